@@ -1,0 +1,55 @@
+# Helpers shared by the project's CMake files.
+
+# floeward_library(<name> DIRECTORIES <dir>... [LIBRARIES <lib>...])
+# A static library made of every .cpp file in the given folders (relative to the
+# current source folder). New files are picked up when the build is configured again.
+function(floeward_library name)
+  cmake_parse_arguments(ARG "" "" "DIRECTORIES;LIBRARIES" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRECTORIES)
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
+endfunction()
+
+# floeward_test(<name> LABEL <label> SOURCES <file>... LIBRARIES <lib>...)
+# A GoogleTest executable whose tests are registered with CTest under the label.
+# Tests run headless: SDL gets its dummy drivers, and the data folder of the tests
+# is passed as FLOEWARD_TEST_DATA.
+function(floeward_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE FLOEWARD_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${ARG_LABEL}
+    ENVIRONMENT SDL_VIDEODRIVER=dummy
+    ENVIRONMENT SDL_AUDIODRIVER=dummy
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# floeward_fuzz_target(<name> SOURCE <file> LIBRARIES <lib>...)
+# A libFuzzer target; only built when FLOEWARD_FUZZ is on.
+function(floeward_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBRARIES" ${ARGN})
+  if(NOT FLOEWARD_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCE})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# floeward_test_folder(<name> LABEL <label> FOLDER <dir> LIBRARIES <lib>...)
+# One test program made of every *Tests.cpp file in tests/<dir>.
+function(floeward_test_folder name)
+  cmake_parse_arguments(ARG "" "LABEL;FOLDER" "LIBRARIES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER}/*Tests.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  floeward_test(${name} LABEL ${ARG_LABEL} SOURCES ${sources} LIBRARIES ${ARG_LIBRARIES})
+endfunction()

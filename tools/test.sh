@@ -1,0 +1,12 @@
+#!/bin/sh
+# Sets up a Debian machine, builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test headless.
+set -eu
+cd "$(dirname "$0")/.."
+./tools/setup-debian.sh
+# ccache keys on paths relative to the checkout, so clones in other folders share it.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
