@@ -1,0 +1,362 @@
+#include "engine/graphics/MemoryImage.h"
+
+#include "engine/graphics/ColorPalette.h"
+#include "engine/graphics/ImageHost.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+    // One byte per pixel: the number of pixels from it to the end of its run of
+    // equal class within its row, capped at 255.
+    template<typename ClassOf>
+    std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassOf classOf)
+    {
+        auto table = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            uint8_t* row = table.get() + static_cast<size_t>(y) * width;
+            int run = 0;
+            int runClass = -1;
+            for (int x = width - 1; x >= 0; --x) {
+                int pixelClass = classOf(y * width + x);
+                run = pixelClass == runClass ? run + 1 : 1;
+                runClass = pixelClass;
+                row[x] = static_cast<uint8_t>(std::min(run, 255));
+            }
+        }
+        return table;
+    }
+
+    template<typename T>
+    std::unique_ptr<T[]> CopyArray(std::unique_ptr<T[]> const& source, size_t count)
+    {
+        if (!source)
+            return nullptr;
+        auto copy = std::make_unique<T[]>(count);
+        std::memcpy(copy.get(), source.get(), count * sizeof(T));
+        return copy;
+    }
+}
+
+MemoryImage::MemoryImage()
+    : MemoryImage(ImageHost::GetDefault())
+{
+}
+
+MemoryImage::MemoryImage(ImageHost* host)
+    : m_Application(host)
+{
+    if (m_Application)
+        m_Application->AddMemoryImage(this);
+}
+
+MemoryImage::MemoryImage(MemoryImage const& other)
+    : Image(other)
+    , m_BitsChangedCount(other.m_BitsChangedCount)
+    , m_TextureFlags(other.m_TextureFlags)
+    , m_ForcedMode(other.m_ForcedMode)
+    , m_HasTrans(other.m_HasTrans)
+    , m_HasAlpha(other.m_HasAlpha)
+    , m_IsVolatile(other.m_IsVolatile)
+    , m_ReleaseBits(other.m_ReleaseBits)
+    , m_WantPalette(other.m_WantPalette)
+    , m_BitsChanged(other.m_BitsChanged)
+    , m_Application(other.m_Application)
+{
+    MemoryImage& source = const_cast<MemoryImage&>(other);
+    size_t count = static_cast<size_t>(m_Width) * m_Height;
+    // A released source builds its pixels for the copy and drops them again.
+    if (!source.m_Bits && !source.m_Palette) {
+        source.GetBits();
+        m_Bits = CopyArray(source.m_Bits, count + 1);
+        source.m_Bits.reset();
+    } else {
+        m_Bits = CopyArray(source.m_Bits, count + 1);
+    }
+    m_Palette = CopyArray(source.m_Palette, 256);
+    m_PaletteIndices = CopyArray(source.m_PaletteIndices, count);
+    m_NativeAlpha = CopyArray(source.m_NativeAlpha, source.m_Palette ? 256 : count);
+    m_RLAlpha = CopyArray(source.m_RLAlpha, count);
+    m_RLAdditive = CopyArray(source.m_RLAdditive, count);
+    if (m_Application)
+        m_Application->AddMemoryImage(this);
+}
+
+MemoryImage::~MemoryImage()
+{
+    if (m_Application)
+        m_Application->RemoveMemoryImage(this);
+}
+
+void MemoryImage::AllocateBits(int width, int height)
+{
+    size_t count = static_cast<size_t>(width) * height;
+    m_Bits = std::make_unique<ARGB[]>(count + 1);
+    m_Bits[count] = kGuardWord;
+}
+
+PixelFormat MemoryImage::NativeFormat(DDInterface* display) const
+{
+    return m_Application ? m_Application->GetPixelFormat(display) : PixelFormat::ARGB32();
+}
+
+ARGB* MemoryImage::GetBits()
+{
+    if (m_Bits)
+        return m_Bits.get();
+    size_t count = static_cast<size_t>(m_Width) * m_Height;
+    AllocateBits(m_Width, m_Height);
+    ARGB* bits = m_Bits.get();
+    if (m_Palette) {
+        for (size_t i = 0; i < count; ++i)
+            bits[i] = m_Palette[m_PaletteIndices[i]];
+        m_PaletteIndices.reset();
+        m_Palette.reset();
+        m_NativeAlpha.reset();
+    } else if (m_NativeAlpha) {
+        // Undo the premultiplication in the format the copy was made for.
+        PixelFormat format = NativeFormat(m_Application ? m_Application->GetDisplay() : nullptr);
+        auto unmultiply = [](uint32_t word, uint32_t alpha, uint32_t mask, int bits, int shift) {
+            return (((((word & mask) << 8) / (alpha + 1)) & mask) << 8) >> ((shift + bits) & 31);
+        };
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t word = m_NativeAlpha[i];
+            uint32_t alpha = word >> 24;
+            uint32_t red = unmultiply(word, alpha, format.m_RedMask, format.m_RedBits, format.m_RedShift);
+            uint32_t green = unmultiply(word, alpha, format.m_GreenMask, format.m_GreenBits, format.m_GreenShift);
+            uint32_t blue = unmultiply(word, alpha, format.m_BlueMask, format.m_BlueBits, format.m_BlueShift);
+            bits[i] = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    } else if (!(m_TextureData && m_Application && m_Application->ReadBackTexture(this, bits))) {
+        std::fill(bits, bits + count, 0u);
+    }
+    return bits;
+}
+
+uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
+{
+    if (m_NativeAlpha)
+        return m_NativeAlpha.get();
+    ScanAlphaAfterChange();
+    PixelFormat format = NativeFormat(display);
+    bool palettised = m_Palette != nullptr;
+    size_t count = palettised ? 256 : static_cast<size_t>(m_Width) * m_Height;
+    ARGB const* source = palettised ? m_Palette.get() : GetBits();
+    auto native = std::make_unique<uint32_t[]>(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t pixel = source[i];
+        uint32_t alpha = pixel >> 24;
+        uint32_t k = alpha + 1;
+        uint32_t red = ((((pixel & 0xFF0000) * k) >> 8) >> ((24 - format.m_RedBits) & 31)) << (format.m_RedShift & 31);
+        uint32_t green = ((((pixel & 0xFF00) * k) >> 8) >> ((16 - format.m_GreenBits) & 31))
+            << (format.m_GreenShift & 31);
+        uint32_t blue = ((((pixel & 0xFF) * k) >> 8) >> ((8 - format.m_BlueBits) & 31)) << (format.m_BlueShift & 31);
+        native[i] = (red & format.m_RedMask) | (green & format.m_GreenMask) | (blue & format.m_BlueMask)
+            | (alpha << 24);
+    }
+    m_NativeAlpha = std::move(native);
+    return m_NativeAlpha.get();
+}
+
+uint8_t* MemoryImage::GetAlphaRunLengths()
+{
+    ScanAlphaAfterChange();
+    if (m_RLAlpha)
+        return m_RLAlpha.get();
+    auto classOf = [](uint32_t alpha) { return alpha == 0 ? 0 : alpha == 255 ? 1 : 2; };
+    if (m_NativeAlpha && !m_Palette) {
+        uint32_t const* native = m_NativeAlpha.get();
+        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(native[i] >> 24); });
+    } else if (m_Palette) {
+        m_RLAlpha = BuildRunLengths(
+            m_Width, m_Height, [&](int i) { return classOf(m_Palette[m_PaletteIndices[i]] >> 24); });
+    } else {
+        ARGB const* bits = GetBits();
+        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(bits[i] >> 24); });
+    }
+    return m_RLAlpha.get();
+}
+
+uint8_t* MemoryImage::GetAdditiveRunLengths(DDInterface* display)
+{
+    if (m_RLAdditive)
+        return m_RLAdditive.get();
+    uint32_t const* native = GetNativeAlphaCopy(display);
+    if (m_Palette) {
+        m_RLAdditive = BuildRunLengths(
+            m_Width, m_Height, [&](int i) { return (native[m_PaletteIndices[i]] & 0xFFFFFF) != 0 ? 1 : 0; });
+    } else {
+        m_RLAdditive = BuildRunLengths(m_Width, m_Height, [&](int i) { return (native[i] & 0xFFFFFF) != 0 ? 1 : 0; });
+    }
+    return m_RLAdditive.get();
+}
+
+void MemoryImage::ReleaseBitsAfterUpload()
+{
+    m_ReleaseBits = true;
+    bool is3D = m_Application && m_Application->Is3DAccelerated();
+    if (!is3D) {
+        if (!m_Bits && !m_PaletteIndices)
+            return;
+        GetNativeAlphaCopy(m_Application ? m_Application->GetDisplay() : nullptr);
+    } else if (!m_TextureData) {
+        return;
+    }
+    m_Bits.reset();
+    if (m_TextureData) {
+        m_PaletteIndices.reset();
+        m_Palette.reset();
+    }
+}
+
+void MemoryImage::FreeSoftwareCaches()
+{
+    FreeNativeCaches();
+    m_RLAlpha.reset();
+}
+
+void MemoryImage::FreeNativeCaches()
+{
+    // Make sure the pixels survive the native copy.
+    if (!m_Bits && !m_PaletteIndices)
+        GetBits();
+    m_NativeAlpha.reset();
+    m_RLAdditive.reset();
+}
+
+void MemoryImage::FreeTextureData()
+{
+    if (m_Application)
+        m_Application->ReleaseImageTexture(this);
+}
+
+void MemoryImage::FreeAllCaches()
+{
+    FreeSoftwareCaches();
+    FreeTextureData();
+}
+
+void MemoryImage::ReapplyOptions()
+{
+    if (m_WantPalette)
+        PaletteReduce();
+    if (m_ReleaseBits)
+        ReleaseBitsAfterUpload();
+}
+
+void MemoryImage::MarkBitsChanged()
+{
+    ++m_BitsChangedCount;
+    m_BitsChanged = true;
+    m_NativeAlpha.reset();
+    m_RLAlpha.reset();
+    m_RLAdditive.reset();
+}
+
+void MemoryImage::ScanAlphaAfterChange()
+{
+    if (!m_BitsChanged || m_ForcedMode)
+        return;
+    m_HasAlpha = false;
+    ARGB const* values = nullptr;
+    size_t count = 0;
+    if (m_Bits) {
+        values = m_Bits.get();
+        count = static_cast<size_t>(m_Width) * m_Height;
+    } else if (m_Palette) {
+        values = m_Palette.get();
+        count = 256;
+    }
+    if (!values) {
+        m_HasTrans = true;
+    } else {
+        m_HasTrans = false;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t alpha = values[i] >> 24;
+            if (alpha == 0)
+                m_HasTrans = true;
+            else if (alpha != 255)
+                m_HasAlpha = true;
+        }
+    }
+    m_BitsChanged = false;
+}
+
+void MemoryImage::Clear()
+{
+    ARGB* bits = GetBits();
+    std::fill(bits, bits + static_cast<size_t>(m_Width) * m_Height, 0u);
+    MarkBitsChanged();
+}
+
+void MemoryImage::SetBits(ARGB const* bits, int width, int height, bool commit)
+{
+    if (bits == m_Bits.get())
+        return;
+    m_PaletteIndices.reset();
+    m_Palette.reset();
+    if (width != m_Width || height != m_Height || !m_Bits) {
+        AllocateBits(width, height);
+        m_Width = width;
+        m_Height = height;
+    }
+    size_t count = static_cast<size_t>(width) * height;
+    std::memcpy(m_Bits.get(), bits, count * sizeof(ARGB));
+    m_Bits[count] = kGuardWord;
+    MarkBitsChanged();
+    if (commit)
+        ScanAlphaAfterChange();
+}
+
+void MemoryImage::Create(int width, int height)
+{
+    m_Bits.reset();
+    m_HasTrans = true;
+    m_HasAlpha = true;
+    m_Width = width;
+    m_Height = height;
+    MarkBitsChanged();
+}
+
+void MemoryImage::ForceTransparencyMode(bool hasTrans, bool hasAlpha)
+{
+    m_ForcedMode = true;
+    m_HasTrans = hasTrans;
+    m_HasAlpha = hasAlpha;
+}
+
+void MemoryImage::SetVolatile(bool isVolatile)
+{
+    m_IsVolatile = isVolatile;
+}
+
+bool MemoryImage::PaletteReduce()
+{
+    ScanAlphaAfterChange();
+    if (m_Palette)
+        return true;
+    GetBits();
+    if (!m_Bits)
+        return false;
+    size_t count = static_cast<size_t>(m_Width) * m_Height;
+    m_PaletteIndices = std::make_unique<uint8_t[]>(count);
+    m_Palette = std::make_unique<ARGB[]>(256);
+    if (BuildColorPalette(m_Bits.get(), m_Width, m_Height, m_PaletteIndices.get(), m_Palette.get())) {
+        // The unused entries repeat the first colour, so a scan of all 256
+        // finds no transparency the pixels do not have.
+        int used = 1 + *std::max_element(m_PaletteIndices.get(), m_PaletteIndices.get() + count);
+        std::fill(m_Palette.get() + used, m_Palette.get() + 256, m_Palette[0]);
+        m_Bits.reset();
+        m_NativeAlpha.reset();
+        m_WantPalette = true;
+        return true;
+    }
+    m_PaletteIndices.reset();
+    m_Palette.reset();
+    m_WantPalette = false;
+    return false;
+}
+
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/graphics/Image.h"
+#include "engine/graphics/PixelFormat.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Engine {
+
+class DDInterface;
+class ImageHost;
+class TextureData;
+
+// A pixel word: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7, straight
+// (not premultiplied) colour.
+using ARGB = uint32_t;
+
+// The engine's software image: 32-bit pixels in memory, plus the buffers made
+// from them that speed up drawing (a premultiplied copy in the display's pixel
+// format, run-length tables of the alpha and additive classes, a 256-colour
+// palette form, the 3D texture data). Every derived buffer is built on demand
+// and dropped by MarkBitsChanged.
+class MemoryImage : public Image {
+public:
+    // The image attaches to the default host (the application, when one exists).
+    MemoryImage();
+    explicit MemoryImage(ImageHost* host);
+    MemoryImage(MemoryImage const& other);
+    ~MemoryImage() override;
+
+    // Drawing on the pixels (fills, lines, blits; stretched and rotated blits).
+    void FillRect(Rect const& rect, Color const& color, int drawMode) override;
+    void ClearRect(Rect const& rect) override;
+    void DrawLine(double startX, double startY, double endX, double endY, Color const& color, int drawMode) override;
+    void DrawLineAntialiased(
+        double startX, double startY, double endX, double endY, Color const& color, int drawMode) override;
+    void FillSpansWithCoverage(Span const* spans, int spanCount, Color const& color, int drawMode,
+        uint8_t const* coverage, int coverX, int coverY, int coverWidth, int coverHeight) override;
+    void Blt(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode) override;
+    void BltF(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color,
+        int drawMode) override;
+    void BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color,
+        int drawMode, double angle, float centerX, float centerY) override;
+    void StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect, Color const& color,
+        int drawMode, bool fastStretch) override;
+    void BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, Rect const& clipRect, Color const& color,
+        int drawMode, Rect const& srcRect, bool linearFilter) override;
+    void BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount,
+        Rect const& clipRect, Color const& color, int drawMode, float tx, float ty, bool linearFilter) override;
+    void BltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode) override;
+    void StretchBltMirror(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
+        Color const& color, int drawMode, bool fastStretch) override;
+
+    // Storage and caches.
+    virtual uint32_t* GetNativeAlphaCopy(DDInterface* display);
+    virtual uint8_t* GetAlphaRunLengths();
+    virtual uint8_t* GetAdditiveRunLengths(DDInterface* display);
+    virtual void ReleaseBitsAfterUpload();
+    virtual void FreeSoftwareCaches();
+    virtual void FreeTextureData();
+    virtual void FreeAllCaches();
+    virtual void ReapplyOptions();
+    // Records a change of the pixels: the change count goes up, the derived
+    // caches are freed.
+    virtual void MarkBitsChanged();
+    virtual void ScanAlphaAfterChange();
+    virtual void FreeNativeCaches();
+    virtual void Clear();
+    virtual void SetBits(ARGB const* bits, int width, int height, bool commit);
+    virtual void Create(int width, int height);
+    // The 32-bit pixels, rebuilt from the palette, the native copy or the
+    // textures when the image holds none; never null.
+    virtual ARGB* GetBits();
+    virtual void ForceTransparencyMode(bool hasTrans, bool hasAlpha);
+    virtual void SetVolatile(bool isVolatile);
+    // Turns the image into 8-bit indices into a palette of its exact colours;
+    // false (image unchanged) when it has more than 256.
+    virtual bool PaletteReduce();
+
+    void NormalDrawLine(double startX, double startY, double endX, double endY, Color const& color);
+    void AdditiveDrawLine(double startX, double startY, double endX, double endY, Color const& color);
+    void NormalDrawLineAntialiased(double startX, double startY, double endX, double endY, Color const& color);
+    void NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color);
+    void AdditiveBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color);
+    // Nearest-pixel stretch; draws only with the white colour.
+    void FastStretchBlt(Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
+        int drawMode);
+    // Separable filtered stretch; ignores the colour and the draw mode.
+    void SmoothStretchBlt(Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
+        int drawMode);
+
+    std::unique_ptr<ARGB[]> m_Bits;
+    int32_t m_BitsChangedCount = 0;
+    TextureData* m_TextureData = nullptr; // owned by the texture layer, freed through the host
+    uint32_t m_TextureFlags = 0;
+    std::unique_ptr<ARGB[]> m_Palette;
+    std::unique_ptr<uint8_t[]> m_PaletteIndices;
+    bool m_ForcedMode = false;
+    bool m_HasTrans = false;
+    bool m_HasAlpha = false;
+    bool m_IsVolatile = false;
+    bool m_ReleaseBits = false;
+    bool m_WantPalette = false;
+    std::unique_ptr<uint32_t[]> m_NativeAlpha;
+    std::unique_ptr<uint8_t[]> m_RLAlpha;
+    std::unique_ptr<uint8_t[]> m_RLAdditive;
+    bool m_BitsChanged = false;
+    ImageHost* m_Application = nullptr;
+
+    // The word written after the last pixel whenever m_Bits is allocated.
+    static constexpr ARGB kGuardWord = 0x4BEEFADE;
+
+private:
+    void AllocateBits(int width, int height);
+    // The pixel format the native copy is made in for a display.
+    PixelFormat NativeFormat(DDInterface* display) const;
+};
+
+}
