@@ -1,0 +1,10 @@
+#include "engine/graphics/BlitRows.h"
+
+namespace Engine::BlitRows {
+
+Kernels const& Fast()
+{
+    return Plain();
+}
+
+}
