@@ -1,0 +1,12 @@
+#include "platform/DebugOutput.h"
+
+#include <cstdio>
+
+namespace plat {
+
+void OutputDebugString(char const* text)
+{
+    std::fputs(text, stderr);
+}
+
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace plat {
+
+// Sends a diagnostic text to the developer's console (standard error), as it is.
+void OutputDebugString(char const* text);
+
+}
