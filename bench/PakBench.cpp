@@ -1,0 +1,117 @@
+// The pak layer's speed: name lookups in a directory of a few thousand entries, and
+// reading an entry through PakFileRead beside a plain fread of the same bytes.
+#include "engine/support/PakInterface.h"
+#include "engine/support/PakWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFolders = 40;
+constexpr int kFilesPerFolder = 100;
+constexpr size_t kLargeSize = 16 << 20;
+constexpr int kChunkSize = 64 << 10;
+
+std::string EntryName(int folder, int file)
+{
+    return "images\\level" + std::to_string(folder) + "\\tile" + std::to_string(file) + ".png";
+}
+
+// An archive of 4000 small entries and one large one, and the large entry's bytes
+// as a plain file, made once for every benchmark.
+struct BenchFiles {
+    BenchFiles()
+    {
+        std::filesystem::create_directories(m_Folder);
+        m_Archive = (m_Folder / "bench.pak").string();
+        m_PlainFile = (m_Folder / "large.bin").string();
+
+        std::mt19937 random(1);
+        std::vector<uint8_t> large(kLargeSize);
+        for (uint8_t& value : large)
+            value = static_cast<uint8_t>(random());
+        PakWriter writer;
+        for (int i = 0; i < kFolders; ++i) {
+            for (int j = 0; j < kFilesPerFolder; ++j)
+                writer.AddEntry(EntryName(i, j), std::vector<uint8_t>(64, static_cast<uint8_t>(j)), 0);
+        }
+        writer.AddEntry("large.bin", large, 0);
+        std::string error;
+        if (!writer.Write(m_Archive, error))
+            std::fprintf(stderr, "PakBench: %s\n", error.c_str());
+        FILE* file = std::fopen(m_PlainFile.c_str(), "wb");
+        std::fwrite(large.data(), 1, large.size(), file);
+        std::fclose(file);
+        m_Pak.AddPakFile(m_Archive);
+    }
+
+    // The mapping of the archive outlives its name; the folder can go at once.
+    ~BenchFiles() { std::filesystem::remove_all(m_Folder); }
+
+    std::filesystem::path m_Folder = std::filesystem::temp_directory_path() / ("PakBench_" + std::to_string(std::random_device {}()));
+    std::string m_Archive;
+    std::string m_PlainFile;
+    PakInterface m_Pak;
+};
+
+BenchFiles& GetBenchFiles()
+{
+    static BenchFiles files;
+    return files;
+}
+
+void BM_PakLookup(benchmark::State& state)
+{
+    PakInterface& pak = GetBenchFiles().m_Pak;
+    // Names as the data writes them: forward slashes, any case.
+    std::vector<std::string> names;
+    for (int i = 0; i < kFolders; ++i) {
+        for (int j = 0; j < kFilesPerFolder; j += 7)
+            names.push_back("Images/Level" + std::to_string(i) + "/TILE" + std::to_string(j) + ".png");
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        PakFileHandle* handle = pak.Open(names[next].c_str(), "rb");
+        benchmark::DoNotOptimize(handle);
+        pak.Close(handle);
+        next = (next + 1) % names.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PakLookup);
+
+void BM_PakFileRead(benchmark::State& state)
+{
+    PakInterface& pak = GetBenchFiles().m_Pak;
+    std::vector<char> buffer(kChunkSize);
+    for (auto _ : state) {
+        PakFileHandle* handle = pak.Open("large.bin", "rb");
+        while (pak.Read(buffer.data(), 1, kChunkSize, handle) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        pak.Close(handle);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLargeSize);
+}
+BENCHMARK(BM_PakFileRead);
+
+void BM_PlainFread(benchmark::State& state)
+{
+    std::string const& name = GetBenchFiles().m_PlainFile;
+    std::vector<char> buffer(kChunkSize);
+    for (auto _ : state) {
+        FILE* file = std::fopen(name.c_str(), "rb");
+        while (std::fread(buffer.data(), 1, kChunkSize, file) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLargeSize);
+}
+BENCHMARK(BM_PlainFread);
+
+}
