@@ -1,6 +1,7 @@
 #include "engine/support/PakInterface.h"
 
 #include "engine/support/PakFormat.h"
+#include "engine/support/StringHelpers.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -16,21 +17,23 @@ bool IsSeparator(char character)
     return character == '\\' || character == '/';
 }
 
-char ToUpper(char character)
+// The text with its slashes written as backslashes and a to z upper-cased.
+std::string ToKeyText(std::string text)
 {
-    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+    for (char& character : text) {
+        if (character == '/')
+            character = '\\';
+    }
+    return Engine::StringToUpper(text);
 }
 
-// The current folder as a key prefix (backslashes, upper case, one trailing backslash).
+// The current folder as a key prefix, with one trailing backslash.
 std::string CurrentFolderKey()
 {
     std::string folder = plat::GetCurrentDirectory();
     while (!folder.empty() && IsSeparator(folder.back()))
         folder.pop_back();
-    folder += '\\';
-    for (char& character : folder)
-        character = IsSeparator(character) ? '\\' : ToUpper(character);
-    return folder;
+    return ToKeyText(folder) + '\\';
 }
 
 bool IsReadMode(char const* mode)
@@ -112,10 +115,7 @@ PakInterface::~PakInterface()
 
 std::string PakUpperCase(std::string const& name)
 {
-    std::string upper = name;
-    for (char& character : upper)
-        character = ToUpper(character);
-    return upper;
+    return Engine::StringToUpper(name);
 }
 
 std::string PakNormalizeName(std::string const& name)
@@ -125,13 +125,8 @@ std::string PakNormalizeName(std::string const& name)
     size_t start = 0;
     if (!name.empty() && IsSeparator(name[0])) {
         std::string const folder = CurrentFolderKey();
-        if (name.size() >= folder.size()) {
-            std::string prefix = name.substr(0, folder.size());
-            for (char& character : prefix)
-                character = IsSeparator(character) ? '\\' : ToUpper(character);
-            if (prefix == folder)
-                start = folder.size();
-        }
+        if (name.size() >= folder.size() && ToKeyText(name.substr(0, folder.size())) == folder)
+            start = folder.size();
     }
 
     std::string key;
@@ -155,10 +150,10 @@ std::string PakNormalizeName(std::string const& name)
                 ++i;
             continue;
         }
-        key += ToUpper(name[i]);
+        key += name[i];
         ++i;
     }
-    return key;
+    return Engine::StringToUpper(key);
 }
 
 bool PakInterface::AddPakFile(std::string const& fileName)

@@ -2,6 +2,7 @@
 #include "engine/support/PakInterface.h"
 #include "engine/support/PakWriter.h"
 #include "platform/FileSystem.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,12 @@ std::vector<uint8_t> Bytes(std::string const& text)
 }
 
 // Each test runs in a fresh current folder, the data folder of the file layer.
-class PakTest : public testing::Test {
+class PakTest : public TemporaryFolderTest {
 protected:
     void SetUp() override
     {
-        m_PreviousFolder = fs::current_path();
-        m_Root = fs::temp_directory_path() / ("floeward_pak_" + std::to_string(std::random_device {}()));
-        fs::create_directories(m_Root);
-        fs::current_path(m_Root);
-    }
-
-    void TearDown() override
-    {
-        fs::current_path(m_PreviousFolder);
-        fs::remove_all(m_Root);
+        TemporaryFolderTest::SetUp();
+        WorkInRoot();
     }
 
     void WriteFile(std::string const& name, std::vector<uint8_t> const& bytes)
@@ -75,8 +68,6 @@ protected:
         return text;
     }
 
-    fs::path m_PreviousFolder;
-    fs::path m_Root;
     PakInterface m_Pak;
 };
 
