@@ -51,3 +51,19 @@ function(floeward_fuzz_target name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
+
+# floeward_luabind(<target>)
+# Compiles a library of script bindings the way luabind needs it, in the luabind job pool.
+function(floeward_luabind target)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_definitions(${target} INTERFACE LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+    return()
+  endif()
+  target_compile_definitions(${target} PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+  set_target_properties(${target} PROPERTIES JOB_POOL_COMPILE luabind)
+  if(FLOEWARD_SANITIZE OR FLOEWARD_FUZZ)
+    # UBSan reports false alignment errors inside luabind's own code.
+    target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
+  endif()
+endfunction()
