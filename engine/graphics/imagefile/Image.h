@@ -5,11 +5,16 @@
 
 namespace ImageLib {
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+    "the pixel bytes (blue, green, red, alpha) are the 32-bit value 0xAARRGGBB only on a little-endian machine");
+
 // A decoded image: width x height pixels of 0xAARRGGBB (in memory blue, green,
-// red, alpha), straight alpha, rows from the top down without gaps.
+// red, alpha), straight alpha, rows from the top down without gaps. A new Image
+// is 0 x 0 without pixels.
 class Image {
 public:
     Image() = default;
+    // An image of that size with every pixel 0 (transparent black).
     Image(int32_t width, int32_t height);
     virtual ~Image() = default;
 
