@@ -1,5 +1,6 @@
 #include "engine/graphics/MemoryImage.h"
 
+#include "engine/graphics/BlitRows.h"
 #include "engine/graphics/PixelBlend.h"
 
 #include <algorithm>
@@ -36,8 +37,7 @@ void MemoryImage::FillRect(Rect const& rect, Color const& color, int drawMode)
             if (alpha >= 255)
                 std::fill(row, row + rect.m_Width, word);
             else
-                for (int x = 0; x < rect.m_Width; ++x)
-                    row[x] = OverColor(row[x], color, alpha);
+                BlitRows::Fast().m_FillOverRow(row, rect.m_Width, color);
         }
     }
     MarkBitsChanged();

@@ -155,7 +155,7 @@ TEST(BlitRows, FastKernelsEqualThePlainRulesOnRandomPixels)
     BlitRows::Kernels const& fast = BlitRows::Fast();
     std::vector<Color> colors = { Color(128, 128, 128, 255), Color(255, 40, 7, 200), Color(0, 0, 0, 1),
         Color(255, 255, 255, 254), Color::White, Color(90, 90, 90, 17) };
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         int count = 1 + static_cast<int>(random.Next() % 37);
         std::vector<uint32_t> src(count), dest(count);
         for (int i = 0; i < count; ++i) {
