@@ -1,0 +1,261 @@
+#include "engine/graphics/display/DDImage.h"
+
+#include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/display/SurfaceDraw.h"
+#include "engine/graphics/display/SurfaceRows.h"
+
+#include <algorithm>
+#include <vector>
+
+// Plain and mirrored blits of a memory image onto the surface, normal and
+// additive. The source is read from its premultiplied copy in the display's
+// format (P) and its run-length tables, so the loops copy or blend
+// pre-converted words; only volatile sources are read as ARGB pixels.
+
+namespace Engine {
+
+using namespace SurfaceFormat;
+
+namespace {
+    // The words of source row y of the rectangle, through the palette where
+    // the source has one.
+    class SourceRows {
+    public:
+        SourceRows(MemoryImage& source, uint32_t const* words, Rect const& srcRect)
+            : m_Source(source)
+            , m_Words(words)
+            , m_Rect(srcRect)
+        {
+            if (source.m_Palette)
+                m_Scratch.resize(static_cast<size_t>(srcRect.m_Width));
+        }
+
+        uint32_t const* Row(int y)
+        {
+            size_t start = static_cast<size_t>(m_Rect.m_Y + y) * m_Source.m_Width + m_Rect.m_X;
+            if (m_Scratch.empty())
+                return m_Words + start;
+            uint8_t const* indices = m_Source.m_PaletteIndices.get() + start;
+            for (int x = 0; x < m_Rect.m_Width; ++x)
+                m_Scratch[x] = m_Words[indices[x]];
+            return m_Scratch.data();
+        }
+
+    private:
+        MemoryImage& m_Source;
+        uint32_t const* m_Words;
+        Rect m_Rect;
+        std::vector<uint32_t> m_Scratch;
+    };
+
+    uint8_t const* RunRow(uint8_t const* runs, MemoryImage const& source, Rect const& srcRect, int y)
+    {
+        return runs + static_cast<size_t>(srcRect.m_Y + y) * source.m_Width + srcRect.m_X;
+    }
+
+    // Destination pixel i of a row drawn left to right, or right to left from
+    // the row's last pixel.
+    template<typename Pixel>
+    struct DestRow {
+        Pixel* m_First;
+        int m_Step;
+        Pixel& operator[](int i) const { return m_First[i * m_Step]; }
+    };
+
+    template<typename F>
+    DestRow<typename F::Pixel> MakeDestRow(View<F> const& view, int x, int y, int width, bool mirror)
+    {
+        typename F::Pixel* row = view.Row(y);
+        return mirror ? DestRow<typename F::Pixel> { row + x + width - 1, -1 } : DestRow<typename F::Pixel> { row + x, 1 };
+    }
+
+    // The run-length blend of one row: transparent runs are skipped, opaque
+    // runs take the kernel's opaque form, partial pixels its blend form.
+    template<typename F, typename Kernel>
+    void BlendRunRow(DestRow<typename F::Pixel> const& dest, uint32_t const* words, uint8_t const* runs, int count,
+        Kernel const& kernel, bool opaqueRuns)
+    {
+        int position = 0;
+        while (position < count) {
+            int n = std::min<int>(runs[position], count - position);
+            uint32_t alpha = words[position] >> 24;
+            if (alpha == 255 && opaqueRuns) {
+                if (dest.m_Step == 1)
+                    kernel.OpaqueRow(&dest[position], words + position, n);
+                else
+                    for (int i = position; i < position + n; ++i)
+                        dest[i] = static_cast<typename F::Pixel>(kernel.Opaque(words[i]));
+            } else if (alpha != 0) {
+                if (dest.m_Step == 1)
+                    kernel.BlendRow(&dest[position], words + position, n);
+                else
+                    for (int i = position; i < position + n; ++i)
+                        dest[i] = static_cast<typename F::Pixel>(kernel.Blend(dest[i], words[i], words[i] >> 24));
+            }
+            position += n;
+        }
+    }
+
+    template<typename F>
+    void RunLengthBlend(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y,
+        Rect const& srcRect, Color const& color, bool mirror)
+    {
+        uint8_t const* runs = source.GetAlphaRunLengths();
+        SourceRows rows(source, words, srcRect);
+        ColorFactors factors(color);
+        bool opaqueRuns = factors.m_White || factors.m_ColorAlpha >= 255;
+        auto drawRows = [&](auto const& kernel) {
+            for (int row = 0; row < srcRect.m_Height; ++row)
+                BlendRunRow<F>(MakeDestRow(view, x, y + row, srcRect.m_Width, mirror), rows.Row(row),
+                    RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, opaqueRuns);
+        };
+        if (factors.m_White)
+            drawRows(WhiteKernel<F>());
+        else if (factors.IsGrey())
+            drawRows(GreyKernel<F>(factors));
+        else
+            drawRows(TintKernel<F>(factors));
+    }
+
+    template<typename F>
+    void OpaqueCopy(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y, Rect const& srcRect)
+    {
+        SourceRows rows(source, words, srcRect);
+        for (int row = 0; row < srcRect.m_Height; ++row)
+            CopyWordsRow<F>(view.Row(y + row) + x, rows.Row(row), srcRect.m_Width, source.m_HasTrans);
+    }
+
+    template<typename F>
+    void AdditiveRuns(View<F> const& view, MemoryImage& source, uint32_t const* words, uint8_t const* runs, int x,
+        int y, Rect const& srcRect, AddKernel<F> const& kernel, bool mirror)
+    {
+        SourceRows rows(source, words, srcRect);
+        for (int row = 0; row < srcRect.m_Height; ++row) {
+            DestRow<typename F::Pixel> dest = MakeDestRow(view, x, y + row, srcRect.m_Width, mirror);
+            uint32_t const* in = rows.Row(row);
+            uint8_t const* run = RunRow(runs, source, srcRect, row);
+            int position = 0;
+            while (position < srcRect.m_Width) {
+                int n = std::min<int>(run[position], srcRect.m_Width - position);
+                if ((in[position] & 0xFFFFFF) != 0) {
+                    for (int i = position; i < position + n; ++i)
+                        dest[i] = static_cast<typename F::Pixel>(kernel.Add(dest[i], in[i]));
+                }
+                position += n;
+            }
+        }
+    }
+
+    // A volatile source changes every frame: its ARGB pixels are blended as
+    // they are instead of building caches that would be thrown away.
+    template<typename F>
+    void VolatileBlend(View<F> const& view, MemoryImage& source, int x, int y, Rect const& srcRect)
+    {
+        ARGB const* bits = source.m_Palette ? source.m_Palette.get() : source.GetBits();
+        SourceRows rows(source, bits, srcRect);
+        for (int row = 0; row < srcRect.m_Height; ++row) {
+            typename F::Pixel* dest = view.Row(y + row) + x;
+            uint32_t const* in = rows.Row(row);
+            for (int i = 0; i < srcRect.m_Width; ++i)
+                dest[i] = static_cast<typename F::Pixel>(VolatileOver<F>(dest[i], in[i]));
+        }
+    }
+}
+
+bool DDImage::SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect)
+{
+    plat::Surface* dest = GetSurface();
+    plat::Surface* from = source.GetSurface();
+    if (!dest || !from)
+        return false;
+    bool wasLocked = m_LockCount > 0;
+    if (wasLocked)
+        dest->Unlock();
+    uint32_t flags = plat::BLT_WAIT | (source.m_HasTrans ? uint32_t(plat::BLT_KEYSRC) : 0u);
+    // A refused blit draws nothing; the caller has nothing to undo.
+    dest->Blt(&destRect, from, &srcRect, flags);
+    return !wasLocked || !Failed(dest->Lock(m_LockedDesc));
+}
+
+void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color)
+{
+    src->m_Drawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (!source)
+        return;
+    auto* displaySource = dynamic_cast<DDImage*>(src);
+    source->ScanAlphaAfterChange();
+    bool white = color == Color::White;
+    if (source->m_IsVolatile && !(displaySource && displaySource->m_Surface) && !m_LockDisabled && white) {
+        DrawLocked(*this, [&](auto format) {
+            using F = decltype(format);
+            VolatileBlend<F>(View<F>(m_LockedDesc), *source, x, y, srcRect);
+        });
+        return;
+    }
+    if (!source->m_HasAlpha && white) {
+        if (displaySource && displaySource->m_Surface && (m_VideoMemory || !displaySource->m_VideoMemory)) {
+            SurfaceBlt(*displaySource, plat::SurfaceRect { x, y, x + srcRect.m_Width, y + srcRect.m_Height },
+                plat::SurfaceRect { srcRect.m_X, srcRect.m_Y, srcRect.m_X + srcRect.m_Width,
+                    srcRect.m_Y + srcRect.m_Height });
+            return;
+        }
+        if (m_LockDisabled)
+            return;
+        uint32_t const* words = source->GetNativeAlphaCopy(m_DDInterface);
+        DrawLocked(*this, [&](auto format) {
+            using F = decltype(format);
+            OpaqueCopy<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect);
+        });
+        return;
+    }
+    if (m_LockDisabled)
+        return;
+    uint32_t const* words = source->GetNativeAlphaCopy(m_DDInterface);
+    DrawLocked(*this, [&](auto format) {
+        using F = decltype(format);
+        RunLengthBlend<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect, color, false);
+    });
+}
+
+void DDImage::NormalBltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color)
+{
+    src->m_Drawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (m_LockDisabled || !source)
+        return;
+    source->ScanAlphaAfterChange();
+    uint32_t const* words = source->GetNativeAlphaCopy(m_DDInterface);
+    DrawLocked(*this, [&](auto format) {
+        using F = decltype(format);
+        RunLengthBlend<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect, color, true);
+    });
+}
+
+void DDImage::AdditiveBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color)
+{
+    AdditiveRunBlt(src, x, y, srcRect, color, false);
+}
+
+void DDImage::AdditiveBltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color)
+{
+    AdditiveRunBlt(src, x, y, srcRect, color, true);
+}
+
+void DDImage::AdditiveRunBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
+{
+    src->m_Drawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (m_LockDisabled || !source || !m_DDInterface)
+        return;
+    source->ScanAlphaAfterChange();
+    uint32_t const* words = source->GetNativeAlphaCopy(m_DDInterface);
+    uint8_t const* runs = source->GetAdditiveRunLengths(m_DDInterface);
+    DrawLocked(*this, [&](auto format) {
+        using F = decltype(format);
+        AdditiveRuns<F>(View<F>(m_LockedDesc), *source, words, runs, x, y, srcRect,
+            AddKernel<F>(ColorFactors(color), *m_DDInterface), mirror);
+    });
+}
+
+}

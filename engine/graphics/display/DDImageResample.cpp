@@ -1,0 +1,221 @@
+#include "engine/graphics/display/DDImage.h"
+
+#include "engine/graphics/BlitGeometry.h"
+#include "engine/graphics/DrawMode.h"
+#include "engine/graphics/TexelView.h"
+#include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/display/RotatedSpans.h"
+#include "engine/graphics/display/SurfaceDraw.h"
+#include "engine/graphics/display/SurfaceRows.h"
+
+#include <algorithm>
+#include <vector>
+
+// The rotated (bilinear) and fast-stretched (nearest pixel) blits onto the
+// surface. The geometry is the memory image's; what differs is where the
+// texels come from and how a result is written into a surface pixel.
+
+namespace Engine {
+
+using namespace SurfaceFormat;
+
+namespace {
+    // The four texels around a 16.16 source position, weighed by the bilinear
+    // fractions and their own alpha (and in normal mode with a colour by the
+    // colour's alpha): the total weight A (at most 256) and the weighted
+    // channel sums.
+    struct BilinearSample {
+        uint32_t m_Weight = 0;
+        uint32_t m_Sum[3] = { 0, 0, 0 };
+
+        BilinearSample(TexelView const& texels, int32_t u, int32_t v, uint32_t colorAlpha, bool tinted)
+        {
+            int tx = u >> 16;
+            int ty = v >> 16;
+            uint32_t fx = (uint32_t(u) & 0xFFFE) + 1;
+            uint32_t fy = (uint32_t(v) & 0xFFFE) + 1;
+            uint32_t const* top = texels.Row(ty) + tx;
+            uint32_t const* bottom = texels.Row(ty + 1) + tx;
+            uint32_t const texel[4] = { top[0], top[1], bottom[0], bottom[1] };
+            uint32_t const bilinear[4] = { ((0x10000 - fx) * (0x10000 - fy)) >> 16, (fx * (0x10000 - fy)) >> 16,
+                ((0x10000 - fx) * fy) >> 16, (fx * fy) >> 16 };
+            for (int k = 0; k < 4; ++k) {
+                uint32_t weight = (bilinear[k] * (texel[k] >> 24)) >> 16;
+                if (tinted)
+                    weight = (weight * colorAlpha) >> 8;
+                m_Weight += weight;
+                m_Sum[RED] += ((texel[k] >> 16) & 0xFF) * weight;
+                m_Sum[GREEN] += ((texel[k] >> 8) & 0xFF) * weight;
+                m_Sum[BLUE] += (texel[k] & 0xFF) * weight;
+            }
+        }
+    };
+
+    template<typename F>
+    struct RotatedPixel {
+        RotatedPixel(Color const& color, int drawMode, DDInterface const& display)
+            : m_Additive(drawMode != DRAWMODE_NORMAL)
+            , m_White(color == Color::White)
+            , m_Color(color)
+        {
+            for (int c = RED; c <= BLUE; ++c)
+                m_Factor[c] = static_cast<uint32_t>(std::clamp(Channel(c) * color.m_Alpha / 255, 0, 255));
+            m_Table[RED] = display.m_RedAddTable.get();
+            m_Table[GREEN] = display.m_GreenAddTable.get();
+            m_Table[BLUE] = display.m_BlueAddTable.get();
+        }
+
+        int32_t Channel(int c) const { return c == RED ? m_Color.m_Red : c == GREEN ? m_Color.m_Green : m_Color.m_Blue; }
+
+        uint32_t Apply(uint32_t d, BilinearSample const& sample) const
+        {
+            uint32_t inverse = 256 - sample.m_Weight;
+            if (m_Additive) {
+                return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t bits, int c) {
+                    uint32_t contribution = c == RED ? ((sample.m_Sum[c] >> (16 - bits)) * m_Factor[c]) >> 8
+                                                     : (sample.m_Sum[c] * m_Factor[c]) >> (24 - bits);
+                    return m_Table[c][((d & m) >> shift) + contribution] << shift;
+                });
+            }
+            if (m_White) {
+                if constexpr (F::kSixteenBit) {
+                    uint32_t q = Spread<F>(SumChannels<F>([&](uint32_t, uint32_t shift, uint32_t bits, int c) {
+                        return ((sample.m_Sum[c] >> 8) >> (8 - bits)) << shift;
+                    }));
+                    return Fold((((inverse >> 3) * Spread<F>(d)) >> 5 & F::kSpreadMask) + q);
+                } else {
+                    return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t, int c) {
+                        return (((sample.m_Sum[c] & ~0xFFu) + ((d & m) >> shift) * inverse) >> 8) << shift;
+                    });
+                }
+            }
+            return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t bits, int c) {
+                uint32_t scale = static_cast<uint32_t>(Channel(c) + 1);
+                uint32_t field = c == BLUE ? ((sample.m_Sum[c] >> 8) * scale) >> (16 - bits)
+                                           : (sample.m_Sum[c] * scale) >> (24 - bits);
+                return (field << shift) + ((((d & m) * inverse) >> 8) & m);
+            });
+        }
+
+        bool m_Additive = false;
+        bool m_White = true;
+        Color m_Color;
+        uint32_t m_Factor[3] = { 0, 0, 0 };
+        uint32_t const* m_Table[3] = { nullptr, nullptr, nullptr };
+    };
+
+    // The nearest-pixel stretch's pixel rule for a texel word s of P.
+    template<typename F>
+    struct StretchPixel {
+        StretchPixel(Color const& color, int drawMode, DDInterface const& display)
+            : m_Add(ColorFactors(color), display)
+            , m_Additive(drawMode != DRAWMODE_NORMAL)
+            , m_Factors(color)
+        {
+        }
+
+        // False when the pixel stays as it is.
+        bool Apply(typename F::Pixel& pixel, uint32_t s) const
+        {
+            uint32_t d = pixel;
+            uint32_t a = s >> 24;
+            if (m_Additive) {
+                if (s == 0)
+                    return false;
+                pixel = Narrow<F>(m_Add.Add(d, s));
+                return true;
+            }
+            if (m_Factors.m_White) {
+                if (a == 0)
+                    return false;
+                pixel = Narrow<F>(SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int) {
+                    return (((d & m) * (256 - a)) >> 8) & m;
+                }) + s);
+                return true;
+            }
+            uint32_t scaled = a * m_Factors.m_ColorAlpha / 255;
+            if (scaled == 0)
+                return false;
+            pixel = Narrow<F>(SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) {
+                return (((d & m) * (256 - scaled) + (s & m) * m_Factors.m_Modulated[c]) >> 8) & m;
+            }));
+            return true;
+        }
+
+        AddKernel<F> m_Add;
+        bool m_Additive = false;
+        ColorFactors m_Factors;
+    };
+}
+
+void DDImage::SoftwareBltRotated(MemoryImage& source, float x, float y, Rect const& srcRect, Rect const& clipRect,
+    Color const& color, int drawMode, double angle, float centerX, float centerY)
+{
+    source.m_Drawn = true;
+    source.ScanAlphaAfterChange();
+    TRect<double> bounds;
+    if (!m_DDInterface || !GetRotatedBounds(x, y, srcRect, clipRect, angle, bounds, centerX, centerY))
+        return;
+    std::vector<uint32_t> scratch;
+    TexelView texels = TexelView::Make(source, srcRect, false, scratch);
+    bool tinted = drawMode == DRAWMODE_NORMAL && color != Color::White;
+    uint32_t colorAlpha = static_cast<uint32_t>(color.m_Alpha);
+    DrawOnSurface(*this, [&]() {
+        DrawLocked(*this, [&](auto format) {
+            using F = decltype(format);
+            View<F> view(m_LockedDesc);
+            RotatedPixel<F> pixel(color, drawMode, *m_DDInterface);
+            WalkRotatedRows(bounds, x, y, srcRect, angle, centerX, centerY,
+                [&](int runX, int runY, int count, int32_t u, int32_t v, int32_t du, int32_t dv) {
+                    typename F::Pixel* row = view.Row(runY) + runX;
+                    for (int i = 0; i < count; ++i, u += du, v += dv) {
+                        BilinearSample sample(texels, u, v, colorAlpha, tinted);
+                        if (sample.m_Weight != 0)
+                            row[i] = Narrow<F>(pixel.Apply(row[i], sample));
+                    }
+                });
+        });
+    });
+}
+
+void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
+    Color const& color, int drawMode, bool mirror)
+{
+    source.m_Drawn = true;
+    source.ScanAlphaAfterChange();
+    TRect<double> from;
+    Rect dest;
+    bool inside = mirror ? GetStretchRectsMirror(srcRect, clipRect, destRect, from, dest)
+                         : GetStretchRects(srcRect, clipRect, destRect, from, dest);
+    if (!m_DDInterface || !inside || dest.m_Width <= 0 || dest.m_Height <= 0)
+        return;
+    uint32_t const* words = source.GetNativeAlphaCopy(m_DDInterface);
+    uint8_t const* indices = source.m_Palette ? source.m_PaletteIndices.get() : nullptr;
+    int32_t stepY = static_cast<int32_t>(from.m_Height * 65536 / dest.m_Height);
+    int32_t stepX = static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width);
+    int32_t startX = static_cast<int32_t>(from.m_X * 65536);
+    int lastColumn = source.m_Width - 1;
+    int lastRow = source.m_Height - 1;
+    DrawOnSurface(*this, [&]() {
+        DrawLocked(*this, [&](auto format) {
+            using F = decltype(format);
+            View<F> view(m_LockedDesc);
+            StretchPixel<F> pixel(color, drawMode, *m_DDInterface);
+            int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
+            for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
+                // Rounding of the steps cannot carry a read past the source.
+                size_t rowStart = static_cast<size_t>(std::clamp(fy >> 16, 0, lastRow)) * source.m_Width;
+                typename F::Pixel* row = view.Row(dest.m_Y + j);
+                int32_t fx = startX;
+                for (int i = 0; i < dest.m_Width; ++i, fx += stepX) {
+                    size_t index = rowStart + std::clamp(fx >> 16, 0, lastColumn);
+                    uint32_t s = indices ? words[indices[index]] : words[index];
+                    int column = mirror ? dest.m_X + dest.m_Width - 1 - i : dest.m_X + i;
+                    pixel.Apply(row[column], s);
+                }
+            }
+        });
+    });
+}
+
+}

@@ -1,0 +1,71 @@
+#include "engine/graphics/display/DDInterface.h"
+
+#include "platform/Presenter.h"
+#include "platform/Surface.h"
+
+// The present of each finished frame: the draw buffer is copied onto the
+// screen (stretched into the presentation rectangle), with the software cursor
+// drawn into what is shown.
+//
+// The original timed windowed presents to the monitor's beam and copied the
+// frame in two halves around it. Our windows cannot tell the beam's position,
+// so a present that is to wait for the vertical sync waits for the next
+// refresh period instead and copies the frame in one blit.
+
+namespace Engine {
+
+namespace {
+    plat::SurfaceRect Edges(Rect const& rect)
+    {
+        return plat::SurfaceRect { rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
+    }
+}
+
+bool DDInterface::Redraw(Rect const* rect)
+{
+    ScopedLock lock(m_Lock);
+    if (!m_Initialized)
+        return false;
+    m_InRedraw = true;
+    PresentOptions options = m_Application->GetPresentOptions();
+    bool waitForVSync = options.m_WaitForVSync && !options.m_SoftVSyncWait;
+    plat::SurfaceRect source { 0, 0, m_Width, m_Height };
+    plat::SurfaceRect dest = Edges(m_PresentationRect);
+    if (rect && !m_IsWidescreen)
+        source = dest = Edges(*rect);
+
+    ResultCode result = DD_OK;
+    char const* operation = "Redraw Windowed";
+    plat::Surface* shown = m_DrawInVideoMemory ? m_SecondarySurface.get() : m_DrawSurface.get();
+    if (m_IsWindowed) {
+        if (waitForVSync)
+            m_Presenter->WaitForVerticalBlank();
+        m_CursorDrawnX = m_CursorX.load();
+        m_CursorDrawnY = m_CursorY.load();
+        DrawCursorTo(shown);
+        result = m_PrimarySurface->Blt(&dest, shown, &source, plat::BLT_WAIT);
+        if (!m_DrawInVideoMemory && m_HasOldCursorArea) {
+            // Take the cursor out of the draw buffer again; the saved pixels
+            // are now what lies under the cursor on the screen.
+            RestoreOldCursorArea(m_DrawSurface.get());
+            m_HasOldCursorArea = true;
+        }
+    } else if (options.m_UsePageFlip && !options.m_PopupShown) {
+        if (!m_DrawInVideoMemory)
+            m_SecondarySurface->Blt(&dest, m_DrawSurface.get(), &source, plat::BLT_WAIT);
+        m_CursorDrawnX = m_CursorX.load();
+        m_CursorDrawnY = m_CursorY.load();
+        DrawCursorTo(m_SecondarySurface.get());
+        if (waitForVSync)
+            m_Presenter->WaitForVerticalBlank();
+        result = m_Presenter->Flip();
+        operation = "Redraw FullScreen Flip";
+    } else {
+        result = m_PrimarySurface->Blt(&dest, m_DrawSurface.get(), &source, plat::BLT_WAIT);
+        operation = "Redraw FullScreen Blt";
+    }
+    m_InRedraw = false;
+    return !GotDXError(result, operation);
+}
+
+}

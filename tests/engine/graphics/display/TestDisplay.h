@@ -1,0 +1,96 @@
+#pragma once
+
+#include "engine/graphics/ImageHost.h"
+#include "engine/graphics/display/DDImage.h"
+#include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/display/DisplayHost.h"
+#include "platform/Window.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace Engine::Testing {
+
+// Headless windows with real pixels behind them.
+inline void UseOffscreenVideo()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+// The screen modes a display is set up in: windowed on our 32-bit desktop, or
+// full screen in one of the emulated modes.
+enum class TestMode { Windowed8888, FullScreen565, FullScreen555, FullScreen8888 };
+
+inline char const* ModeName(TestMode mode)
+{
+    switch (mode) {
+    case TestMode::Windowed8888: return "8888";
+    case TestMode::FullScreen565: return "565";
+    case TestMode::FullScreen555: return "555";
+    case TestMode::FullScreen8888: return "fullscreen8888";
+    }
+    return "";
+}
+
+// A stand-in application for a display: a window on the SDL video driver in
+// use, settings it can change, and the image host that gives images the
+// display's pixel format. Tests pick the offscreen driver (UseOffscreenVideo)
+// before the first window is made.
+class TestDisplay final : public DisplayHost, public ImageHost {
+public:
+    TestDisplay(int width, int height, TestMode mode)
+    {
+        m_Request.m_Width = width;
+        m_Request.m_Height = height;
+        m_Request.m_ColorDepth = mode == TestMode::FullScreen565 ? 16 : mode == TestMode::FullScreen555 ? 15 : 32;
+        m_Window.Create("display test", 0, 0, width, height, plat::WindowMode::Windowed, false);
+        m_Display = std::make_unique<DDInterface>(this);
+        m_InitResult = m_Display->Init(&m_Window, mode == TestMode::Windowed8888);
+    }
+    ~TestDisplay() override
+    {
+        m_Display.reset();
+        m_Window.Destroy();
+    }
+
+    DDInterface& Display() { return *m_Display; }
+    DDImage& Screen() { return *m_Display->GetScreenImage(); }
+    int InitResult() const { return m_InitResult; }
+    // A display image of this display holding the pixels.
+    std::unique_ptr<DDImage> MakeImage(int width, int height, uint32_t const* pixels)
+    {
+        auto image = std::make_unique<DDImage>(m_Display.get());
+        image->SetBits(pixels, width, height, true);
+        return image;
+    }
+
+    DisplayRequest GetDisplayRequest() override { return m_Request; }
+    PresentOptions GetPresentOptions() override { return m_Options; }
+    void SetVSyncBroken() override { m_VSyncBroken = true; }
+    void SetScreenBounds(Rect const& bounds) override { m_ScreenBounds = bounds; }
+    ImageHost* GetImageHost() override { return this; }
+
+    void AddMemoryImage(MemoryImage*) override {}
+    void RemoveMemoryImage(MemoryImage*) override {}
+    void ReleaseImageTexture(MemoryImage*) override {}
+    bool Is3DAccelerated() override { return false; }
+    DDInterface* GetDisplay() override { return m_Display.get(); }
+    PixelFormat GetPixelFormat(DDInterface* display) override
+    {
+        return display ? display->GetPixelFormat() : PixelFormat::ARGB32();
+    }
+    bool ReadBackTexture(MemoryImage*, uint32_t*) override { return false; }
+    void SetCleanSharedImages() override {}
+
+    DisplayRequest m_Request;
+    PresentOptions m_Options;
+    bool m_VSyncBroken = false;
+    Rect m_ScreenBounds;
+
+private:
+    plat::Window m_Window;
+    std::unique_ptr<DDInterface> m_Display;
+    int m_InitResult = -1;
+};
+
+}
