@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kelvo::save {
+
+// Writes a save: opens g_Writer on path with whole-text scrambling, lets
+// saveRoots save the root objects (each saves what it owns) and closes the
+// writer, which replaces the file atomically and keeps the previous one as the
+// backup. False when the file could not be written; the old save stays then.
+bool WriteSaveFile(std::string const& path, std::function<void()> const& saveRoots);
+
+// Loads a save written by WriteSaveFile: unscrambles the file, loads it into
+// g_Reader and lets loadRoots create the root objects and load them from their
+// rows. A file that does not parse, or whose objects refuse to load (a type that
+// cannot be created), is refused as a whole: it is kept as "<path>.bad" for a
+// developer and the backup is loaded instead. False when neither loads; error
+// then says why. Every refused file is reported on the developer's console.
+bool LoadSaveFile(std::string const& path, std::function<void()> const& loadRoots, std::string& error);
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/support/Vector2.h"
+
+namespace Engine {
+class Font;
+}
+
+namespace kelvo {
+
+// Converts UTF-8 text to the game's 8-bit code page (Windows-1252); characters
+// the code page lacks, and malformed sequences, become "?".
+void Utf8ToCodePage(std::string& text, std::string const& utf8);
+
+// printf-style formatting of a short message, cut to 255 characters.
+std::string FormatMessageText(char const* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Rotates the vector in place by the angle in radians.
+void RotateVector(Engine::Vector2& vector, float angle);
+
+// From words[start] on, adds up the width of each word followed by one blank
+// while the sum stays below limit; stops before a word that would reach the limit
+// and before a word that is a single line feed. Returns (limit - sum) / 2 + 1,
+// the left offset that centres the taken words.
+int FitWordsToWidth(Engine::Font& font, std::vector<std::string> const& words, size_t start, int limit);
+
+// The decimal digits of value in groups of groupSize from the right, separated
+// by string 396 of the string table ("none": nothing, "space": one blank, else
+// the string itself). Empty when groupSize is not above 0.
+void FormatNumberGrouped(std::string& text, int32_t value, int groupSize);
+
+}

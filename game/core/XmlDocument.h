@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+class TiXmlDocument;
+
+namespace kelvo {
+
+// Parses XML text with TinyXML. TinyXML steps over a whole UTF-8 sequence at
+// once and so reads past the end of a text that ends inside one (a damaged
+// file); the text is therefore parsed from a copy with zero bytes after its end,
+// where such a step stops. False on a parse error (the document holds it).
+bool ParseXmlText(TiXmlDocument& document, std::string const& text);
+
+// Reads the file (from the folder, names resolved like every plain-file open),
+// turns its line ends into line feeds as TinyXML's own file loading does, and
+// parses it as above. False when it cannot be read (opened is false then)
+// or parsed.
+bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened);
+
+}
