@@ -5,6 +5,7 @@
 
 #include <loki/Factory.h>
 #include <loki/Singleton.h>
+#include <loki/SmallObj.h>
 
 #include "engine/support/StringHelpers.h"
 #include "game/core/Conversions.h"
@@ -28,7 +29,10 @@ struct RefuseUnknownType {
     }
 };
 
-using SaveFactory = Loki::SingletonHolder<Loki::Factory<CSaveObject, int32_t, Loki::NullType, RefuseUnknownType>>;
+// The factory's creators live in Loki's small-object heap, so the factory must go
+// before that heap at exit.
+using SaveFactory = Loki::SingletonHolder<Loki::Factory<CSaveObject, int32_t, Loki::NullType, RefuseUnknownType>,
+                                          Loki::CreateUsingNew, Loki::LongevityLifetime::DieAsSmallObjectChild>;
 
 // The ids registered so far, with or without a creator.
 std::set<int32_t>& RegisteredTypes()
