@@ -44,6 +44,10 @@ Presenter::~Presenter()
 
 ResultCode Presenter::MakeSurfaces(int width, int height, PixelLayout layout, bool backBuffer)
 {
+    // The window's pixels are kept in memory and copied to the screen by the
+    // system, never through a renderer: a renderer's context would tie every
+    // present to the main thread, and the cursor thread shows cursor moves too.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ResultCode result = Surface::Create(width, height, layout, m_Primary);
     if (Failed(result))
         return result;

@@ -19,15 +19,7 @@ protected:
 
     bool Sixteen() const { return GetParam() == TestMode::FullScreen565 || GetParam() == TestMode::FullScreen555; }
 
-    // The surface pixel at (x, y).
-    uint32_t SurfacePixel(DDImage& image, int x, int y)
-    {
-        EXPECT_TRUE(image.LockSurface());
-        auto* row = static_cast<uint8_t*>(image.m_LockedDesc.m_Pixels) + y * image.m_LockedDesc.m_Pitch;
-        uint32_t value = Sixteen() ? reinterpret_cast<uint16_t*>(row)[x] : reinterpret_cast<uint32_t*>(row)[x];
-        image.UnlockSurface();
-        return value;
-    }
+    uint32_t Pixel(DDImage& image, int x, int y) { return SurfacePixel(*image.m_Surface, x, y); }
 };
 
 TEST_P(DDImageTest, DisplaySetsUpAndGivesItsFormat)
@@ -81,7 +73,7 @@ TEST_P(DDImageTest, OpaqueImageGetsNoKeyAndConvertsByTruncation)
     uint32_t expected = GetParam() == TestMode::FullScreen565 ? (31u << 11 | 34u << 5 | 8u)
         : GetParam() == TestMode::FullScreen555                ? (31u << 10 | 17u << 5 | 8u)
                                                                : 0xFF8844u;
-    EXPECT_EQ(SurfacePixel(*image, 2, 3) & (Sixteen() ? 0xFFFFu : 0xFFFFFFu), expected);
+    EXPECT_EQ(Pixel(*image, 2, 3) & (Sixteen() ? 0xFFFFu : 0xFFFFFFu), expected);
     // The memory pixels stay next to the surface.
     EXPECT_NE(image->m_Bits, nullptr);
 }
@@ -96,8 +88,8 @@ TEST_P(DDImageTest, KeyAvoidsColoursOfVisiblePixels)
     uint32_t key = 0;
     ASSERT_TRUE(image->m_Surface->GetColorKey(key));
     EXPECT_EQ(key, 2u);
-    EXPECT_EQ(SurfacePixel(*image, 0, 0), 2u);
-    EXPECT_EQ(SurfacePixel(*image, 1, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(Pixel(*image, 0, 0), 2u);
+    EXPECT_EQ(Pixel(*image, 1, 0) & 0xFFFFFF, 0u);
     // With the surface as the only copy, the keyed pixel reads back as an
     // opaque pixel of the key colour.
     image->FreeMemoryCopies();
@@ -144,7 +136,7 @@ TEST_P(DDImageTest, MarkBitsChangedDropsTheSurfaceWithoutCopyingBack)
     image->MarkBitsChanged();
     EXPECT_TRUE(old.expired());
     ASSERT_NE(image->GetSurface(), nullptr);
-    EXPECT_EQ(SurfacePixel(*image, 0, 0) & 0xFFFF, Sixteen() ? (GetParam() == TestMode::FullScreen565 ? 0x07E0u : 0x03E0u) : 0xFF00u);
+    EXPECT_EQ(Pixel(*image, 0, 0) & 0xFFFF, Sixteen() ? (GetParam() == TestMode::FullScreen565 ? 0x07E0u : 0x03E0u) : 0xFF00u);
 }
 
 TEST_P(DDImageTest, ReleasingAnOnlyCopyCopiesItBack)

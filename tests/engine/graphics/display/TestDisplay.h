@@ -17,6 +17,30 @@ inline void UseOffscreenVideo()
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
+// The colour bits of pixel (x, y) of a surface (a 32-bit pixel's top byte left out).
+inline uint32_t SurfacePixel(plat::Surface& surface, int x, int y)
+{
+    plat::LockedSurface locked;
+    surface.Lock(locked);
+    uint8_t const* row = static_cast<uint8_t const*>(locked.m_Pixels) + y * locked.m_Pitch;
+    uint32_t value = locked.m_Format.m_BitsPerPixel == 16 ? reinterpret_cast<uint16_t const*>(row)[x]
+                                                          : reinterpret_cast<uint32_t const*>(row)[x] & 0xFFFFFF;
+    surface.Unlock();
+    return value;
+}
+
+inline void SetSurfacePixel(plat::Surface& surface, int x, int y, uint32_t value)
+{
+    plat::LockedSurface locked;
+    surface.Lock(locked);
+    uint8_t* row = static_cast<uint8_t*>(locked.m_Pixels) + y * locked.m_Pitch;
+    if (locked.m_Format.m_BitsPerPixel == 16)
+        reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(value);
+    else
+        reinterpret_cast<uint32_t*>(row)[x] = value;
+    surface.Unlock();
+}
+
 // The screen modes a display is set up in: windowed on our 32-bit desktop, or
 // full screen in one of the emulated modes.
 enum class TestMode { Windowed8888, FullScreen565, FullScreen555, FullScreen8888 };
@@ -54,6 +78,7 @@ public:
     }
 
     DDInterface& Display() { return *m_Display; }
+    plat::Window& Window() { return m_Window; }
     DDImage& Screen() { return *m_Display->GetScreenImage(); }
     int InitResult() const { return m_InitResult; }
     // A display image of this display holding the pixels.
