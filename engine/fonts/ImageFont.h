@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/graphics/Font.h"
+#include "engine/graphics/MemoryImage.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class AppBase;
+class FontData;
+class FontLayer;
+class Image;
+
+// A layer of the font data in use at the font's current point size, scale and
+// tags, with the glyph sheet it draws from.
+class ActiveFontLayer {
+public:
+    ActiveFontLayer() = default;
+    // A sheet the layer owns is copied, so that each copy owns its own.
+    ActiveFontLayer(ActiveFontLayer const& other);
+    ActiveFontLayer& operator=(ActiveFontLayer const&) = delete;
+    virtual ~ActiveFontLayer() = default;
+
+    FontLayer* m_BaseFontLayer = nullptr;
+    // The base layer's own image, or the scaled sheet below.
+    Image* m_ScaledImage = nullptr;
+    std::unique_ptr<MemoryImage> m_OwnedImage;
+    // The source rectangle of each glyph code in m_ScaledImage.
+    Rect m_ScaledCharImageRects[256];
+};
+
+// A bitmap font described by a font descriptor. Copies share the descriptor's
+// data. The font chooses the layers that apply to its point size and tags,
+// scales their glyph sheets once, and draws strings glyph by glyph, several
+// layers per character, in the order of the glyphs' draw orders across the
+// whole string (so a shadow layer lies under every glyph of the main layer).
+class ImageFont : public Font {
+public:
+    // Loads the descriptor; the font is always made, and the creator tests
+    // m_FontData->m_Initialized.
+    ImageFont(AppBase* app, std::string const& descriptorPath);
+    // An image strip with a text file of widths; the image stays the caller's.
+    ImageFont(Image* image, std::string const& widthFile);
+    ImageFont(ImageFont const& other);
+    ImageFont& operator=(ImageFont const&) = delete;
+    ~ImageFont() override;
+
+    int StringWidth(std::string const& text) override;
+    int CharWidth(char character) override;
+    int CharWidthKern(char character, char previous) override;
+    void DrawString(
+        Graphics* graphics, int x, int y, std::string const& text, Color const& color, Rect const& clipRect) override;
+    std::unique_ptr<Font> Duplicate() const override;
+
+    // Rebuilds the active layers and the metrics from the data.
+    virtual void GenerateActiveFontLayers();
+    // Draws the text with its baseline at y. The rectangles of the queued glyphs
+    // and the width of the laid-out text are reported when asked for. The
+    // context's own clip rectangle applies, not clipRect.
+    virtual void DrawStringEx(Graphics* graphics, int x, int y, std::string const& text, Color const& color,
+        Rect const& clipRect, std::vector<Rect>* drawnRects, int* width);
+    virtual void SetPointSize(int pointSize);
+    virtual int GetPointSize() { return m_PointSize; }
+    virtual void SetScale(double scale);
+    virtual int GetDefaultPointSize();
+    // Adds the tag upper-cased; false when the text as passed is a tag already.
+    virtual bool AddTag(std::string const& tag);
+    virtual bool RemoveTag(std::string const& tag);
+    // Compares the text as passed with the stored (upper-case) tags.
+    virtual bool HasTag(std::string const& tag);
+    // The definition of the name in the descriptor as text, or "".
+    virtual std::string GetDefine(std::string const& name);
+    // Brings the active layers up to date with the point size, scale and tags.
+    virtual void Prepare();
+
+    FontData* m_FontData = nullptr; // shared, counted
+    int m_PointSize = 0;
+    std::vector<std::string> m_TagVector;
+    bool m_ActiveListValid = false;
+    std::list<ActiveFontLayer> m_ActiveLayerList;
+    double m_Scale = 1.0;
+
+private:
+    // The factor a layer's glyphs are drawn at.
+    double LayerScale(FontLayer const& layer) const;
+};
+
+}
