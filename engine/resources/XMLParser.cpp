@@ -3,6 +3,7 @@
 #include "engine/support/PakInterface.h"
 #include "engine/support/StringHelpers.h"
 
+#include <cstring>
 #include <cwctype>
 
 namespace Engine {
@@ -45,9 +46,7 @@ String DecodeEntities(String const& text)
             size_t semicolon = text.find(Char(';'), i + 1);
             if (semicolon != String::npos) {
                 String name = text.substr(i + 1, semicolon - i - 1);
-                auto is = [&name](char const* entity) {
-                    return name.size() == std::char_traits<char>::length(entity) && EndsWith(name, entity);
-                };
+                auto is = [&name](char const* entity) { return name == String(entity, entity + std::strlen(entity)); };
                 Char replacement = Char('&');
                 if (is("lt"))
                     replacement = Char('<');
