@@ -1,5 +1,7 @@
 #include "engine/support/StringHelpers.h"
 
+#include "platform/WindowText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,14 +68,19 @@ std::string ToAppString(std::string const& text)
 
 std::string WideToNarrow(std::u16string const& text)
 {
-    std::wstring wide(text.begin(), text.end());
-    size_t const length = std::wcstombs(nullptr, wide.c_str(), 0);
-    if (length == static_cast<size_t>(-1))
-        return std::string();
-    std::string narrow(length + 1, '\0');
-    std::wcstombs(narrow.data(), wide.c_str(), narrow.size());
-    narrow.resize(length);
-    return narrow;
+    // The engine's narrow strings are Windows-1252. Characters that code page
+    // lacks are dropped by the conversion, which then yields fewer characters
+    // than the text holds: such a text converts to nothing at all.
+    std::string narrow = plat::Utf8ToCp1252(plat::Utf16ToUtf8(text), '\0');
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool const pairsWithNext = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()
+            && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        if (pairsWithNext)
+            ++i;
+        ++characters;
+    }
+    return narrow.size() == characters ? narrow : std::string();
 }
 
 std::u16string NarrowToWide(std::string const& text)

@@ -16,8 +16,8 @@ std::string VFormatString(char const* format, va_list arguments) __attribute__((
 
 std::string ToAppString(std::string const& text);
 
-// Converts with the C library's wide-to-multibyte conversion in the current
-// locale; a character that cannot be converted gives the empty string.
+// Converts to the engine's code page, Windows-1252; a text with a character
+// that code page lacks gives the empty string.
 std::string WideToNarrow(std::u16string const& text);
 // Each byte becomes the 16-bit character of the same value (0..255).
 std::u16string NarrowToWide(std::string const& text);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <map>
 
 using namespace Engine;
@@ -48,11 +47,13 @@ TEST(StringHelpersTests, CaseAndWideConversions)
     EXPECT_EQ(StringToUpper("abz AZ 09 \xE9"), "ABZ AZ 09 \xE9");
     EXPECT_EQ(NarrowToWide("a\xE9\xFF"), std::u16string({ u'a', char16_t(0xE9), char16_t(0xFF) }));
 
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(WideToNarrow(u"plain text"), "plain text");
     EXPECT_EQ(WideToNarrow(u""), "");
-    // A character the locale cannot write gives nothing at all.
+    EXPECT_EQ(WideToNarrow(u"caf\u00E9 \u20AC\u2122"), "caf\xE9 \x80\x99");
+    EXPECT_EQ(WideToNarrow(std::u16string(1, u'\0')), std::string(1, '\0'));
+    // A character Windows-1252 cannot write gives nothing at all.
     EXPECT_EQ(WideToNarrow(u"a\u4E2Db"), "");
+    EXPECT_EQ(WideToNarrow(u"a\U0001F600"), "");
 }
 
 TEST(StringHelpersTests, StringLessNoCaseOrdersNames)
