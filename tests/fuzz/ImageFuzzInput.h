@@ -16,7 +16,8 @@ inline char const* WriteImageFuzzInput(uint8_t const* data, size_t size, char co
     static std::string const path = (std::filesystem::temp_directory_path()
         / ("ImageFuzz_" + std::to_string(std::random_device {}()) + extension)).string();
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
+        if (size > 0) // an empty input may come with a null pointer
+            std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
     return path.c_str();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/AudioVoice.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+
+// Our software mixer: sound buffers and streams (up to kMaxVoices of them exist
+// at once) mixed into 16-bit stereo at 44,100 Hz. Every voice is resampled from
+// its own frequency with linear interpolation, given its volume and pan, summed
+// in 32 bits and clipped once. The audio device calls Mix from its thread;
+// buffers and streams are changed from others, so all of it is guarded by one lock.
+class AudioMixer {
+public:
+    static constexpr int kMaxVoices = 512;
+
+    AudioMixer();
+    AudioMixer(AudioMixer const&) = delete;
+    AudioMixer& operator=(AudioMixer const&) = delete;
+
+    // Writes the next frames of the mix, scaled by masterGain (0..1).
+    void Mix(int16_t* output, int frames, double masterGain);
+
+private:
+    friend class AudioBuffer;
+    friend class AudioStream;
+
+    // Takes a free voice for a sound buffer (data) or a stream (source) of the
+    // format, stopped at its start; its index, or -1 when all are taken. Both
+    // take the lock.
+    int AllocateVoice(std::shared_ptr<AudioData const> data, AudioStreamSource* source, AudioFormat const& format);
+    void FreeVoice(int index);
+    // The index of a free voice, now in use and reset; -1 when all are taken.
+    // The caller holds the lock.
+    int TakeFreeVoice();
+
+    std::mutex m_Lock;
+    std::vector<AudioVoice> m_Voices;
+    std::vector<int32_t> m_Accumulator;
+};
+
+}

@@ -1,0 +1,51 @@
+#!/bin/sh
+# Makes the game's sound effects and music tracks: tones synthesised with sox,
+# encoded with oggenc (fixed stream serial numbers, so a second run gives the
+# same files). Needs the Debian packages sox and vorbis-tools.
+#   tools/make-sounds.sh        writes data/sounds/*.ogg and data/music/*.ogg
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+sounds="$root/data/sounds"
+music="$root/data/music"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$sounds" "$music"
+serial=1000
+
+# encode <wav> <ogg> <quality>
+encode() {
+  serial=$((serial + 1))
+  oggenc --quiet --serial "$serial" --quality "$3" --output "$2" "$1"
+}
+
+# effect <name> <sox effects...>: a short mono sound effect.
+effect() {
+  name=$1
+  shift
+  sox -R -n -r 44100 -c 1 -b 16 "$work/$name.wav" "$@"
+  encode "$work/$name.wav" "$sounds/$name.ogg" 2
+}
+
+# track <name> <seconds> <left Hz> <right Hz> [sox effects...]: a music track of
+# two held tones. Every frequency is a multiple of 1/4 Hz and every length a
+# whole number of seconds, so each tone ends a whole cycle and the track loops
+# without a click.
+track() {
+  name=$1 seconds=$2 left=$3 right=$4
+  shift 4
+  sox -R -n -r 44100 -c 2 -b 16 "$work/$name.wav" synth "$seconds" sine "$left" sine "$right" vol 0.4 "$@"
+  encode "$work/$name.wav" "$music/$name.ogg" 0
+}
+
+effect button_click synth 0.05 sine 1200 fade 0 0.05 0.04
+effect window_open synth 0.25 sine 400-900 fade 0.01 0.25 0.1
+effect window_close synth 0.25 sine 900-400 fade 0.01 0.25 0.1
+
+# The main menu's track stays at one level, so a fade over it is easy to measure.
+track mainmenu 4 220 330
+track music1day 4 261.5 392.25 tremolo 2 30
+track music1night 4 196 246.75 tremolo 1 40
+track music2day 4 293.75 440 tremolo 4 20
+track music2night 4 174.5 261.5 tremolo 0.5 50
+track bonus 4 329.75 493.75 tremolo 8 30
