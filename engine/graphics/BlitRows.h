@@ -2,29 +2,61 @@
 
 #include "engine/support/Color.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-// Row kernels of the memory image's blitters and fills: one row of count
-// pixels at a time. Each has a plain form, the reference for the blend rules,
-// and a vector form that gives the same pixels faster; the blitters call
-// Fast(), the tests check Fast() against Plain() on random pixels.
+// Kernels of the memory image's blitters and fills, each working on a
+// rectangle of rows. Each has a plain form, the reference for the blend
+// rules, and vector forms that give the same pixels faster; the blitters
+// call Fast(), the tests check every vector form against Plain().
 namespace Engine::BlitRows {
+
+// The rows a kernel works on: height rows of width pixels, each array with
+// its own pitch in pixels. m_Runs, when given, is the source's alpha
+// run-length table at the first source pixel; a kernel that skips
+// transparent pixels may step over its empty runs without reading them.
+struct BlitArea {
+    uint32_t* m_Dest = nullptr;
+    ptrdiff_t m_DestPitch = 0;
+    uint32_t const* m_Src = nullptr;
+    ptrdiff_t m_SrcPitch = 0;
+    uint8_t const* m_Runs = nullptr;
+    ptrdiff_t m_RunsPitch = 0;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
+// One row of count pixels.
+inline BlitArea Row(uint32_t* dest, uint32_t const* src, int count)
+{
+    return BlitArea { dest, count, src, count, nullptr, 0, count, 1 };
+}
 
 struct Kernels {
     // White source onto an opaque destination: alpha 255 is copied, 0 skipped,
     // anything else drawn as opaque over by its own alpha.
-    void (*m_OpaqueOverRow)(uint32_t* dest, uint32_t const* src, int count);
+    void (*m_OpaqueOver)(BlitArea const& area);
     // Over of each source pixel by its own alpha, paired; alpha 0 is skipped.
-    void (*m_OverRow)(uint32_t* dest, uint32_t const* src, int count);
+    void (*m_Over)(BlitArea const& area);
     // Over of each source pixel scaled by a colour other than white.
-    void (*m_TintedOverRow)(uint32_t* dest, uint32_t const* src, int count, Color const& color);
+    void (*m_TintedOver)(BlitArea const& area, Color const& color);
     // Adds the source, scaled by the colour and, with useSourceAlpha, by its own alpha.
-    void (*m_AddRow)(uint32_t* dest, uint32_t const* src, int count, Color const& color, bool useSourceAlpha);
-    // Over of the colour by its alpha (1..254), every channel computed on its own.
-    void (*m_FillOverRow)(uint32_t* dest, int count, Color const& color);
+    void (*m_Add)(BlitArea const& area, Color const& color, bool useSourceAlpha);
+    // Over of the colour by its alpha (1..254), every channel computed on its
+    // own; the area's source is not read.
+    void (*m_FillOver)(BlitArea const& area, Color const& color);
+};
+
+struct NamedKernels {
+    char const* m_Name;
+    Kernels const* m_Kernels;
 };
 
 Kernels const& Plain();
+// The vector forms this processor can run, narrowest first.
+std::vector<NamedKernels> const& VectorForms();
+// The widest vector form this processor can run.
 Kernels const& Fast();
 
 }

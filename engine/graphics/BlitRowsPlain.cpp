@@ -7,6 +7,15 @@ namespace Engine::BlitRows {
 using namespace PixelBlend;
 
 namespace {
+    // Calls row(dest, src) for each row of the area; the run lengths are not
+    // needed by the plain forms, which look at every pixel.
+    template<class RowFunction>
+    void EachRow(BlitArea const& area, RowFunction const& row)
+    {
+        for (int y = 0; y < area.m_Height; ++y)
+            row(area.m_Dest + y * area.m_DestPitch, area.m_Src + y * area.m_SrcPitch);
+    }
+
     void OpaqueOverRow(uint32_t* dest, uint32_t const* src, int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -95,7 +104,34 @@ namespace {
             dest[i] = Over(dest[i], uint32_t(color.m_Red), uint32_t(color.m_Green), uint32_t(color.m_Blue), a);
     }
 
-    Kernels const kPlain { OpaqueOverRow, OverRow, TintedOverRow, AddRow, FillOverRow };
+    void OpaqueOverArea(BlitArea const& area)
+    {
+        EachRow(area, [&](uint32_t* dest, uint32_t const* src) { OpaqueOverRow(dest, src, area.m_Width); });
+    }
+
+    void OverArea(BlitArea const& area)
+    {
+        EachRow(area, [&](uint32_t* dest, uint32_t const* src) { OverRow(dest, src, area.m_Width); });
+    }
+
+    void TintedOverArea(BlitArea const& area, Color const& color)
+    {
+        EachRow(area, [&](uint32_t* dest, uint32_t const* src) { TintedOverRow(dest, src, area.m_Width, color); });
+    }
+
+    void AddArea(BlitArea const& area, Color const& color, bool useSourceAlpha)
+    {
+        EachRow(area,
+            [&](uint32_t* dest, uint32_t const* src) { AddRow(dest, src, area.m_Width, color, useSourceAlpha); });
+    }
+
+    void FillOverArea(BlitArea const& area, Color const& color)
+    {
+        for (int y = 0; y < area.m_Height; ++y)
+            FillOverRow(area.m_Dest + y * area.m_DestPitch, area.m_Width, color);
+    }
+
+    Kernels const kPlain { OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea };
 }
 
 Kernels const& Plain()

@@ -3,8 +3,8 @@
 #include "engine/graphics/BlitRows.h"
 #include "engine/graphics/TexelView.h"
 
-#include <algorithm>
 #include <cstring>
+
 
 // Plain and mirrored blits of the memory image in normal and additive mode.
 // Positions and source rectangles arrive clipped by the drawing context.
@@ -12,55 +12,89 @@
 namespace Engine {
 
 namespace {
-    // The normal-mode blend of a source rectangle, with run-length skipping of
-    // opaque and empty runs where the source's own order is kept.
+    // The rows a blit of srcRect to (x, y) works on.
+    BlitRows::BlitArea AreaOf(MemoryImage& dest, int x, int y, TexelView const& texels, Rect const& srcRect)
+    {
+        BlitRows::BlitArea area;
+        area.m_Dest = dest.GetBits() + static_cast<size_t>(y) * dest.m_Width + x;
+        area.m_DestPitch = dest.m_Width;
+        area.m_Src = texels.m_Pixels;
+        area.m_SrcPitch = texels.m_Pitch;
+        area.m_Width = srcRect.m_Width;
+        area.m_Height = srcRect.m_Height;
+        return area;
+    }
+
+    // Hands the source's alpha run-length table to the kernel, which steps
+    // over empty runs with it. A mirrored blit reads the source backwards and
+    // does without.
+    void UseRunLengths(BlitRows::BlitArea& area, MemoryImage& source, Rect const& srcRect, bool mirror)
+    {
+        if (mirror)
+            return;
+        area.m_Runs = source.GetAlphaRunLengths() + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
+        area.m_RunsPitch = source.m_Width;
+    }
+
+    // Whether every pixel of the source has alpha 255, by transparency flags
+    // scanned from its current pixels (not fixed from outside).
+    bool KnownOpaque(MemoryImage const& source)
+    {
+        return !source.m_BitsChanged && !source.m_ForcedMode && !source.m_HasTrans && !source.m_HasAlpha;
+    }
+
+    // Copies the area's source rows, in one piece when both sides' rows lie
+    // back to back.
+    void CopyRows(BlitRows::BlitArea const& area)
+    {
+        size_t rowBytes = static_cast<size_t>(area.m_Width) * sizeof(uint32_t);
+        if (area.m_DestPitch == area.m_Width && area.m_SrcPitch == area.m_Width) {
+            std::memcpy(area.m_Dest, area.m_Src, rowBytes * area.m_Height);
+            return;
+        }
+        for (int y = 0; y < area.m_Height; ++y)
+            std::memcpy(area.m_Dest + y * area.m_DestPitch, area.m_Src + y * area.m_SrcPitch, rowBytes);
+    }
+
+    // The normal-mode blend of a source rectangle. White onto an opaque
+    // destination is the run-length path: opaque pixels are copied, empty
+    // runs skipped, the others blended; a wholly opaque source is copied.
     void NormalBlend(MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color,
         bool mirror)
     {
         BlitRows::Kernels const& kernels = BlitRows::Fast();
         std::vector<uint32_t> scratch;
         TexelView texels = TexelView::Make(source, srcRect, mirror, scratch);
-        ARGB* destBits = dest.GetBits();
+        BlitRows::BlitArea area = AreaOf(dest, x, y, texels, srcRect);
         bool opaqueDest = !dest.m_HasTrans && !dest.m_HasAlpha;
         bool white = color == Color::White;
-        uint8_t const* runLengths = opaqueDest && white && !mirror ? source.GetAlphaRunLengths() : nullptr;
-        for (int row = 0; row < srcRect.m_Height; ++row) {
-            ARGB* out = destBits + static_cast<size_t>(y + row) * dest.m_Width + x;
-            uint32_t const* in = texels.Row(row);
-            if (runLengths) {
-                uint8_t const* runs
-                    = runLengths + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X;
-                int position = 0;
-                while (position < srcRect.m_Width) {
-                    int n = std::min<int>(runs[position], srcRect.m_Width - position);
-                    uint32_t alpha = in[position] >> 24;
-                    if (alpha == 255)
-                        std::memcpy(out + position, in + position, n * sizeof(uint32_t));
-                    else if (alpha != 0)
-                        kernels.m_OpaqueOverRow(out + position, in + position, n);
-                    position += n;
-                }
-            } else if (opaqueDest && white) {
-                kernels.m_OpaqueOverRow(out, in, srcRect.m_Width);
-            } else if (!white) {
-                kernels.m_TintedOverRow(out, in, srcRect.m_Width, color);
-            } else {
-                kernels.m_OverRow(out, in, srcRect.m_Width);
-            }
+        if (opaqueDest && white) {
+            UseRunLengths(area, source, srcRect, mirror);
+            if (KnownOpaque(source))
+                CopyRows(area);
+            else
+                kernels.m_OpaqueOver(area);
+        } else if (!white) {
+            kernels.m_TintedOver(area, color);
+        } else {
+            kernels.m_Over(area);
         }
     }
 
+    // The additive blend. A source weighed by its own alpha adds nothing where
+    // the alpha is 0, so its empty runs are stepped over as in the normal
+    // blend, when the table can be had without rescanning the source's
+    // transparency flags (which the blit reads as last scanned).
     void AdditiveBlend(MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color,
         bool mirror)
     {
-        BlitRows::Kernels const& kernels = BlitRows::Fast();
         std::vector<uint32_t> scratch;
         TexelView texels = TexelView::Make(source, srcRect, mirror, scratch);
-        ARGB* destBits = dest.GetBits();
-        for (int row = 0; row < srcRect.m_Height; ++row) {
-            ARGB* out = destBits + static_cast<size_t>(y + row) * dest.m_Width + x;
-            kernels.m_AddRow(out, texels.Row(row), srcRect.m_Width, color, source.m_HasAlpha);
-        }
+        BlitRows::BlitArea area = AreaOf(dest, x, y, texels, srcRect);
+        bool useSourceAlpha = source.m_HasAlpha;
+        if (useSourceAlpha && (!source.m_BitsChanged || source.m_ForcedMode))
+            UseRunLengths(area, source, srcRect, mirror);
+        BlitRows::Fast().m_Add(area, color, useSourceAlpha);
     }
 
     void BlitSource(MemoryImage& dest, Image* src, int x, int y, Rect const& srcRect, Color const& color,

@@ -30,14 +30,19 @@ void MemoryImage::FillRect(Rect const& rect, Color const& color, int drawMode)
 {
     ARGB* bits = GetBits();
     uint32_t alpha = uint32_t(color.m_Alpha);
-    if (alpha != 0 && rect.m_Width > 0) {
-        uint32_t word = ColorWord(color);
-        for (int y = rect.m_Y; y < rect.m_Y + rect.m_Height; ++y) {
-            ARGB* row = bits + static_cast<size_t>(y) * m_Width + rect.m_X;
-            if (alpha >= 255)
-                std::fill(row, row + rect.m_Width, word);
-            else
-                BlitRows::Fast().m_FillOverRow(row, rect.m_Width, color);
+    if (alpha != 0 && rect.m_Width > 0 && rect.m_Height > 0) {
+        ARGB* first = bits + static_cast<size_t>(rect.m_Y) * m_Width + rect.m_X;
+        if (alpha >= 255) {
+            uint32_t word = ColorWord(color);
+            for (int y = 0; y < rect.m_Height; ++y)
+                std::fill_n(first + static_cast<size_t>(y) * m_Width, rect.m_Width, word);
+        } else {
+            BlitRows::BlitArea area;
+            area.m_Dest = first;
+            area.m_DestPitch = m_Width;
+            area.m_Width = rect.m_Width;
+            area.m_Height = rect.m_Height;
+            BlitRows::Fast().m_FillOver(area, color);
         }
     }
     MarkBitsChanged();

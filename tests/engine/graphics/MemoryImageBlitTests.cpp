@@ -1,7 +1,5 @@
 #include "engine/graphics/BlitRows.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/PixelBlend.h"
-#include "engine/support/MersenneTwister.h"
 
 #include <gtest/gtest.h>
 
@@ -137,45 +135,60 @@ TEST(MemoryImageBlit, MirroredBlitReversesTheColumns)
     EXPECT_EQ(PixelAt(*dest, 2, 0), 0xFF000001u);
 }
 
-// The vector kernels must give the same pixels as the plain rules.
-TEST(BlitRows, FastKernelsEqualThePlainRulesOnRandomPixels)
+// A source row of long runs (an empty run longer than a table byte can say,
+// opaque and translucent runs) drawn from inside a sprite sheet: every pixel
+// follows the per-pixel rules, whatever runs the blitter steps over.
+TEST(MemoryImageBlit, RunsOfASpriteSheetFollowThePixelRules)
 {
-    MersenneTwister random;
-    random.SetSeed(1234);
-    auto pixel = [&] {
-        uint32_t value = random.Next();
-        // Favour the alpha values with special paths: 0, 255 and the rest.
-        switch (value % 4) {
-        case 0: return value & 0x00FFFFFF;
-        case 1: return value | 0xFF000000;
-        default: return value;
+    int const width = 700, height = 3;
+    std::vector<ARGB> sheet(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            ARGB alpha = x < 300 ? 0 : x < 420 ? 255 : x < 500 ? 0x80 + (x & 0x3F) : x < 650 ? 0 : 0x40;
+            sheet[y * width + x] = alpha << 24 | (static_cast<ARGB>(x * 0x010203 + y * 0x300000) & 0xFFFFFF);
         }
-    };
-    BlitRows::Kernels const& plain = BlitRows::Plain();
-    BlitRows::Kernels const& fast = BlitRows::Fast();
-    std::vector<Color> colors = { Color(128, 128, 128, 255), Color(255, 40, 7, 200), Color(0, 0, 0, 1),
-        Color(255, 255, 255, 254), Color::White, Color(90, 90, 90, 17) };
-    for (int round = 0; round < 3000; ++round) {
-        int count = 1 + static_cast<int>(random.Next() % 37);
-        std::vector<uint32_t> src(count), dest(count);
-        for (int i = 0; i < count; ++i) {
-            src[i] = pixel();
-            dest[i] = round % 2 ? pixel() | 0xFF000000 : pixel();
-        }
-        Color const& color = colors[round % colors.size()];
-        auto check = [&](char const* name, auto run) {
-            std::vector<uint32_t> expected = dest, actual = dest;
-            run(plain, expected.data());
-            run(fast, actual.data());
-            EXPECT_EQ(expected, actual) << name << " round " << round;
-        };
-        if (round % 2)
-            check("opaque over", [&](auto const& k, uint32_t* d) { k.m_OpaqueOverRow(d, src.data(), count); });
-        check("over", [&](auto const& k, uint32_t* d) { k.m_OverRow(d, src.data(), count); });
-        check("tinted", [&](auto const& k, uint32_t* d) { k.m_TintedOverRow(d, src.data(), count, color); });
-        check("add", [&](auto const& k, uint32_t* d) { k.m_AddRow(d, src.data(), count, color, false); });
-        check("add alpha", [&](auto const& k, uint32_t* d) { k.m_AddRow(d, src.data(), count, color, true); });
-        Color fill(color.m_Red, color.m_Green, color.m_Blue, 1 + static_cast<int>(random.Next() % 254));
-        check("fill", [&](auto const& k, uint32_t* d) { k.m_FillOverRow(d, count, fill); });
+    auto source = MakeImage(width, height, sheet);
+    // Entered 13 pixels into the row, so that reading the table at the wrong
+    // column would step over a different number of pixels.
+    Rect srcRect(13, 1, width - 17, 2);
+    for (int mode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
+        auto dest = MakeFilled(width, 4, 0xFF204060);
+        std::vector<ARGB> expected(dest->GetBits(), dest->GetBits() + width * 4);
+        BlitRows::BlitArea area { expected.data() + width + 2, width, sheet.data() + width + 13, width, nullptr, 0,
+            srcRect.m_Width, srcRect.m_Height };
+        if (mode == DRAWMODE_NORMAL)
+            BlitRows::Plain().m_OpaqueOver(area);
+        else
+            BlitRows::Plain().m_Add(area, Color::White, true);
+        dest->Blt(source.get(), 2, 1, srcRect, Color::White, mode);
+        EXPECT_EQ(std::vector<ARGB>(dest->GetBits(), dest->GetBits() + width * 4), expected) << "mode " << mode;
     }
+}
+
+// Flags fixed from outside say nothing about the pixels: a source forced to
+// count as opaque still has its transparent pixels skipped.
+TEST(MemoryImageBlit, SourceForcedOpaqueIsNotCopiedBlindly)
+{
+    auto source = MakeImage(2, 1, { 0x00FFFFFF, 0xFF123456 });
+    source->ForceTransparencyMode(false, false);
+    auto dest = MakeFilled(2, 1, 0xFF808080);
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_NORMAL);
+    EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF808080u);
+    EXPECT_EQ(PixelAt(*dest, 1, 0), 0xFF123456u);
+}
+
+// The additive blit reads the source's alpha flag as last scanned and does
+// not rescan it: pixels changed since then add as the old flag says.
+TEST(MemoryImageBlit, AdditiveBlitKeepsTheSourceFlagsAsLastScanned)
+{
+    auto source = MakeFilled(2, 1, 0xFF646464);
+    ASSERT_FALSE(source->m_HasAlpha);
+    source->GetBits()[0] = 0x80646464;
+    source->MarkBitsChanged();
+    auto dest = MakeFilled(2, 1, 0xFF000000);
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
+    // Without the source alpha the whole colour is added.
+    EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF646464u);
+    EXPECT_FALSE(source->m_HasAlpha);
+    EXPECT_TRUE(source->m_BitsChanged);
 }

@@ -81,8 +81,9 @@ TEST(TriangleRasterizer, TwoTrianglesSharingAnEdgeCoverTheirQuadExactlyOnce)
             for (int x = 0; x < size; ++x) {
                 uint32_t count = (image->GetBits()[y * size + x] >> 16) & 0xFF;
                 ASSERT_LE(count, 1u) << "round " << round << " at " << x << "," << y;
-                if (StrictlyInside(quad, x, y))
+                if (StrictlyInside(quad, x, y)) {
                     ASSERT_EQ(count, 1u) << "round " << round << " at " << x << "," << y;
+                }
             }
     }
 }
