@@ -53,6 +53,14 @@ namespace {
         return runs + static_cast<size_t>(srcRect.m_Y + y) * source.m_Width + srcRect.m_X;
     }
 
+    template<typename Pixel>
+    void PrefetchRow(Pixel const* first, int count)
+    {
+        auto const* bytes = reinterpret_cast<char const*>(first);
+        for (size_t offset = 0; offset < count * sizeof(Pixel); offset += 64)
+            __builtin_prefetch(bytes + offset, 1);
+    }
+
     // Destination pixel i of a row drawn left to right, or right to left from
     // the row's last pixel.
     template<typename Pixel>
@@ -105,9 +113,14 @@ namespace {
         ColorFactors factors(color);
         bool opaqueRuns = factors.m_White || factors.m_ColorAlpha >= 255;
         auto drawRows = [&](auto const& kernel) {
-            for (int row = 0; row < srcRect.m_Height; ++row)
+            for (int row = 0; row < srcRect.m_Height; ++row) {
+                // The surface rows a sprite covers lie a pitch apart: ask for
+                // the one after next while this one is blended.
+                if (row + 2 < srcRect.m_Height)
+                    PrefetchRow(view.Row(y + row + 2) + x, srcRect.m_Width);
                 BlendRunRow<F>(MakeDestRow(view, x, y + row, srcRect.m_Width, mirror), rows.Row(row),
                     RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, opaqueRuns);
+            }
         };
         if (factors.m_White)
             drawRows(WhiteKernel<F>());
@@ -138,8 +151,11 @@ namespace {
             while (position < srcRect.m_Width) {
                 int n = std::min<int>(run[position], srcRect.m_Width - position);
                 if ((in[position] & 0xFFFFFF) != 0) {
-                    for (int i = position; i < position + n; ++i)
-                        dest[i] = static_cast<typename F::Pixel>(kernel.Add(dest[i], in[i]));
+                    if (dest.m_Step == 1)
+                        AddRow<F>(&dest[position], in + position, n, kernel);
+                    else
+                        for (int i = position; i < position + n; ++i)
+                            dest[i] = Narrow<F>(kernel.Add(dest[i], in[i]));
                 }
                 position += n;
             }

@@ -3,6 +3,7 @@
 #include "engine/graphics/BlitGeometry.h"
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/TexelView.h"
+#include "engine/graphics/display/BilinearSample.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/RotatedSpans.h"
 #include "engine/graphics/display/SurfaceDraw.h"
@@ -20,37 +21,6 @@ namespace Engine {
 using namespace SurfaceFormat;
 
 namespace {
-    // The four texels around a 16.16 source position, weighed by the bilinear
-    // fractions and their own alpha (and in normal mode with a colour by the
-    // colour's alpha): the total weight A (at most 256) and the weighted
-    // channel sums.
-    struct BilinearSample {
-        uint32_t m_Weight = 0;
-        uint32_t m_Sum[3] = { 0, 0, 0 };
-
-        BilinearSample(TexelView const& texels, int32_t u, int32_t v, uint32_t colorAlpha, bool tinted)
-        {
-            int tx = u >> 16;
-            int ty = v >> 16;
-            uint32_t fx = (uint32_t(u) & 0xFFFE) + 1;
-            uint32_t fy = (uint32_t(v) & 0xFFFE) + 1;
-            uint32_t const* top = texels.Row(ty) + tx;
-            uint32_t const* bottom = texels.Row(ty + 1) + tx;
-            uint32_t const texel[4] = { top[0], top[1], bottom[0], bottom[1] };
-            uint32_t const bilinear[4] = { ((0x10000 - fx) * (0x10000 - fy)) >> 16, (fx * (0x10000 - fy)) >> 16,
-                ((0x10000 - fx) * fy) >> 16, (fx * fy) >> 16 };
-            for (int k = 0; k < 4; ++k) {
-                uint32_t weight = (bilinear[k] * (texel[k] >> 24)) >> 16;
-                if (tinted)
-                    weight = (weight * colorAlpha) >> 8;
-                m_Weight += weight;
-                m_Sum[RED] += ((texel[k] >> 16) & 0xFF) * weight;
-                m_Sum[GREEN] += ((texel[k] >> 8) & 0xFF) * weight;
-                m_Sum[BLUE] += (texel[k] & 0xFF) * weight;
-            }
-        }
-    };
-
     template<typename F>
     struct RotatedPixel {
         RotatedPixel(Color const& color, int drawMode, DDInterface const& display)
@@ -79,10 +49,7 @@ namespace {
             }
             if (m_White) {
                 if constexpr (F::kSixteenBit) {
-                    uint32_t q = Spread<F>(SumChannels<F>([&](uint32_t, uint32_t shift, uint32_t bits, int c) {
-                        return ((sample.m_Sum[c] >> 8) >> (8 - bits)) << shift;
-                    }));
-                    return Fold((((inverse >> 3) * Spread<F>(d)) >> 5 & F::kSpreadMask) + q);
+                    return CombineWhite16<F>(d, sample.m_Weight, sample.m_Sum);
                 } else {
                     return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t, int c) {
                         return (((sample.m_Sum[c] & ~0xFFu) + ((d & m) >> shift) * inverse) >> 8) << shift;
@@ -168,8 +135,15 @@ void DDImage::SoftwareBltRotated(MemoryImage& source, float x, float y, Rect con
             WalkRotatedRows(bounds, x, y, srcRect, angle, centerX, centerY,
                 [&](int runX, int runY, int count, int32_t u, int32_t v, int32_t du, int32_t dv) {
                     typename F::Pixel* row = view.Row(runY) + runX;
+                    if (pixel.m_White && !pixel.m_Additive) {
+                        if constexpr (F::kSixteenBit)
+                            RotatedWhiteRow16<F>(row, count, texels, u, v, du, dv);
+                        else
+                            RotatedWhiteRow8888(row, count, texels, u, v, du, dv);
+                        return;
+                    }
                     for (int i = 0; i < count; ++i, u += du, v += dv) {
-                        BilinearSample sample(texels, u, v, colorAlpha, tinted);
+                        BilinearSample sample = SampleBilinear(texels, u, v, colorAlpha, tinted);
                         if (sample.m_Weight != 0)
                             row[i] = Narrow<F>(pixel.Apply(row[i], sample));
                     }

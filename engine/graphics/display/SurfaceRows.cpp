@@ -1,5 +1,6 @@
 #include "engine/graphics/display/SurfaceRows.h"
 
+#include "engine/graphics/display/BilinearSample.h"
 #include "engine/graphics/display/DDInterface.h"
 
 namespace Engine::SurfaceFormat {
@@ -23,7 +24,14 @@ void WhiteBlendRowPlain(typename F::Pixel* dest, uint32_t const* words, int coun
 }
 
 template<typename F>
-void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency)
+void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel)
+{
+    for (int i = 0; i < count; ++i)
+        dest[i] = Narrow<F>(kernel.Add(dest[i], words[i]));
+}
+
+template<typename F>
+void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency)
 {
     for (int i = 0; i < count; ++i) {
         if (!hasTransparency || (words[i] >> 24) != 0)
@@ -31,10 +39,56 @@ void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, boo
     }
 }
 
+BilinearSample SampleBilinearPlain(TexelView const& texels, int32_t u, int32_t v, uint32_t colorAlpha, bool tinted)
+{
+    uint32_t const* top = texels.Row(v >> 16) + (u >> 16);
+    uint32_t const* bottom = texels.Row((v >> 16) + 1) + (u >> 16);
+    uint32_t weights[4];
+    BilinearWeights(top, bottom, u, v, colorAlpha, tinted, weights);
+    uint32_t const texel[4] = { top[0], top[1], bottom[0], bottom[1] };
+    BilinearSample sample;
+    for (int k = 0; k < 4; ++k) {
+        sample.m_Weight += weights[k];
+        sample.m_Sum[RED] += ((texel[k] >> 16) & 0xFF) * weights[k];
+        sample.m_Sum[GREEN] += ((texel[k] >> 8) & 0xFF) * weights[k];
+        sample.m_Sum[BLUE] += (texel[k] & 0xFF) * weights[k];
+    }
+    return sample;
+}
+
+void RotatedWhiteRow8888Plain(
+    uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
+{
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        BilinearSample sample = SampleBilinearPlain(texels, u, v, 0, false);
+        if (sample.m_Weight == 0)
+            continue;
+        uint32_t inverse = 256 - sample.m_Weight;
+        row[i] = SumChannels<XRGB8888>([&](uint32_t m, uint32_t shift, uint32_t, int c) {
+            return (((sample.m_Sum[c] & ~0xFFu) + ((row[i] & m) >> shift) * inverse) >> 8) << shift;
+        });
+    }
+}
+
+template<typename F>
+void RotatedWhiteRow16Plain(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v,
+    int32_t du, int32_t dv)
+{
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        BilinearSample sample = SampleBilinearPlain(texels, u, v, 0, false);
+        if (sample.m_Weight != 0)
+            row[i] = Narrow<F>(CombineWhite16<F>(row[i], sample.m_Weight, sample.m_Sum));
+    }
+}
+
+template void RotatedWhiteRow16Plain<RGB565>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
+template void RotatedWhiteRow16Plain<RGB555>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
+
 #define FLOEWARD_SURFACE_ROWS(F)                                                                                   \
     template struct AddKernel<F>;                                                                                  \
     template void WhiteBlendRowPlain<F>(F::Pixel*, uint32_t const*, int);                                         \
-    template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);
+    template void AddRowPlain<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                           \
+    template void CopyWordsRowPlain<F>(F::Pixel*, uint32_t const*, int, bool);
 
 FLOEWARD_SURFACE_ROWS(RGB565)
 FLOEWARD_SURFACE_ROWS(RGB555)

@@ -179,9 +179,17 @@ namespace SurfaceFormat {
         uint32_t const* m_Table[3] = { nullptr, nullptr, nullptr };
     };
 
+    // Adds a row of words, every one of them with colour (AddKernel::Add).
+    template<typename F>
+    void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel);
+    template<typename F>
+    void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel);
+
     // Copies a row of words; with transparency, words of alpha 0 are left out.
     template<typename F>
     void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
+    template<typename F>
+    void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
 
     // A straight-alpha ARGB pixel p over d, for volatile sources.
     template<typename F>

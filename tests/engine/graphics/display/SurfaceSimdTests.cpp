@@ -1,0 +1,161 @@
+// The vector forms of the surface rows give the plain forms' pixels, on random
+// pixels and words of every alpha, in each surface format.
+#include "TestDisplay.h"
+
+#include "engine/graphics/display/BilinearSample.h"
+#include "engine/graphics/display/SurfaceFill.h"
+#include "engine/graphics/display/SurfaceRows.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace Engine;
+using namespace Engine::SurfaceFormat;
+using namespace Engine::Testing;
+
+namespace {
+
+template<typename F>
+struct Format {
+    using Type = F;
+    static constexpr TestMode kMode = F::kSixteenBit ? (F::kMask[GREEN] == 0x07E0 ? TestMode::FullScreen565 : TestMode::FullScreen555)
+                                                     : TestMode::Windowed8888;
+};
+
+template<typename T>
+class SurfaceSimdTest : public ::testing::Test {
+protected:
+    using F = typename T::Type;
+    using Pixel = typename F::Pixel;
+    static constexpr int kCount = 67; // vector blocks and a remainder
+
+    static void SetUpTestSuite() { UseOffscreenVideo(); }
+
+    std::vector<Pixel> RandomPixels()
+    {
+        std::vector<Pixel> pixels(kCount);
+        for (Pixel& p : pixels)
+            p = static_cast<Pixel>(m_Random());
+        return pixels;
+    }
+    // Words as the premultiplied copy holds them: each channel at most its alpha's share.
+    std::vector<uint32_t> RandomWords(bool partial)
+    {
+        std::vector<uint32_t> words(kCount);
+        for (uint32_t& w : words) {
+            uint32_t alpha = partial ? 1 + m_Random() % 254 : m_Random() % 256;
+            uint32_t argb = alpha << 24 | (m_Random() & 0xFFFFFF);
+            w = alpha << 24;
+            for (int c = RED; c <= BLUE; ++c) {
+                uint32_t top = 24 - 8 * static_cast<uint32_t>(c);
+                uint32_t value = ((((argb >> (top - 8)) & 0xFF) * (alpha + 1)) >> 8) >> (8 - F::kBits[c]);
+                w |= value << F::kShift[c];
+            }
+        }
+        return words;
+    }
+
+    std::mt19937 m_Random { 20261221 };
+    TestDisplay m_Test { 8, 8, T::kMode };
+};
+
+using Formats = ::testing::Types<Format<RGB565>, Format<RGB555>, Format<XRGB8888>>;
+TYPED_TEST_SUITE(SurfaceSimdTest, Formats);
+
+TYPED_TEST(SurfaceSimdTest, BlendAndCopyRowsMatch)
+{
+    using F = typename TestFixture::F;
+    for (int round = 0; round < 50; ++round) {
+        auto pixels = this->RandomPixels();
+        auto words = this->RandomWords(true);
+        auto fast = pixels, plain = pixels;
+        WhiteBlendRow<F>(fast.data(), words.data(), TestFixture::kCount);
+        WhiteBlendRowPlain<F>(plain.data(), words.data(), TestFixture::kCount);
+        ASSERT_EQ(fast, plain) << "white blend";
+
+        auto any = this->RandomWords(false);
+        for (bool transparency : { false, true }) {
+            fast = pixels;
+            plain = pixels;
+            CopyWordsRow<F>(fast.data(), any.data(), TestFixture::kCount, transparency);
+            CopyWordsRowPlain<F>(plain.data(), any.data(), TestFixture::kCount, transparency);
+            ASSERT_EQ(fast, plain) << "copy";
+        }
+    }
+}
+
+TYPED_TEST(SurfaceSimdTest, FillAndAddRowsMatch)
+{
+    using F = typename TestFixture::F;
+    for (int round = 0; round < 50; ++round) {
+        auto pixels = this->RandomPixels();
+        Color color(this->m_Random() % 256, this->m_Random() % 256, this->m_Random() % 256, this->m_Random() % 255);
+        auto fast = pixels, plain = pixels;
+        FillBlend<F> blend(color);
+        FillBlendRow<F>(fast.data(), TestFixture::kCount, blend);
+        FillBlendRowPlain<F>(plain.data(), TestFixture::kCount, blend);
+        ASSERT_EQ(fast, plain) << "fill at alpha " << color.m_Alpha;
+
+        auto words = this->RandomWords(false);
+        for (Color const& tint : { Color::White, color }) {
+            AddKernel<F> kernel(ColorFactors(tint), this->m_Test.Display());
+            fast = pixels;
+            plain = pixels;
+            AddRow<F>(fast.data(), words.data(), TestFixture::kCount, kernel);
+            AddRowPlain<F>(plain.data(), words.data(), TestFixture::kCount, kernel);
+            ASSERT_EQ(fast, plain) << "additive";
+        }
+    }
+}
+
+TYPED_TEST(SurfaceSimdTest, RotatedRowsMatch)
+{
+    using F = typename TestFixture::F;
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t& t : texels)
+        t = this->m_Random();
+    TexelView view { texels.data(), 16 };
+    for (int round = 0; round < 50; ++round) {
+        auto pixels = this->RandomPixels();
+        auto fast = pixels, plain = pixels;
+        int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16));
+        int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16));
+        int32_t du = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
+        int32_t dv = static_cast<int32_t>(this->m_Random() % 20000) - 10000 + 0x800;
+        u += 6 << 16;
+        v += 6 << 16;
+        int count = 20; // stays within the texels for these steps
+        if constexpr (F::kSixteenBit) {
+            RotatedWhiteRow16<F>(fast.data(), count, view, u, v, du, dv);
+            RotatedWhiteRow16Plain<F>(plain.data(), count, view, u, v, du, dv);
+        } else {
+            RotatedWhiteRow8888(fast.data(), count, view, u, v, du, dv);
+            RotatedWhiteRow8888Plain(plain.data(), count, view, u, v, du, dv);
+        }
+        ASSERT_EQ(fast, plain) << round;
+    }
+}
+
+TEST(BilinearSampleTest, VectorSumsMatch)
+{
+    std::mt19937 random(99);
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t& t : texels)
+        t = random();
+    TexelView view { texels.data(), 16 };
+    for (int i = 0; i < 2000; ++i) {
+        int32_t u = static_cast<int32_t>(random() % (15 << 16));
+        int32_t v = static_cast<int32_t>(random() % (15 << 16));
+        bool tinted = i % 2 == 1;
+        uint32_t colorAlpha = random() % 256;
+        BilinearSample fast = SampleBilinear(view, u, v, colorAlpha, tinted);
+        BilinearSample plain = SampleBilinearPlain(view, u, v, colorAlpha, tinted);
+        ASSERT_EQ(fast.m_Weight, plain.m_Weight);
+        for (int c = RED; c <= BLUE; ++c)
+            ASSERT_EQ(fast.m_Sum[c], plain.m_Sum[c]) << c;
+    }
+}
+
+}
