@@ -1,0 +1,476 @@
+#pragma once
+
+#include "engine/app/DemoFile.h"
+#include "engine/graphics/ImageHost.h"
+#include "engine/graphics/SharedImageHandle.h"
+#include "engine/support/Buffer.h"
+#include "engine/support/CriticalSection.h"
+#include "engine/support/Ratio.h"
+#include "engine/support/TRect.h"
+#include "engine/widgets/ButtonListener.h"
+#include "engine/widgets/DialogListener.h"
+#include "platform/WindowMessages.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace plat {
+class ScopedHighPriority;
+class SingleInstance;
+class Window;
+}
+
+namespace Engine {
+
+class AppBase;
+class DDInterface;
+class Image;
+class MemoryImage;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+// The one application object; the game derives its own from it.
+extern AppBase* gAppBase;
+
+// The object the whole program hangs on: the main window, the widget tree, the
+// sound and music players, the settings, the main loop with its fixed 10 ms
+// updates, the input queue, demo recording and replay, and the services the
+// game asks of the application (texts, message boxes, web pages, volumes,
+// images). Its life: construction (defaults only), Init (settings, folders,
+// single instance, window, sound), Start (loading thread, main loop until
+// shutdown), destruction. Everything runs on the main thread unless a comment
+// says otherwise; the loading thread shares only the atomic flags and counters.
+class AppBase : public ButtonListener, public DialogListener, public ImageHost {
+public:
+    AppBase();
+    ~AppBase() override;
+    AppBase(AppBase const&) = delete;
+    AppBase& operator=(AppBase const&) = delete;
+
+    // Button reports arrive here from the application's own buttons; the
+    // hooks do nothing.
+    void ButtonPress(int id, int clickCount) override;
+    void ButtonPress(int id) override;
+    void ButtonRelease(int id) override;
+    void ButtonDownTick(int id) override;
+    void ButtonMouseEnter(int id) override;
+    void ButtonMouseLeave(int id) override;
+    void ButtonMouseMove(int id, int x, int y) override;
+    // The positive button (1000) of dialog d becomes ButtonPress (d + 2000), the
+    // negative one (1001) ButtonPress (d + 3000); releases likewise.
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+
+    // Main loop (AppBaseMainLoop.cpp).
+    // One pass of update, draw or sleep; false when it needed to sleep and allowSleep was false.
+    virtual bool Process(bool allowSleep = true);
+    // One fixed update: update count + 1, widget tree, music, shared-image clean-up.
+    virtual void UpdateFrames();
+    // The gate of UpdateFrames: the loading hand-over and the replay's timing.
+    virtual bool DoUpdateFrames();
+    // The fractional update when updates are paced by the display refresh.
+    virtual void UpdateFramesF(float fraction);
+
+    // Window and display (AppBaseWindow.cpp).
+    // (Re)creates the main window; both window and full screen failing ends the
+    // program with a fatal error.
+    virtual void MakeWindow();
+    // FIXME: shows the right cursor once the cursors exist; until then the
+    // system's arrow stays.
+    virtual void EnforceCursor();
+    // The memory images re-apply their options, drop native caches, drop every cache.
+    virtual void ReinitImages();
+    virtual void FreeImageNativeCaches();
+    virtual void FreeImageDerivedBuffers();
+
+    // Game hooks, each empty in the engine.
+    virtual void LoadingThreadCompleted();
+    virtual MusicInterface* CreateMusicInterface(plat::Window* window);
+    virtual void InitHook();
+    virtual void ShutdownHook();
+    virtual void PostLoopHook();
+    // Runs on the loading thread.
+    virtual void LoadingThreadProc();
+
+    // Settings (AppBaseSettings.cpp).
+    virtual void WriteToRegistry();
+    virtual void ReadFromRegistry();
+
+    // Message boxes (AppBaseServices.cpp). Never block without a display.
+    virtual void PreDisplayHook();
+    virtual void BeginPopup();
+    virtual void EndPopup();
+    virtual int MsgBox(std::u16string const& text, std::u16string const& title, uint32_t flags);
+    virtual int MsgBox(std::string const& text, std::string const& title, uint32_t flags);
+    virtual void Popup(std::u16string const& text);
+    virtual void Popup(std::string const& text);
+    // FIXME: appends to the screen-saver error log once the diagnostic dumps
+    // exist; until then the message goes to the debug output.
+    virtual void LogScreenSaverError(std::string const& text);
+    // Deletes the widget once the current update step has ended.
+    virtual void SafeDeleteWidget(Widget* widget);
+    virtual void URLOpenFailed(std::string const& url);
+    virtual void URLOpenSucceeded(std::string const& url);
+    // Hands an http or https address to the browser; anything else is refused.
+    virtual bool OpenURL(std::string const& url, bool shutdownOnOpen = false);
+    // Linux executables carry no version block: always empty.
+    virtual std::string GetProductVersion(std::string const& path);
+    // A crash was caught: music off, window hidden, input ignored from now on.
+    virtual void SEHOccurred();
+    // Begins the orderly end; from another thread it only raises a request.
+    virtual void Shutdown();
+
+    // Command line and single instance (AppBaseCommandLine.cpp).
+    virtual void ReadCommandLine();
+    virtual void ParseCommandLine(std::string const& text);
+    virtual void HandleCmdLineParam(std::string const& name, std::string const& value);
+    // A second instance started: restore and raise the window.
+    virtual void HandleNotifyMessage(uint32_t wParam, uint32_t lParam);
+    // This is a second instance: tell the first one and exit.
+    virtual void HandleAlreadyRunning();
+
+    // Start-up and shutdown (AppBaseStartup.cpp).
+    virtual void Start();
+    virtual void Init();
+    virtual void PreDDInterfaceInitHook();
+    virtual void PostDDInterfaceInitHook();
+    // True when the hook changed the working folder itself.
+    virtual bool ChangeDirHook(std::string const& folder);
+
+    // Sound and music (AppBaseServices.cpp).
+    virtual void PlaySample(int id, int pan);
+    virtual void PlaySample(int id);
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    // Nestable; automatic mutes (focus loss, minimising, replay run-ahead) are not stored.
+    virtual void Mute(bool autoMute);
+    virtual void Unmute(bool autoMute);
+    // 0 before the loading thread started, then the share of its tasks done, 1 once handed over.
+    virtual double GetLoadingThreadProgress();
+
+    // Images (AppBaseServices.cpp).
+    // FIXME: returns a display image once the display exists; until then a memory image.
+    // Null when the file cannot be loaded.
+    virtual MemoryImage* GetImage(std::string const& path, bool commitBits = true);
+    // The image shared under (path, variant), letter case ignored; a path
+    // starting with '!' names an image the caller makes.
+    virtual SharedImageHandle GetSharedImage(
+        std::string const& path, std::string const& variant = "", bool* createdFlag = nullptr);
+
+    virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);
+    virtual void SwitchScreenMode(bool wantWindowed);
+    virtual void SwitchScreenMode();
+
+    // Focus hooks, run when the application becomes active and not minimised, and the opposite.
+    virtual void AppGotFocus();
+    virtual void AppLostFocus();
+    // Alt+Enter and Alt+R characters are swallowed.
+    virtual bool IsAltKeyUsed(uint32_t wParam);
+    // FIXME: the debug keys come with the debug overlays; until then no key is one.
+    virtual bool DebugKeyDown(int key);
+    // A key press seen by the window procedure; true consumes it.
+    virtual bool DebugKeyDownEx(int key, bool ctrl, bool alt);
+    // The window was asked to close (the queued close performs the shutdown).
+    virtual void CloseRequestAsked();
+    // Draws the dirty widgets and presents.
+    virtual bool DrawDirtyStuff();
+    // Presents what was drawn.
+    virtual void Redraw(Rect* clipRect);
+    virtual void PreInitHook();
+    virtual void DoMainLoop();
+    virtual bool UpdateAppStep(bool* updated);
+    virtual bool UpdateApp();
+    virtual bool CanRestoreWindow();
+
+    // Not virtual.
+    // Ends the process through the orderly exit (static objects are destroyed).
+    [[noreturn]] void DoExit(int code);
+    std::string GetString(std::string const& id, std::string const& defaultText);
+    void SetString(std::string const& id, std::u16string const& text);
+    // Shows the resource manager's error text; with exit the program ends.
+    void ShowResourceError(bool exit);
+    // Has the resource manager read "properties\resources.xml"; a failure is
+    // shown and ends the program.
+    void ParseResourceManifest();
+    void ClearUpdateBacklog(bool relaxForASecond);
+    void ProcessSafeDeleteList();
+    void SetCursor(int cursorNum);
+    void CopyToClipboard(std::string const& text);
+    // The clipboard's text; a replay gets the text the recording saw.
+    std::string GetClipboard();
+
+    // Colour conversions between packed 0xAARRGGBB and 0xAALLSSHH.
+    uint32_t HSLToRGB(int h, int s, int l);
+    uint32_t RGBToHSL(int r, int g, int b);
+    void ConvertHSLToRGB(uint32_t const* source, uint32_t* destination, int count);
+    void ConvertRGBToHSL(uint32_t const* source, uint32_t* destination, int count);
+
+    // Image host (AppBaseServices.cpp).
+    void AddMemoryImage(MemoryImage* image) override;
+    void RemoveMemoryImage(MemoryImage* image) override;
+    void ReleaseImageTexture(MemoryImage* image) override;
+    bool Is3DAccelerated() override;
+    DDInterface* GetDisplay() override;
+    PixelFormat GetPixelFormat(DDInterface* display) override;
+    bool ReadBackTexture(MemoryImage* image, uint32_t* bits) override;
+    void SetCleanSharedImages() override;
+    void CleanSharedImages();
+
+    // Settings (AppBaseSettings.cpp). Failures are silent; a replay answers
+    // every read and write from the recording.
+    void RegistryWrite(std::string const& valueName, uint32_t type, uint8_t const* data, uint32_t size);
+    void RegistryWriteString(std::string const& valueName, std::string const& text);
+    void RegistryWriteInteger(std::string const& valueName, int32_t value);
+    void RegistryWriteBoolean(std::string const& valueName, bool value);
+    // size holds the buffer's size and receives the value's; a value larger
+    // than the buffer is not read (false).
+    bool RegistryReadKey(std::string const& valueName, uint32_t* type, uint8_t* data, uint32_t* size);
+    bool RegistryReadInteger(std::string const& valueName, int32_t* value);
+    bool RegistryReadBoolean(std::string const& valueName, bool* value);
+    void RegistryEraseValue(std::string const& valueName);
+
+    // Window procedure and input queue (AppBaseInput.cpp).
+    // Both windows' messages arrive here; input is queued for the main loop.
+    int32_t WindowProc(plat::Message const& message);
+    // Handles queued messages (at most one with singleMessage); whether more remain.
+    bool ProcessDeferredMessages(bool singleMessage);
+    void RehupFocus();
+    void ClearKeysDown();
+
+    // Demo recording and replay (AppBaseDemo.cpp).
+    bool ReadDemoBuffer(std::string& errorText);
+    void WriteDemoBuffer();
+    void WriteDemoTimingBlock();
+    void RecordScreenMode();
+    // Reads the next event's header when needed; whether that event is due now.
+    bool PrepareDemoCommand(bool required);
+    void ProcessDemo();
+    void DemoSyncBuffer(Buffer* buffer);
+    void DemoSyncBool(bool* value);
+    void DemoSyncString(std::string* text);
+    // The highest n of the files prefix + "<n>.dmo"; with deleteOldest and at
+    // least maxFiles of them, the lowest-numbered one is deleted.
+    int GetLastDemoNumber(int maxFiles, bool deleteOldest);
+    // Appends a marker at the current update.
+    void AddDemoMarker(std::string const& name);
+    // What other parts use to record and replay their own results: the event
+    // header at the current update; and, in a replay, the pending event, which
+    // must be the long-form command (else the replay stops and false).
+    void WriteDemoCommand(bool shortForm, int command);
+    bool TakeDemoEvent(int command, DemoEvent& event);
+
+    // Identity and options; the game's constructor sets them.
+    uint32_t m_RandSeed = 0;
+    std::string m_CompanyName;
+    std::string m_FullCompanyName;
+    std::string m_ProdName = "Product";
+    std::string m_Title = "GameApp";
+    std::string m_RegKey;
+    std::string m_ChangeDir;
+    int32_t m_RelaxUpdateBacklogMs = 0;
+    int32_t m_PreferredX = -1;
+    int32_t m_PreferredY = -1;
+    int32_t m_Width = 640;
+    int32_t m_Height = 480;
+    int32_t m_ColorDepth = 16;
+    double m_MusicVolume = 0.85;
+    double m_SfxVolume = 0.85;
+    double m_DemoMusicVolume = 0;
+    double m_DemoSfxVolume = 0;
+    bool m_NoSound = false;
+    bool m_WantFModMusic = false;
+    bool m_CommandLineParsed = false;
+    bool m_EditAcceptsHighChars = true;
+    std::unique_ptr<plat::SingleInstance> m_InstanceMutex;
+    bool m_SingleInstance = true;
+    std::string m_NotifyMessageName;
+    // Saturation of additive sums on memory images: entry i is min(i, 255).
+    std::array<uint8_t, 512> m_AddClampTable {};
+    std::unique_ptr<WidgetManager> m_WidgetManager;
+    uint64_t m_PrimaryThreadId = 0;
+    bool m_SEHOccurred = false;
+    std::atomic<bool> m_Shutdown { false };
+    bool m_ExitToTop = false;
+    bool m_IsWindowed = true;
+    bool m_IsPhysWindowed = true;
+    bool m_ForceFullscreen = false;
+    bool m_ForceWindowed = false;
+    bool m_Initialized = false;
+    uint32_t m_StartTickCount = 0;
+    std::unique_ptr<plat::Window> m_HWnd;
+    std::unique_ptr<plat::Window> m_InvisHWnd;
+    bool m_IsScreenSaver = false;
+    bool m_AllowMonitorPowersave = true;
+    std::list<plat::Message> m_DeferredMessages;
+    bool m_PopupShown = false;
+    bool m_UsePageFlip = true;
+    bool m_TabletPC = false;
+    // FIXME: the display layer comes with the display set-up; until it exists
+    // this stays null and the widgets draw into m_ScreenMemoryImage.
+    DDInterface* m_DDInterface = nullptr;
+    std::unique_ptr<MemoryImage> m_ScreenMemoryImage;
+    bool m_DrawInVideoMemory = false;
+    std::unique_ptr<MusicInterface> m_MusicInterface;
+    bool m_SaveRegistryAtExit = false;
+    std::string m_ProductVersion;
+    std::array<Image*, 13> m_CursorImages {};
+    bool m_OpeningURL = false;
+    bool m_ShutdownOnURLOpen = false;
+    std::string m_OpeningURLName;
+    uint32_t m_OpeningURLTick = 0;
+    uint32_t m_LastTimerTick = 0;
+    uint32_t m_LastTimerResumeTick = 0;
+    int32_t m_MuteCount = 0;
+    int32_t m_AutoMuteCount = 0;
+    bool m_DemoMuted = false;
+    bool m_MuteOnLostFocus = true;
+    std::set<MemoryImage*> m_MemoryImageSet;
+    std::map<std::pair<std::string, std::string>, SharedImageEntry> m_SharedImageMap;
+    // A shared image lost its last handle (also set from the loading thread).
+    std::atomic<bool> m_CleanSharedImages { false };
+    int32_t m_NonDrawCount = 0;
+    int32_t m_FrameTime = 10;
+    bool m_IsDrawing = false;
+    bool m_LastDrawWasEmpty = false;
+    bool m_HasPendingDraw = true;
+    double m_PendingUpdatesAcc = 0;
+    double m_UpdateFTimeAcc = 0;
+    uint32_t m_LastTimeCheck = 0;
+    uint32_t m_LastDisplayResetTick = 0;
+    uint32_t m_LastUserInputTick = 0;
+    int32_t m_SleepCount = 0;
+    int32_t m_DrawCount = 0;
+    int32_t m_UpdateCount = 0;
+    int32_t m_UpdateAppState = 0;
+    int32_t m_UpdateAppDepth = 0;
+    double m_UpdateMultiplier = 1.0;
+    bool m_Paused = false;
+    int32_t m_FastForwardToUpdateNum = 0;
+    bool m_FastForwardToMarker = false;
+    bool m_FastForwardStep = false;
+    uint32_t m_LastDrawTick = 0;
+    uint32_t m_NextDrawTick = 0;
+    uint32_t m_LastFastForwardDrawTick = 0;
+    // Debug single-step: 0 off, 1 do one step, 2 stopped.
+    int32_t m_StepMode = 0;
+    int32_t m_CursorNum = 0;
+    std::unique_ptr<SoundManager> m_SoundManager;
+    std::list<std::pair<int32_t, Widget*>> m_SafeDeleteList;
+    bool m_MouseIn = false;
+    bool m_Running = false;
+    bool m_Active = true;
+    bool m_Minimized = false;
+    bool m_PhysMinimized = false;
+    bool m_WindowDisabled = false;
+    bool m_HasFocus = true;
+    int32_t m_DrawTime = 0;
+    int32_t m_RedrawCount = 0;
+    int32_t m_DirtyUpdateCount = 0;
+    int32_t m_DrawCallTime = 0;
+    int32_t m_DrawCallCount = 0;
+    bool m_ShowFPS = false;
+    int32_t m_ShowFPSMode = 0;
+    int32_t m_ScreenBltTime = 0;
+    bool m_AutoStartLoadingThread = true;
+    std::atomic<bool> m_LoadingThreadStarted { false };
+    std::atomic<bool> m_LoadingThreadCompleted { false };
+    bool m_LoadingCompletedHandled = false;
+    bool m_LoaderPriority = false;
+    std::atomic<bool> m_ShutdownRequested { false };
+    bool m_CustomCursorsEnabled = false;
+    bool m_ForceRedraw = false;
+    bool m_LastShutdownWasGraceful = true;
+    std::atomic<int32_t> m_NumLoadingThreadTasks { 0 };
+    std::atomic<int32_t> m_CompletedLoadingThreadTasks { 0 };
+    bool m_RecordingDemoBuffer = false;
+    bool m_PlayingDemoBuffer = false;
+    bool m_ClosedByUser = false;
+    std::string m_DemoPrefix = "gameapp";
+    std::string m_DemoFileName;
+    Buffer m_DemoBuffer;
+    int32_t m_DemoLength = 0;
+    int32_t m_DemoEventUpdate = 0;
+    bool m_DemoNeedHeader = true;
+    bool m_DemoShortForm = false;
+    int32_t m_DemoCommand = 0;
+    int32_t m_LastDemoMouseX = 0;
+    int32_t m_LastDemoMouseY = 0;
+    bool m_DemoLoadingDone = false;
+    // The replay met a damaged or diverging stream and stopped reading it.
+    bool m_DemoBroken = false;
+    std::list<DemoMarker> m_DemoMarkers;
+    bool m_DebugKeysEnabled = false;
+    bool m_AllowMaximize = false;
+    bool m_CtrlDown = false;
+    bool m_AltDown = false;
+    int32_t m_SyncRefreshRate = 100;
+    bool m_VSyncUpdates = false;
+    bool m_VSyncBroken = false;
+    int32_t m_VSyncBrokenCount = 0;
+    uint32_t m_VSyncBrokenTestStartTick = 0;
+    int32_t m_VSyncBrokenTestUpdates = 0;
+    bool m_WaitForVSync = false;
+    bool m_SoftVSyncWait = true;
+    bool m_UserChanged3DSetting = false;
+    bool m_AutoEnable3D = false;
+    bool m_Test3D = false;
+    int32_t m_MinVidMemory3D = 6;
+    int32_t m_RecommendedVidMemory3D = 14;
+    bool m_GrowBufferToAspect = false;
+    Rect m_ScreenBounds;
+    bool m_AspectModeEnabled = false;
+    Ratio m_AspectRatio { 4, 3 };
+    std::map<std::string, std::u16string> m_StringTable;
+    std::unique_ptr<ResourceManager> m_ResourceManager;
+    // FIXME: becomes the display's m_Lock once the display exists; it guards
+    // the image set and the shared images against the loading thread.
+    CriticalSection m_ImageLock;
+    std::thread m_LoadingThread;
+    // The main thread runs above normal priority while the loading thread runs.
+    std::unique_ptr<plat::ScopedHighPriority> m_LoaderPriorityBoost;
+
+protected:
+    static std::string PlaceInAppDataFolder(std::string const& fileName);
+    // The text after the program's name on a command line; false when the name
+    // opens a quote it never closes.
+    static bool ArgumentsOf(std::string const& line, std::string& arguments);
+    // The replay stops at a damaged or diverging demo with a message.
+    void StopDemo(std::string const& reason);
+    void RecordMessage(plat::Message const& message);
+    void ApplyDemoEvent(DemoEvent const& event);
+    void ProcessDeferredMessage(plat::Message const& message);
+    void HandleReplayCharacter(char character);
+    void UpdateFTimeAcc();
+    void CheckVSyncBroken(uint32_t now);
+    void RunOwedUpdates(float fraction, bool countNonDraws);
+    void StartLoadingThread();
+    void WaitForLoadingThread();
+    bool CreateMainWindow(bool windowed);
+    void PollNotifications();
+    bool ScreenSaverFilter(plat::Message const& message, int32_t* result);
+
+    // The screen saver's mouse tracking.
+    bool m_ScreenSaverClosing = false;
+    bool m_ScreenSaverStarted = false;
+    int32_t m_ScreenSaverMouseX = 0;
+    int32_t m_ScreenSaverMouseY = 0;
+    int32_t m_ScreenSaverMoveCount = 0;
+};
+
+}
