@@ -49,6 +49,16 @@ struct TRect {
         return TRect(left, top, width, height);
     }
 
+    // The smallest rectangle that holds both.
+    TRect Union(TRect const& other) const
+    {
+        T left = std::min(m_X, other.m_X);
+        T top = std::min(m_Y, other.m_Y);
+        T right = std::max(static_cast<T>(m_X + m_Width), static_cast<T>(other.m_X + other.m_Width));
+        T bottom = std::max(static_cast<T>(m_Y + m_Height), static_cast<T>(other.m_Y + other.m_Height));
+        return TRect(left, top, right - left, bottom - top);
+    }
+
     bool operator==(TRect const& other) const
     {
         return m_X == other.m_X && m_Y == other.m_Y && m_Width == other.m_Width && m_Height == other.m_Height;

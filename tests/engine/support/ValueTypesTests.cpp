@@ -48,6 +48,13 @@ TEST(RectTests, Intersection)
         EXPECT_EQ(Rect(0, 0, 10, 10).Intersection(c.other), c.expected);
 }
 
+TEST(RectTests, UnionHoldsBoth)
+{
+    EXPECT_EQ(Rect(0, 0, 10, 10).Union(Rect(20, 5, 5, 10)), Rect(0, 0, 25, 15));
+    EXPECT_EQ(Rect(5, 5, 2, 2).Union(Rect(0, 0, 10, 10)), Rect(0, 0, 10, 10));
+    EXPECT_EQ(Rect(-4, 2, 2, 2).Union(Rect(3, -1, 1, 1)), Rect(-4, -1, 8, 5));
+}
+
 TEST(RatioTests, SetReduces)
 {
     struct Case {
