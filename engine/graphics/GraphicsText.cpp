@@ -1,6 +1,9 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/graphics/Font.h"
+#include "engine/support/StringHelpers.h"
+
+#include <algorithm>
 
 // Text layout of the drawing context: colour-coded runs and word wrapping.
 // Colour codes: "^RRGGBB^" sets the colour (the alpha stays), "^oldclr^"
@@ -12,17 +15,6 @@ namespace {
     constexpr char kCaret = '^';
     constexpr int kCodeLength = 8;
 
-    int HexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return 0;
-    }
-
     // The colour value of the code starting with the caret at position.
     int CodeValue(std::string const& text, size_t position, int oldColor)
     {
@@ -30,7 +22,7 @@ namespace {
             return text.compare(position + 1, 6, "oldclr") == 0 ? oldColor : 0;
         int value = 0;
         for (size_t k = 1; k <= 6; ++k)
-            value = value << 4 | HexDigit(text[position + k]);
+            value = value << 4 | std::max(HexDigitValue(text[position + k]), 0); // a stray character counts as 0
         return value;
     }
 }

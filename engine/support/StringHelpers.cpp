@@ -132,24 +132,28 @@ bool StringLessNoCase(std::string const& a, std::string const& b)
     });
 }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 bool HexStringToUInt(std::string const& text, uint32_t& value)
 {
     value = 0;
     size_t const count = text.size();
     for (size_t i = 0; i < count; ++i) {
-        char const c = text[i];
-        uint32_t digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<uint32_t>(c - 'a' + 10);
-        else
+        int const digit = HexDigitValue(text[i]);
+        if (digit < 0)
             return false;
         // The first digit is the highest; past eight digits the weights wrap
         // around the 32 bits.
-        value += digit << (((count - i) * 4 - 4) % 32);
+        value += static_cast<uint32_t>(digit) << (((count - i) * 4 - 4) % 32);
     }
     return true;
 }

@@ -41,6 +41,9 @@ struct LessNoCase {
     bool operator()(std::string const& a, std::string const& b) const { return StringLessNoCase(a, b); }
 };
 
+// The value 0..15 of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 // Parses hexadecimal digits (no prefix) into value. Returns false at the first
 // character that is not a digit, with value holding what was parsed so far
 // (weighted by the full length). The empty string is 0 and true.
