@@ -5,8 +5,6 @@
 // shown or the sheet could not be written.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "engine/support/PakInterface.h"
 #include "engine/support/StringHelpers.h"
 #include "platform/FileSystem.h"
+#include "platform/ShellFolders.h"
 
 namespace {
 
@@ -57,24 +56,6 @@ std::vector<std::string> ListImages()
         gPakInterface->FindClose(search);
     std::sort(names.begin(), names.end(), Engine::StringLessNoCase);
     return names;
-}
-
-// $XDG_DATA_HOME (or ~/.local/share) + company/product; the two folders of our
-// own are made readable by their owner only.
-std::filesystem::path UserDataFolder()
-{
-    char const* dataHome = std::getenv("XDG_DATA_HOME");
-    char const* home = std::getenv("HOME");
-    std::filesystem::path base = dataHome && *dataHome ? dataHome : std::filesystem::path(home ? home : ".") / ".local/share";
-    std::error_code error;
-    std::filesystem::create_directories(base, error);
-    std::filesystem::path folder = base;
-    for (char const* part : {kCompany, kProduct}) {
-        folder /= part;
-        if (std::filesystem::create_directory(folder, error))
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    }
-    return folder;
 }
 
 // Blends the picture, scaled to fit, into its cell over a checkerboard that shows its transparency.
@@ -137,7 +118,12 @@ int main()
     for (int i = 0; i < count; ++i)
         DrawCell(sheet, *pictures[i], kMargin + i % kColumns * (kCell + kMargin), kMargin + i / kColumns * (kCell + kMargin));
 
-    std::string path = (UserDataFolder() / kSheetName).string();
+    std::string folder = plat::GetUserDataFolder(kCompany, kProduct);
+    if (folder.empty() || !plat::MakePrivateFolders(folder)) {
+        std::printf("there is no per-user data folder to write the contact sheet to\n");
+        return 1;
+    }
+    std::string path = folder + kSheetName;
     if (!ImageLib::WritePNG(path.c_str(), &sheet)) {
         std::printf("cannot write the contact sheet %s\n", path.c_str());
         return 1;
