@@ -1,8 +1,13 @@
 #include "engine/graphics/BlitGeometry.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/PixelBlend.h"
+#include "engine/support/MersenneTwister.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 using namespace Engine;
@@ -155,4 +160,182 @@ TEST(MemoryImageRotate, QuarterTurnStaysInsideTheClip)
         columns += any;
     }
     EXPECT_GT(rows, columns);
+}
+
+namespace {
+
+using Entry = std::array<uint32_t, 4>;
+
+void AddTexel(Entry& entry, ARGB texel, uint32_t weight)
+{
+    for (int c = 0; c < 4; ++c)
+        entry[c] += ((texel >> (8 * c)) & 0xFF) * weight;
+}
+
+// The smooth stretch as its rules read, on whole buffers: every buffered
+// source row filtered across into H, every destination row summed down into
+// V, then drawn. Taps that fall outside the buffers are left out.
+void ReferenceSmoothStretch(std::vector<ARGB>& dest, int destPitch, Rect const& destRect,
+    std::vector<ARGB> const& source, int sourceWidth, int sourceHeight, TRect<double> const& src)
+{
+    int sx0 = static_cast<int>(std::floor(src.m_X));
+    int sy0 = static_cast<int>(std::floor(src.m_Y));
+    int sw = static_cast<int>(std::ceil(src.m_X - sx0 + src.m_Width));
+    int sh = static_cast<int>(std::ceil(src.m_Y - sy0 + src.m_Height));
+    sx0 = std::max(sx0, 0);
+    sy0 = std::max(sy0, 0);
+    sw = std::min(sw, sourceWidth - sx0);
+    sh = std::min(sh, sourceHeight - sy0);
+    if (sw < 1 || sh < 1)
+        return;
+    int dw = destRect.m_Width, dh = destRect.m_Height;
+    int entries = dw + 4;
+    std::vector<Entry> h(static_cast<size_t>(entries) * sh, Entry {});
+    std::vector<Entry> v(static_cast<size_t>(entries) * (dh + 4), Entry {});
+    auto texel = [&](int x, int r) { return source[static_cast<size_t>(sy0 + r) * sourceWidth + x]; };
+    auto addH = [&](int r, int e, ARGB p, uint32_t w) {
+        if (e >= 0 && e < entries)
+            AddTexel(h[static_cast<size_t>(r) * entries + e], p, w);
+    };
+    if (dw > src.m_Width) {
+        double step = dw == 1 ? src.m_Width / dw : (src.m_Width - 1) / (dw - 1);
+        for (int j = 1; j <= dw; ++j) {
+            double x = src.m_X + (j - 1) * step;
+            int ix = static_cast<int>(x);
+            uint32_t w = static_cast<uint32_t>((1 - (x - ix)) * 257);
+            ix = std::clamp(ix, sx0, sx0 + sw - 1);
+            for (int r = 0; r < sh; ++r) {
+                addH(r, j, texel(ix, r), w);
+                if (ix + 1 < sx0 + sw)
+                    addH(r, j, texel(ix + 1, r), 257 - w);
+            }
+        }
+    } else {
+        double scale = dw / src.m_Width;
+        for (int i = 0; i < sw; ++i) {
+            double a = (sx0 - src.m_X + i) * scale + 1.0, b = a + scale;
+            int ia = static_cast<int>(a), ib = static_cast<int>(b);
+            for (int r = 0; r < sh; ++r) {
+                if (ia == ib) {
+                    addH(r, ia, texel(sx0 + i, r), static_cast<uint32_t>(scale * 257));
+                } else {
+                    addH(r, ia, texel(sx0 + i, r), static_cast<uint32_t>((ib - a) * 257));
+                    addH(r, ib, texel(sx0 + i, r), static_cast<uint32_t>((b - ib) * 257));
+                }
+            }
+        }
+    }
+    auto addRow = [&](int target, int r, uint32_t w) {
+        if (target < 0 || target >= dh + 4 || r < 0 || r >= sh)
+            return;
+        for (int e = 0; e < entries; ++e)
+            for (int c = 0; c < 4; ++c)
+                v[static_cast<size_t>(target) * entries + e][c] += h[static_cast<size_t>(r) * entries + e][c] * w;
+    };
+    if (dh > src.m_Height) {
+        double step = dh == 1 ? src.m_Height / dh : (src.m_Height - 1) / (dh - 1);
+        for (int j = 1; j <= dh; ++j) {
+            double y = (src.m_Y - static_cast<int>(src.m_Y)) + (j - 1) * step;
+            int iy = std::min(static_cast<int>(y), sh - 1);
+            uint32_t w = static_cast<uint32_t>((1 - (y - iy)) * 256);
+            addRow(j, iy, w);
+            addRow(j, iy + 1 < sh ? iy + 1 : iy, 256 - w);
+        }
+    } else {
+        double scale = dh / src.m_Height;
+        double offset = (sy0 - src.m_Y) * scale + 1.0;
+        for (int r = 0; r < sh; ++r) {
+            double a = r * scale + offset, b = a + scale;
+            int ia = static_cast<int>(std::floor(a)), ib = static_cast<int>(std::floor(b));
+            if (ia == ib) {
+                addRow(ia, r, static_cast<uint32_t>(scale * 256));
+            } else {
+                addRow(ia, r, static_cast<uint32_t>((ib - a) * 256));
+                addRow(ib, r, static_cast<uint32_t>((b - ib) * 256));
+            }
+        }
+    }
+    for (int j = 0; j < dh; ++j)
+        for (int i = 0; i < dw; ++i) {
+            Entry const& sum = v[static_cast<size_t>(j + 1) * entries + i + 1];
+            uint32_t alpha = sum[3] >> 16;
+            if (alpha == 0)
+                continue;
+            ARGB& d = dest[static_cast<size_t>(destRect.m_Y + j) * destPitch + destRect.m_X + i];
+            auto mix = [&](int c, uint32_t dc) { return ((sum[c] >> 16) * alpha) / 256 + dc * (256 - alpha) / 256; };
+            uint32_t da = d >> 24;
+            d = PixelBlend::Pack(da + (255 - da) * alpha / 255, mix(2, (d >> 16) & 0xFF), mix(1, (d >> 8) & 0xFF),
+                mix(0, d & 0xFF));
+        }
+}
+
+// The fast stretch as its rules read: nearest texel, over with its alpha, paired.
+void ReferenceFastStretch(std::vector<ARGB>& dest, int destPitch, Rect const& destRect,
+    std::vector<ARGB> const& source, int sourceWidth, TRect<double> const& src)
+{
+    double xs = src.m_Width / destRect.m_Width, ys = src.m_Height / destRect.m_Height;
+    double sy = src.m_Y;
+    for (int j = 0; j < destRect.m_Height; ++j, sy += ys) {
+        double sx = src.m_X;
+        for (int i = 0; i < destRect.m_Width; ++i, sx += xs) {
+            ARGB texel = source[static_cast<size_t>(sy) * sourceWidth + static_cast<int>(sx)];
+            ARGB& d = dest[static_cast<size_t>(destRect.m_Y + j) * destPitch + destRect.m_X + i];
+            if (texel >> 24)
+                d = PixelBlend::OverPaired(d, texel, texel >> 24);
+        }
+    }
+}
+
+}
+
+// Random sources, destinations and rectangles, enlarging and shrinking each
+// way: the smooth stretch, made a row at a time with vector kernels where the
+// filter allows, draws what the rules on whole buffers draw; so does the fast
+// stretch. Smooth source rectangles also start left of or above the image or
+// end past its right edge, where the weights leave their usual range.
+TEST(MemoryImageStretch, StretchesEqualTheRulesOnRandomRectangles)
+{
+    MersenneTwister random;
+    random.SetSeed(31);
+    auto below = [&](int limit) { return static_cast<int>(random.Next() % static_cast<uint32_t>(limit)); };
+    auto pixel = [&] {
+        uint32_t value = random.Next();
+        return below(3) == 0 ? value | 0xFF000000 : below(4) == 0 ? value & 0xFFFFFF : value;
+    };
+    for (int round = 0; round < 400; ++round) {
+        int sourceWidth = 1 + below(24), sourceHeight = 1 + below(24);
+        std::vector<ARGB> sourcePixels(static_cast<size_t>(sourceWidth) * sourceHeight);
+        for (ARGB& p : sourcePixels)
+            p = pixel();
+        auto source = MakeImage(sourceWidth, sourceHeight, sourcePixels);
+        int destWidth = 1 + below(40), destHeight = 1 + below(40);
+        std::vector<ARGB> destPixels(static_cast<size_t>(destWidth) * destHeight);
+        for (ARGB& p : destPixels)
+            p = round % 2 ? pixel() | 0xFF000000 : pixel();
+        int dw = 1 + below(destWidth), dh = 1 + below(destHeight);
+        Rect destRect(below(destWidth - dw + 1), below(destHeight - dh + 1), dw, dh);
+        // Inside the source, in quarter pixels.
+        double x = below(4 * sourceWidth) / 4.0, y = below(4 * sourceHeight) / 4.0;
+        TRect<double> inside(x, y, std::max(0.25, below(static_cast<int>(4 * (sourceWidth - x)) + 1) / 4.0),
+            std::max(0.25, below(static_cast<int>(4 * (sourceHeight - y)) + 1) / 4.0));
+        TRect<double> outside = inside;
+        if (round % 3 == 0) {
+            outside.m_X -= below(12) / 4.0;
+            outside.m_Y -= below(12) / 4.0;
+            outside.m_Width += below(12) / 4.0;
+        }
+        auto smooth = MakeImage(destWidth, destHeight, destPixels);
+        smooth->SmoothStretchBlt(source.get(), destRect, outside, Color::White, DRAWMODE_NORMAL);
+        std::vector<ARGB> expected = destPixels;
+        ReferenceSmoothStretch(expected, destWidth, destRect, sourcePixels, sourceWidth, sourceHeight, outside);
+        ASSERT_EQ(std::vector<ARGB>(smooth->GetBits(), smooth->GetBits() + destPixels.size()), expected)
+            << "smooth, round " << round;
+
+        auto fast = MakeImage(destWidth, destHeight, destPixels);
+        fast->FastStretchBlt(source.get(), destRect, inside, Color::White, DRAWMODE_NORMAL);
+        expected = destPixels;
+        ReferenceFastStretch(expected, destWidth, destRect, sourcePixels, sourceWidth, inside);
+        ASSERT_EQ(std::vector<ARGB>(fast->GetBits(), fast->GetBits() + destPixels.size()), expected)
+            << "fast, round " << round;
+    }
 }

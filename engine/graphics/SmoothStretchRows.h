@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Row kernels of the smooth stretch's separable filter. A filtered entry holds
+// four sums in the order blue, green, red, alpha: a source row filtered
+// across (weights to 257), then rows weighed down a column (weights to 256),
+// whose top 16 bits are drawn. The plain forms are the reference and take
+// any weights, in unsigned 32-bit arithmetic. The fast forms take bounded
+// filters only (Bounded below) and keep filtered rows as 16-bit values.
+namespace Engine::SmoothStretchRows {
+
+// Two texels of a source row and their weights; an unused second texel
+// repeats the first with weight 0.
+struct TapPair {
+    int32_t m_First = 0;
+    int32_t m_Second = 0;
+    uint32_t m_FirstWeight = 0;
+    uint32_t m_SecondWeight = 0;
+};
+
+// The taps of each entry of a filtered row: entry e sums the pairs
+// m_Pairs[m_Start[e]] up to m_Pairs[m_Start[e + 1]].
+struct HorizontalTaps {
+    std::vector<uint32_t> m_Start;
+    std::vector<TapPair> m_Pairs;
+
+    int Entries() const { return static_cast<int>(m_Start.size()) - 1; }
+};
+
+// The filtered source rows that make one destination row, each with its
+// weight.
+template<typename Value>
+struct RowTaps {
+    Value const* const* m_Rows;
+    uint32_t const* m_Weights;
+    int m_Count;
+};
+
+// A bounded filter: every weight at most 257 across a row and 256 down a
+// column, also in sum for each entry and each destination row. Its
+// filtered rows fit 16 bits and its column sums 24.
+constexpr uint32_t kHorizontalBound = 257;
+constexpr uint32_t kVerticalBound = 256;
+
+// Entry e of out: the sum of texel x weight over the entry's taps, channel
+// by channel.
+void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps);
+// Sums each entry's channels down the rows and draws its top 16 bits as a
+// straight colour A, c weighed by A: c A / 256 + Dc (256 - A) / 256 (the
+// terms floored apart), alpha Da + (255 - Da) A / 255; A = 0 leaves the pixel.
+void DrawRowPlain(uint32_t* dest, int count, RowTaps<uint32_t> const& rows);
+
+// The fast forms for bounded filters: FilterFast stores each sum minus 32768
+// as a signed 16-bit value; DrawRowFast takes such rows and draws the same
+// pixels as DrawRowPlain does with the sums themselves.
+void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps);
+void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows);
+
+}
