@@ -135,6 +135,17 @@ void Presenter::WaitForVerticalBlank()
     Sleep(static_cast<uint32_t>(wait * 1000 / QueryPerformanceFrequency()));
 }
 
+bool Presenter::GetClientOrigin(int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
+    if (!sdlWindow)
+        return false;
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    return true;
+}
+
 int Presenter::GetRefreshRate() const
 {
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);

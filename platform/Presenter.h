@@ -48,6 +48,9 @@ public:
     // Shows the back buffer: the two exchange their pixels.
     ResultCode Flip();
     void WaitForVerticalBlank();
+    // The top-left corner of the window's client area on the desktop; false
+    // when there is no window.
+    bool GetClientOrigin(int& x, int& y) const;
     // The refresh rate of the window's display in Hz, 0 when unknown.
     int GetRefreshRate() const;
 

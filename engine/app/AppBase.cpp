@@ -2,6 +2,7 @@
 
 #include "engine/graphics/AddClampTable.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
@@ -10,6 +11,7 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "platform/ShellCommandLine.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
@@ -70,12 +72,12 @@ AppBase::~AppBase()
     m_WidgetManager.reset();
     m_ResourceManager.reset();
     {
-        ScopedLock lock(m_ImageLock);
+        ScopedLock lock(ImageLock());
         for (auto& [key, entry] : m_SharedImageMap)
             delete entry.m_Image;
         m_SharedImageMap.clear();
     }
-    m_ScreenMemoryImage.reset();
+    m_DDInterface.reset();
     m_MusicInterface.reset();
     m_SoundManager.reset();
     if (m_HWnd)
@@ -242,8 +244,5 @@ void AppBase::SetCursor(int cursorNum)
     EnforceCursor();
 }
 
-void AppBase::EnforceCursor()
-{
-}
 
 }

@@ -3,6 +3,7 @@
 #include "engine/app/DemoFile.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/SharedImageHandle.h"
+#include "engine/graphics/display/DisplayHost.h"
 #include "engine/support/Buffer.h"
 #include "engine/support/CriticalSection.h"
 #include "engine/support/Ratio.h"
@@ -23,6 +24,7 @@
 #include <utility>
 
 namespace plat {
+class Cursor;
 class ScopedHighPriority;
 class SingleInstance;
 class Window;
@@ -31,6 +33,7 @@ class Window;
 namespace Engine {
 
 class AppBase;
+class DDImage;
 class DDInterface;
 class Image;
 class MemoryImage;
@@ -51,7 +54,7 @@ extern AppBase* gAppBase;
 // single instance, window, sound), Start (loading thread, main loop until
 // shutdown), destruction. Everything runs on the main thread unless a comment
 // says otherwise; the loading thread shares only the atomic flags and counters.
-class AppBase : public ButtonListener, public DialogListener, public ImageHost {
+class AppBase : public ButtonListener, public DialogListener, public ImageHost, public DisplayHost {
 public:
     AppBase();
     ~AppBase() override;
@@ -86,8 +89,8 @@ public:
     // (Re)creates the main window; both window and full screen failing ends the
     // program with a fatal error.
     virtual void MakeWindow();
-    // FIXME: shows the right cursor once the cursors exist; until then the
-    // system's arrow stays.
+    // Shows the cursor of the current number: an own image drawn by the
+    // display, or a system cursor (Cursors.cpp).
     virtual void EnforceCursor();
     // The memory images re-apply their options, drop native caches, drop every cache.
     virtual void ReinitImages();
@@ -165,9 +168,8 @@ public:
     virtual double GetLoadingThreadProgress();
 
     // Images (AppBaseServices.cpp).
-    // FIXME: returns a display image once the display exists; until then a memory image.
-    // Null when the file cannot be loaded.
-    virtual MemoryImage* GetImage(std::string const& path, bool commitBits = true);
+    // A display image of the file's pixels; null when the file cannot be loaded.
+    virtual DDImage* GetImage(std::string const& path, bool commitBits = true);
     // The image shared under (path, variant), letter case ignored; a path
     // starting with '!' names an image the caller makes.
     virtual SharedImageHandle GetSharedImage(
@@ -197,6 +199,25 @@ public:
     virtual bool UpdateAppStep(bool* updated);
     virtual bool UpdateApp();
     virtual bool CanRestoreWindow();
+
+    // Display (AppBaseDisplay.cpp).
+    // Sets the display up for the window in its physical mode; the display's result code.
+    int InitDDInterface();
+    // Switches the display's 3D path; with reinit the display is set up again.
+    void Set3DAcceleration(bool is3D, bool reinit);
+    // A new display image of the rectangle of the image (of the whole image).
+    DDImage* CopyImage(Image* image, Rect const& rect);
+    DDImage* CopyImage(Image* image);
+    DisplayRequest GetDisplayRequest() override;
+    PresentOptions GetPresentOptions() override;
+    void SetVSyncBroken() override;
+    void SetScreenBounds(Rect const& bounds) override;
+    ImageHost* GetImageHost() override;
+
+    // Cursors (Cursors.cpp). Numbers 0 to 12; an image is borrowed, null removes it.
+    int GetCursor() const { return m_CursorNum; }
+    void SetCursorImage(int cursorNum, Image* image);
+    void EnableCustomCursors(bool enabled);
 
     // Not virtual.
     // Ends the process through the orderly exit (static objects are destroyed).
@@ -321,15 +342,23 @@ public:
     bool m_PopupShown = false;
     bool m_UsePageFlip = true;
     bool m_TabletPC = false;
-    // FIXME: the display layer comes with the display set-up; until it exists
-    // this stays null and the widgets draw into m_ScreenMemoryImage.
-    DDInterface* m_DDInterface = nullptr;
-    std::unique_ptr<MemoryImage> m_ScreenMemoryImage;
+    // Made by the first MakeWindow; the widgets draw into its screen image.
+    std::unique_ptr<DDInterface> m_DDInterface;
     bool m_DrawInVideoMemory = false;
     std::unique_ptr<MusicInterface> m_MusicInterface;
     bool m_SaveRegistryAtExit = false;
     std::string m_ProductVersion;
     std::array<Image*, 13> m_CursorImages {};
+    // The system cursor shown instead of own images (set by the movie host), borrowed.
+    plat::Cursor* m_OverrideCursor = nullptr;
+    std::unique_ptr<plat::Cursor> m_HandCursor;
+    std::unique_ptr<plat::Cursor> m_DraggingCursor;
+    // The system's shapes, made when first shown.
+    std::array<std::unique_ptr<plat::Cursor>, 9> m_SystemCursors;
+    bool m_SysCursorShown = true;
+    // Moves the software cursor every 10 ms; Shutdown waits for it.
+    std::atomic<bool> m_CursorThreadRunning { false };
+    std::thread m_CursorThread;
     bool m_OpeningURL = false;
     bool m_ShutdownOnURLOpen = false;
     std::string m_OpeningURLName;
@@ -355,7 +384,8 @@ public:
     uint32_t m_LastDisplayResetTick = 0;
     uint32_t m_LastUserInputTick = 0;
     int32_t m_SleepCount = 0;
-    int32_t m_DrawCount = 0;
+    // Read by the cursor thread.
+    std::atomic<int32_t> m_DrawCount { 0 };
     int32_t m_UpdateCount = 0;
     int32_t m_UpdateAppState = 0;
     int32_t m_UpdateAppDepth = 0;
@@ -365,7 +395,8 @@ public:
     bool m_FastForwardToMarker = false;
     bool m_FastForwardStep = false;
     uint32_t m_LastDrawTick = 0;
-    uint32_t m_NextDrawTick = 0;
+    // Read by the cursor thread.
+    std::atomic<uint32_t> m_NextDrawTick { 0 };
     uint32_t m_LastFastForwardDrawTick = 0;
     // Debug single-step: 0 off, 1 do one step, 2 stopped.
     int32_t m_StepMode = 0;
@@ -409,8 +440,9 @@ public:
     bool m_DemoNeedHeader = true;
     bool m_DemoShortForm = false;
     int32_t m_DemoCommand = 0;
-    int32_t m_LastDemoMouseX = 0;
-    int32_t m_LastDemoMouseY = 0;
+    // Read by the cursor thread during a replay.
+    std::atomic<int32_t> m_LastDemoMouseX { 0 };
+    std::atomic<int32_t> m_LastDemoMouseY { 0 };
     bool m_DemoLoadingDone = false;
     // The replay met a damaged or diverging stream and stopped reading it.
     bool m_DemoBroken = false;
@@ -438,8 +470,8 @@ public:
     Ratio m_AspectRatio { 4, 3 };
     std::map<std::string, std::u16string> m_StringTable;
     std::unique_ptr<ResourceManager> m_ResourceManager;
-    // FIXME: becomes the display's m_Lock once the display exists; it guards
-    // the image set and the shared images against the loading thread.
+    // Guards the image set and the shared images against the loading thread
+    // until the display exists; then its m_Lock does (ImageLock).
     CriticalSection m_ImageLock;
     std::thread m_LoadingThread;
     // The main thread runs above normal priority while the loading thread runs.
@@ -462,6 +494,17 @@ protected:
     void StartLoadingThread();
     void WaitForLoadingThread();
     bool CreateMainWindow(bool windowed);
+    // The display part of MakeWindow; false when it switched the mode itself
+    // (and the caller has nothing left to do).
+    bool AttachDisplay();
+    // The display cannot be set up at all: the player is told why, and the game ends.
+    [[noreturn]] void FailDisplay(int result);
+    // The display's lock once there is a display, so images, shared images and
+    // surfaces are serialised by one lock.
+    CriticalSection& ImageLock();
+    void MakeBuiltInCursors();
+    void StartCursorThread();
+    void CursorThreadProc();
     void PollNotifications();
     bool ScreenSaverFilter(plat::Message const& message, int32_t* result);
 

@@ -3,6 +3,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/support/DebugPrint.h"
@@ -368,12 +369,11 @@ bool AppBase::DrawDirtyStuff()
 
 void AppBase::Redraw(Rect* clipRect)
 {
-    if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_ScreenMemoryImage)
+    if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_DDInterface)
         return;
-    // FIXME: the display layer presents (and recovers a lost display) once it
-    // exists; until then the screen image is shown through the window.
-    MemoryImage* screen = m_ScreenMemoryImage.get();
-    m_HWnd->Present(screen->GetBits(), screen->GetWidth(), screen->GetHeight(), screen->GetWidth());
+    // FIXME: a failed present marks the display lost, and a later present
+    // sets the display up again; our surfaces in memory are never lost.
+    m_DDInterface->Redraw(clipRect);
     ++m_RedrawCount;
 }
 

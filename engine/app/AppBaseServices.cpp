@@ -4,6 +4,8 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/BassMusicInterface.h"
@@ -33,8 +35,9 @@ namespace {
 
 void AppBase::BeginPopup()
 {
-    // FIXME: a full-screen display is flipped to the desktop surface here (and
-    // m_PopupShown set) once the display exists.
+    // Over a full-screen display the frames are blitted, not flipped, while the box is up.
+    if (!m_IsPhysWindowed && m_DDInterface)
+        m_PopupShown = true;
 }
 
 void AppBase::EndPopup()
@@ -233,13 +236,13 @@ void AppBase::Unmute(bool autoMute)
 
 void AppBase::AddMemoryImage(MemoryImage* image)
 {
-    ScopedLock lock(m_ImageLock);
+    ScopedLock lock(ImageLock());
     m_MemoryImageSet.insert(image);
 }
 
 void AppBase::RemoveMemoryImage(MemoryImage* image)
 {
-    ScopedLock lock(m_ImageLock);
+    ScopedLock lock(ImageLock());
     m_MemoryImageSet.erase(image);
     ReleaseImageTexture(image);
 }
@@ -251,19 +254,17 @@ void AppBase::ReleaseImageTexture(MemoryImage* image)
 
 bool AppBase::Is3DAccelerated()
 {
-    // FIXME: the display's 3D flag once the display exists.
-    return false;
+    return m_DDInterface && m_DDInterface->m_Is3D;
 }
 
 DDInterface* AppBase::GetDisplay()
 {
-    return m_DDInterface;
+    return m_DDInterface.get();
 }
 
 PixelFormat AppBase::GetPixelFormat(DDInterface* display)
 {
-    // FIXME: the display's pixel format once the display exists.
-    return PixelFormat::ARGB32();
+    return display ? display->GetPixelFormat() : PixelFormat::ARGB32();
 }
 
 bool AppBase::ReadBackTexture(MemoryImage* image, uint32_t* bits)
@@ -278,31 +279,31 @@ void AppBase::SetCleanSharedImages()
 
 void AppBase::ReinitImages()
 {
-    ScopedLock lock(m_ImageLock);
+    ScopedLock lock(ImageLock());
     for (MemoryImage* image : m_MemoryImageSet)
         image->ReapplyOptions();
 }
 
 void AppBase::FreeImageNativeCaches()
 {
-    ScopedLock lock(m_ImageLock);
+    ScopedLock lock(ImageLock());
     for (MemoryImage* image : m_MemoryImageSet)
         image->FreeNativeCaches();
 }
 
 void AppBase::FreeImageDerivedBuffers()
 {
-    ScopedLock lock(m_ImageLock);
+    ScopedLock lock(ImageLock());
     for (MemoryImage* image : m_MemoryImageSet)
         image->FreeAllCaches();
 }
 
-MemoryImage* AppBase::GetImage(std::string const& path, bool commitBits)
+DDImage* AppBase::GetImage(std::string const& path, bool commitBits)
 {
     std::unique_ptr<ImageLib::Image> loaded = ImageLib::LoadImageFile(path.c_str(), true);
     if (!loaded)
         return nullptr;
-    auto* image = new MemoryImage(this);
+    auto* image = new DDImage(m_DDInterface.get());
     image->m_FilePath = path;
     image->SetBits(loaded->GetBits(), loaded->GetWidth(), loaded->GetHeight(), commitBits);
     return image;
@@ -314,7 +315,7 @@ SharedImageHandle AppBase::GetSharedImage(std::string const& path, std::string c
     SharedImageEntry* entry = nullptr;
     bool created = false;
     {
-        ScopedLock lock(m_ImageLock);
+        ScopedLock lock(ImageLock());
         auto [position, inserted] = m_SharedImageMap.try_emplace(std::make_pair(StringToUpper(path), StringToUpper(variant)));
         entry = &position->second;
         created = inserted;
@@ -325,7 +326,7 @@ SharedImageHandle AppBase::GetSharedImage(std::string const& path, std::string c
     if (created) {
         // A name starting with '!' is an image the caller makes.
         if (!path.empty() && path[0] == '!')
-            entry->m_Image = new MemoryImage(this);
+            entry->m_Image = new DDImage(m_DDInterface.get());
         else
             entry->m_Image = GetImage(path, false);
     }
@@ -334,7 +335,7 @@ SharedImageHandle AppBase::GetSharedImage(std::string const& path, std::string c
 
 void AppBase::CleanSharedImages()
 {
-    ScopedLock lock(m_ImageLock);
+    ScopedLock lock(ImageLock());
     if (!m_CleanSharedImages)
         return;
     for (auto position = m_SharedImageMap.begin(); position != m_SharedImageMap.end();) {

@@ -157,9 +157,8 @@ void AppBase::ReadFromRegistry()
         m_PreferredX = value;
     if (RegistryReadInteger("PreferredY", &value))
         m_PreferredY = value;
-    // FIXME: switches the custom cursors on or off once the cursors exist.
     if (RegistryReadInteger("CustomCursors", &value))
-        m_CustomCursorsEnabled = value != 0;
+        EnableCustomCursors(value != 0);
     RegistryReadBoolean("WaitForVSync", &m_WaitForVSync);
     if (RegistryReadInteger("InProgress", &value))
         m_LastShutdownWasGraceful = value == 0;

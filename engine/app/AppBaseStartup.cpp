@@ -3,6 +3,7 @@
 // main loop; Shutdown ends it from any thread.
 #include "engine/app/AppBase.h"
 
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
@@ -75,7 +76,7 @@ void AppBase::Init()
 
     m_InvisHWnd = std::make_unique<plat::Window>();
     m_InvisHWnd->SetUserData(this);
-    // FIXME: the two built-in hand cursors are made here once the cursors exist.
+    MakeBuiltInCursors();
     PreDisplayHook();
     m_WidgetManager->SetMouseRects(Rect(0, 0, m_Width, m_Height), Rect(0, 0, m_Width, m_Height));
     if (m_IsWindowed) {
@@ -113,7 +114,7 @@ void AppBase::Start()
 {
     if (m_Shutdown)
         return;
-    // FIXME: the cursor thread starts here once the software cursor exists.
+    StartCursorThread();
     if (m_AutoStartLoadingThread)
         StartLoadingThread();
     m_HWnd->Show();
@@ -137,7 +138,7 @@ void AppBase::Start()
     DebugPrint("Seconds       = %g\r\n", (plat::GetTickCount() - loopStart) / 1000.0);
     DebugPrint("Sleep Count   = %d\r\n", m_SleepCount);
     DebugPrint("Update Count  = %d\r\n", m_UpdateCount);
-    DebugPrint("Draw Count    = %d\r\n", m_DrawCount);
+    DebugPrint("Draw Count    = %d\r\n", m_DrawCount.load());
     DebugPrint("Draw Time     = %d\r\n", m_DrawTime);
     DebugPrint("Screen Blt    = %d\r\n", m_ScreenBltTime);
     if (m_DrawTime + m_ScreenBltTime > 0)
@@ -184,7 +185,11 @@ void AppBase::Shutdown()
     }
     if (m_MusicInterface)
         m_MusicInterface->StopAllMusic();
-    // FIXME: a full-screen display mode is restored here once the display exists.
+    if (m_CursorThread.joinable())
+        m_CursorThread.join();
+    // Leaving full screen gives the desktop back.
+    if (m_DDInterface && !m_IsPhysWindowed)
+        m_DDInterface->Cleanup();
     if (m_HWnd)
         m_HWnd->Hide();
     if (m_SaveRegistryAtExit)

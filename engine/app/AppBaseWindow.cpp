@@ -4,6 +4,8 @@
 
 #include "engine/app/WindowPlacement.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -57,20 +59,8 @@ void AppBase::MakeWindow()
     }
     m_HWnd->SetUserData(this);
 
-    // FIXME: the display layer is made and initialised for the window here (the
-    // "Is3D" setting, the 3D test, its result codes) once it exists; until then
-    // the widgets draw into a memory image of the game's size.
-    PreDDInterfaceInitHook();
-    FreeImageNativeCaches();
-    if (!m_ScreenMemoryImage || m_ScreenMemoryImage->GetWidth() != m_Width
-        || m_ScreenMemoryImage->GetHeight() != m_Height) {
-        m_ScreenMemoryImage = std::make_unique<MemoryImage>(this);
-        m_ScreenMemoryImage->Create(std::max(m_Width, 1), std::max(m_Height, 1));
-    }
-    RecordScreenMode();
-    m_ScreenBounds = Rect(0, 0, m_Width, m_Height);
-    m_WidgetManager->SetMouseRects(m_ScreenBounds, Rect(0, 0, m_Width, m_Height));
-    PostDDInterfaceInitHook();
+    if (!AttachDisplay())
+        return;
 
     bool wasActive = m_Active;
     m_Active = m_HWnd->IsActive();
@@ -84,7 +74,7 @@ void AppBase::MakeWindow()
     if (m_Active != wasActive)
         RehupFocus();
     ReinitImages();
-    m_WidgetManager->m_ScreenImage = m_ScreenMemoryImage.get();
+    m_WidgetManager->m_ScreenImage = m_DDInterface->GetScreenImage();
     m_WidgetManager->MarkAllDirty();
     m_HWnd->SetTimer(MainTimerId, static_cast<uint32_t>(m_FrameTime));
 }
@@ -93,9 +83,11 @@ void AppBase::SwitchScreenMode(bool wantWindowed, bool is3D, bool force)
 {
     if (m_ForceFullscreen)
         wantWindowed = false;
-    // FIXME: switches the display's 3D acceleration once the display exists.
-    if (wantWindowed == m_IsWindowed && !force)
+    if (wantWindowed == m_IsWindowed && !force) {
+        Set3DAcceleration(is3D, true);
         return;
+    }
+    Set3DAcceleration(is3D, false);
     m_IsWindowed = wantWindowed;
     MakeWindow();
     m_HWnd->Show();

@@ -39,7 +39,10 @@ DDInterface::DDInterface(DisplayHost* application)
 DDInterface::~DDInterface()
 {
     Cleanup();
+    // Images that outlive their display keep their pixels and go on without it.
     ScopedLock lock(m_Lock);
+    for (DDImage* image : m_DDImageSet)
+        image->m_DDInterface = nullptr;
     m_DDImageSet.clear();
 }
 
@@ -136,6 +139,12 @@ int DDInterface::Init(plat::Window* window, bool windowed)
         format.m_BlueMask);
     MakeAddTables();
     SetDrawInVideoMemory(m_DrawInVideoMemory);
+    if (m_Is3D) {
+        // FIXME: the Direct3D renderer is set up here once it exists; until
+        // then the 3D path cannot be had and the application falls back.
+        m_ErrorString = "3D init error: no Direct3D renderer";
+        return RESULT_3D_INIT_FAIL;
+    }
     m_Initialized = true;
     return RESULT_OK;
 }

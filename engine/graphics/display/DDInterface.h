@@ -104,7 +104,8 @@ public:
     Rect m_PresentationRect;
     int m_FullscreenBits = 0;
     uint32_t m_RefreshRate = 60;
-    uint32_t m_MillisecondsPerFrame = 16;
+    // Read by the cursor thread.
+    std::atomic<uint32_t> m_MillisecondsPerFrame { 16 };
     std::unique_ptr<uint32_t[]> m_RedAddTable;
     std::unique_ptr<uint32_t[]> m_GreenAddTable;
     std::unique_ptr<uint32_t[]> m_BlueAddTable;
@@ -122,6 +123,10 @@ public:
     // Read by the cursor thread without the lock.
     std::atomic<int> m_CursorDrawnX { 0 };
     std::atomic<int> m_CursorDrawnY { 0 };
+    // Where the client area lay on the desktop at the last present, for the
+    // cursor thread, which must not ask the window itself.
+    std::atomic<int> m_ClientOriginX { 0 };
+    std::atomic<int> m_ClientOriginY { 0 };
     Image* m_CursorImage = nullptr;
     bool m_HasOldCursorArea = false;
     std::shared_ptr<plat::Surface> m_OldCursorArea;

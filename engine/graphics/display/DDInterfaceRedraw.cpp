@@ -27,6 +27,10 @@ bool DDInterface::Redraw(Rect const* rect)
     if (!m_Initialized)
         return false;
     m_InRedraw = true;
+    int originX = 0, originY = 0;
+    m_Presenter->GetClientOrigin(originX, originY);
+    m_ClientOriginX = originX;
+    m_ClientOriginY = originY;
     PresentOptions options = m_Application->GetPresentOptions();
     bool waitForVSync = options.m_WaitForVSync && !options.m_SoftVSyncWait;
     plat::SurfaceRect source { 0, 0, m_Width, m_Height };

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/support/DebugPrint.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
@@ -156,15 +158,16 @@ void SampleApp::HandleNotifyMessage(uint32_t wParam, uint32_t lParam)
 
 void SampleApp::PostLoopHook()
 {
-    if (!m_ScreenMemoryImage)
+    DDImage* screen = m_DDInterface ? m_DDInterface->GetScreenImage() : nullptr;
+    if (!screen)
         return;
-    m_WidgetManager->m_ScreenImage = m_ScreenMemoryImage.get();
+    m_WidgetManager->m_ScreenImage = screen;
     m_WidgetManager->MarkAllDirty();
     m_WidgetManager->DrawScreen();
-    int width = m_ScreenMemoryImage->GetWidth();
-    int height = m_ScreenMemoryImage->GetHeight();
+    int width = screen->GetWidth();
+    int height = screen->GetHeight();
     m_FinalFrame = std::make_unique<ImageLib::Image>(width, height);
-    std::copy(m_ScreenMemoryImage->GetBits(), m_ScreenMemoryImage->GetBits() + width * height, m_FinalFrame->GetBits());
+    std::copy(screen->GetBits(), screen->GetBits() + width * height, m_FinalFrame->GetBits());
     Log("final update " + std::to_string(m_UpdateCount));
 }
 
