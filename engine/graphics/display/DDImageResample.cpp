@@ -176,17 +176,25 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
             View<F> view(m_LockedDesc);
             StretchPixel<F> pixel(color, drawMode, *m_DDInterface);
             int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
+            // On a 32-bit surface the white normal rule gives the colours of the
+            // run-length blend's white kernel, so the row takes its vector form.
+            bool whiteRows = !F::kSixteenBit && drawMode == DRAWMODE_NORMAL && color == Color::White;
+            std::vector<uint32_t> texelRow(static_cast<size_t>(dest.m_Width));
             for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
                 // Rounding of the steps cannot carry a read past the source.
                 size_t rowStart = static_cast<size_t>(std::clamp(fy >> 16, 0, lastRow)) * source.m_Width;
-                typename F::Pixel* row = view.Row(dest.m_Y + j);
                 int32_t fx = startX;
                 for (int i = 0; i < dest.m_Width; ++i, fx += stepX) {
                     size_t index = rowStart + std::clamp(fx >> 16, 0, lastColumn);
-                    uint32_t s = indices ? words[indices[index]] : words[index];
-                    int column = mirror ? dest.m_X + dest.m_Width - 1 - i : dest.m_X + i;
-                    pixel.Apply(row[column], s);
+                    texelRow[mirror ? dest.m_Width - 1 - i : i] = indices ? words[indices[index]] : words[index];
                 }
+                typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;
+                if (whiteRows) {
+                    WhiteBlendRow<F>(row, texelRow.data(), dest.m_Width);
+                    continue;
+                }
+                for (int i = 0; i < dest.m_Width; ++i)
+                    pixel.Apply(row[i], texelRow[i]);
             }
         });
     });
