@@ -128,8 +128,9 @@ namespace {
         // Groups the taps by target; call once all are added.
         void Sort()
         {
-            std::stable_sort(m_Taps.begin(), m_Taps.end(),
-                [](Tap const& a, Tap const& b) { return a.m_Target < b.m_Target; });
+            auto byTarget = [](Tap const& a, Tap const& b) { return a.m_Target < b.m_Target; };
+            if (!std::is_sorted(m_Taps.begin(), m_Taps.end(), byTarget))
+                std::stable_sort(m_Taps.begin(), m_Taps.end(), byTarget);
             m_Start.assign(static_cast<size_t>(m_Count) + 2, 0);
             for (Tap const& tap : m_Taps)
                 ++m_Start[tap.m_Target + 1];

@@ -20,10 +20,40 @@ RotatedStyle::RotatedStyle(Color const& color, bool additive)
 }
 
 namespace {
+    struct Reciprocals {
+        uint64_t m_Of[257] = {};
+
+        constexpr Reciprocals()
+        {
+            for (uint64_t n = 1; n <= 256; ++n)
+                m_Of[n] = ((uint64_t(1) << 32) + n - 1) / n;
+        }
+    };
+
+    constexpr Reciprocals kReciprocals;
+
+    // With m = ceil(2^32 / n) = (2^32 + e) / n, 0 <= e < n, and x = q n + r:
+    // x m / 2^32 = q + r / n + x e / (n 2^32), below q + 1 while x e < 2^32.
+    inline uint32_t DivideByReciprocal(uint32_t x, uint32_t n)
+    {
+        return static_cast<uint32_t>((uint64_t(x) * kReciprocals.m_Of[n]) >> 32);
+    }
+
+    struct ByDivision {
+        static uint32_t Divide(uint32_t x, uint32_t n) { return x / n; }
+    };
+    // Numerators stay below 2^17 unless a tint colour's channels lie outside
+    // 0..255; those few are divided.
+    struct ByReciprocal {
+        static uint32_t Divide(uint32_t x, uint32_t n) { return x < (1u << 24) ? DivideByReciprocal(x, n) : x / n; }
+    };
+
     // The normal-mode write of the premultiplied channels with total weight
     // A: above 250 the pixel becomes opaque; otherwise a premultiplied
-    // composite with the destination turned back into straight colour.
-    uint32_t WriteNormal(uint32_t dest, uint32_t weight, uint32_t red, uint32_t green, uint32_t blue)
+    // composite with the destination turned back into straight colour, whose
+    // new alpha n (1 to 256) divides each channel.
+    template<class Division>
+    inline uint32_t WriteNormal(uint32_t dest, uint32_t weight, uint32_t red, uint32_t green, uint32_t blue)
     {
         if (weight > 250)
             return Pack(255, red, green, blue);
@@ -31,7 +61,7 @@ namespace {
         uint32_t t = 256 - weight;
         uint32_t n = 256 - (((256 - da) * t) >> 8);
         auto mix = [&](uint32_t destChannel, uint32_t channel) {
-            return ((((destChannel * da) >> 8) * t + channel * 256) / n) & 0xFF;
+            return Division::Divide(((destChannel * da) >> 8) * t + channel * 256, n) & 0xFF;
         };
         return Pack(n - 1, mix(Red(dest), red), mix(Green(dest), green), mix(Blue(dest), blue));
     }
@@ -78,10 +108,10 @@ namespace {
             else
                 dest = AddTinted(dest, sumRed, sumGreen, sumBlue, style);
         } else if (style.m_White) {
-            dest = WriteNormal(dest, sumAlpha, sumRed >> 8, sumGreen >> 8, sumBlue >> 8);
+            dest = WriteNormal<ByDivision>(dest, sumAlpha, sumRed >> 8, sumGreen >> 8, sumBlue >> 8);
         } else {
-            dest = WriteNormal(dest, sumAlpha, TintRed(sumRed, style.m_Color), TintGreen(sumGreen, style.m_Color),
-                TintBlue(sumBlue, style.m_Color));
+            dest = WriteNormal<ByDivision>(dest, sumAlpha, TintRed(sumRed, style.m_Color),
+                TintGreen(sumGreen, style.m_Color), TintBlue(sumBlue, style.m_Color));
         }
     }
 
@@ -132,8 +162,9 @@ namespace {
                 if constexpr (Additive) {
                     row[i] = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(row[i])), _mm_cvtsi32_si128(int(colour)))));
                 } else {
-                    row[i] = weight > 250 ? 0xFF000000 | colour
-                                          : WriteNormal(row[i], weight, Red(colour), Green(colour), Blue(colour));
+                    row[i] = weight > 250
+                        ? 0xFF000000 | colour
+                        : WriteNormal<ByReciprocal>(row[i], weight, Red(colour), Green(colour), Blue(colour));
                 }
             } else {
                 uint32_t sumBlue = uint32_t(_mm_cvtsi128_si32(sums));
@@ -142,11 +173,16 @@ namespace {
                 if constexpr (Additive)
                     row[i] = AddTinted(row[i], sumRed, sumGreen, sumBlue, style);
                 else
-                    row[i] = WriteNormal(row[i], weight, TintRed(sumRed, style.m_Color),
+                    row[i] = WriteNormal<ByReciprocal>(row[i], weight, TintRed(sumRed, style.m_Color),
                         TintGreen(sumGreen, style.m_Color), TintBlue(sumBlue, style.m_Color));
             }
         }
     }
+}
+
+uint32_t DivideByAlpha(uint32_t x, uint32_t n)
+{
+    return DivideByReciprocal(x, n);
 }
 
 void DrawRotatedRun(uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,

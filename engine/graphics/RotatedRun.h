@@ -30,4 +30,8 @@ void DrawRotatedRun(uint32_t* row, int count, TexelView const& texels, int32_t u
 void DrawRotatedRunPlain(uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
     int32_t dv, RotatedStyle const& style);
 
+// x / n rounded down for x below 2^24 and n from 1 to 256, as a multiply by
+// a table of ceil(2^32 / n): the run's composite divides by the new alpha so.
+uint32_t DivideByAlpha(uint32_t x, uint32_t n);
+
 }

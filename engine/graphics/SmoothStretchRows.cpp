@@ -74,8 +74,14 @@ namespace {
     // texels' channels side by side.
     __m128i PairSum(uint32_t const* texels, TapPair const& pair)
     {
-        __m128i both = _mm_unpacklo_epi8(
-            _mm_cvtsi32_si128(int(texels[pair.m_First])), _mm_cvtsi32_si128(int(texels[pair.m_Second])));
+        __m128i both;
+        if (pair.m_Second == pair.m_First + 1) {
+            __m128i neighbours = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(texels + pair.m_First));
+            both = _mm_unpacklo_epi8(neighbours, _mm_srli_si128(neighbours, 4));
+        } else {
+            both = _mm_unpacklo_epi8(
+                _mm_cvtsi32_si128(int(texels[pair.m_First])), _mm_cvtsi32_si128(int(texels[pair.m_Second])));
+        }
         __m128i weights = _mm_set1_epi32(int(pair.m_FirstWeight | pair.m_SecondWeight << 16));
         return _mm_madd_epi16(_mm_unpacklo_epi8(both, _mm_setzero_si128()), weights);
     }
@@ -114,7 +120,6 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
         weightSum += rows.m_Weights[k];
     __m128i base = _mm_set1_epi32(int(kBias * weightSum));
     __m128i zero = _mm_setzero_si128();
-    __m128i alphaMask = _mm_set1_epi32(int(0xFF000000));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i sums[4] = { base, base, base, base };
@@ -132,14 +137,14 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
         }
         __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
         __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
-        __m128i empty = _mm_cmpeq_epi32(_mm_and_si128(_mm_packus_epi16(low, high), alphaMask), zero);
-        if (_mm_movemask_epi8(empty) == 0xFFFF)
+        // A filtered alpha of 0 composites to the destination itself, so only
+        // wholly empty blocks need telling apart.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(low, high), zero)) & 0x8080) == 0x8080)
             continue;
         __m128i* out = reinterpret_cast<__m128i*>(dest + i);
         __m128i d = _mm_loadu_si128(out);
-        __m128i drawn = _mm_packus_epi16(
-            CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero)));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_and_si128(empty, d), _mm_andnot_si128(empty, drawn)));
+        _mm_storeu_si128(out, _mm_packus_epi16(
+            CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero))));
     }
     for (; i < count; ++i) {
         uint32_t sum[4] = { 0, 0, 0, 0 };

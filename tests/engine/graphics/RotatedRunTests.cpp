@@ -64,3 +64,14 @@ TEST(RotatedRun, EqualsThePlainRulesOnRandomRuns)
             }
     }
 }
+
+// The composite divides (Dc Da / 256) t + c 256, at most 254 x 255 + 255 x 256,
+// by the new alpha through a reciprocal table: every such numerator with every
+// alpha from 1 to 256.
+TEST(RotatedRun, ReciprocalDivisionIsExactForEveryNumeratorAndAlpha)
+{
+    for (uint32_t n = 1; n <= 256; ++n)
+        for (uint32_t x = 0; x < (1u << 17); ++x)
+            if (DivideByAlpha(x, n) != x / n)
+                FAIL() << x << " / " << n;
+}
