@@ -1,7 +1,10 @@
 [crc]
+atlas.xml=3686842170
 config.xml=1025744141
-constants.xml=1637632634
+constants.xml=4060142369
 data.xml=1025744141
+gui.xml=3913349078
 level_config.xml=1025744141
-resources.xml=3370725165
+mainmenu.xml=974992028
+resources.xml=1640480343
 strings.xml=2564750314

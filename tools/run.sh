@@ -7,4 +7,4 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake --preset release
 cmake --build --preset release
 cd data
-exec ../build/release/tools/enginesample "$@"
+exec ../build/release/game/floeward2 "$@"

@@ -206,6 +206,12 @@ bool CLua::TryCallFunction(std::string const& name, std::initializer_list<CScrip
 {
     int const top = lua_gettop(m_State);
     lua_getglobal(m_State, name.c_str());
+    // Lua's own message for this case does not say which function is missing.
+    if (lua_isnil(m_State, -1)) {
+        lua_pop(m_State, 1);
+        lua_pushfstring(m_State, "attempt to call a nil value (global '%s')", name.c_str());
+        return false;
+    }
     try {
         for (CScriptArg const& argument : arguments)
             argument.Push(m_State);

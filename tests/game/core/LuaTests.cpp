@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -14,6 +15,7 @@ extern "C" {
 #include "engine/support/Color.h"
 #include "engine/support/TRect.h"
 #include "game/core/DataError.h"
+#include "game/core/EventLua.h"
 
 namespace {
 
@@ -223,4 +225,18 @@ TEST(Lua, FatalErrorInsideABoundCallEndsAsFatalError)
     }
     // The state is usable again afterwards.
     EXPECT_EQ(Printed([&] { lua.Run(); }), "");
+}
+
+TEST(EventLua, WithoutMainReportsOneLineAndTheGameGoesOn)
+{
+    std::filesystem::current_path(std::string(FLOEWARD_TEST_DATA) + "/coregame/events_without_main");
+    std::string output;
+    kelvo::CEventLua* events = nullptr;
+    output = Printed([&] { events = &kelvo::CEventLua::Instance(); });
+    EXPECT_NE(ReportedMessage(output).find("main"), std::string::npos) << output;
+    EXPECT_EQ(&kelvo::CEventLua::Instance(), events);
+    EXPECT_EQ(Printed([&] { events->CallFunction("on_level_start"); }), "");
+    EXPECT_EQ(GlobalNumber(*events, "level_started"), 1);
+    // An event the script does not handle is one more line.
+    ReportedMessage(Printed([&] { events->CallFunction("on_combo", {int32_t(3)}); }));
 }

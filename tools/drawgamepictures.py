@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""drawgamepictures.py <data folder>: draws the game's stand-in pictures (the
+loading screen and main menu backgrounds, the main menu's logo and the ice tile
+of the screen freeze) as PNG files into the data folder. Only the standard
+library is used, and the pictures come out the same on every run."""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def clamp(value):
+    return max(0, min(255, int(round(value))))
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) gives (r, g, b, a) from 0 to 255."""
+    rows = []
+    previous = bytes(width * 4)
+    for y in range(height):
+        raw = bytearray()
+        for x in range(width):
+            raw.extend(clamp(channel) for channel in pixel(x, y))
+        sub = bytearray(raw[i] - (raw[i - 4] if i >= 4 else 0) & 0xFF for i in range(len(raw)))
+        up = bytearray(raw[i] - previous[i] & 0xFF for i in range(len(raw)))
+        cost = lambda data: sum(b if b < 128 else 256 - b for b in data)
+        rows.append(b"\x01" + bytes(sub) if cost(sub) <= cost(up) else b"\x02" + bytes(up))
+        previous = bytes(raw)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    data = zlib.compress(b"".join(rows), 9)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+# Floes on the sea: flat ellipses given as (centre x, centre y, half width, half height).
+FLOES = [(140, 560, 90, 18), (420, 620, 130, 24), (760, 580, 110, 20), (930, 690, 80, 16), (250, 700, 120, 22)]
+
+
+def floe_cover(x, y):
+    for cx, cy, rx, ry in FLOES:
+        d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+        if d < 1:
+            return 1 - d
+    return 0
+
+
+def loading_background(x, y):
+    """A night sea under a dark sky, floes catching the moonlight."""
+    horizon = 470
+    if y < horizon:
+        sky = mix((6, 12, 32), (28, 52, 92), y / horizon)
+        star = (((x * 73856093) ^ (y * 19349663)) % 1499) == 0
+        return (*((230, 240, 255) if star else sky), 255)
+    sea = mix((18, 40, 70), (4, 14, 30), (y - horizon) / (768 - horizon))
+    cover = floe_cover(x, y)
+    return (*mix(sea, (170, 200, 225), min(1, cover * 3)), 255)
+
+
+def menu_background(x, y):
+    """A pale day sky over a green-blue sea with floes."""
+    horizon = 430
+    if y < horizon:
+        return (*mix((120, 170, 220), (210, 232, 245), y / horizon), 255)
+    t = (y - horizon) / (768 - horizon)
+    sea = mix((40, 120, 140), (10, 60, 90), t)
+    ripple = 6 * math.sin(x * 0.05 + y * 0.3)
+    sea = tuple(c + ripple for c in sea)
+    cover = floe_cover(x, y)
+    return (*mix(sea, (236, 246, 252), min(1, cover * 3)), 255)
+
+
+def menu_logo(x, y):
+    """A rounded ice banner with a row of triangular cells."""
+    width, height = 400, 120
+    radius = 30
+    dx = max(radius - x, 0, x - (width - 1 - radius))
+    dy = max(radius - y, 0, y - (height - 1 - radius))
+    distance = math.hypot(dx, dy)
+    if distance > radius:
+        return (0, 0, 0, 0)
+    alpha = 255 * min(1, radius - distance)
+    colour = mix((200, 235, 250), (90, 160, 210), y / height)
+    # Triangles alternating up and down along the middle of the banner.
+    cell = 40
+    cx = (x - 20) % cell
+    row = 30 <= y < 90
+    if row and 20 <= x < width - 20:
+        up = ((x - 20) // cell) % 2 == 0
+        t = (y - 30) / 60
+        half = (t if up else 1 - t) * cell / 2
+        if abs(cx - cell / 2) < half:
+            colour = mix((30, 90, 150), (60, 140, 190), t)
+    return (*colour, alpha)
+
+
+def ice_tile(x, y):
+    """Frost: pale blue with bright streaks, slightly see-through."""
+    n = ((x * 73856093) ^ (y * 19349663)) & 0xFF
+    streak = 40 * math.sin((x + 2 * y) * 0.35) ** 8
+    base = mix((190, 220, 240), (240, 250, 255), n / 255 * 0.5)
+    return (*(c + streak for c in base), 230)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: drawgamepictures.py <data folder>")
+    data = sys.argv[1]
+    write_png(os.path.join(data, "images/loading/background.png"), 1024, 768, loading_background)
+    write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
+    write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
+    write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
+
+
+if __name__ == "__main__":
+    main()
