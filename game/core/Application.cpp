@@ -209,8 +209,7 @@ void CApplication::LoadingThreadCompleted()
             m_MusicInterface->LoadMusic(id, kMusic[id]);
     }
     for (CursorImage const& cursor : kCursors)
-        m_CursorImages[static_cast<size_t>(cursor.m_Number)] = m_ResourceManager->GetImage(cursor.m_Image).GetImage();
-    EnforceCursor();
+        SetCursorImage(cursor.m_Number, m_ResourceManager->GetImage(cursor.m_Image).GetImage());
     SetMusicVolume(m_MusicVolume);
     SetSfxVolume(m_SfxVolume);
 
