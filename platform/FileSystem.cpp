@@ -109,7 +109,7 @@ std::string GetCurrentDirectory()
 bool MakeDirectory(std::string const& path)
 {
     std::string const resolved = ResolveFileName(path);
-    if (mkdir(resolved.c_str(), 0777) == 0)
+    if (mkdir(resolved.c_str(), 0700) == 0)
         return true;
     struct stat status {};
     return errno == EEXIST && stat(resolved.c_str(), &status) == 0 && S_ISDIR(status.st_mode);

@@ -23,6 +23,8 @@ std::string ResolveFileName(std::string const& name);
 FILE* OpenFile(char const* name, char const* mode);
 
 std::string GetCurrentDirectory();
+// Makes one folder, private to the user (0700): every folder the game makes
+// holds its own files (saves, caches, logs). True when the folder exists afterwards.
 bool MakeDirectory(std::string const& path);
 bool RemoveDirectory(std::string const& path);
 bool DeleteFile(std::string const& path);
