@@ -1,25 +1,15 @@
 #include "engine/graphics/MemoryImage.h"
 
+#include "tests/engine/graphics/TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Engine;
+using namespace Engine::TestImages;
 
 namespace {
-
-std::unique_ptr<MemoryImage> MakeFilled(int width, int height, ARGB value)
-{
-    auto image = std::make_unique<MemoryImage>();
-    std::vector<ARGB> pixels(static_cast<size_t>(width) * height, value);
-    image->SetBits(pixels.data(), width, height, true);
-    return image;
-}
-
-ARGB PixelAt(MemoryImage& image, int x, int y)
-{
-    return image.GetBits()[y * image.m_Width + x];
-}
 
 int CountNot(MemoryImage& image, ARGB value)
 {

@@ -3,6 +3,8 @@
 #include "engine/graphics/PixelBlend.h"
 #include "engine/support/MersenneTwister.h"
 
+#include "tests/engine/graphics/TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,27 +13,7 @@
 #include <vector>
 
 using namespace Engine;
-
-namespace {
-
-std::unique_ptr<MemoryImage> MakeImage(int width, int height, std::vector<ARGB> const& pixels)
-{
-    auto image = std::make_unique<MemoryImage>();
-    image->SetBits(pixels.data(), width, height, true);
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeFilled(int width, int height, ARGB value)
-{
-    return MakeImage(width, height, std::vector<ARGB>(static_cast<size_t>(width) * height, value));
-}
-
-ARGB PixelAt(MemoryImage& image, int x, int y)
-{
-    return image.GetBits()[y * image.m_Width + x];
-}
-
-}
+using namespace Engine::TestImages;
 
 TEST(MemoryImageStretch, DestinationOutsideTheClipDrawsNothingAndRecordsNoChange)
 {

@@ -1,25 +1,16 @@
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 
+#include "tests/engine/graphics/TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Engine;
+using namespace Engine::TestImages;
 
 namespace {
-
-std::unique_ptr<MemoryImage> MakeImage(int width, int height, std::vector<ARGB> const& pixels)
-{
-    auto image = std::make_unique<MemoryImage>();
-    image->SetBits(pixels.data(), width, height, true);
-    return image;
-}
-
-std::unique_ptr<MemoryImage> MakeFilled(int width, int height, ARGB value)
-{
-    return MakeImage(width, height, std::vector<ARGB>(static_cast<size_t>(width) * height, value));
-}
 
 std::vector<uint8_t> RunLengthsOf(MemoryImage& image)
 {

@@ -4,22 +4,17 @@
 #include "engine/graphics/TriangleRasterizer.h"
 #include "engine/support/MersenneTwister.h"
 
+#include "tests/engine/graphics/TestImages.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 using namespace Engine;
+using namespace Engine::TestImages;
 
 namespace {
-
-std::unique_ptr<MemoryImage> MakeFilled(int width, int height, ARGB value)
-{
-    auto image = std::make_unique<MemoryImage>();
-    std::vector<ARGB> pixels(static_cast<size_t>(width) * height, value);
-    image->SetBits(pixels.data(), width, height, true);
-    return image;
-}
 
 // Adds 1 to the red channel of every pixel the triangle covers.
 void CountTriangle(MemoryImage& image, TriangleVertex const (&triangle)[3], Rect const& clip)
