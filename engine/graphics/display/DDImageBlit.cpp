@@ -53,14 +53,6 @@ namespace {
         return runs + static_cast<size_t>(srcRect.m_Y + y) * source.m_Width + srcRect.m_X;
     }
 
-    template<typename Pixel>
-    void PrefetchRow(Pixel const* first, int count)
-    {
-        auto const* bytes = reinterpret_cast<char const*>(first);
-        for (size_t offset = 0; offset < count * sizeof(Pixel); offset += 64)
-            __builtin_prefetch(bytes + offset, 1);
-    }
-
     // Destination pixel i of a row drawn left to right, or right to left from
     // the row's last pixel.
     template<typename Pixel>
@@ -114,10 +106,9 @@ namespace {
         bool opaqueRuns = factors.m_White || factors.m_ColorAlpha >= 255;
         auto drawRows = [&](auto const& kernel) {
             for (int row = 0; row < srcRect.m_Height; ++row) {
-                // The surface rows a sprite covers lie a pitch apart: ask for
-                // the one after next while this one is blended.
+                // Ask for the row after next while this one is blended.
                 if (row + 2 < srcRect.m_Height)
-                    PrefetchRow(view.Row(y + row + 2) + x, srcRect.m_Width);
+                    view.Prefetch(x, y + row + 2, srcRect.m_Width);
                 BlendRunRow<F>(MakeDestRow(view, x, y + row, srcRect.m_Width, mirror), rows.Row(row),
                     RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, opaqueRuns);
             }

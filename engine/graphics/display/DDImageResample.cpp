@@ -135,6 +135,8 @@ void DDImage::SoftwareBltRotated(MemoryImage& source, float x, float y, Rect con
             WalkRotatedRows(bounds, x, y, srcRect, angle, centerX, centerY,
                 [&](int runX, int runY, int count, int32_t u, int32_t v, int32_t du, int32_t dv) {
                     typename F::Pixel* row = view.Row(runY) + runX;
+                    // The run two rows down starts about here.
+                    view.Prefetch(runX, runY + 2, count);
                     if (pixel.m_White && !pixel.m_Additive) {
                         if constexpr (F::kSixteenBit)
                             RotatedWhiteRow16<F>(row, count, texels, u, v, du, dv);

@@ -91,6 +91,17 @@ struct View {
     }
 
     Pixel* Row(int y) const { return m_Pixels + y * m_Pitch; }
+    // Asks for the cache lines of count pixels of row y from x ahead of a
+    // blend that reads them (the rows a sprite covers lie a pitch apart);
+    // rows below the surface are left alone.
+    void Prefetch(int x, int y, int count) const
+    {
+        if (y >= m_Height)
+            return;
+        auto const* bytes = reinterpret_cast<char const*>(Row(y) + x);
+        for (size_t offset = 0; offset < count * sizeof(Pixel); offset += 64)
+            __builtin_prefetch(bytes + offset, 1);
+    }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
 };
 

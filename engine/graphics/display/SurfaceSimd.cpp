@@ -7,13 +7,19 @@
 #if defined(__SSE2__)
 #    include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#    include <immintrin.h>
+#    define FLOEWARD_AVX2 1
+#endif
 
 // The vector forms of the hottest surface rows, four 32-bit or eight 16-bit
 // pixels at a time; the pixels left over take the plain forms. Each gives the
 // plain form's pixels exactly: the blends are done per channel in 16-bit
 // lanes, which the plain forms' masked products equal because no product
 // there reaches into the neighbouring channel (the surface tests check both
-// forms against each other on random pixels).
+// forms against each other on random pixels). Where the processor has AVX2,
+// the 32-bit rows take eight pixels (and the rotated row two) at a time in
+// 256-bit registers first, with the same lane arithmetic in each 128-bit half.
 
 namespace Engine::SurfaceFormat {
 
@@ -70,6 +76,77 @@ namespace {
 }
 #endif
 
+#if defined(FLOEWARD_AVX2)
+namespace {
+    bool HasAvx2()
+    {
+        static bool const has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+        return has;
+    }
+
+    // ScaleChannels on eight 32-bit pixels, the lanes made as InverseAlphaLanes makes them.
+    __attribute__((target("avx2"))) inline __m256i ScaleChannelsWide(__m256i pixels, __m256i low, __m256i high)
+    {
+        __m256i zero = _mm256_setzero_si256();
+        pixels = _mm256_and_si256(pixels, _mm256_set1_epi32(0x00FFFFFF));
+        __m256i a = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), low), 8);
+        __m256i b = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), high), 8);
+        return _mm256_packus_epi16(a, b);
+    }
+
+    // The rows below blend whole blocks of eight pixels and return how many they did.
+    __attribute__((target("avx2"))) int WhiteBlendWide(uint32_t* dest, uint32_t const* words, int count)
+    {
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i s = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(dest + i));
+            __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(256), _mm256_srli_epi32(s, 24));
+            inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+            __m256i low = _mm256_unpacklo_epi32(inverse, inverse);
+            __m256i high = _mm256_unpackhi_epi32(inverse, inverse);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, low, high), s));
+        }
+        return i;
+    }
+
+    __attribute__((target("avx2"))) int FillBlendWide(uint32_t* dest, int count, uint32_t inverse, uint32_t source)
+    {
+        __m256i lanes = _mm256_set1_epi16(static_cast<short>(inverse));
+        __m256i colour = _mm256_set1_epi32(static_cast<int>(source));
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(dest + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, lanes, lanes), colour));
+        }
+        return i;
+    }
+
+    __attribute__((target("avx2"))) int AddWide(
+        uint32_t* dest, uint32_t const* words, int count, uint32_t const (&factors)[3], bool white)
+    {
+        __m256i keep = _mm256_set1_epi32(0x00FFFFFF);
+        __m256i zero = _mm256_setzero_si256();
+        auto b = static_cast<short>(factors[BLUE]);
+        auto g = static_cast<short>(factors[GREEN]);
+        auto r = static_cast<short>(factors[RED]);
+        __m256i factor = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i s = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i));
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(dest + i));
+            if (!white) {
+                __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factor), 8);
+                __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factor), 8);
+                s = _mm256_packus_epi16(low, high);
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_and_si256(_mm256_adds_epu8(d, s), keep));
+        }
+        return i;
+    }
+}
+#endif
+
 template<typename F>
 void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
 {
@@ -90,6 +167,10 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
         }
     } else {
+#    if defined(FLOEWARD_AVX2)
+        if (HasAvx2())
+            i = WhiteBlendWide(dest, words, count);
+#    endif
         for (; i + 4 <= count; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i));
             __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
@@ -124,6 +205,10 @@ void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
         } else {
             __m128i lanes = _mm_set1_epi16(static_cast<short>(blend.m_Inverse));
             __m128i source = _mm_set1_epi32(static_cast<int>(blend.m_Source));
+#    if defined(FLOEWARD_AVX2)
+            if (HasAvx2())
+                i = FillBlendWide(dest, count, blend.m_Inverse, blend.m_Source);
+#    endif
             for (; i + 4 <= count; i += 4) {
                 __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_add_epi32(ScaleChannels(d, lanes, lanes), source));
@@ -160,6 +245,10 @@ void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel
         __m128i factor = _mm_setr_epi16(static_cast<short>(kernel.m_Factor[BLUE]), static_cast<short>(kernel.m_Factor[GREEN]),
             static_cast<short>(kernel.m_Factor[RED]), 0, static_cast<short>(kernel.m_Factor[BLUE]),
             static_cast<short>(kernel.m_Factor[GREEN]), static_cast<short>(kernel.m_Factor[RED]), 0);
+#    if defined(FLOEWARD_AVX2)
+        if (HasAvx2())
+            i = AddWide(dest, words, count, kernel.m_Factor, kernel.m_White);
+#    endif
         for (; i + 4 <= count; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i));
             __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
@@ -246,6 +335,116 @@ BilinearSample SampleBilinear(TexelView const& texels, int32_t u, int32_t v, uin
 #endif
 }
 
+#if defined(FLOEWARD_AVX2)
+namespace {
+    // The 16-bit channels of the two texels at a position's column in each of two rows, one pair per half.
+    __attribute__((target("avx2"))) inline __m256i TexelPairs(uint32_t const* first, uint32_t const* second)
+    {
+        return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
+            _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second))));
+    }
+
+    // The bilinear fractions of two positions, each in all lanes of its half.
+    __attribute__((target("avx2"))) inline __m256i FractionPairs(int32_t first, int32_t second)
+    {
+        __m128i low = _mm_set1_epi16(static_cast<short>((uint32_t(first) & 0xFFFE) + 1));
+        __m128i high = _mm_set1_epi16(static_cast<short>((uint32_t(second) & 0xFFFE) + 1));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    }
+
+    __attribute__((target("avx2"))) inline __m256i AlphaLanesWide(__m256i lanes)
+    {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+
+    // A 16.16 position moved by a step, wrapping as the plain row's sums do.
+    inline int32_t Step(int32_t position, int32_t step)
+    {
+        return static_cast<int32_t>(uint32_t(position) + uint32_t(step));
+    }
+
+    // SampleLanes for two positions at once, the first in the low half of
+    // sum and weight, the second in the high half.
+    __attribute__((target("avx2"))) inline void SamplePairs(TexelView const& texels, int32_t u, int32_t v, int32_t u1,
+        int32_t v1, __m256i& sum, __m256i& weight)
+    {
+        __m256i zero = _mm256_setzero_si256();
+        __m256i topTexels = TexelPairs(texels.Row(v >> 16) + (u >> 16), texels.Row(v1 >> 16) + (u1 >> 16));
+        __m256i bottomTexels
+            = TexelPairs(texels.Row((v >> 16) + 1) + (u >> 16), texels.Row((v1 >> 16) + 1) + (u1 >> 16));
+        __m256i fx = FractionPairs(u, u1);
+        __m256i fy = FractionPairs(v, v1);
+        __m256i across = _mm256_unpacklo_epi64(_mm256_sub_epi16(zero, fx), fx);
+        __m256i topWeight = _mm256_mulhi_epu16(across, _mm256_sub_epi16(zero, fy));
+        __m256i bottomWeight = _mm256_mulhi_epu16(across, fy);
+        topWeight = _mm256_mulhi_epu16(topWeight, AlphaLanesWide(topTexels));
+        bottomWeight = _mm256_mulhi_epu16(bottomWeight, AlphaLanesWide(bottomTexels));
+        sum = _mm256_add_epi16(_mm256_mullo_epi16(topTexels, topWeight), _mm256_mullo_epi16(bottomTexels, bottomWeight));
+        sum = _mm256_add_epi16(sum, _mm256_srli_si256(sum, 8));
+        weight = _mm256_add_epi16(topWeight, bottomWeight);
+        weight = _mm256_add_epi16(weight, _mm256_srli_si256(weight, 8));
+    }
+
+    // RotatedWhiteRow8888 two pixels at a time: SampleLanes for both in the
+    // two halves of 256-bit registers, then both blends. Returns how many
+    // pixels it did.
+    __attribute__((target("avx2"))) int RotatedWhitePairs8888(
+        uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        __m256i zero = _mm256_setzero_si256();
+        __m256i high = _mm256_set1_epi16(static_cast<short>(0xFF00));
+        __m256i colour = _mm256_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0);
+        __m256i full = _mm256_set1_epi16(256);
+        int i = 0;
+        for (; i + 2 <= count; i += 2, u = Step(u, 2 * du), v = Step(v, 2 * dv)) {
+            int32_t u1 = Step(u, du);
+            int32_t v1 = Step(v, dv);
+            __m256i sum, weight;
+            SamplePairs(texels, u, v, u1, v1, sum, weight);
+            int first = _mm256_extract_epi16(weight, 0);
+            int second = _mm256_extract_epi16(weight, 8);
+            if ((first | second) == 0)
+                continue;
+            __m256i inverse = _mm256_sub_epi16(full, _mm256_shufflelo_epi16(weight, _MM_SHUFFLE(0, 0, 0, 0)));
+            __m128i pair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(row + i));
+            __m256i dest = _mm256_cvtepu8_epi16(_mm_unpacklo_epi32(pair, _mm_setzero_si128()));
+            __m256i mixed = _mm256_add_epi16(_mm256_and_si256(sum, high), _mm256_mullo_epi16(dest, inverse));
+            mixed = _mm256_packus_epi16(_mm256_and_si256(_mm256_srli_epi16(mixed, 8), colour), zero);
+            if (first != 0)
+                row[i] = static_cast<uint32_t>(_mm256_extract_epi32(mixed, 0));
+            if (second != 0)
+                row[i + 1] = static_cast<uint32_t>(_mm256_extract_epi32(mixed, 4));
+        }
+        return i;
+    }
+
+    // RotatedWhiteRow16 two pixels at a time: both samples in one pass, each
+    // pixel then combined as the plain row does.
+    template<typename F>
+    __attribute__((target("avx2"))) int RotatedWhitePairs16(typename F::Pixel* row, int count, TexelView const& texels,
+        int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        int i = 0;
+        for (; i + 2 <= count; i += 2, u = Step(u, 2 * du), v = Step(v, 2 * dv)) {
+            __m256i sumLanes, weightLanes;
+            SamplePairs(texels, u, v, Step(u, du), Step(v, dv), sumLanes, weightLanes);
+            alignas(32) uint16_t sums[16];
+            alignas(32) uint16_t weights[16];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sums), sumLanes);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(weights), weightLanes);
+            for (int k = 0; k < 2; ++k) {
+                uint32_t total = weights[8 * k];
+                if (total == 0)
+                    continue;
+                uint32_t const sum[3] = { sums[8 * k + 2], sums[8 * k + 1], sums[8 * k] };
+                row[i + k] = Narrow<F>(CombineWhite16<F>(row[i + k], total, sum));
+            }
+        }
+        return i;
+    }
+}
+#endif
+
 void RotatedWhiteRow8888(
     uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
 {
@@ -253,7 +452,15 @@ void RotatedWhiteRow8888(
     __m128i zero = _mm_setzero_si128();
     __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
     __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
-    for (int i = 0; i < count; ++i, u += du, v += dv) {
+    int i = 0;
+#    if defined(FLOEWARD_AVX2)
+    if (HasAvx2()) {
+        i = RotatedWhitePairs8888(row, count, texels, u, v, du, dv);
+        u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
+        v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
+    }
+#    endif
+    for (; i < count; ++i, u += du, v += dv) {
         __m128i sum, weight;
         SampleLanes(texels, u, v, 0, false, sum, weight);
         uint32_t total = static_cast<uint32_t>(_mm_extract_epi16(weight, 0));
@@ -275,7 +482,15 @@ void RotatedWhiteRow16(typename F::Pixel* row, int count, TexelView const& texel
     int32_t dv)
 {
 #if defined(__SSE2__)
-    for (int i = 0; i < count; ++i, u += du, v += dv) {
+    int i = 0;
+#    if defined(FLOEWARD_AVX2)
+    if (HasAvx2()) {
+        i = RotatedWhitePairs16<F>(row, count, texels, u, v, du, dv);
+        u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
+        v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
+    }
+#    endif
+    for (; i < count; ++i, u += du, v += dv) {
         __m128i lanes, weight;
         SampleLanes(texels, u, v, 0, false, lanes, weight);
         uint32_t total = static_cast<uint32_t>(_mm_extract_epi16(weight, 0));

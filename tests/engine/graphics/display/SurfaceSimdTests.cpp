@@ -158,4 +158,60 @@ TEST(BilinearSampleTest, VectorSumsMatch)
     }
 }
 
+// Rotated rows over texels with transparent patches, so that some pixels
+// (alone or both of a pair) have no weight and must stay as they are, over
+// odd and even run lengths.
+TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
+{
+    using F = typename TestFixture::F;
+    std::vector<uint32_t> texels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint32_t t = this->m_Random();
+            texels[static_cast<size_t>(y) * 16 + x] = (x / 3 + y / 3) % 2 == 0 ? t & 0x00FFFFFF : t;
+        }
+    TexelView view { texels.data(), 16 };
+    for (int round = 0; round < 200; ++round) {
+        int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (6 << 16);
+        int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (6 << 16);
+        int32_t du = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
+        int32_t dv = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
+        int count = 19 + round % 4; // stays within the texels for these steps
+        auto draw = [&](std::vector<typename TestFixture::Pixel> out, bool vector) {
+            if constexpr (F::kSixteenBit)
+                (vector ? RotatedWhiteRow16<F> : RotatedWhiteRow16Plain<F>)(out.data(), count, view, u, v, du, dv);
+            else
+                (vector ? RotatedWhiteRow8888 : RotatedWhiteRow8888Plain)(out.data(), count, view, u, v, du, dv);
+            return out;
+        };
+        auto pixels = this->RandomPixels();
+        ASSERT_EQ(draw(pixels, true), draw(pixels, false)) << round;
+    }
+}
+
+// Every short length, so that each width of vector block and each remainder
+// takes its turn (the wide blocks leave the narrower ones 0 to 7 pixels).
+TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
+{
+    using F = typename TestFixture::F;
+    auto pixels = this->RandomPixels();
+    auto partial = this->RandomWords(true);
+    auto any = this->RandomWords(false);
+    Color color(40, 200, 90, 100);
+    FillBlend<F> blend(color);
+    for (int count = 1; count <= 24; ++count) {
+        auto fast = pixels, plain = pixels;
+        WhiteBlendRow<F>(fast.data(), partial.data(), count);
+        WhiteBlendRowPlain<F>(plain.data(), partial.data(), count);
+        FillBlendRow<F>(fast.data() + 30, count, blend);
+        FillBlendRowPlain<F>(plain.data() + 30, count, blend);
+        for (Color const& tint : { Color::White, color }) {
+            AddKernel<F> kernel(ColorFactors(tint), this->m_Test.Display());
+            AddRow<F>(fast.data(), any.data(), count, kernel);
+            AddRowPlain<F>(plain.data(), any.data(), count, kernel);
+        }
+        ASSERT_EQ(fast, plain) << count;
+    }
+}
+
 }
