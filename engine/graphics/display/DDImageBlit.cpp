@@ -139,16 +139,20 @@ namespace {
             uint32_t const* in = rows.Row(row);
             uint8_t const* run = RunRow(runs, source, srcRect, row);
             int position = 0;
-            while (position < srcRect.m_Width) {
-                int n = std::min<int>(run[position], srcRect.m_Width - position);
+            int width = srcRect.m_Width;
+            while (position < width) {
+                int end = position + std::min<int>(run[position], width - position);
                 if ((in[position] & 0xFFFFFF) != 0) {
+                    // The runs after it that are added too join it: fewer, longer rows.
+                    while (end < width && (in[end] & 0xFFFFFF) != 0)
+                        end += std::min<int>(run[end], width - end);
                     if (dest.m_Step == 1)
-                        AddRow<F>(&dest[position], in + position, n, kernel);
+                        AddRow<F>(&dest[position], in + position, end - position, kernel);
                     else
-                        for (int i = position; i < position + n; ++i)
+                        for (int i = position; i < end; ++i)
                             dest[i] = Narrow<F>(kernel.Add(dest[i], in[i]));
                 }
-                position += n;
+                position = end;
             }
         }
     }

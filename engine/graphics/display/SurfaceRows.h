@@ -131,9 +131,19 @@ namespace SurfaceFormat {
         uint32_t m_Grey = 0;
     };
 
+    template<typename F>
+    struct TintKernel;
+
+    // The blend form of TintKernel across a row, every word of it partial;
+    // the kernel's PlainBlendRow is the reference of the vector one.
+    template<typename F>
+    void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, TintKernel<F> const& kernel);
+
     // Any other colour: each channel takes its own factor.
     template<typename F>
     struct TintKernel : PixelRows<F, TintKernel<F>> {
+        using Pixel = typename F::Pixel;
+
         explicit TintKernel(ColorFactors const& factors)
             : m_Factors(factors)
         {
@@ -151,6 +161,14 @@ namespace SurfaceFormat {
             return SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) {
                 return (((d & m) * ia + (s & m) * m_Factors.m_Modulated[c]) >> 8) & m;
             });
+        }
+        void BlendRow(Pixel* dest, uint32_t const* words, int count) const
+        {
+            TintBlendRow<F>(dest, words, count, *this);
+        }
+        void PlainBlendRow(Pixel* dest, uint32_t const* words, int count) const
+        {
+            PixelRows<F, TintKernel<F>>::BlendRow(dest, words, count);
         }
 
         ColorFactors m_Factors;

@@ -183,6 +183,45 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
     WhiteBlendRowPlain<F>(dest + i, words + i, count - i);
 }
 
+// Each channel of the tinted blend is bit 8 to 15 of d × (256 - a × colour
+// alpha / 255) + s × factor, which 16-bit lanes give as they wrap; the
+// division by 255 is the exact multiply-high for every product up to 255 × 255.
+template<typename F>
+void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, TintKernel<F> const& kernel)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    ColorFactors const& factors = kernel.m_Factors;
+    if constexpr (!F::kSixteenBit) {
+        if (factors.m_ColorAlpha <= 255) {
+            __m128i zero = _mm_setzero_si128();
+            __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+            __m128i colourAlpha = _mm_set1_epi32(static_cast<int>(factors.m_ColorAlpha));
+            auto b = static_cast<short>(factors.m_Modulated[BLUE]);
+            auto g = static_cast<short>(factors.m_Modulated[GREEN]);
+            auto r = static_cast<short>(factors.m_Modulated[RED]);
+            __m128i factor = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
+            for (; i + 4 <= count; i += 4) {
+                __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i));
+                __m128i d = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)), keep);
+                __m128i scaled = _mm_mullo_epi16(_mm_srli_epi32(s, 24), colourAlpha);
+                __m128i share = _mm_srli_epi16(_mm_mulhi_epu16(scaled, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+                __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(256), share);
+                inverse = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+                __m128i low = _mm_unpacklo_epi32(inverse, inverse);
+                __m128i high = _mm_unpackhi_epi32(inverse, inverse);
+                __m128i a = _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), low), _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factor));
+                __m128i c = _mm_add_epi16(
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), high), _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factor));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(c, 8)));
+            }
+        }
+    }
+#endif
+    kernel.PlainBlendRow(dest + i, words + i, count - i);
+}
+
 template<typename F>
 void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
 {
@@ -510,6 +549,7 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
 
 #define FLOEWARD_SURFACE_SIMD(F)                                                                                   \
     template void WhiteBlendRow<F>(F::Pixel*, uint32_t const*, int);                                              \
+    template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, TintKernel<F> const&);                          \
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                            \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                 \
     template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);

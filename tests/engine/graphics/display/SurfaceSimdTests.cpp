@@ -214,4 +214,25 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
     }
 }
 
+// The tinted blend row divides each alpha product by 255 another way: every
+// word alpha under every colour alpha, on random pixels and colours.
+TYPED_TEST(SurfaceSimdTest, TintRowsMatchForEveryAlphaPair)
+{
+    using F = typename TestFixture::F;
+    std::vector<typename TestFixture::Pixel> pixels(256);
+    std::vector<uint32_t> words(256);
+    for (int colourAlpha = 0; colourAlpha < 256; ++colourAlpha) {
+        for (uint32_t a = 0; a < 256; ++a) {
+            pixels[a] = static_cast<typename TestFixture::Pixel>(this->m_Random());
+            words[a] = a << 24 | (this->m_Random() & 0xFFFFFF);
+        }
+        Color tint(this->m_Random() % 256, this->m_Random() % 256, this->m_Random() % 256, colourAlpha);
+        TintKernel<F> kernel { ColorFactors(tint) };
+        auto fast = pixels, plain = pixels;
+        kernel.BlendRow(fast.data(), words.data(), 256);
+        kernel.PlainBlendRow(plain.data(), words.data(), 256);
+        ASSERT_EQ(fast, plain) << "colour alpha " << colourAlpha;
+    }
+}
+
 }
