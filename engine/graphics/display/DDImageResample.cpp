@@ -181,14 +181,24 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
             // On a 32-bit surface the white normal rule gives the colours of the
             // run-length blend's white kernel, so the row takes its vector form.
             bool whiteRows = !F::kSixteenBit && drawMode == DRAWMODE_NORMAL && color == Color::White;
+            // Every row reads the same source columns. Rounding of the steps
+            // cannot carry a read past the source.
+            std::vector<int> columns(static_cast<size_t>(dest.m_Width));
+            int32_t fx = startX;
+            for (int i = 0; i < dest.m_Width; ++i, fx += stepX)
+                columns[mirror ? dest.m_Width - 1 - i : i] = std::clamp(fx >> 16, 0, lastColumn);
             std::vector<uint32_t> texelRow(static_cast<size_t>(dest.m_Width));
+            int gatheredRow = -1;
             for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
-                // Rounding of the steps cannot carry a read past the source.
-                size_t rowStart = static_cast<size_t>(std::clamp(fy >> 16, 0, lastRow)) * source.m_Width;
-                int32_t fx = startX;
-                for (int i = 0; i < dest.m_Width; ++i, fx += stepX) {
-                    size_t index = rowStart + std::clamp(fx >> 16, 0, lastColumn);
-                    texelRow[mirror ? dest.m_Width - 1 - i : i] = indices ? words[indices[index]] : words[index];
+                // Rows that read the same source row (an enlargement) reuse its texels.
+                int sourceRow = std::clamp(fy >> 16, 0, lastRow);
+                if (sourceRow != gatheredRow) {
+                    gatheredRow = sourceRow;
+                    size_t rowStart = static_cast<size_t>(sourceRow) * source.m_Width;
+                    for (int i = 0; i < dest.m_Width; ++i) {
+                        size_t index = rowStart + columns[i];
+                        texelRow[i] = indices ? words[indices[index]] : words[index];
+                    }
                 }
                 typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;
                 if (whiteRows) {
