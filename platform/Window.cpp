@@ -404,25 +404,6 @@ void Window::KillTimer(uint32_t id)
         m_Timers.end());
 }
 
-bool Window::Present(uint32_t const* pixels, int width, int height, int pitch)
-{
-    if (!m_SDLWindow || !pixels || width <= 0 || height <= 0)
-        return false;
-    SDL_Surface* target = SDL_GetWindowSurface(m_SDLWindow);
-    if (!target)
-        return false;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels), width, height, 32, pitch * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!source)
-        return false;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    bool shown = (target->w == width && target->h == height ? SDL_BlitSurface(source, nullptr, target, nullptr)
-                                                               : SDL_BlitScaled(source, nullptr, target, nullptr))
-        == 0;
-    SDL_FreeSurface(source);
-    return shown && SDL_UpdateWindowSurface(m_SDLWindow) == 0;
-}
-
 uint32_t Window::GetSystemId() const
 {
     return m_SDLWindow ? SDL_GetWindowID(m_SDLWindow) : 0;

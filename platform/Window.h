@@ -69,10 +69,6 @@ public:
     void SetTimer(uint32_t id, uint32_t intervalMs);
     void KillTimer(uint32_t id);
 
-    // Shows 32-bit 0xAARRGGBB pixels (pitch in pixels) scaled to the client area.
-    // False when the window has no surface to show them on.
-    bool Present(uint32_t const* pixels, int width, int height, int pitch);
-
     // The SDL window id, 0 for a helper window.
     uint32_t GetSystemId() const;
     static Window* FromSystemId(uint32_t id);

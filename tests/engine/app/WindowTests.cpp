@@ -223,8 +223,6 @@ TEST_F(WindowTest, ShowingTheWindowHeadlessActivatesIt)
     m_Window.Show();
     EXPECT_TRUE(m_Window.IsActive());
     ExpectMessages(Drain(), { { WM_ACTIVATEAPP, 1 } });
-    uint32_t pixels[4] = { 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF };
-    EXPECT_TRUE(m_Window.Present(pixels, 2, 2, 2));
 }
 
 TEST(MessageBoxTest, WithoutADisplayTheDefaultButtonAnswersAtOnce)
