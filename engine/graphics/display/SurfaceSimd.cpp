@@ -457,27 +457,47 @@ namespace {
         return i;
     }
 
-    // RotatedWhiteRow16 two pixels at a time: both samples in one pass, each
-    // pixel then combined as the plain row does.
+    // RotatedWhiteRow16 two pixels at a time, CombineWhite16 in the lanes:
+    // in each half, the sums' top bits are moved to their places in the
+    // spread form (green in the upper 16 bits, red and blue in the lower)
+    // and added to the dimmed spread pixel, which is then folded.
     template<typename F>
     __attribute__((target("avx2"))) int RotatedWhitePairs16(typename F::Pixel* row, int count, TexelView const& texels,
         int32_t u, int32_t v, int32_t du, int32_t dv)
     {
+        static_assert((F::kMask[GREEN] << 16 & F::kSpreadMask) == F::kMask[GREEN] << 16
+            && (F::kMask[RED] & F::kSpreadMask) == F::kMask[RED] && (F::kMask[BLUE] & F::kSpreadMask) == F::kMask[BLUE]);
+        // Lane c of each half: the sum >> 8 down to the channel's bits, then up to its place in its 16-bit half.
+        auto down = [](int c) { return static_cast<short>(1 << (8 + F::kBits[c])); };
+        auto up = [](int c) { return static_cast<short>(1 << F::kShift[c]); };
+        __m256i narrow = _mm256_setr_epi16(down(BLUE), down(GREEN), down(RED), 0, 0, 0, 0, 0, down(BLUE), down(GREEN),
+            down(RED), 0, 0, 0, 0, 0);
+        __m256i shift
+            = _mm256_setr_epi16(up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0, up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0);
+        __m256i spreadMask = _mm256_set1_epi32(static_cast<int>(F::kSpreadMask));
+        __m256i low16 = _mm256_set1_epi32(0xFFFF);
+        __m256i full = _mm256_set1_epi32(256);
         int i = 0;
         for (; i + 2 <= count; i += 2, u = Step(u, 2 * du), v = Step(v, 2 * dv)) {
-            __m256i sumLanes, weightLanes;
-            SamplePairs(texels, u, v, Step(u, du), Step(v, dv), sumLanes, weightLanes);
-            alignas(32) uint16_t sums[16];
-            alignas(32) uint16_t weights[16];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(sums), sumLanes);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(weights), weightLanes);
-            for (int k = 0; k < 2; ++k) {
-                uint32_t total = weights[8 * k];
-                if (total == 0)
-                    continue;
-                uint32_t const sum[3] = { sums[8 * k + 2], sums[8 * k + 1], sums[8 * k] };
-                row[i + k] = Narrow<F>(CombineWhite16<F>(row[i + k], total, sum));
-            }
+            __m256i sum, weight;
+            SamplePairs(texels, u, v, Step(u, du), Step(v, dv), sum, weight);
+            int first = _mm256_extract_epi16(weight, 0);
+            int second = _mm256_extract_epi16(weight, 8);
+            if ((first | second) == 0)
+                continue;
+            __m256i q = _mm256_mullo_epi16(_mm256_mulhi_epu16(_mm256_srli_epi16(sum, 8), narrow), shift);
+            q = _mm256_add_epi32(q, _mm256_srli_si256(q, 4));
+            __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(full, _mm256_and_si256(weight, low16)), 3);
+            __m256i d = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_cvtsi32_si128(row[i])), _mm_cvtsi32_si128(row[i + 1]), 1);
+            d = _mm256_and_si256(_mm256_or_si256(d, _mm256_slli_epi32(d, 16)), spreadMask);
+            __m256i mixed = _mm256_add_epi32(
+                _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, d), 5), spreadMask), q);
+            mixed = _mm256_or_si256(_mm256_srli_epi32(mixed, 16), _mm256_and_si256(mixed, low16));
+            if (first != 0)
+                row[i] = Narrow<F>(static_cast<uint32_t>(_mm256_extract_epi32(mixed, 0)));
+            if (second != 0)
+                row[i + 1] = Narrow<F>(static_cast<uint32_t>(_mm256_extract_epi32(mixed, 4)));
         }
         return i;
     }
