@@ -2,6 +2,8 @@
 // doing the same job on the same pixels (OVER, ADD, OVER with a solid mask for
 // the tint, nearest and bilinear transforms for stretch and rotation) and
 // memcpy for the opaque copy. After the runs a table of our/peer ratios is printed.
+#include "bench/RatioReporter.h"
+
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 
@@ -189,39 +191,6 @@ Named const kOperations[] = {
     { "triangles", TRIANGLES, true, false },
 };
 
-// Collects items per second by name so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (Run const& run : runs) {
-            auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end())
-                m_Rates[run.benchmark_name()] = found->second;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-44s %12s %12s %8s\n", "operation", "ours Mpix/s", "peer Mpix/s", "ratio");
-        for (auto const& [name, rate] : m_Rates) {
-            if (name.rfind("ours/", 0) != 0)
-                continue;
-            std::string peer = "peer/" + name.substr(5);
-            auto found = m_Rates.find(peer);
-            if (found == m_Rates.end()) {
-                std::printf("%-44s %12.1f %12s %8s\n", name.c_str() + 5, rate / 1e6, "-", "-");
-                continue;
-            }
-            std::printf("%-44s %12.1f %12.1f %8.2f\n", name.c_str() + 5, rate / 1e6, found->second / 1e6, rate / found->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Rates;
-};
-
 }
 
 int main(int argc, char** argv)
@@ -243,6 +212,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios({ "peer" });
     return 0;
 }

@@ -3,6 +3,8 @@
 // for the tint, transforms for rotation and stretch) onto r5g6b5 and a8r8g8b8
 // images and beside SDL2's SDL_BlitSurface (blend, add, colour modulation) on
 // the same pixels. After the runs a table of our/peer ratios is printed.
+#include "bench/RatioReporter.h"
+
 #include "tests/engine/graphics/display/TestDisplay.h"
 
 #include "engine/graphics/Graphics.h"
@@ -205,40 +207,6 @@ void SDLBlit(benchmark::State& state, Operation operation, TestMode mode)
     SDL_FreeSurface(source);
 }
 
-// Collects items per second by name so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (Run const& run : runs) {
-            auto found = run.counters.find("items_per_second");
-            if (found != run.counters.end())
-                m_Rates[run.benchmark_name()] = found->second;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-24s %10s %10s %10s %8s %8s\n", "operation", "ours", "pixman", "SDL2", "/pixman", "/SDL2");
-        for (auto const& [name, rate] : m_Rates) {
-            if (name.rfind("ours/", 0) != 0)
-                continue;
-            std::string rest = name.substr(5);
-            auto pixman = m_Rates.find("pixman/" + rest);
-            auto sdl = m_Rates.find("sdl2/" + rest);
-            double pixmanRate = pixman != m_Rates.end() ? pixman->second : 0;
-            double sdlRate = sdl != m_Rates.end() ? sdl->second : 0;
-            std::printf("%-24s %10.1f %10.1f %10.1f %8.2f %8.2f\n", rest.c_str(), rate / 1e6, pixmanRate / 1e6,
-                sdlRate / 1e6, pixmanRate > 0 ? rate / pixmanRate : 0.0, sdlRate > 0 ? rate / sdlRate : 0.0);
-        }
-        std::printf("(Mpixels/s; a ratio of 0 has no peer)\n");
-    }
-
-private:
-    std::map<std::string, double> m_Rates;
-};
-
 }
 
 int main(int argc, char** argv)
@@ -260,6 +228,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    reporter.PrintRatios({ "pixman", "sdl2" });
     return 0;
 }
