@@ -1,5 +1,6 @@
 #include "engine/graphics/MemoryImage.h"
 
+#include "engine/graphics/AntialiasedLine.h"
 #include "engine/graphics/BlitRows.h"
 #include "engine/graphics/PixelBlend.h"
 
@@ -199,67 +200,15 @@ void MemoryImage::NormalDrawLineAntialiased(double x1, double y1, double x2, dou
 {
     ARGB* bits = GetBits();
     uint32_t alpha = uint32_t(color.m_Alpha);
-    int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1);
-    int ix2 = static_cast<int>(x2), iy2 = static_cast<int>(y2);
-    if (iy1 > iy2) {
-        std::swap(ix1, ix2);
-        std::swap(iy1, iy2);
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    int dx = ix2 - ix1;
-    int dy = iy2 - iy1;
-    double fdx = x2 - x1;
-    double fdy = y2 - y1;
-    int xdir = 1;
-    if (dx < 0) {
-        dx = -dx;
-        fdx = -fdx;
-        xdir = -1;
-    }
-    int err = static_cast<int>(std::fabs(x1 - ix1) * std::fabs(y1 - iy1) * 65536);
-    auto plot = [&](int x, int y, uint32_t coverage) {
-        uint32_t weight = alpha == 255 ? coverage : (coverage * (alpha + 1)) >> 8;
+    WalkAntialiasedLine(x1, y1, x2, y2, [&](int x, int y, int coverage) {
+        if (x < 0 || x >= m_Width || y < 0 || y >= m_Height)
+            return;
+        uint32_t weight = alpha == 255 ? uint32_t(coverage) : (uint32_t(coverage) * (alpha + 1)) >> 8;
         if (weight == 0)
             return;
         ARGB& pixel = bits[static_cast<size_t>(y) * m_Width + x];
         pixel = OverColor(pixel, color, weight);
-    };
-    auto mainCoverage = [&] { return 255 - ((err >> 8) & 255); };
-    auto neighbourCoverage = [&] { return uint32_t((err >> 8) & 255); };
-
-    int x = ix1, y = iy1;
-    plot(x, y, mainCoverage());
-    if (dx >= dy) {
-        if (dx >= 2) {
-            int adjust = static_cast<int>(fdy / fdx * 65536);
-            for (int i = 0; i < dx - 1; ++i) {
-                err += adjust;
-                if (static_cast<uint32_t>(err) >= 0x10000) {
-                    err &= 0xFFFF;
-                    ++y;
-                }
-                x += xdir;
-                plot(x, y, mainCoverage());
-                if (y < m_Height - 1)
-                    plot(x, y + 1, neighbourCoverage());
-            }
-        }
-    } else if (dy >= 2) {
-        int adjust = static_cast<int>(fdx / fdy * 65536);
-        for (int i = 0; i < dy - 1; ++i) {
-            err += adjust;
-            if (static_cast<uint32_t>(err) >= 0x10000) {
-                err &= 0xFFFF;
-                x += xdir;
-            }
-            ++y;
-            plot(x, y, mainCoverage());
-            if (x + xdir >= 0 && x + xdir < m_Width)
-                plot(x + xdir, y, neighbourCoverage());
-        }
-    }
-    plot(ix2, iy2, mainCoverage());
+    });
 }
 
 void MemoryImage::FillSpansWithCoverage(Span const* spans, int spanCount, Color const& color, int drawMode,
