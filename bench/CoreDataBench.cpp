@@ -11,8 +11,8 @@
 #include <tinyxml.h>
 #include <vector>
 
-#include "game/core/Properties.h"
-#include "game/core/XmlDataReader.h"
+#include "game/core/data/Properties.h"
+#include "game/core/data/XmlDataReader.h"
 
 namespace {
 

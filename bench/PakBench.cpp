@@ -1,7 +1,7 @@
 // The pak layer's speed: name lookups in a directory of a few thousand entries, and
 // reading an entry through PakFileRead beside a plain fread of the same bytes.
-#include "engine/support/PakInterface.h"
-#include "engine/support/PakWriter.h"
+#include "engine/support/pak/PakInterface.h"
+#include "engine/support/pak/PakWriter.h"
 
 #include <benchmark/benchmark.h>
 

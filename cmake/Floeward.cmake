@@ -1,16 +1,25 @@
 # Helpers shared by the project's CMake files.
 
-# floeward_library(<name> DIRECTORIES <dir>... [LIBRARIES <lib>...])
-# A static library made of every .cpp file in the given folders (relative to the
-# current source folder). New files are picked up when the build is configured again.
+# floeward_library(<name> [OBJECT] DIRECTORIES <dir>... [LIBRARIES <lib>...])
+# A static library (or, with OBJECT, an object library whose objects another
+# library takes in) made of every .cpp file in the given folders, relative to the
+# current source folder; sub-folders are not included, each is named on its own.
+# New files are picked up when the build is configured again.
 function(floeward_library name)
-  cmake_parse_arguments(ARG "" "" "DIRECTORIES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "OBJECT" "" "DIRECTORIES;LIBRARIES" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRECTORIES)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${name}: there is no folder ${dir}")
+    endif()
     file(GLOB dir_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${dir_sources})
   endforeach()
-  if(sources)
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})
+  elseif(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBRARIES})

@@ -1,7 +1,8 @@
-#include "game/core/WinMain.h"
+#include "game/Floeward2Wiring.h"
+#include "game/core/app/WinMain.h"
 
 // Floeward 2: run from the game's data folder.
 int main()
 {
-    return kelvo::WinMain();
+    return kelvo::WinMain(floeward2::MakeWiring());
 }

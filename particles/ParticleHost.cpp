@@ -2,8 +2,8 @@
 
 #include <loki/Singleton.h>
 
-#include "game/core/DataError.h"
-#include "game/core/XmlDataReader.h"
+#include "game/core/data/DataError.h"
+#include "game/core/data/XmlDataReader.h"
 
 namespace gk::graphics {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/graphics/imagefile/ImageLib.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 #include "engine/support/StringHelpers.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellFolders.h"

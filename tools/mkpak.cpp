@@ -1,6 +1,6 @@
 // mkpak <folder> <out.pak>: packs every file below the folder into a pak archive,
 // named relative to the folder with backslashes, with the files' modification times.
-#include "engine/support/PakWriter.h"
+#include "engine/support/pak/PakWriter.h"
 
 #include <cstdio>
 #include <string>

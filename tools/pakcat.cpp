@@ -1,7 +1,7 @@
 // pakcat <archive> <name>: writes the bytes of one entry of a pak archive to stdout.
 // pakcat -l <archive>: lists the entries, one "size<TAB>name" a line, in archive order.
-#include "engine/support/PakFormat.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakFormat.h"
+#include "engine/support/pak/PakInterface.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/DataFileCheck.h"
+#include "game/core/app/DataFileCheck.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "engine/app/AppBase.h"
 
-#include "engine/graphics/AddClampTable.h"
+#include "engine/graphics/rows/AddClampTable.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/resources/ResourceManager.h"

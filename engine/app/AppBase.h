@@ -4,6 +4,7 @@
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/SharedImageHandle.h"
 #include "engine/graphics/display/DisplayHost.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/support/Buffer.h"
 #include "engine/support/CriticalSection.h"
 #include "engine/support/Ratio.h"
@@ -54,7 +55,7 @@ extern AppBase* gAppBase;
 // single instance, window, sound), Start (loading thread, main loop until
 // shutdown), destruction. Everything runs on the main thread unless a comment
 // says otherwise; the loading thread shares only the atomic flags and counters.
-class AppBase : public ButtonListener, public DialogListener, public ImageHost, public DisplayHost {
+class AppBase : public ButtonListener, public DialogListener, public ImageHost, public DisplayHost, public ResourceHost {
 public:
     AppBase();
     ~AppBase() override;
@@ -117,7 +118,7 @@ public:
     virtual int MsgBox(std::u16string const& text, std::u16string const& title, uint32_t flags);
     virtual int MsgBox(std::string const& text, std::string const& title, uint32_t flags);
     virtual void Popup(std::u16string const& text);
-    virtual void Popup(std::string const& text);
+    void Popup(std::string const& text) override;
     // FIXME: appends to the screen-saver error log once the diagnostic dumps
     // exist; until then the message goes to the debug output.
     virtual void LogScreenSaverError(std::string const& text);
@@ -169,11 +170,14 @@ public:
 
     // Images (AppBaseServices.cpp).
     // A display image of the file's pixels; null when the file cannot be loaded.
-    virtual DDImage* GetImage(std::string const& path, bool commitBits = true);
+    DDImage* GetImage(std::string const& path, bool commitBits = true) override;
     // The image shared under (path, variant), letter case ignored; a path
     // starting with '!' names an image the caller makes.
-    virtual SharedImageHandle GetSharedImage(
-        std::string const& path, std::string const& variant = "", bool* createdFlag = nullptr);
+    SharedImageHandle GetSharedImage(
+        std::string const& path, std::string const& variant = "", bool* createdFlag = nullptr) override;
+    // A message box can be shown once the main window exists.
+    bool CanShowPopup() override;
+    SoundManager* GetSoundManager() override;
 
     virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);
     virtual void SwitchScreenMode(bool wantWindowed);

@@ -298,6 +298,16 @@ void AppBase::FreeImageDerivedBuffers()
         image->FreeAllCaches();
 }
 
+bool AppBase::CanShowPopup()
+{
+    return m_HWnd != nullptr;
+}
+
+SoundManager* AppBase::GetSoundManager()
+{
+    return m_SoundManager.get();
+}
+
 DDImage* AppBase::GetImage(std::string const& path, bool commitBits)
 {
     std::unique_ptr<ImageLib::Image> loaded = ImageLib::LoadImageFile(path.c_str(), true);

@@ -9,7 +9,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/support/DebugPrint.h"
 #include "engine/support/MersenneTwister.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 #include "engine/support/PathHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #include "engine/fonts/DescParser.h"
 
 #include "engine/fonts/StringToNumber.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 #include "engine/support/StringHelpers.h"
 
 namespace Engine {

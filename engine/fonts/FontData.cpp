@@ -1,6 +1,6 @@
 #include "engine/fonts/FontData.h"
 
-#include "engine/app/AppBase.h"
+#include "engine/fonts/FontHost.h"
 #include "engine/fonts/StringToNumber.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/support/PathHelpers.h"
@@ -127,18 +127,18 @@ bool FontData::Error(std::string const& text)
     if (m_CurrentLineNum > 0)
         message += " on Line " + FormatString("%d:\r\n\r\n", m_CurrentLineNum) + m_CurrentLine;
     // A modal box would wait forever in a run without a display.
-    if (m_App && m_App->m_HWnd)
-        m_App->Popup(message);
+    if (m_Host && m_Host->CanShowPopup())
+        m_Host->Popup(message);
     else
         plat::OutputDebugString((AsOneLine(message) + "\n").c_str());
     return false;
 }
 
-bool FontData::Load(AppBase* app, std::string const& path)
+bool FontData::Load(FontHost* host, std::string const& path)
 {
     if (m_Initialized)
         return false;
-    m_App = app;
+    m_Host = host;
     m_CurrentLine.clear();
     m_FontErrorHeader = "Font Descriptor Error in " + path + "\r\n";
     m_SourceFile = path;
@@ -238,11 +238,11 @@ bool FontData::AddLayer(std::string const& name, FontLayer const& layer)
 
 bool FontData::LayerSetImage(FontLayer* layer, std::string const& path)
 {
-    if (!m_App)
+    if (!m_Host)
         return Error("Failed to Load Image");
     std::string fullPath = ResolvePath(path, GetFileDir(m_SourceFile));
     bool isNew = false;
-    SharedImageHandle image = m_App->GetSharedImage(fullPath, "", &isNew);
+    SharedImageHandle image = m_Host->GetSharedImage(fullPath, "", &isNew);
     if (!image.GetImage())
         return Error("Failed to Load Image");
     if (isNew)

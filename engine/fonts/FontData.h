@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class AppBase;
+class FontHost;
 class Image;
 
 // Everything an image font reads from its descriptor: the character map, the
@@ -29,7 +29,7 @@ public:
 
     // Reads the descriptor; m_Initialized tells whether every command succeeded.
     // False, doing nothing, when the data was loaded before.
-    bool Load(AppBase* app, std::string const& path);
+    bool Load(FontHost* host, std::string const& path);
     // The older form: one layer made of an image strip (borrowed) and a text
     // file of the space width, the ascent and character widths.
     bool LoadLegacy(Image* image, std::string const& widthFile);
@@ -46,7 +46,7 @@ public:
 
     bool m_Initialized = false;
     int m_RefCount = 0;
-    AppBase* m_App = nullptr;
+    FontHost* m_Host = nullptr;
     int m_DefaultPointSize = 0;
     // The glyph code of each character code.
     uint8_t m_CharMap[256];

@@ -83,11 +83,11 @@ ActiveFontLayer::ActiveFontLayer(ActiveFontLayer const& other)
     }
 }
 
-ImageFont::ImageFont(AppBase* app, std::string const& descriptorPath)
+ImageFont::ImageFont(FontHost* host, std::string const& descriptorPath)
     : m_FontData(new FontData())
 {
     m_FontData->AddRef();
-    m_FontData->Load(app, descriptorPath);
+    m_FontData->Load(host, descriptorPath);
     m_PointSize = m_FontData->m_DefaultPointSize;
     GenerateActiveFontLayers();
     m_ActiveListValid = true;

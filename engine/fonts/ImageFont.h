@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class AppBase;
+class FontHost;
 class FontData;
 class FontLayer;
 class Image;
@@ -42,7 +42,7 @@ class ImageFont : public Font {
 public:
     // Loads the descriptor; the font is always made, and the creator tests
     // m_FontData->m_Initialized.
-    ImageFont(AppBase* app, std::string const& descriptorPath);
+    ImageFont(FontHost* host, std::string const& descriptorPath);
     // An image strip with a text file of widths; the image stays the caller's.
     ImageFont(Image* image, std::string const& widthFile);
     ImageFont(ImageFont const& other);

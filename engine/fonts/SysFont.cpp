@@ -25,7 +25,7 @@ constexpr int kDotsPerInch = 96;
 }
 
 SysFont::SysFont(
-    AppBase* app, std::string const& faceName, int pointSize, int charSet, bool bold, bool italic, bool underline)
+    FontHost* host, std::string const& faceName, int pointSize, int charSet, bool bold, bool italic, bool underline)
 {
     Init(faceName, pointSize, bold, italic, underline);
 }

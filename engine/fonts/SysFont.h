@@ -11,7 +11,7 @@ class FontRasterizer;
 
 namespace Engine {
 
-class AppBase;
+class FontHost;
 
 // A font of the system's installed faces, rendered on demand. The face is
 // looked up by name (DejaVu Sans stands in for a face that is not installed)
@@ -22,7 +22,7 @@ class SysFont : public Font {
 public:
     // The engine's own fonts. The character set is that of the face: text is
     // always Windows-1252. The application is not needed to measure or draw.
-    SysFont(AppBase* app, std::string const& faceName, int pointSize, int charSet, bool bold, bool italic,
+    SysFont(FontHost* host, std::string const& faceName, int pointSize, int charSet, bool bold, bool italic,
         bool underline);
     // The resource manager's fonts.
     SysFont(std::string const& faceName, int pointSize, bool bold, bool italic, bool underline);

@@ -1,6 +1,6 @@
 #include "engine/graphics/MemoryImage.h"
 
-#include "engine/graphics/BlitRows.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/TexelView.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/AntialiasedLine.h"
-#include "engine/graphics/BlitRows.h"
-#include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/rows/BlitRows.h"
+#include "engine/graphics/rows/PixelBlend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/BlitGeometry.h"
-#include "engine/graphics/RotatedRun.h"
-#include "engine/graphics/RotatedSpans.h"
+#include "engine/graphics/rows/RotatedRun.h"
+#include "engine/graphics/rows/RotatedSpans.h"
 #include "engine/graphics/TexelView.h"
 
 

@@ -1,8 +1,8 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/BlitGeometry.h"
-#include "engine/graphics/BlitRows.h"
-#include "engine/graphics/SmoothStretchRows.h"
+#include "engine/graphics/rows/BlitRows.h"
+#include "engine/graphics/rows/SmoothStretchRows.h"
 #include "engine/graphics/TexelView.h"
 
 #include <algorithm>

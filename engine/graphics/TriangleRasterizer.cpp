@@ -2,7 +2,7 @@
 
 #include "engine/graphics/Matrix3x3.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/rows/PixelBlend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/app/AppBase.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
 #include "engine/resources/XMLParser.h"
@@ -54,8 +54,8 @@ ResourceManager::FontRes::FontRes()
 
 ResourceManager::FontRes::~FontRes() = default;
 
-ResourceManager::ResourceManager(AppBase* app)
-    : m_App(app)
+ResourceManager::ResourceManager(ResourceHost* host)
+    : m_Host(host)
 {
 }
 
@@ -216,7 +216,7 @@ bool ResourceManager::ReadImageElement(XMLElement const& element)
     res->m_A8R8G8B8 = HasAttribute(element, "a8r8g8b8");
     res->m_MinSubdivide = HasAttribute(element, "minsubdivide");
     res->m_DDSurface = HasAttribute(element, "ddsurface");
-    bool is3D = m_App && m_App->Is3DAccelerated();
+    bool is3D = m_Host && m_Host->Is3DAccelerated();
     res->m_NoBits = HasAttribute(element, "nobits") || (is3D && HasAttribute(element, "nobits3d"))
         || (!is3D && HasAttribute(element, "nobits2d"));
 

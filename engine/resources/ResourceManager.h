@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-class AppBase;
+class ResourceHost;
 class Font;
 class Image;
 class XMLParser;
@@ -44,7 +44,7 @@ public:
         }
         virtual ~BaseRes() = default;
         // Frees what was loaded; the definition stays.
-        virtual void ReleaseLoaded() { }
+        virtual void ReleaseLoaded(ResourceHost* host) { }
 
         int32_t m_Kind = KIND_IMAGE;
         std::string m_Id;    // prefix included
@@ -60,7 +60,7 @@ public:
             : BaseRes(KIND_IMAGE)
         {
         }
-        void ReleaseLoaded() override;
+        void ReleaseLoaded(ResourceHost* host) override;
 
         SharedImageHandle m_Image;
         std::string m_AlphaImage;
@@ -84,7 +84,7 @@ public:
             : BaseRes(KIND_SOUND)
         {
         }
-        void ReleaseLoaded() override;
+        void ReleaseLoaded(ResourceHost* host) override;
 
         int32_t m_SoundId = -1;
         double m_Volume = -1.0; // applied when 0 or more
@@ -95,7 +95,7 @@ public:
     public:
         FontRes();
         ~FontRes() override;
-        void ReleaseLoaded() override;
+        void ReleaseLoaded(ResourceHost* host) override;
 
         std::unique_ptr<Font> m_Font;
         std::unique_ptr<Image> m_Image; // the strip of an image-strip font
@@ -112,7 +112,7 @@ public:
     using ResMap = std::map<std::string, std::unique_ptr<BaseRes>, LessNoCase>;
     using ResList = std::vector<BaseRes*>;
 
-    explicit ResourceManager(AppBase* app);
+    explicit ResourceManager(ResourceHost* host);
     ResourceManager(ResourceManager const&) = delete;
     ResourceManager& operator=(ResourceManager const&) = delete;
 
@@ -179,7 +179,7 @@ private:
     XMLParser* m_XMLParser = nullptr; // only while a manifest is read
     std::string m_Error;
     bool m_HasFailed = false;
-    AppBase* m_App = nullptr;
+    ResourceHost* m_Host = nullptr;
     std::string m_CurrentGroup;
     std::string m_DefaultPath;
     std::string m_DefaultIdPrefix;

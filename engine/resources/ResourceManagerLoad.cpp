@@ -1,6 +1,6 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/app/AppBase.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/fonts/FontData.h"
 #include "engine/fonts/ImageFont.h"
 #include "engine/fonts/SysFont.h"
@@ -34,19 +34,20 @@ void CopyAlpha(ImageLib::Image const& alpha, ARGB* bits, int imageWidth, int x, 
 
 }
 
-void ResourceManager::ImageRes::ReleaseLoaded()
+void ResourceManager::ImageRes::ReleaseLoaded(ResourceHost* host)
 {
     m_Image.Release();
 }
 
-void ResourceManager::SoundRes::ReleaseLoaded()
+void ResourceManager::SoundRes::ReleaseLoaded(ResourceHost* host)
 {
-    if (m_SoundId >= 0 && gAppBase && gAppBase->m_SoundManager)
-        gAppBase->m_SoundManager->ReleaseSound(static_cast<unsigned>(m_SoundId));
+    SoundManager* soundManager = host ? host->GetSoundManager() : nullptr;
+    if (m_SoundId >= 0 && soundManager)
+        soundManager->ReleaseSound(static_cast<unsigned>(m_SoundId));
     m_SoundId = -1;
 }
 
-void ResourceManager::FontRes::ReleaseLoaded()
+void ResourceManager::FontRes::ReleaseLoaded(ResourceHost* host)
 {
     m_Font.reset();
     m_Image.reset();
@@ -57,7 +58,7 @@ ResourceManager::~ResourceManager()
     ScopedLock lock(m_Lock);
     for (ResMap* map : { &m_ImageMap, &m_SoundMap, &m_FontMap }) {
         for (auto& [id, res] : *map)
-            res->ReleaseLoaded();
+            res->ReleaseLoaded(m_Host);
         map->clear();
     }
     m_ResGroupMap.clear();
@@ -146,7 +147,7 @@ void ResourceManager::ReleaseGroupInMap(ResMap& map, std::string const& group)
     ScopedLock lock(m_Lock);
     for (auto& [id, res] : map) {
         if (group.empty() || res->m_Group == group)
-            res->ReleaseLoaded();
+            res->ReleaseLoaded(m_Host);
     }
 }
 
@@ -155,7 +156,7 @@ bool ResourceManager::LoadImageRes(ImageRes* res)
     // The definition's fields are read-only once the manifests are read.
     ImageLib::gAlphaComposeColor = res->m_AlphaColor;
     bool isNew = false;
-    SharedImageHandle handle = m_App->GetSharedImage(res->m_Path, res->m_Variant, &isNew);
+    SharedImageHandle handle = m_Host->GetSharedImage(res->m_Path, res->m_Variant, &isNew);
     ImageLib::gAlphaComposeColor = 0xFFFFFF;
     MemoryImage* image = handle.GetImage();
     if (!image)
@@ -239,7 +240,7 @@ bool ResourceManager::LoadFontRes(FontRes* res)
         sysFont->m_DrawShadow = res->m_Shadow;
         font = std::move(sysFont);
     } else if (!res->m_ImagePath.empty()) {
-        stripImage.reset(m_App->GetImage(res->m_ImagePath, true));
+        stripImage.reset(m_Host->GetImage(res->m_ImagePath, true));
         if (!stripImage)
             return ReportError(FormatString("Failed to load image: %s", res->m_ImagePath.c_str()));
         font = std::make_unique<ImageFont>(stripImage.get(), res->m_Path);
@@ -250,7 +251,7 @@ bool ResourceManager::LoadFontRes(FontRes* res)
             return ReportError("Ref font not found: " + refId);
         font = original->Duplicate();
     } else {
-        font = std::make_unique<ImageFont>(m_App, res->m_Path);
+        font = std::make_unique<ImageFont>(m_Host, res->m_Path);
     }
 
     if (auto* imageFont = dynamic_cast<ImageFont*>(font.get())) {
@@ -282,7 +283,7 @@ bool ResourceManager::LoadFontRes(FontRes* res)
 
 bool ResourceManager::LoadSoundRes(SoundRes* res)
 {
-    SoundManager* soundManager = m_App->m_SoundManager.get();
+    SoundManager* soundManager = m_Host ? m_Host->GetSoundManager() : nullptr;
     int id = soundManager ? soundManager->GetFreeSoundId() : -1;
     if (id < 0)
         return ReportError("Out of free sound ids");

@@ -1,6 +1,6 @@
 #include "engine/resources/XMLParser.h"
 
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 #include "engine/support/StringHelpers.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "engine/sound/PakAudioFile.h"
 
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/support/ResultCodes.h"
+#include "platform/ResultCodes.h"
 
 #include <string>
 

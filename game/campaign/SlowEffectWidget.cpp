@@ -6,8 +6,8 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/core/Constants.h"
-#include "game/core/Image.h"
+#include "game/core/data/Constants.h"
+#include "game/core/sprites/Image.h"
 
 namespace kelvo {
 

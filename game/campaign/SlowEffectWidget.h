@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/widgets/Widget.h"
+#include "game/core/app/ScreenTransition.h"
 
 namespace Engine {
 class MemoryImage;
@@ -21,7 +21,7 @@ namespace kelvo {
 // height), "freeze_step_count", "melt_step_count", "max_alpha" and "koef_time"
 // (the freeze ends at freeze_time x koef_time ms; the last four are read on
 // every update).
-class CSlowEffectWidget : public Engine::Widget {
+class CSlowEffectWidget : public CScreenTransition {
 public:
     enum State : int32_t { STATE_IDLE = 0, STATE_FREEZING = 1, STATE_MELTING = 2 };
 
@@ -37,8 +37,10 @@ public:
     CSlowEffectWidget();
     ~CSlowEffectWidget() override;
 
-    void StartFreeze();
-    void StartMelt();
+    void StartFreeze() override;
+    void StartMelt() override;
+    bool IsIdle() const override { return m_State == STATE_IDLE; }
+    bool IsFinished() const override { return m_Finished; }
 
     // The argument counts fixed updates of 10 ms.
     void UpdateF(float frames) override;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/core/AppState.h"
-#include "game/core/Image.h"
+#include "game/core/app/AppState.h"
+#include "game/core/sprites/Image.h"
 
 namespace kelvo {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/core/AppState.h"
-#include "game/core/Image.h"
-#include "game/core/KelvoLua.h"
-#include "game/core/LayerImage.h"
+#include "game/core/app/AppState.h"
+#include "game/core/sprites/Image.h"
+#include "game/core/script/KelvoLua.h"
+#include "game/core/sprites/LayerImage.h"
 
 namespace kelvo {
 

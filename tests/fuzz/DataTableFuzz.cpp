@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/support/Vector2.h"
-#include "game/core/DataError.h"
-#include "game/core/ScrambleText.h"
-#include "game/core/XmlDataReader.h"
+#include "game/core/data/DataError.h"
+#include "game/core/data/ScrambleText.h"
+#include "game/core/data/XmlDataReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

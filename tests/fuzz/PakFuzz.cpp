@@ -1,7 +1,7 @@
 // Adds the input as a pak archive and reads every entry it lists in every way the
 // file layer offers.
-#include "engine/support/PakFormat.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakFormat.h"
+#include "engine/support/pak/PakInterface.h"
 
 #include <cstdio>
 #include <filesystem>

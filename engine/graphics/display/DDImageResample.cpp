@@ -5,7 +5,7 @@
 #include "engine/graphics/TexelView.h"
 #include "engine/graphics/display/BilinearSample.h"
 #include "engine/graphics/display/DDInterface.h"
-#include "engine/graphics/RotatedSpans.h"
+#include "engine/graphics/rows/RotatedSpans.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
 

@@ -4,7 +4,7 @@
 #include "engine/graphics/display/NativeDisplay.h"
 #include "engine/support/CriticalSection.h"
 #include "engine/support/Ratio.h"
-#include "engine/support/ResultCodes.h"
+#include "platform/ResultCodes.h"
 #include "engine/support/TRect.h"
 
 #include <atomic>

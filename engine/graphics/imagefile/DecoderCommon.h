@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/graphics/imagefile/Image.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 
 // What the image decoders and writers share: the size limits, the allocation of
 // the result, the log of refused files, the file handle that closes itself, and

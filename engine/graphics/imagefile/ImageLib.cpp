@@ -1,7 +1,8 @@
 #include "engine/graphics/imagefile/ImageLib.h"
 
+#include "engine/support/StringHelpers.h"
+
 #include <string>
-#include <strings.h>
 
 namespace ImageLib {
 
@@ -40,7 +41,7 @@ std::unique_ptr<Image> LoadColorImage(std::string const& name)
     std::string base = hasExtension ? name.substr(0, dot) : name;
     char const* extension = hasExtension ? name.c_str() + dot : "";
     for (Decoder const& decoder : kDecoders) {
-        if (hasExtension && strcasecmp(extension, decoder.m_Extension) != 0)
+        if (hasExtension && Engine::StringToUpper(extension) != Engine::StringToUpper(decoder.m_Extension))
             continue;
         if (std::unique_ptr<Image> image = decoder.m_Read((base + decoder.m_Extension).c_str()))
             return image;

@@ -6,7 +6,7 @@
 
 #include "engine/graphics/imagefile/DecoderCommon.h"
 #include "engine/graphics/imagefile/ImageLib.h"
-#include "platform/Jpeg2000Codec.h"
+#include "engine/graphics/imagefile/Jpeg2000Codec.h"
 
 namespace ImageLib {
 
@@ -49,13 +49,13 @@ std::unique_ptr<Image> ReadJPEG2000Image(char const* fileName)
     PakFilePtr file = OpenImageFile(fileName);
     if (!file)
         return nullptr;
-    if (!gJpeg2000CodecChecked.exchange(true) && plat::Jpeg2000Codec::GetVersion() < kMinimumCodecVersion) {
-        LogImageError(fileName, "JPEG 2000 codec version 0x%06X is too old", plat::Jpeg2000Codec::GetVersion());
+    if (!gJpeg2000CodecChecked.exchange(true) && Jpeg2000Codec::GetVersion() < kMinimumCodecVersion) {
+        LogImageError(fileName, "JPEG 2000 codec version 0x%06X is too old", Jpeg2000Codec::GetVersion());
         FreeJpeg2000Codec();
         return nullptr;
     }
 
-    plat::Jpeg2000Stream stream;
+    Jpeg2000Stream stream;
     stream.m_Context = file.get();
     stream.m_Seek = J2KStreamSeek;
     stream.m_Read = J2KStreamRead;
@@ -63,12 +63,12 @@ std::unique_ptr<Image> ReadJPEG2000Image(char const* fileName)
     stream.m_Size = static_cast<uint64_t>(std::max(PakFileTell(file.get()), 0));
     PakFileSeek(file.get(), 0, SEEK_SET);
 
-    plat::Jpeg2000Codec codec;
+    Jpeg2000Codec codec;
     if (!codec.Open(stream)) {
         LogImageError(fileName, "JPEG 2000: %s", codec.GetLastError().c_str());
         return nullptr;
     }
-    plat::Jpeg2000Info info = codec.GetInfo();
+    Jpeg2000Info info = codec.GetInfo();
     std::unique_ptr<Image> image = AllocateImage(info.m_Width, info.m_Height, fileName);
     if (!image)
         return nullptr;

@@ -1,4 +1,4 @@
-#include "engine/graphics/BlitRows.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/MemoryImage.h"
 
 #include "tests/engine/graphics/TestImages.h"

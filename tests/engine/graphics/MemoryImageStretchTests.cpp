@@ -1,6 +1,6 @@
 #include "engine/graphics/BlitGeometry.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/PixelBlend.h"
+#include "engine/graphics/rows/PixelBlend.h"
 #include "engine/support/MersenneTwister.h"
 
 #include "tests/engine/graphics/TestImages.h"

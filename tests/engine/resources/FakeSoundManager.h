@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/sound/SoundManager.h"
-#include "engine/support/PakInterface.h"
+#include "engine/support/pak/PakInterface.h"
 
 #include <map>
 #include <string>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/SaveLists.h"
-#include "game/core/SaveObject.h"
-#include "game/core/XmlDataReader.h"
-#include "game/core/XmlDataWriter.h"
+#include "game/core/save/SaveLists.h"
+#include "game/core/save/SaveObject.h"
+#include "game/core/data/XmlDataReader.h"
+#include "game/core/data/XmlDataWriter.h"
 
 namespace savetest {
 

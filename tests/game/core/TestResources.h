@@ -13,7 +13,7 @@
 #include "engine/app/AppBase.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/core/Constants.h"
+#include "game/core/data/Constants.h"
 
 // Pictures and constants for the code that finds its images by resource id: a
 // fresh folder with PNG files drawn by the test, a manifest of them in the group

@@ -1,0 +1,312 @@
+#pragma once
+
+#include "engine/graphics/rows/BlitRows.h"
+
+// The vector forms of the row kernels, written once against a lane type L
+// that says how a register of L::kPixels pixels is loaded, widened to 16-bit
+// lanes (blue, green, red, alpha per pixel) and combined. BlitRowsSse2.cpp and
+// BlitRowsAvx2.cpp instantiate it with their own lane types, each compiled for
+// its instruction set; include it only there, after every other header.
+//
+// The arithmetic is exactly that of the plain forms, down to the separately
+// floored blue term of the paired rules. Blocks whose pixels are all skipped,
+// all copied or all drawn onto an opaque destination take shortcuts that give
+// the same pixels with less work. Rows with colour channels outside 0..255
+// go to the plain forms.
+
+namespace Engine::BlitRows {
+
+template<class L>
+struct VectorRows {
+    using V = typename L::V;
+    static constexpr int kStep = L::kPixels;
+    // Lane masks of a widened pixel for L::Blend16.
+    static constexpr int kBlueLane = 1;
+    static constexpr int kRedLane = 4;
+
+    static bool InRange(Color const& color)
+    {
+        auto ok = [](int32_t channel) { return channel >= 0 && channel <= 255; };
+        return ok(color.m_Red) && ok(color.m_Green) && ok(color.m_Blue) && ok(color.m_Alpha);
+    }
+
+    static V AlphaMask() { return L::Set32(0xFF000000); }
+
+    // floor(x / 255) for 16-bit lanes.
+    static V Divide255(V x) { return L::template ShiftRight16<7>(L::MulHigh16(x, L::Set16(0x8081))); }
+
+    static bool AllOpaque(V pixels) { return L::AllSet(pixels, AlphaMask()); }
+    static bool AllEmpty(V pixels) { return L::AllClear(pixels, AlphaMask()); }
+
+    // The paired mix: (D (256 - w) + S w) / 256 for red, green and alpha lanes,
+    // the two terms floored apart for blue.
+    static V PairedMix(V dest, V src, V weight)
+    {
+        V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), weight));
+        V srcTerm = L::MulLow16(src, weight);
+        V together = L::template ShiftRight16<8>(L::Add16(destTerm, srcTerm));
+        V apart = L::Add16(L::template ShiftRight16<8>(destTerm), L::template ShiftRight16<8>(srcTerm));
+        return L::template Blend16<kBlueLane>(together, apart);
+    }
+
+    // N = Da + (255 - Da) a / 255 and w = 255 a / N of Over for source weights
+    // a (0..255, one per 32-bit lane). Onto a wholly opaque block N is 255 and
+    // w is a, so the division is left out. Lanes with a = 0 get a weight that
+    // the callers throw away.
+    static void OverWeights(V dest, V a32, V& n32, V& w32)
+    {
+        if (AllOpaque(dest)) {
+            n32 = L::Set32(255);
+            w32 = a32;
+            return;
+        }
+        V da = L::template ShiftRight32<24>(dest);
+        n32 = L::Add32(da, Divide255(L::MulLow16(L::Sub32(L::Set32(255), da), a32)));
+        V denominator = L::Or(n32, L::And(L::Equal32(a32, L::Zero()), L::Set32(1)));
+        w32 = L::Quotient32(L::MulLow16(a32, L::Set32(255)), denominator);
+    }
+
+    // Puts N into the alpha of the packed colours and keeps the destination
+    // where the source weight is 0.
+    static V FinishOver(V colours, V n32, V empty, V dest)
+    {
+        V blended = L::Or(L::AndNot(AlphaMask(), colours), L::template ShiftLeft32<24>(n32));
+        return L::Select(empty, dest, blended);
+    }
+
+    // How a block reaches its pixels: a whole register, or the first m_Count
+    // pixels of one at the end of a row (the others read as transparent
+    // black and are not written).
+    struct WholeBlock {
+        V Load(uint32_t const* p) const { return L::Load(p); }
+        void Store(uint32_t* p, V v) const { L::Store(p, v); }
+    };
+    struct PartBlock {
+        int m_Count;
+        V Load(uint32_t const* p) const { return L::LoadPart(p, m_Count); }
+        void Store(uint32_t* p, V v) const { L::StorePart(p, v, m_Count); }
+    };
+
+    // Runs block(dest, src, access) on every L::kPixels pixels of each row of
+    // the area. A block returns true when it left the destination alone
+    // because every source pixel was transparent; with a run-length table the
+    // rest of that empty run is then stepped over, by whole blocks.
+    template<class Block>
+    static void EachBlock(BlitArea const& area, Block const& block)
+    {
+        ptrdiff_t count = area.m_Width;
+        for (int y = 0; y < area.m_Height; ++y) {
+            uint32_t* dest = area.m_Dest + y * area.m_DestPitch;
+            uint32_t const* src = area.m_Src + y * area.m_SrcPitch;
+            uint8_t const* runs = area.m_Runs ? area.m_Runs + y * area.m_RunsPitch : nullptr;
+            ptrdiff_t i = 0;
+            for (ptrdiff_t last = count - kStep; i <= last;) {
+                bool empty = block(dest + i, src + i, WholeBlock {});
+                ptrdiff_t skip = empty && runs ? runs[i] & ~(kStep - 1) : 0;
+                i += skip > kStep ? skip : kStep;
+            }
+            if (i < count)
+                block(dest + i, src + i, PartBlock { static_cast<int>(count - i) });
+        }
+    }
+
+    static void OpaqueOver(BlitArea const& area)
+    {
+        EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
+            V s = access.Load(in);
+            if (AllOpaque(s)) {
+                access.Store(out, s);
+                return false;
+            }
+            if (AllEmpty(s))
+                return true;
+            V sourceAlpha = L::And(s, AlphaMask());
+            V opaque = L::Equal32(sourceAlpha, AlphaMask());
+            V empty = L::Equal32(sourceAlpha, L::Zero());
+            V d = access.Load(out);
+            V sLow = L::WidenLow(s), sHigh = L::WidenHigh(s);
+            V low = PairedMix(L::WidenLow(d), sLow, L::SpreadAlpha16(sLow));
+            V high = PairedMix(L::WidenHigh(d), sHigh, L::SpreadAlpha16(sHigh));
+            V blended = L::Or(L::Narrow(low, high), AlphaMask());
+            access.Store(out, L::Select(empty, d, L::Select(opaque, s, blended)));
+            return false;
+        });
+    }
+
+    static void Over(BlitArea const& area)
+    {
+        EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
+            V s = access.Load(in);
+            if (AllEmpty(s))
+                return true;
+            V a32 = L::template ShiftRight32<24>(s);
+            V empty = L::Equal32(a32, L::Zero());
+            V d = access.Load(out);
+            V n32, w32, wLow, wHigh;
+            OverWeights(d, a32, n32, w32);
+            L::Spread32(w32, wLow, wHigh);
+            V low = PairedMix(L::WidenLow(d), L::WidenLow(s), wLow);
+            V high = PairedMix(L::WidenHigh(d), L::WidenHigh(s), wHigh);
+            access.Store(out, FinishOver(L::Narrow(low, high), n32, empty, d));
+            return false;
+        });
+    }
+
+    // Tinted over: Over with weight w of the source scaled by the colour k,
+    // with the colour rounding of the plain rules.
+    template<bool Grey>
+    static V TintedMix(V dest, V src, V w, V k)
+    {
+        V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), w));
+        // Source x weight x colour, as floor(/256) and floor(/65536).
+        V sw = L::MulLow16(src, w);
+        V high = L::MulHigh16(sw, k);
+        V low = L::MulLow16(sw, k);
+        V byte = L::Or(L::template ShiftLeft16<8>(high), L::template ShiftRight16<8>(low));
+        V together = L::template ShiftRight16<8>(L::Add16(byte, destTerm));
+        V apart = L::Add16(high, L::template ShiftRight16<8>(destTerm));
+        if constexpr (Grey) {
+            // Red and blue are first scaled by the grey value, then weighed.
+            V scaled = L::MulLow16(L::template ShiftRight16<8>(L::MulLow16(src, k)), w);
+            V redTogether = L::template ShiftRight16<8>(L::Add16(scaled, destTerm));
+            together = L::template Blend16<kRedLane>(together, redTogether);
+            apart = L::Add16(L::template ShiftRight16<8>(scaled), L::template ShiftRight16<8>(destTerm));
+        }
+        return L::template Blend16<kBlueLane>(together, apart);
+    }
+
+    template<bool Grey>
+    static void TintedOverBlocks(BlitArea const& area, Color const& color)
+    {
+        V k = L::Pixel16(color.m_Blue, color.m_Green, color.m_Red, 0);
+        V colorAlpha = L::Set32(color.m_Alpha);
+        EachBlock(area, [k, colorAlpha](uint32_t* out, uint32_t const* in, auto access) {
+            V s = access.Load(in);
+            V a32 = Divide255(L::MulLow16(L::template ShiftRight32<24>(s), colorAlpha));
+            V empty = L::Equal32(a32, L::Zero());
+            // A weight of 0 comes from a transparent pixel or a colour of alpha
+            // 0; only the first makes the block part of an empty run.
+            if (L::All(empty))
+                return AllEmpty(s);
+            V d = access.Load(out);
+            V n32, w32, wLow, wHigh;
+            OverWeights(d, a32, n32, w32);
+            L::Spread32(w32, wLow, wHigh);
+            V low = TintedMix<Grey>(L::WidenLow(d), L::WidenLow(s), wLow, k);
+            V high = TintedMix<Grey>(L::WidenHigh(d), L::WidenHigh(s), wHigh, k);
+            access.Store(out, FinishOver(L::Narrow(low, high), n32, empty, d));
+            return false;
+        });
+    }
+
+    static void TintedOver(BlitArea const& area, Color const& color)
+    {
+        if (!InRange(color))
+            Plain().m_TintedOver(area, color);
+        else if (color.m_Red == color.m_Green && color.m_Green == color.m_Blue)
+            TintedOverBlocks<true>(area, color);
+        else
+            TintedOverBlocks<false>(area, color);
+    }
+
+    enum class AddAmount { Source, SourceByAlpha, Tinted, TintedByAlpha };
+
+    // The amount each source channel adds, as packed pixels with alpha 0.
+    template<AddAmount Amount>
+    static V AddedAmount(V s, V k)
+    {
+        if constexpr (Amount == AddAmount::Source) {
+            return L::AndNot(AlphaMask(), s);
+        } else if constexpr (Amount == AddAmount::SourceByAlpha) {
+            // Sc Sa / 256 without widening: blue and red, moved to the top of
+            // their 16-bit lanes, as the high halves of their products with Sa;
+            // green, moved to the bottom of its lane, as the middle byte of its.
+            V alpha = L::SpreadAlpha32(s);
+            V blueRed = L::MulHigh16(L::template ShiftLeft16<8>(s), alpha);
+            V green = L::MulLow16(L::template ShiftRight16<8>(s), alpha);
+            return L::Or(blueRed, L::And(green, L::Set32(0xFF00)));
+        } else {
+            V low = L::WidenLow(s), high = L::WidenHigh(s);
+            return L::AndNot(AlphaMask(), L::Narrow(TintedAmount<Amount>(low, k), TintedAmount<Amount>(high, k)));
+        }
+    }
+
+    // The tinted amounts in 16-bit lanes, for the colour multipliers k.
+    template<AddAmount Amount>
+    static V TintedAmount(V src, V k)
+    {
+        V sk = L::MulLow16(src, k);
+        if constexpr (Amount == AddAmount::Tinted) {
+            return L::template ShiftRight16<8>(sk);
+        } else {
+            V alpha = L::SpreadAlpha16(src);
+            V redGreen = L::MulHigh16(sk, alpha);
+            V blue = L::template ShiftRight16<8>(L::MulLow16(L::template ShiftRight16<8>(sk), alpha));
+            return L::template Blend16<kBlueLane>(redGreen, blue);
+        }
+    }
+
+    template<AddAmount Amount>
+    static void AddBlocks(BlitArea const& area, Color const& color)
+    {
+        constexpr bool kByAlpha = Amount == AddAmount::SourceByAlpha || Amount == AddAmount::TintedByAlpha;
+        V k = L::Pixel16(color.m_Blue * color.m_Alpha / 255, color.m_Green * color.m_Alpha / 255,
+            color.m_Red * color.m_Alpha / 255, 0);
+        EachBlock(area, [k](uint32_t* out, uint32_t const* in, auto access) {
+            V s = access.Load(in);
+            // Pixels of alpha 0 add nothing when the amount is weighed by it.
+            if (kByAlpha && AllEmpty(s))
+                return true;
+            access.Store(out, L::AddSaturated8(access.Load(out), AddedAmount<Amount>(s, k)));
+            return false;
+        });
+    }
+
+    static void Add(BlitArea const& area, Color const& color, bool useSourceAlpha)
+    {
+        bool white = color == Color::White;
+        if (!InRange(color))
+            Plain().m_Add(area, color, useSourceAlpha);
+        else if (white && !useSourceAlpha)
+            AddBlocks<AddAmount::Source>(area, color);
+        else if (white)
+            AddBlocks<AddAmount::SourceByAlpha>(area, color);
+        else if (!useSourceAlpha)
+            AddBlocks<AddAmount::Tinted>(area, color);
+        else
+            AddBlocks<AddAmount::TintedByAlpha>(area, color);
+    }
+
+    static void FillOver(BlitArea const& area, Color const& color)
+    {
+        if (!InRange(color)) {
+            Plain().m_FillOver(area, color);
+            return;
+        }
+        // Over with every channel on its own: the unpaired mix for all lanes.
+        V a32 = L::Set32(color.m_Alpha);
+        V colour = L::Pixel16(color.m_Blue, color.m_Green, color.m_Red, 0);
+        auto mix = [colour](V destWide, V weight) {
+            V destTerm = L::MulLow16(destWide, L::Sub16(L::Set16(256), weight));
+            return L::template ShiftRight16<8>(L::Add16(destTerm, L::MulLow16(colour, weight)));
+        };
+        // The fill reads no source; the destination stands in for one.
+        BlitArea rows = area;
+        rows.m_Src = area.m_Dest;
+        rows.m_SrcPitch = area.m_DestPitch;
+        rows.m_Runs = nullptr;
+        EachBlock(rows, [a32, mix](uint32_t* out, uint32_t const*, auto access) {
+            V d = access.Load(out);
+            V n32, w32, wLow, wHigh;
+            OverWeights(d, a32, n32, w32);
+            L::Spread32(w32, wLow, wHigh);
+            V colours = L::Narrow(mix(L::WidenLow(d), wLow), mix(L::WidenHigh(d), wHigh));
+            access.Store(out, FinishOver(colours, n32, L::Zero(), d));
+            return false;
+        });
+    }
+
+    static constexpr Kernels kKernels { OpaqueOver, Over, TintedOver, Add, FillOver };
+};
+
+}

@@ -1,0 +1,158 @@
+#include "engine/graphics/rows/SmoothStretchRows.h"
+
+#include "engine/graphics/rows/PixelBlend.h"
+
+#include <emmintrin.h>
+
+namespace Engine::SmoothStretchRows {
+
+using namespace PixelBlend;
+
+namespace {
+    // Draws the top 16 bits of an entry's four sums onto a pixel.
+    void Composite(uint32_t& dest, uint32_t const (&sum)[4])
+    {
+        uint32_t alpha = sum[3] >> 16;
+        if (alpha == 0)
+            return;
+        uint32_t d = dest;
+        auto mix = [&](int channel, uint32_t destChannel) {
+            return ((sum[channel] >> 16) * alpha) / 256 + destChannel * (256 - alpha) / 256;
+        };
+        uint32_t da = Alpha(d);
+        dest = Pack(da + (255 - da) * alpha / 255, mix(2, Red(d)), mix(1, Green(d)), mix(0, Blue(d)));
+    }
+
+    // The filtered rows of the fast forms hold each sum minus this.
+    constexpr int32_t kBias = 32768;
+
+    // Two pixels' filtered channels (below 256) in the 16-bit lanes blue,
+    // green, red, alpha, drawn onto the two widened destination pixels.
+    __m128i CompositePair(__m128i filtered, __m128i dest)
+    {
+        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(filtered, 0xFF), 0xFF);
+        __m128i colour = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(filtered, alpha), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(256), alpha)), 8));
+        // Da + (255 - Da) A / 255, the division by 255 as a multiply (exact for 16 bits).
+        __m128i rest = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), dest), alpha);
+        __m128i newAlpha = _mm_add_epi16(dest, _mm_srli_epi16(_mm_mulhi_epu16(rest, _mm_set1_epi16(short(0x8081))), 7));
+        __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        return _mm_or_si128(_mm_and_si128(alphaLanes, newAlpha), _mm_andnot_si128(alphaLanes, colour));
+    }
+
+    __m128i Load(int16_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+}
+
+void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+{
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4] = { 0, 0, 0, 0 };
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
+            TapPair const& pair = taps.m_Pairs[k];
+            for (int c = 0; c < 4; ++c)
+                sum[c] += ((texels[pair.m_First] >> (8 * c)) & 0xFF) * pair.m_FirstWeight
+                    + ((texels[pair.m_Second] >> (8 * c)) & 0xFF) * pair.m_SecondWeight;
+        }
+        for (int c = 0; c < 4; ++c)
+            out[4 * e + c] = sum[c];
+    }
+}
+
+void DrawRowPlain(uint32_t* dest, int count, RowTaps<uint32_t> const& rows)
+{
+    for (int i = 0; i < count; ++i) {
+        uint32_t sum[4] = { 0, 0, 0, 0 };
+        for (int k = 0; k < rows.m_Count; ++k)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += rows.m_Rows[k][4 * i + c] * rows.m_Weights[k];
+        Composite(dest[i], sum);
+    }
+}
+
+namespace {
+    // A tap pair's sums: one multiply-add of 16-bit lanes holding the two
+    // texels' channels side by side.
+    __m128i PairSum(uint32_t const* texels, TapPair const& pair)
+    {
+        __m128i both;
+        if (pair.m_Second == pair.m_First + 1) {
+            __m128i neighbours = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(texels + pair.m_First));
+            both = _mm_unpacklo_epi8(neighbours, _mm_srli_si128(neighbours, 4));
+        } else {
+            both = _mm_unpacklo_epi8(
+                _mm_cvtsi32_si128(int(texels[pair.m_First])), _mm_cvtsi32_si128(int(texels[pair.m_Second])));
+        }
+        __m128i weights = _mm_set1_epi32(int(pair.m_FirstWeight | pair.m_SecondWeight << 16));
+        return _mm_madd_epi16(_mm_unpacklo_epi8(both, _mm_setzero_si128()), weights);
+    }
+}
+
+// The sums (at most 255 x 257) are stored biased, two entries to a store.
+void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+{
+    __m128i bias = _mm_set1_epi32(kBias);
+    int entries = taps.Entries();
+    bool onePairEach = taps.m_Pairs.size() == static_cast<size_t>(entries);
+    auto entry = [&](int e) {
+        if (onePairEach)
+            return _mm_sub_epi32(PairSum(texels, taps.m_Pairs[e]), bias);
+        __m128i sum = _mm_setzero_si128();
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k)
+            sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
+        return _mm_sub_epi32(sum, bias);
+    };
+    int e = 0;
+    for (; e + 2 <= entries; e += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
+    if (e < entries) {
+        __m128i last = entry(e);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(last, last));
+    }
+}
+
+// Four pixels at a time: the rows are taken two by two, their channels side
+// by side in 16-bit lanes, so that one multiply-add weighs both; the bias
+// comes back as 32768 x the sum of the weights. The sums stay below 2^24.
+void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
+{
+    uint32_t weightSum = 0;
+    for (int k = 0; k < rows.m_Count; ++k)
+        weightSum += rows.m_Weights[k];
+    __m128i base = _mm_set1_epi32(int(kBias * weightSum));
+    __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i sums[4] = { base, base, base, base };
+        for (int k = 0; k < rows.m_Count; k += 2) {
+            // An odd last row pairs with itself at weight 0.
+            bool paired = k + 1 < rows.m_Count;
+            int16_t const* first = rows.m_Rows[k] + 4 * i;
+            int16_t const* second = paired ? rows.m_Rows[k + 1] + 4 * i : first;
+            __m128i weights = _mm_set1_epi32(int(rows.m_Weights[k] | (paired ? rows.m_Weights[k + 1] : 0) << 16));
+            for (int half = 0; half < 2; ++half) {
+                __m128i a = Load(first + 8 * half), b = Load(second + 8 * half);
+                sums[2 * half] = _mm_add_epi32(sums[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
+                sums[2 * half + 1] = _mm_add_epi32(sums[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
+            }
+        }
+        __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
+        __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
+        // A filtered alpha of 0 composites to the destination itself, so only
+        // wholly empty blocks need telling apart.
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(low, high), zero)) & 0x8080) == 0x8080)
+            continue;
+        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+        __m128i d = _mm_loadu_si128(out);
+        _mm_storeu_si128(out, _mm_packus_epi16(
+            CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero))));
+    }
+    for (; i < count; ++i) {
+        uint32_t sum[4] = { 0, 0, 0, 0 };
+        for (int k = 0; k < rows.m_Count; ++k)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += uint32_t(rows.m_Rows[k][4 * i + c] + kBias) * rows.m_Weights[k];
+        Composite(dest[i], sum);
+    }
+}
+
+}

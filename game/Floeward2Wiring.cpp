@@ -1,0 +1,34 @@
+#include "game/Floeward2Wiring.h"
+
+#include "game/campaign/SlowEffectWidget.h"
+#include "game/core/app/Application.h"
+#include "game/screens/Loading.h"
+#include "game/screens/MainMenu.h"
+#include "particles/ParticleHost.h"
+
+namespace floeward2 {
+
+namespace {
+
+// The particle host's atlases load with the start-up group, before the first
+// screen can ask for an effect.
+void StartParticleHost(kelvo::CApplication&)
+{
+    gk::graphics::CParticleHost& particles = gk::graphics::CParticleHost::Instance();
+    particles.LoadAtlases("properties/atlas.xml");
+    particles.Init(0, 50000);
+}
+
+}
+
+kelvo::CGameWiring MakeWiring()
+{
+    kelvo::CGameWiring wiring;
+    wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
+    wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
+    wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
+    wiring.m_StartupHooks.push_back(StartParticleHost);
+    return wiring;
+}
+
+}

@@ -1,0 +1,20 @@
+#include "game/core/app/Random.h"
+
+namespace kelvo {
+
+namespace {
+uint32_t g_State = 1;
+}
+
+int32_t Rand()
+{
+    g_State = g_State * 214013u + 2531011u;
+    return static_cast<int32_t>((g_State >> 16) & 32767u);
+}
+
+void SeedRandom(uint32_t seed)
+{
+    g_State = seed;
+}
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/core/data/PropertyTables.h"
+#include "game/core/data/XmlDataReader.h"
+
+namespace kelvo {
+
+// The properties manager: one data-table reader whose schema every subsystem
+// declares when the application is built, and the loading of all property files
+// in their fixed order, each handed to the readers of the subsystems whose
+// tables it holds. The application holds it.
+//
+// Load order (paths relative to the current folder):
+//   "properties/constants.xml"     the constants registry
+//   "properties\config.xml"        element types, campaign, pearl creator, element creator, sun
+//   "properties\data.xml"          element types, campaign
+//   "properties\level_config.xml"  campaign
+//   "properties\offsets.xml"       element types
+//   "properties\locations.xml", "properties\trophy.xml", "properties\trophy_room.xml"  campaign
+//   "properties\animals.xml"       campaign, animals, bonuses, birds, lightning clouds
+//   "properties\gui.xml"           info panel, windows, map
+//   "properties\mainmenu.xml"      main-menu images, windows
+//   "properties\branches"          main-menu logos, main-menu images, then the constants registry
+// config.xml, data.xml and level_config.xml are required; every other file may be
+// missing or damaged, and is then skipped.
+class CProperties {
+public:
+    // Declares the tables of every group: through the subsystem's declaration
+    // where it registered one, else with the tables' built-in layout.
+    explicit CProperties(CApplication* application, PropertyHooks const& hooks = PropertyHooks());
+    CProperties(CProperties const&) = delete;
+    CProperties& operator=(CProperties const&) = delete;
+
+    // Loads every property file as above. Throws CDataError "config.xml is
+    // missing" (and so on for the other two required files, followed by what is
+    // wrong with the file and where) when a required file cannot be loaded.
+    void LoadAll();
+
+    CXmlDataReader& GetReader() { return m_Reader; }
+
+    // The rows of a table whose group has no reader registered, from every file
+    // loaded so far in load order, each row its texts in column order.
+    std::vector<std::vector<std::string>> const& GetKeptRows(std::string const& table) const;
+
+private:
+    void LoadStep(size_t step);
+
+    CApplication* m_Application = nullptr;
+    CXmlDataReader m_Reader;
+    PropertyHooks m_Hooks;
+    std::map<std::string, std::vector<std::vector<std::string>>> m_KeptRows;
+};
+
+}

@@ -1,0 +1,45 @@
+#include "game/core/data/XmlDocument.h"
+
+#include <tinyxml.h>
+
+#include "platform/MappedFile.h"
+
+namespace kelvo {
+
+namespace {
+
+// More than the longest step TinyXML takes over a UTF-8 sequence.
+constexpr size_t kEndPadding = 8;
+
+}
+
+bool ParseXmlText(TiXmlDocument& document, std::string const& text)
+{
+    std::string padded;
+    padded.reserve(text.size() + kEndPadding);
+    padded = text;
+    padded.append(kEndPadding, '\0');
+    document.Parse(padded.c_str());
+    return !document.Error();
+}
+
+bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened)
+{
+    plat::MappedFile file;
+    opened = file.Open(path);
+    if (!opened)
+        return false;
+    // Line ends become line feeds, as TinyXML's own file loading makes them.
+    char const* const bytes = reinterpret_cast<char const*>(file.GetData());
+    std::string text;
+    text.reserve(file.GetSize());
+    for (size_t index = 0; index < file.GetSize(); ++index) {
+        if (bytes[index] != '\r')
+            text += bytes[index];
+        else if (index + 1 == file.GetSize() || bytes[index + 1] != '\n')
+            text += '\n';
+    }
+    return ParseXmlText(document, text);
+}
+
+}

@@ -1,0 +1,52 @@
+#include "game/core/save/SaveFile.h"
+
+#include "engine/support/DebugPrint.h"
+#include "game/core/data/DataError.h"
+#include "game/core/save/SaveObject.h"
+#include "game/core/data/ScrambleText.h"
+#include "game/core/data/XmlDataReader.h"
+#include "game/core/data/XmlDataWriter.h"
+#include "platform/AtomicFile.h"
+
+namespace kelvo::save {
+
+bool WriteSaveFile(std::string const& path, std::function<void()> const& saveRoots)
+{
+    if (!g_Writer || !g_Writer->Open(path, 1, ""))
+        return false;
+    saveRoots();
+    return g_Writer->Close();
+}
+
+bool LoadSaveFile(std::string const& path, std::function<void()> const& loadRoots, std::string& error)
+{
+    error.clear();
+    if (!g_Reader) {
+        error = "No saved types are registered";
+        return false;
+    }
+    auto const load = [&](std::string const& bytes) {
+        std::string text = bytes;
+        ScrambleText(text.data(), text.size());
+        try {
+            g_Reader->LoadText(text, path);
+            loadRoots();
+            return true;
+        } catch (CDataError const& refused) {
+            error = refused.what();
+            Engine::DebugPrint("Save refused: %s\n", error.c_str());
+            g_Reader->Clear();
+            return false;
+        }
+    };
+    std::string contents;
+    if (plat::LoadFileWithBackup(path, contents, load) != plat::AtomicLoadSource::None) {
+        error.clear();
+        return true;
+    }
+    if (error.empty())
+        error = "The save " + path + " does not exist";
+    return false;
+}
+
+}

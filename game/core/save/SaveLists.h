@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "game/core/data/Conversions.h"
+
+// The text of list-valued save fields: each number followed by one blank, and one
+// more blank at the end (an empty list is a single blank). Read back with
+// ParseIntList, which needs the blank after every number.
+
+namespace kelvo::save {
+
+std::string FormatIntList(std::vector<int32_t> const& numbers);
+// Each flag as 1 or 0.
+std::string FormatFlagList(std::deque<bool> const& flags);
+
+// Each object's integer. Properties is any sequence of objects (or pointers to
+// objects) with GetValue.
+template <typename Properties>
+std::string JoinListAttribute(Properties const& properties)
+{
+    std::vector<int32_t> numbers;
+    for (auto const& property : properties) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(property)>>)
+            numbers.push_back(property->GetValue());
+        else
+            numbers.push_back(property.GetValue());
+    }
+    return FormatIntList(numbers);
+}
+
+// Clear the list, then append the numbers of the text (flags: true for every
+// number other than 0).
+void ReadIntListField(std::string const& text, std::vector<int32_t>& numbers);
+void ReadFlagListField(std::string const& text, std::deque<bool>& flags);
+
+}

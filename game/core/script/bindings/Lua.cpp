@@ -1,0 +1,260 @@
+#include "game/core/script/Lua.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <new>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+#include <luabind/exception_handler.hpp>
+#include <luabind/luabind.hpp>
+
+#include "engine/support/pak/PakInterface.h"
+#include "game/core/data/DataError.h"
+
+namespace {
+
+// The registry field where a fatal error thrown inside a bound call waits until
+// the call that entered the script can throw it again.
+char const kFatalErrorKey[] = "floeward_fatal_error";
+
+// luabind turns every exception out of a bound function into a script error, which
+// would report a fatal error of the game as one line and go on. The handler keeps
+// its message aside as well, so that the game still ends with it.
+void KeepFatalError(lua_State* state, kelvo::CDataError const& error)
+{
+    lua_pushstring(state, error.what());
+    lua_setfield(state, LUA_REGISTRYINDEX, kFatalErrorKey);
+    lua_pushstring(state, error.what());
+}
+
+// Reads the script through the pak file layer and compiles it; on failure the
+// message is on top of the stack.
+bool LoadScript(lua_State* state, std::string const& name)
+{
+    errno = 0;
+    PakFileHandle* file = PakFileOpen(name.c_str(), "rb");
+    if (!file) {
+        char const* reason = errno != 0 ? std::strerror(errno) : "No such file or directory";
+        lua_pushfstring(state, "cannot read %s: %s", name.c_str(), reason);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t count = 0;
+    while ((count = PakFileRead(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, count);
+    PakFileClose(file);
+    std::string const chunkName = "@" + name;
+    return luaL_loadbuffer(state, text.data(), text.size(), chunkName.c_str()) == LUA_OK;
+}
+
+std::string PopMessage(lua_State* state)
+{
+    size_t length = 0;
+    char const* text = luaL_tolstring(state, -1, &length);
+    std::string message(text, length);
+    lua_pop(state, 2); // the text and the value it was made from
+    return message;
+}
+
+}
+
+CScriptValue::CScriptValue(lua_State* state, int index)
+    : m_State(state)
+{
+    lua_pushvalue(state, index);
+    m_Reference = luaL_ref(state, LUA_REGISTRYINDEX);
+}
+
+CScriptValue::~CScriptValue()
+{
+    luaL_unref(m_State, LUA_REGISTRYINDEX, m_Reference);
+}
+
+void CScriptValue::Push(lua_State* state) const
+{
+    lua_rawgeti(state, LUA_REGISTRYINDEX, m_Reference);
+}
+
+void PushScriptObject(lua_State* state, CScriptValue* value)
+{
+    value->Push(state);
+}
+
+CScriptArg::CScriptArg(int32_t value)
+    : m_Kind(Kind::Integer)
+    , m_Integer(value)
+{
+}
+
+CScriptArg::CScriptArg(float value)
+    : m_Kind(Kind::Float)
+    , m_Float(value)
+{
+}
+
+CScriptArg::CScriptArg(bool value)
+    : m_Kind(Kind::Boolean)
+    , m_Boolean(value)
+{
+}
+
+CScriptArg::CScriptArg(char const* value)
+    : m_Kind(Kind::Text)
+    , m_Text(value ? value : "")
+{
+}
+
+CScriptArg::CScriptArg(std::string const& value)
+    : m_Kind(Kind::Text)
+    , m_Text(value)
+{
+}
+
+CScriptArg::CScriptArg(Engine::Vector2 const& value)
+    : m_Kind(Kind::Vector)
+    , m_Vector(value)
+{
+}
+
+void CScriptArg::Push(lua_State* state) const
+{
+    switch (m_Kind) {
+    case Kind::Integer:
+        lua_pushnumber(state, m_Integer);
+        break;
+    case Kind::Float:
+        lua_pushnumber(state, m_Float);
+        break;
+    case Kind::Boolean:
+        lua_pushboolean(state, m_Boolean);
+        break;
+    case Kind::Text:
+        lua_pushlstring(state, m_Text.data(), m_Text.size());
+        break;
+    case Kind::Vector:
+        luabind::object(state, m_Vector).push(state);
+        break;
+    case Kind::Object:
+        if (m_Object)
+            m_Pusher(state, m_Object);
+        else
+            lua_pushnil(state);
+        break;
+    }
+}
+
+CLua::CLua(std::string const& scriptName, std::string const& functionName)
+    : m_FunctionName(functionName)
+    , m_ScriptName(scriptName)
+{
+    static std::once_flag handlerInstalled;
+    std::call_once(handlerInstalled,
+        [] { luabind::register_exception_handler<kelvo::CDataError>(&KeepFatalError); });
+
+    m_State = luaL_newstate();
+    if (!m_State)
+        throw std::bad_alloc();
+    luabind::open(m_State);
+    // Only what the scripts need: no debug library, no loading of native code.
+    luaL_requiref(m_State, "_G", luaopen_base, 1);
+    luaL_requiref(m_State, LUA_COLIBNAME, luaopen_coroutine, 1);
+    luaL_requiref(m_State, LUA_STRLIBNAME, luaopen_string, 1);
+    luaL_requiref(m_State, LUA_TABLIBNAME, luaopen_table, 1);
+    luaL_requiref(m_State, LUA_MATHLIBNAME, luaopen_math, 1);
+    luaL_requiref(m_State, LUA_IOLIBNAME, luaopen_io, 1);
+    lua_settop(m_State, 0);
+}
+
+CLua::~CLua()
+{
+    lua_close(m_State);
+}
+
+void CLua::Run()
+{
+    if (!m_Registered) {
+        RegisterBindings(m_State);
+        m_Registered = true;
+    }
+    int const top = lua_gettop(m_State);
+    bool const ran = LoadScript(m_State, m_ScriptName) && lua_pcall(m_State, 0, 0, 0) == LUA_OK;
+    RethrowFatalError();
+    if (!ran) {
+        ReportError(m_State);
+        lua_settop(m_State, top);
+        return;
+    }
+    if (!m_FunctionName.empty())
+        CallFunction(m_FunctionName);
+}
+
+void CLua::CallFunction(std::string const& name, std::initializer_list<CScriptArg> arguments)
+{
+    if (!TryCallFunction(name, arguments))
+        ReportError(m_State);
+}
+
+bool CLua::TryCallFunction(std::string const& name, std::initializer_list<CScriptArg> arguments)
+{
+    int const top = lua_gettop(m_State);
+    lua_getglobal(m_State, name.c_str());
+    // Lua's own message for this case does not say which function is missing.
+    if (lua_isnil(m_State, -1)) {
+        lua_pop(m_State, 1);
+        lua_pushfstring(m_State, "attempt to call a nil value (global '%s')", name.c_str());
+        return false;
+    }
+    try {
+        for (CScriptArg const& argument : arguments)
+            argument.Push(m_State);
+    } catch (std::exception const& error) {
+        lua_settop(m_State, top);
+        lua_pushstring(m_State, error.what());
+        return false;
+    }
+    bool const called = lua_pcall(m_State, static_cast<int>(arguments.size()), 0, 0) == LUA_OK;
+    RethrowFatalError();
+    if (called)
+        lua_settop(m_State, top);
+    return called;
+}
+
+std::string CLua::PopErrorMessage()
+{
+    return PopMessage(m_State);
+}
+
+void CLua::RegisterBindings(lua_State* state)
+{
+}
+
+void CLua::ReportError(lua_State* state)
+{
+    std::string const message = PopMessage(state);
+    std::time_t const now = std::time(nullptr);
+    std::tm const* local = std::localtime(&now);
+    std::printf("%02d:%02d:%02d:  %s\n", local->tm_hour, local->tm_min, local->tm_sec, message.c_str());
+    std::fflush(stdout);
+}
+
+void CLua::RethrowFatalError()
+{
+    lua_getfield(m_State, LUA_REGISTRYINDEX, kFatalErrorKey);
+    if (lua_isnil(m_State, -1)) {
+        lua_pop(m_State, 1);
+        return;
+    }
+    std::string const message = lua_tostring(m_State, -1);
+    lua_pop(m_State, 1);
+    lua_pushnil(m_State);
+    lua_setfield(m_State, LUA_REGISTRYINDEX, kFatalErrorKey);
+    throw kelvo::CDataError(message);
+}

@@ -1,0 +1,79 @@
+#include "game/core/text/TextUtilities.h"
+
+#include <cmath>
+#include <cstdarg>
+
+#include "engine/graphics/Font.h"
+#include "engine/support/StringHelpers.h"
+#include "game/core/data/Conversions.h"
+#include "game/core/text/StringTable.h"
+#include "platform/WindowText.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr size_t kMessageLength = 255;
+
+}
+
+void Utf8ToCodePage(std::string& text, std::string const& utf8)
+{
+    text = plat::Utf8ToCp1252(utf8);
+}
+
+std::string FormatMessageText(char const* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string text = Engine::VFormatString(format, arguments);
+    va_end(arguments);
+    if (text.size() > kMessageLength)
+        text.resize(kMessageLength);
+    return text;
+}
+
+void RotateVector(Engine::Vector2& vector, float angle)
+{
+    float const cosine = std::cos(angle);
+    float const sine = std::sin(angle);
+    float const x = vector.m_X * cosine - vector.m_Y * sine;
+    float const y = vector.m_X * sine + vector.m_Y * cosine;
+    vector = Engine::Vector2(x, y);
+}
+
+int FitWordsToWidth(Engine::Font& font, std::vector<std::string> const& words, size_t start, int limit)
+{
+    int sum = 0;
+    for (size_t index = start; index < words.size() && words[index] != "\n"; ++index) {
+        int const width = font.StringWidth(words[index] + " ");
+        if (sum + width >= limit)
+            break;
+        sum += width;
+    }
+    return (limit - sum) / 2 + 1;
+}
+
+void FormatNumberGrouped(std::string& text, int32_t value, int groupSize)
+{
+    text.clear();
+    std::string const digits = IntToString(value);
+    if (digits.empty() || groupSize <= 0)
+        return;
+    std::string separator = CStringTable::Instance().GetString(kDigitSeparatorStringId);
+    if (separator == "none")
+        separator.clear();
+    else if (separator == "space")
+        separator = " ";
+
+    size_t const group = static_cast<size_t>(groupSize);
+    size_t position = digits.size() % group;
+    text.assign(digits, 0, position);
+    for (; position < digits.size(); position += group) {
+        if (!text.empty())
+            text += separator;
+        text.append(digits, position, group);
+    }
+}
+
+}

@@ -1,0 +1,135 @@
+#include "engine/graphics/rows/SmoothStretchRows.h"
+#include "engine/support/MersenneTwister.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Engine;
+using namespace Engine::SmoothStretchRows;
+
+// The fast forms take bounded filters: their filtered rows (biased 16-bit)
+// and their drawn pixels must equal the plain forms' for every such filter.
+
+namespace {
+
+class Random {
+public:
+    explicit Random(uint32_t seed) { m_Twister.SetSeed(seed); }
+    uint32_t Next() { return m_Twister.Next(); }
+    uint32_t Below(uint32_t limit) { return Next() % limit; }
+    // count weights whose sum is at most bound.
+    std::vector<uint32_t> Weights(int count, uint32_t bound)
+    {
+        std::vector<uint32_t> weights(count);
+        uint32_t left = bound;
+        for (uint32_t& weight : weights) {
+            weight = Below(left + 1);
+            left -= weight;
+        }
+        if (Below(2) && count > 0)
+            weights[Below(count)] += left; // often the full bound
+        return weights;
+    }
+
+private:
+    MersenneTwister m_Twister;
+};
+
+// Random taps over a source row of width texels, up to maxPairs pairs an entry.
+HorizontalTaps RandomTaps(Random& random, int entries, int width, int maxPairs)
+{
+    HorizontalTaps taps;
+    taps.m_Start.push_back(0);
+    for (int e = 0; e < entries; ++e) {
+        int pairs = 1 + static_cast<int>(random.Below(maxPairs));
+        std::vector<uint32_t> weights = random.Weights(2 * pairs, kHorizontalBound);
+        for (int p = 0; p < pairs; ++p)
+            taps.m_Pairs.push_back(TapPair { static_cast<int32_t>(random.Below(width)),
+                static_cast<int32_t>(random.Below(width)), weights[2 * p], weights[2 * p + 1] });
+        taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
+    }
+    return taps;
+}
+
+// Draws with both forms from the same sums (plain rows, and the fast rows
+// holding them less 32768) and compares.
+void ExpectSameDrawing(std::vector<std::vector<uint32_t>> const& sums, std::vector<uint32_t> const& weights,
+    std::vector<uint32_t> const& dest, int count)
+{
+    std::vector<std::vector<int16_t>> biased;
+    std::vector<uint32_t const*> plainRows;
+    for (std::vector<uint32_t> const& row : sums) {
+        biased.emplace_back();
+        for (uint32_t sum : row)
+            biased.back().push_back(static_cast<int16_t>(int32_t(sum) - 32768));
+        plainRows.push_back(row.data());
+    }
+    std::vector<int16_t const*> fastRows;
+    for (std::vector<int16_t> const& row : biased)
+        fastRows.push_back(row.data());
+    int taps = static_cast<int>(sums.size());
+    std::vector<uint32_t> expected = dest, actual = dest;
+    DrawRowPlain(expected.data(), count, RowTaps<uint32_t> { plainRows.data(), weights.data(), taps });
+    DrawRowFast(actual.data(), count, RowTaps<int16_t> { fastRows.data(), weights.data(), taps });
+    ASSERT_EQ(expected, actual) << taps << " rows of " << count;
+}
+
+}
+
+TEST(SmoothStretchRows, FastFilterHoldsThePlainSumsLess32768)
+{
+    Random random(5);
+    for (int round = 0; round < 500; ++round) {
+        int width = 1 + static_cast<int>(random.Below(40));
+        int entries = static_cast<int>(random.Below(40));
+        std::vector<uint32_t> texels(width);
+        for (uint32_t& texel : texels)
+            texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
+        HorizontalTaps taps = RandomTaps(random, entries, width, round % 2 ? 1 : 4);
+        std::vector<uint32_t> plain(4 * entries);
+        std::vector<int16_t> fast(4 * entries);
+        FilterPlain(plain.data(), texels.data(), taps);
+        FilterFast(fast.data(), texels.data(), taps);
+        for (int k = 0; k < 4 * entries; ++k)
+            ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768)) << "round " << round << " value " << k;
+    }
+}
+
+TEST(SmoothStretchRows, FastDrawingEqualsThePlainRulesOnRandomRows)
+{
+    Random random(6);
+    for (int round = 0; round < 500; ++round) {
+        int count = static_cast<int>(random.Below(23));
+        int taps = static_cast<int>(random.Below(6));
+        std::vector<uint32_t> weights = random.Weights(taps, kVerticalBound);
+        // Filtered values of a bounded filter: each at most 255 x 257.
+        std::vector<std::vector<uint32_t>> sums(taps, std::vector<uint32_t>(4 * count));
+        for (std::vector<uint32_t>& row : sums)
+            for (uint32_t& sum : row)
+                sum = random.Below(4) == 0 ? 65535 : random.Below(65536);
+        std::vector<uint32_t> dest(count);
+        for (uint32_t& pixel : dest)
+            pixel = random.Below(2) ? random.Next() | 0xFF000000 : random.Next();
+        ExpectSameDrawing(sums, weights, dest, count);
+    }
+}
+
+// The composite's division by 255 is a multiply in the fast form: every
+// filtered alpha meets every destination alpha.
+TEST(SmoothStretchRows, FastDrawingEqualsThePlainRulesForEveryAlphaPair)
+{
+    Random random(7);
+    int const count = 65536;
+    std::vector<std::vector<uint32_t>> sums(1, std::vector<uint32_t>(4 * count));
+    std::vector<uint32_t> dest(count);
+    for (int i = 0; i < count; ++i) {
+        // Weight 256: a filtered value of c x 256 draws as c.
+        uint32_t alpha = uint32_t(i) & 255;
+        for (int c = 0; c < 3; ++c)
+            sums[0][4 * i + c] = random.Below(256) * 256;
+        sums[0][4 * i + 3] = alpha * 256;
+        dest[i] = uint32_t(i >> 8) << 24 | (random.Next() & 0xFFFFFF);
+    }
+    ExpectSameDrawing(sums, { 256 }, dest, count);
+}

@@ -1,0 +1,193 @@
+// Runs the game's start-up headless, through the same WinMain as the program:
+// on data/ until the main menu has run for a while, and on a copy of the
+// property files with one of them changed.
+#include "game/core/app/WinMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/imagefile/ImageCompare.h"
+#include "engine/graphics/imagefile/ImageLib.h"
+#include "engine/graphics/imagefile/PngCodec.h"
+#include "engine/widgets/WidgetManager.h"
+#include "game/Floeward2Wiring.h"
+#include "game/core/app/Application.h"
+#include "game/core/script/EventLua.h"
+#include "game/screens/MainMenu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int const kMenuUpdates = 150;
+int const kMostUpdates = 6000;
+
+fs::path RepositoryFolder()
+{
+    return fs::path(FLOEWARD_TEST_DATA).parent_path().parent_path();
+}
+
+// A home of its own for the run: settings, saves and the log stay out of the
+// user's folders.
+class Startup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "coregame-startup-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Home = pattern;
+        for (char const* folder : {"config", "data", "runtime"})
+            fs::create_directories(m_Home / folder);
+        setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_Home / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_Home / "runtime").c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(m_Home); }
+
+    // Runs the program in the folder. The application is made first, so that it
+    // does not take the test's own command line for the game's. A run that ends
+    // the process on the way (a fatal error exits) fails the test.
+    std::string RunGame(fs::path const& folder, std::function<void(kelvo::CApplication&)> const& beforeStart)
+    {
+        static bool s_Running = false;
+        static int const s_Guard = std::atexit([] {
+            if (s_Running)
+                std::_Exit(1);
+        });
+        (void)s_Guard;
+        fs::current_path(folder);
+        s_Running = true;
+        std::string output = Printed([&] {
+            kelvo::CApplication::Instance().m_CommandLineParsed = true;
+            kelvo::WinMain(floeward2::MakeWiring(), beforeStart);
+        });
+        s_Running = false;
+        return output;
+    }
+
+    std::string Printed(std::function<void()> const& action)
+    {
+        testing::internal::CaptureStdout();
+        action();
+        return testing::internal::GetCapturedStdout();
+    }
+
+    fs::path m_Home;
+};
+
+// Watches the running game from inside its widget tree: once the main menu has
+// been updated kMenuUpdates times it asks the event script whether it ran, draws
+// the screen into a picture of its own and ends the game. It gives up after kMostUpdates updates.
+class CStartupWatcher : public Engine::Widget {
+public:
+    explicit CStartupWatcher(kelvo::CApplication& application)
+        : m_App(application)
+    {
+        m_Visible = false;
+        m_MouseVisible = false;
+    }
+
+    void Update() override
+    {
+        ++m_Updates;
+        if (dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()))
+            ++m_MenuUpdates;
+        if (m_MenuUpdates == kMenuUpdates) {
+            // The game's first script event starts the event script.
+            lua_State* events = kelvo::CEventLua::Instance().GetState();
+            lua_getglobal(events, "events_started");
+            m_EventsStarted = lua_toboolean(events, -1);
+            lua_pop(events, 1);
+            // The whole widget tree drawn as the screen shows it, at this update
+            // (the display's own frames follow the clock) and in 32-bit colour
+            // (whatever the display's depth).
+            Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
+            Engine::MemoryImage screen;
+            screen.Create(widgets.m_Width, widgets.m_Height);
+            std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
+            Engine::Graphics g(&screen);
+            Engine::ModalFlags flags;
+            widgets.InitModalFlags(&flags);
+            widgets.DrawAll(&flags, &g);
+            m_Screen = std::make_unique<ImageLib::Image>(screen.GetWidth(), screen.GetHeight());
+            std::copy(screen.GetBits(), screen.GetBits() + screen.GetWidth() * screen.GetHeight(), m_Screen->GetBits());
+        }
+        if (m_MenuUpdates >= kMenuUpdates || m_Updates >= kMostUpdates)
+            m_App.Shutdown();
+    }
+
+    kelvo::CApplication& m_App;
+    int m_Updates = 0;
+    int m_MenuUpdates = 0;
+    bool m_EventsStarted = false;
+    std::unique_ptr<ImageLib::Image> m_Screen;
+};
+
+}
+
+TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
+{
+    std::unique_ptr<CStartupWatcher> watcher;
+    std::string const output = RunGame(RepositoryFolder() / "data", [&](kelvo::CApplication& application) {
+        watcher = std::make_unique<CStartupWatcher>(application);
+        application.m_WidgetManager->AddWidget(watcher.get());
+    });
+    ASSERT_TRUE(watcher);
+    kelvo::CApplication& application = kelvo::CApplication::Instance();
+    application.m_WidgetManager->RemoveWidget(watcher.get());
+    EXPECT_EQ(watcher->m_MenuUpdates, kMenuUpdates) << "the main menu was not reached";
+    // The first line is the high-score address of the branch file, without a line end.
+    EXPECT_EQ(output.rfind("https://highscores.floeward.invalid/submit", 0), 0u) << output;
+    EXPECT_TRUE(watcher->m_EventsStarted);
+
+    ASSERT_TRUE(watcher->m_Screen);
+    fs::path const shot = m_Home / "startup_menu.png";
+    ASSERT_TRUE(ImageLib::WritePNG(shot.c_str(), watcher->m_Screen.get()));
+    // A copy to look at when the picture changes on purpose.
+    fs::copy_file(shot, fs::temp_directory_path() / "coregame_startup_menu.png", fs::copy_options::overwrite_existing);
+    fs::path const golden = fs::path(FLOEWARD_TEST_DATA) / "coregame" / "startup_menu.png";
+    auto const written = ImageLib::LoadImageFile(shot.c_str(), false);
+    auto const expected = ImageLib::LoadImageFile(golden.c_str(), false);
+    ASSERT_TRUE(expected) << golden;
+    // The swinging logo goes through the rotated blit, whose edge rounding is not
+    // part of the picture's promise: a few steps per channel are allowed.
+    ImageLib::ImageDifference const difference = ImageLib::CompareImages(*written, *expected, 3);
+    EXPECT_TRUE(difference.AreEqual()) << difference.m_DifferingPixels << " pixels differ, the first at ("
+                                       << difference.m_FirstX << ", " << difference.m_FirstY << ")";
+}
+
+TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)
+{
+    fs::path const game = m_Home / "game";
+    fs::path const data = RepositoryFolder() / "data";
+    fs::create_directories(game / "properties");
+    fs::copy_file(data / "xml.sig", game / "xml.sig");
+    for (fs::directory_entry const& file : fs::directory_iterator(data / "properties"))
+        fs::copy_file(file.path(), game / "properties" / file.path().filename());
+    {
+        FILE* changed = std::fopen((game / "properties" / "gui.xml").c_str(), "ab");
+        ASSERT_NE(changed, nullptr);
+        std::fputs("\n", changed);
+        std::fclose(changed);
+    }
+    bool started = false;
+    std::string const output
+        = RunGame(game, [&](kelvo::CApplication& application) { started = !application.m_Shutdown; });
+    EXPECT_FALSE(started);
+    kelvo::CApplication& application = kelvo::CApplication::Instance();
+    EXPECT_EQ(application.m_UpdateCount, 0);
+    EXPECT_EQ(application.m_DrawCount, 0);
+    EXPECT_NE(output.find("Some files are modified or missing. Game will not run. Try to re-install the game."),
+        std::string::npos)
+        << output;
+    EXPECT_NE(output.find("gui.xml"), std::string::npos) << output;
+}

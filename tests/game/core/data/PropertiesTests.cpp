@@ -1,0 +1,161 @@
+#include "game/core/data/Properties.h"
+
+#include <gtest/gtest.h>
+
+#include "game/core/data/Constants.h"
+#include "game/core/data/DataError.h"
+#include "tests/game/core/TemporaryFolder.h"
+
+namespace {
+
+// What the registered readers saw, in the order they ran.
+std::vector<std::string> gCalls;
+
+void ReadBirds(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
+{
+    std::string image;
+    for (int32_t row = 0; row < reader.GetRowCount("bird"); ++row) {
+        reader.GetRow("bird", row, image);
+        gCalls.push_back("bird " + image);
+    }
+}
+
+void ReadSun(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
+{
+    gCalls.push_back("sun rows " + std::to_string(reader.GetRowCount("sun")));
+}
+
+void ReadLogos(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
+{
+    gCalls.push_back("logos rows " + std::to_string(reader.GetRowCount("mainmenu_logo")));
+}
+
+void FailingReader(kelvo::CXmlDataReader&, kelvo::CApplication*)
+{
+    throw kelvo::CDataError("bad row");
+}
+
+void DeclareSun(kelvo::CXmlDataReader& reader)
+{
+    reader.DefineColumn("sun", "intensity", "0.5");
+}
+
+class PropertiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gCalls.clear();
+        m_Folder.Write("properties/constants.xml",
+                       "<data><constant group=\"menu\" name=\"font\" value=\"FONT_A\"/>"
+                       "<constant group=\"menu\" name=\"size\" value=\"12\"/></data>");
+        m_Folder.Write("properties/config.xml",
+                       "<data><sun/><level location=\"1\" name=\"$300\"/><element grid1=\"10\"/></data>");
+        m_Folder.Write("properties/data.xml", "<data><level location=\"2\"/></data>");
+        m_Folder.Write("properties/level_config.xml", "<data><level location=\"3\"/></data>");
+        m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
+        m_Folder.Write("properties/gui.xml", "<data><window id=\"pause\"/>");
+        m_Folder.Write("properties/branches", "<data><mainmenu_logo image=\"LOGO\"/>"
+                                              "<constant group=\"menu\" name=\"font\" value=\"FONT_B\"/></data>");
+        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Birds)].m_Read = &ReadBirds;
+        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Sun)] = {&DeclareSun, &ReadSun};
+        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::MainMenuLogos)].m_Read = &ReadLogos;
+    }
+
+    std::string Constant(std::string const& name)
+    {
+        std::string value;
+        kelvo::CConstants::Instance().GetString("menu", name, value);
+        return value;
+    }
+
+    TemporaryFolder m_Folder;
+    kelvo::PropertyHooks m_Hooks;
+};
+
+TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
+{
+    CurrentFolder current(m_Folder.Path());
+    kelvo::CProperties properties(nullptr, m_Hooks);
+    properties.LoadAll();
+
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"sun rows 1", "bird GULL", "bird TERN", "logos rows 1"}));
+    // The subsystem's own declaration replaced the built-in layout of its table.
+    EXPECT_EQ(properties.GetReader().GetSchema().at("sun").m_Columns.size(), 1u);
+    // Groups without a reader keep their rows, file after file.
+    auto const& levels = properties.GetKeptRows("level");
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0][0], "1");
+    EXPECT_EQ(levels[0][1], "$300");
+    EXPECT_EQ(levels[2][0], "3");
+    ASSERT_EQ(properties.GetKeptRows("element").size(), 1u);
+    EXPECT_EQ(properties.GetKeptRows("element")[0].size(), 31u);
+    EXPECT_EQ(properties.GetKeptRows("element")[0][25], "0 0");
+    // gui.xml is damaged: it is skipped and the files after it still load.
+    EXPECT_TRUE(properties.GetKeptRows("window").empty());
+    // The branches file's constants override those of constants.xml.
+    EXPECT_EQ(Constant("font"), "FONT_B");
+    EXPECT_EQ(Constant("size"), "12");
+}
+
+TEST_F(PropertiesTest, WithoutBranchesTheConstantsKeepTheirValues)
+{
+    std::filesystem::remove(m_Folder.Path("properties/branches"));
+    CurrentFolder current(m_Folder.Path());
+    kelvo::CProperties properties(nullptr, m_Hooks);
+    properties.LoadAll();
+    EXPECT_EQ(Constant("font"), "FONT_A");
+    EXPECT_EQ(gCalls.back(), "bird TERN");
+}
+
+TEST_F(PropertiesTest, FailingReaderSkipsTheRestOfAnOptionalFile)
+{
+    m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Campaign)].m_Read = &FailingReader;
+    m_Folder.Write("properties/config.xml", "<data/>");
+    m_Folder.Write("properties/data.xml", "<data/>");
+    m_Folder.Write("properties/level_config.xml", "<data/>");
+    CurrentFolder current(m_Folder.Path());
+    kelvo::CProperties properties(nullptr, m_Hooks);
+    // The campaign reads config.xml first: its failure there ends the start.
+    EXPECT_THROW(properties.LoadAll(), kelvo::CDataError);
+
+    // In animals.xml it only skips the birds that come after it.
+    m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Campaign)].m_Read = nullptr;
+    m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Animals)].m_Read = &FailingReader;
+    gCalls.clear();
+    kelvo::CProperties skipping(nullptr, m_Hooks);
+    skipping.LoadAll();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"sun rows 0", "logos rows 1"}));
+}
+
+TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)
+{
+    struct Case {
+        char const* m_File;
+        char const* m_Contents; // null: the file is missing
+        char const* m_Message;
+    };
+    Case const cases[] = {
+        {"config.xml", "<data>\n<sun>\n</data>",
+         "config.xml is missing: Unable to load XML document into the parser (properties\\config.xml, line 3:"},
+        {"data.xml", nullptr, "data.xml is missing: Unable to load XML document into the parser (properties\\data.xml"},
+        {"level_config.xml", "<table/>", "level_config.xml is missing: Unable to locate 'data' XML node"},
+    };
+    for (Case const& c : cases) {
+        SetUp();
+        std::string const path = m_Folder.Path(std::string("properties/") + c.m_File);
+        if (c.m_Contents)
+            m_Folder.Write(std::string("properties/") + c.m_File, c.m_Contents);
+        else
+            std::filesystem::remove(path);
+        CurrentFolder current(m_Folder.Path());
+        kelvo::CProperties properties(nullptr, m_Hooks);
+        try {
+            properties.LoadAll();
+            ADD_FAILURE() << c.m_File;
+        } catch (kelvo::CDataError const& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.m_Message, 0), 0u) << error.what();
+        }
+    }
+}
+
+}
