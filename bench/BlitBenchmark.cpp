@@ -35,7 +35,8 @@ std::vector<uint32_t> SourcePixels(int width, int height, SourceKind kind)
         int x = static_cast<int>(i % width), y = static_cast<int>(i / width);
         if (kind == PARTLY_TRANSPARENT) // a soft-edged sprite: opaque core, gradient rim, empty corners
             alpha = static_cast<uint32_t>(std::clamp(
-                (1.0 - std::hypot(x - width / 2.0, y - height / 2.0) / (std::min(width, height) / 2.0)) * 600.0, 0.0, 255.0));
+                (1.0 - std::hypot(x - width / 2.0, y - height / 2.0) / (std::min(width, height) / 2.0)) * 600.0, 0.0,
+                255.0));
         else if (kind == MOSTLY_TRANSPARENT) // small particles on an empty field
             alpha = ((x / 4) % 8 == 0 && (y / 4) % 8 == 0) ? 200 : 0;
         pixels[i] = alpha << 24 | (colour & 0xFFFFFF);
@@ -139,13 +140,15 @@ void Peer(benchmark::State& state, Operation operation, SourceKind kind)
     pixman_transform_t transform;
     if (operation == ROTATED) {
         pixman_transform_init_identity(&transform);
-        pixman_transform_rotate(&transform, nullptr, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
+        pixman_transform_rotate(
+            &transform, nullptr, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
     } else {
         pixman_transform_init_scale(&transform, pixman_double_to_fixed(2.0 / 3), pixman_double_to_fixed(2.0 / 3));
     }
     if (operation == FAST_STRETCH || operation == SMOOTH_STRETCH || operation == ROTATED) {
         pixman_image_set_transform(setup.m_PixmanSource, &transform);
-        pixman_image_set_filter(setup.m_PixmanSource, operation == FAST_STRETCH ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_filter(setup.m_PixmanSource,
+            operation == FAST_STRETCH ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     }
     uint32_t* dest = setup.m_Dest->GetBits();
     uint32_t const* src = setup.m_Source->GetBits();
@@ -153,16 +156,20 @@ void Peer(benchmark::State& state, Operation operation, SourceKind kind)
         switch (operation) {
         case COPY: std::memcpy(dest, src, sizeof(uint32_t) * width * height); break;
         case ADDITIVE:
-            pixman_image_composite32(PIXMAN_OP_ADD, setup.m_PixmanSource, nullptr, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
+            pixman_image_composite32(
+                PIXMAN_OP_ADD, setup.m_PixmanSource, nullptr, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
             break;
         case TINTED:
-            pixman_image_composite32(PIXMAN_OP_OVER, setup.m_PixmanSource, mask, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, setup.m_PixmanSource, mask, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
             break;
         case FILL_ALPHA:
-            pixman_image_composite32(PIXMAN_OP_OVER, fill, nullptr, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, fill, nullptr, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
             break;
         default:
-            pixman_image_composite32(PIXMAN_OP_OVER, setup.m_PixmanSource, nullptr, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, setup.m_PixmanSource, nullptr, setup.m_PixmanDest, 0, 0, 0, 0, 0, 0, width, height);
             break;
         }
         benchmark::ClobberMemory();

@@ -39,9 +39,9 @@ std::string const& SyntheticTable()
         std::string table = "<?xml version=\"1.0\"?>\n<data>\n";
         for (int row = 0; row < 100000; ++row) {
             std::string const number = std::to_string(row);
-            table += "\t<level location=\"" + std::to_string(row % 7) + "\" name=\"$" + number +
-                     "\" bonus=\"0 1 2 3 4 5 6 7 8 9 \" time=\"" + number + ".5\" layers=\"3\" pos=\"12.5 " + number +
-                     ". \" image=\"IMAGE_LEVEL_" + number + "\" melt=\"4\"/>\n";
+            table += "\t<level location=\"" + std::to_string(row % 7) + "\" name=\"$" + number
+                + "\" bonus=\"0 1 2 3 4 5 6 7 8 9 \" time=\"" + number + ".5\" layers=\"3\" pos=\"12.5 " + number
+                + ". \" image=\"IMAGE_LEVEL_" + number + "\" melt=\"4\"/>\n";
         }
         table += "</data>";
         return table;
@@ -51,7 +51,7 @@ std::string const& SyntheticTable()
 
 void DeclareSyntheticTable(kelvo::CXmlDataReader& reader)
 {
-    for (char const* column : {"location", "name", "bonus", "time", "layers", "pos", "image", "melt"})
+    for (char const* column : { "location", "name", "bonus", "time", "layers", "pos", "image", "melt" })
         reader.DefineColumn("level", column, "");
 }
 

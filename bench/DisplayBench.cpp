@@ -101,7 +101,9 @@ void Ours(benchmark::State& state, Operation operation, TestMode mode)
             graphics.SetColor(kTint);
             graphics.DrawImage(sprite.get(), 100, 100);
             break;
-        case ROTATED: graphics.DrawImageRotatedF(sprite.get(), 100.0f, 100.0f, 0.3, kSprite / 2.0f, kSprite / 2.0f); break;
+        case ROTATED:
+            graphics.DrawImageRotatedF(sprite.get(), 100.0f, 100.0f, 0.3, kSprite / 2.0f, kSprite / 2.0f);
+            break;
         case STRETCHED:
             graphics.SetFastStretch(true);
             graphics.DrawImageStretched(sprite.get(), 100, 100, kSprite * 3 / 2, kSprite * 3 / 2);
@@ -125,23 +127,24 @@ void Pixman(benchmark::State& state, Operation operation, TestMode mode)
         auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
         p = a << 24 | scale(p >> 16 & 0xFF) << 16 | scale(p >> 8 & 0xFF) << 8 | scale(p & 0xFF);
     }
-    pixman_image_t* source
-        = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, pixels.data(), kSprite * 4);
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, pixels.data(), kSprite * 4);
     bool sixteen = mode == TestMode::FullScreen565;
-    pixman_image_t* dest = pixman_image_create_bits(
-        sixteen ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, kScreenWidth, kScreenHeight, nullptr, 0);
-    pixman_color_t tint { 0xC8C8, 0xC8C8, 0xC8C8, 0xC8C8 };
+    pixman_image_t* dest
+        = pixman_image_create_bits(sixteen ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, kScreenWidth, kScreenHeight, nullptr, 0);
+    pixman_color_t tint{ 0xC8C8, 0xC8C8, 0xC8C8, 0xC8C8 };
     pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
-    pixman_color_t half { 0, 0, 0, 0x8080 };
+    pixman_color_t half{ 0, 0, 0, 0x8080 };
     pixman_image_t* fill = pixman_image_create_solid_fill(&half);
     int stretched = kSprite * 3 / 2;
     if (operation == ROTATED || operation == STRETCHED) {
         pixman_transform_t transform;
         if (operation == ROTATED) {
-            pixman_transform_init_rotate(&transform, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
+            pixman_transform_init_rotate(
+                &transform, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
             pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         } else {
-            pixman_transform_init_scale(&transform, pixman_double_to_fixed(2.0 / 3.0), pixman_double_to_fixed(2.0 / 3.0));
+            pixman_transform_init_scale(
+                &transform, pixman_double_to_fixed(2.0 / 3.0), pixman_double_to_fixed(2.0 / 3.0));
             pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
         }
         pixman_image_set_transform(source, &transform);
@@ -165,7 +168,8 @@ void Pixman(benchmark::State& state, Operation operation, TestMode mode)
             pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0, 100, 100, stretched, stretched);
             break;
         case ALPHA_FILL:
-            pixman_image_composite32(PIXMAN_OP_OVER, fill, nullptr, dest, 0, 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, fill, nullptr, dest, 0, 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
             break;
         }
         benchmark::ClobberMemory();
@@ -186,16 +190,18 @@ void SDLBlit(benchmark::State& state, Operation operation, TestMode mode)
     bool sixteen = mode == TestMode::FullScreen565;
     SDL_Surface* dest = SDL_CreateRGBSurfaceWithFormat(
         0, kScreenWidth, kScreenHeight, sixteen ? 16 : 32, sixteen ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
-    SDL_SetSurfaceBlendMode(source, operation == OPAQUE_COPY ? SDL_BLENDMODE_NONE
-            : operation == ADDITIVE                         ? SDL_BLENDMODE_ADD
-                                                            : SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(source,
+        operation == OPAQUE_COPY    ? SDL_BLENDMODE_NONE
+            : operation == ADDITIVE ? SDL_BLENDMODE_ADD
+                                    : SDL_BLENDMODE_BLEND);
     if (operation == TINTED) {
         SDL_SetSurfaceColorMod(source, 255, 160, 80);
         SDL_SetSurfaceAlphaMod(source, 200);
     }
     int stretched = kSprite * 3 / 2;
     for (auto _ : state) {
-        SDL_Rect at { 100, 100, operation == STRETCHED ? stretched : kSprite, operation == STRETCHED ? stretched : kSprite };
+        SDL_Rect at{ 100, 100, operation == STRETCHED ? stretched : kSprite,
+            operation == STRETCHED ? stretched : kSprite };
         if (operation == STRETCHED)
             SDL_BlitScaled(source, nullptr, dest, &at);
         else

@@ -22,7 +22,7 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSprite = 64;
 
-template<typename PixelRule>
+template <typename PixelRule>
 std::unique_ptr<DDImage> MakeImage(TestDisplay& test, int width, int height, PixelRule rule)
 {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
@@ -59,8 +59,10 @@ void TypicalFrame(benchmark::State& state, TestMode mode)
         for (int i = 0; i < 300; ++i)
             graphics.DrawImage(sprite.get(), (i * 149 + frame) % (kWidth - kSprite), (i * 83) % (kHeight - kSprite));
         for (int i = 0; i < 50; ++i)
-            graphics.DrawImageRotatedF(sprite.get(), static_cast<float>((i * 211) % (kWidth - 2 * kSprite) + kSprite / 2),
-                static_cast<float>((i * 97) % (kHeight - 2 * kSprite) + kSprite / 2), 0.1 * i + 0.01 * frame, 32.0f, 32.0f);
+            graphics.DrawImageRotatedF(sprite.get(),
+                static_cast<float>((i * 211) % (kWidth - 2 * kSprite) + kSprite / 2),
+                static_cast<float>((i * 97) % (kHeight - 2 * kSprite) + kSprite / 2), 0.1 * i + 0.01 * frame, 32.0f,
+                32.0f);
         graphics.SetDrawMode(DRAWMODE_ADDITIVE);
         for (int i = 0; i < 20; ++i)
             graphics.DrawImage(glow.get(), (i * 331) % (kWidth - kSprite), (i * 173) % (kHeight - kSprite));

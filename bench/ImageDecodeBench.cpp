@@ -79,7 +79,7 @@ bool PlainPngDecode(std::vector<unsigned char> const& bytes)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    MemoryReader reader {&bytes};
+    MemoryReader reader{ &bytes };
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

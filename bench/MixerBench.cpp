@@ -50,12 +50,18 @@ std::unique_ptr<plat::OggVorbisFile> OpenOgg(char const* name)
 
 // Volume (hundredths of a decibel) and pan of effect channel i, and the same as
 // SDL_mixer's 0..128 volume and 0..255 channel levels.
-int EffectVolume(int i) { return -100 * (i % 8); }
-int EffectPan(int i) { return (i % 5 - 2) * 2000; }
+int EffectVolume(int i)
+{
+    return -100 * (i % 8);
+}
+int EffectPan(int i)
+{
+    return (i % 5 - 2) * 2000;
+}
 
 double ProcessSeconds()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec + now.tv_nsec * 1e-9;
 }
@@ -84,7 +90,7 @@ void MeasureSecondsOfAudio(benchmark::State& state, std::atomic<int64_t> const& 
 
 struct OurMix {
     plat::AudioMixer m_Mixer;
-    std::atomic<int64_t> m_Frames { 0 };
+    std::atomic<int64_t> m_Frames{ 0 };
 };
 
 void FillOurs(void* user, Uint8* stream, int length)
@@ -126,7 +132,7 @@ void BM_FloewardMixer(benchmark::State& state)
 
     UseDiskDriver();
     SDL_InitSubSystem(SDL_INIT_AUDIO);
-    SDL_AudioSpec wanted {};
+    SDL_AudioSpec wanted{};
     wanted.freq = kFramesPerSecond;
     wanted.format = AUDIO_S16LSB;
     wanted.channels = 2;
@@ -145,7 +151,7 @@ void BM_FloewardMixer(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::atomic<int64_t> gSdlMixerFrames { 0 };
+std::atomic<int64_t> gSdlMixerFrames{ 0 };
 
 void CountSdlMixerFrames(void*, Uint8*, int length)
 {
@@ -173,7 +179,8 @@ void BM_SdlMixer(benchmark::State& state)
         // levels of the two sides.
         Mix_Volume(i, static_cast<int>(128 * std::pow(10.0, EffectVolume(i) / 2000.0)));
         int const pan = EffectPan(i);
-        auto const level = [](int attenuation) { return static_cast<Uint8>(255 * std::pow(10.0, -attenuation / 2000.0)); };
+        auto const level
+            = [](int attenuation) { return static_cast<Uint8>(255 * std::pow(10.0, -attenuation / 2000.0)); };
         Mix_SetPanning(i, pan > 0 ? level(pan) : 255, pan < 0 ? level(-pan) : 255);
     }
     Mix_Music* music = Mix_LoadMUS(DataFile(kMusic[0]).c_str());

@@ -54,7 +54,8 @@ struct BenchFiles {
     // The mapping of the archive outlives its name; the folder can go at once.
     ~BenchFiles() { std::filesystem::remove_all(m_Folder); }
 
-    std::filesystem::path m_Folder = std::filesystem::temp_directory_path() / ("PakBench_" + std::to_string(std::random_device {}()));
+    std::filesystem::path m_Folder
+        = std::filesystem::temp_directory_path() / ("PakBench_" + std::to_string(std::random_device{}()));
     std::string m_Archive;
     std::string m_PlainFile;
     PakInterface m_Pak;

@@ -10,14 +10,14 @@ namespace floeward2 {
 
 namespace {
 
-// The particle host's atlases load with the start-up group, before the first
-// screen can ask for an effect.
-void StartParticleHost(kelvo::CApplication&)
-{
-    gk::graphics::CParticleHost& particles = gk::graphics::CParticleHost::Instance();
-    particles.LoadAtlases("properties/atlas.xml");
-    particles.Init(0, 50000);
-}
+    // The particle host's atlases load with the start-up group, before the first
+    // screen can ask for an effect.
+    void StartParticleHost(kelvo::CApplication&)
+    {
+        gk::graphics::CParticleHost& particles = gk::graphics::CParticleHost::Instance();
+        particles.LoadAtlases("properties/atlas.xml");
+        particles.Init(0, 50000);
+    }
 
 }
 

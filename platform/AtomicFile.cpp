@@ -11,78 +11,78 @@ namespace plat {
 
 namespace {
 
-std::atomic<AtomicWriteHook> gWriteHook{nullptr};
+    std::atomic<AtomicWriteHook> gWriteHook{ nullptr };
 
-void Reached(AtomicWriteStep step)
-{
-    if (AtomicWriteHook hook = gWriteHook.load())
-        hook(step);
-}
-
-bool WriteAll(int descriptor, char const* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t const written = write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
+    void Reached(AtomicWriteStep step)
+    {
+        if (AtomicWriteHook hook = gWriteHook.load())
+            hook(step);
     }
-    return true;
-}
 
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadAll(std::string const& path, std::string& contents)
-{
-    contents.clear();
-    int const descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    char buffer[65536];
-    bool good = true;
-    for (;;) {
-        ssize_t const count = read(descriptor, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            good = false;
-            break;
+    bool WriteAll(int descriptor, char const* data, size_t size)
+    {
+        while (size > 0) {
+            ssize_t const written = write(descriptor, data, size);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            data += written;
+            size -= static_cast<size_t>(written);
         }
-        if (count == 0)
-            break;
-        contents.append(buffer, static_cast<size_t>(count));
+        return true;
     }
-    close(descriptor);
-    if (!good)
+
+    // Reads the whole file; false when it cannot be opened or read.
+    bool ReadAll(std::string const& path, std::string& contents)
+    {
         contents.clear();
-    return good;
-}
+        int const descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        char buffer[65536];
+        bool good = true;
+        for (;;) {
+            ssize_t const count = read(descriptor, buffer, sizeof buffer);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                good = false;
+                break;
+            }
+            if (count == 0)
+                break;
+            contents.append(buffer, static_cast<size_t>(count));
+        }
+        close(descriptor);
+        if (!good)
+            contents.clear();
+        return good;
+    }
 
-std::string FolderOf(std::string const& path)
-{
-    size_t const slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+    std::string FolderOf(std::string const& path)
+    {
+        size_t const slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return ".";
+        return slash == 0 ? "/" : path.substr(0, slash);
+    }
 
-void FlushFolder(std::string const& folder)
-{
-    int const descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
-}
+    void FlushFolder(std::string const& folder)
+    {
+        int const descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        fsync(descriptor);
+        close(descriptor);
+    }
 
-bool Exists(std::string const& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
+    bool Exists(std::string const& path)
+    {
+        struct stat status { };
+        return lstat(path.c_str(), &status) == 0;
+    }
 
 }
 
@@ -155,8 +155,8 @@ bool WriteFileAtomically(std::string const& path, std::string const& contents)
     return true;
 }
 
-AtomicLoadSource LoadFileWithBackup(std::string const& path, std::string& contents,
-                                    std::function<bool(std::string const&)> const& accept)
+AtomicLoadSource LoadFileWithBackup(
+    std::string const& path, std::string& contents, std::function<bool(std::string const&)> const& accept)
 {
     auto const good = [&accept](std::string const& bytes) { return !accept || accept(bytes); };
 

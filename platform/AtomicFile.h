@@ -25,8 +25,8 @@ enum class AtomicLoadSource { None, Main, Backup };
 // accept sees the bytes and says whether they are a good file; it may be empty
 // (every readable file is good). On Backup the refused main file, if there was
 // one, has been moved to "<path>.bad". On None, contents is empty.
-AtomicLoadSource LoadFileWithBackup(std::string const& path, std::string& contents,
-                                    std::function<bool(std::string const&)> const& accept = {});
+AtomicLoadSource LoadFileWithBackup(
+    std::string const& path, std::string& contents, std::function<bool(std::string const&)> const& accept = {});
 
 // The names a write and a load use beside path.
 std::string BackupFileName(std::string const& path);
@@ -35,13 +35,13 @@ std::string DamagedFileName(std::string const& path);
 // The steps of a write, in order. A test installs a hook that runs after each
 // step (and may end the process there) to prove that no crash loses the file.
 enum class AtomicWriteStep {
-    TemporaryCreated,   // the empty temporary file exists
-    HalfWritten,        // the first half of the contents is in the temporary file
-    Written,            // all of it
-    Flushed,            // the temporary file is on disk
-    BackupKept,         // the old file is also reachable as the backup
-    Renamed,            // the temporary file has replaced the old one
-    FolderFlushed,      // the folder's new entries are on disk
+    TemporaryCreated, // the empty temporary file exists
+    HalfWritten, // the first half of the contents is in the temporary file
+    Written, // all of it
+    Flushed, // the temporary file is on disk
+    BackupKept, // the old file is also reachable as the backup
+    Renamed, // the temporary file has replaced the old one
+    FolderFlushed, // the folder's new entries are on disk
 };
 using AtomicWriteHook = void (*)(AtomicWriteStep step);
 

@@ -40,7 +40,7 @@ bool WriteSoundCacheFile(std::string const& name, void const* bytes, size_t size
 bool GetSourceFileTime(std::string const& name, uint64_t& fileTime)
 {
     fileTime = 0;
-    struct stat status {};
+    struct stat status { };
     if (stat(ResolveFileName(name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     // Seconds between 1601-01-01 and 1970-01-01.

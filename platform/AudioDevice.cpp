@@ -13,16 +13,16 @@ namespace plat {
 
 namespace {
 
-std::atomic<double> gMasterGain { 1.0 };
+    std::atomic<double> gMasterGain{ 1.0 };
 
-std::mutex gDeviceLock;
-std::weak_ptr<AudioDevice> gDevice;
+    std::mutex gDeviceLock;
+    std::weak_ptr<AudioDevice> gDevice;
 
-void FillAudio(void* mixer, Uint8* stream, int length)
-{
-    int const frames = length / static_cast<int>(kAudioOutputChannels * sizeof(int16_t));
-    static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream), frames, gMasterGain.load());
-}
+    void FillAudio(void* mixer, Uint8* stream, int length)
+    {
+        int const frames = length / static_cast<int>(kAudioOutputChannels * sizeof(int16_t));
+        static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream), frames, gMasterGain.load());
+    }
 
 }
 
@@ -45,14 +45,14 @@ AudioDevice::AudioDevice()
     }
     m_SubsystemStarted = true;
 
-    SDL_AudioSpec wanted {};
+    SDL_AudioSpec wanted{};
     wanted.freq = kAudioOutputRate;
     wanted.format = AUDIO_S16LSB;
     wanted.channels = kAudioOutputChannels;
     wanted.samples = 1024;
     wanted.callback = FillAudio;
     wanted.userdata = &m_Mixer;
-    SDL_AudioSpec obtained {};
+    SDL_AudioSpec obtained{};
     // SDL converts when the hardware wants another layout, so the mixer always
     // sees the one it writes.
     m_DeviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);

@@ -24,8 +24,8 @@ void AudioMixer::Mix(int16_t* output, int frames, double masterGain)
     }
 }
 
-int AudioMixer::AllocateVoice(std::shared_ptr<AudioData const> data, AudioStreamSource* source,
-                              AudioFormat const& format)
+int AudioMixer::AllocateVoice(
+    std::shared_ptr<AudioData const> data, AudioStreamSource* source, AudioFormat const& format)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     int const index = TakeFreeVoice();

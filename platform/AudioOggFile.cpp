@@ -9,39 +9,39 @@
 namespace plat {
 
 struct OggVorbisFile::Decoder {
-    OggVorbis_File m_File {};
+    OggVorbis_File m_File{};
 };
 
 namespace {
 
-// A damaged file may report gap after gap; past this many in a row it counts as broken.
-constexpr int kMaxHolesInARow = 64;
+    // A damaged file may report gap after gap; past this many in a row it counts as broken.
+    constexpr int kMaxHolesInARow = 64;
 
-size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
-{
-    if (size == 0)
+    size_t ReadCallback(void* buffer, size_t size, size_t count, void* source)
+    {
+        if (size == 0)
+            return 0;
+        return static_cast<AudioFile*>(source)->Read(buffer, size * count) / size;
+    }
+
+    int SeekCallback(void* source, ogg_int64_t offset, int whence)
+    {
+        AudioFile::Origin const origin = whence == SEEK_CUR ? AudioFile::Origin::Current
+            : whence == SEEK_END                            ? AudioFile::Origin::End
+                                                            : AudioFile::Origin::Start;
+        return static_cast<AudioFile*>(source)->Seek(offset, origin) ? 0 : -1;
+    }
+
+    // The file belongs to the OggVorbisFile, which closes it after the decoder.
+    int CloseCallback(void*)
+    {
         return 0;
-    return static_cast<AudioFile*>(source)->Read(buffer, size * count) / size;
-}
+    }
 
-int SeekCallback(void* source, ogg_int64_t offset, int whence)
-{
-    AudioFile::Origin const origin = whence == SEEK_CUR ? AudioFile::Origin::Current
-        : whence == SEEK_END                            ? AudioFile::Origin::End
-                                                        : AudioFile::Origin::Start;
-    return static_cast<AudioFile*>(source)->Seek(offset, origin) ? 0 : -1;
-}
-
-// The file belongs to the OggVorbisFile, which closes it after the decoder.
-int CloseCallback(void*)
-{
-    return 0;
-}
-
-long TellCallback(void* source)
-{
-    return static_cast<long>(static_cast<AudioFile*>(source)->Tell());
-}
+    long TellCallback(void* source)
+    {
+        return static_cast<long>(static_cast<AudioFile*>(source)->Tell());
+    }
 
 }
 
@@ -62,7 +62,7 @@ std::unique_ptr<OggVorbisFile> OggVorbisFile::Open(std::unique_ptr<AudioFile> fi
     if (!file)
         return nullptr;
     std::unique_ptr<OggVorbisFile> ogg(new OggVorbisFile(std::move(file)));
-    ov_callbacks const callbacks { ReadCallback, SeekCallback, CloseCallback, TellCallback };
+    ov_callbacks const callbacks{ ReadCallback, SeekCallback, CloseCallback, TellCallback };
     if (ov_open_callbacks(ogg->m_File.get(), &ogg->m_Decoder->m_File, nullptr, 0, callbacks) < 0)
         return nullptr;
 
@@ -87,8 +87,8 @@ int64_t OggVorbisFile::Read(int16_t* frames, int64_t count)
     while (given < count) {
         int const want = static_cast<int>(std::min<int64_t>(count - given, 4096) * frameBytes);
         int link = 0;
-        long const got = ov_read(&m_Decoder->m_File, reinterpret_cast<char*>(frames + given * m_Format.m_Channels),
-                                 want, &link);
+        long const got
+            = ov_read(&m_Decoder->m_File, reinterpret_cast<char*>(frames + given * m_Format.m_Channels), want, &link);
         if (got == OV_HOLE && ++holes < kMaxHolesInARow)
             continue; // a gap in the data: decoding goes on after it
         if (got < 0)

@@ -58,12 +58,9 @@ AudioStream::Activity AudioStream::GetActivity() const
 {
     std::lock_guard<std::mutex> lock(m_Mixer.m_Lock);
     switch (m_Mixer.m_Voices[m_Voice].m_State) {
-    case AudioVoice::State::Playing:
-        return Activity::Playing;
-    case AudioVoice::State::Paused:
-        return Activity::Paused;
-    case AudioVoice::State::Stopped:
-        break;
+    case AudioVoice::State::Playing: return Activity::Playing;
+    case AudioVoice::State::Paused: return Activity::Paused;
+    case AudioVoice::State::Stopped: break;
     }
     return Activity::Stopped;
 }

@@ -29,7 +29,7 @@ int64_t AudioMemorySource::Read(int16_t* frames, int64_t count)
         return 0;
     AudioFormat const& format = m_Data->m_Format;
     ConvertSamplesTo16Bit(m_Data->m_Bytes.data() + m_Position * format.BlockAlign(), format.m_BitsPerSample,
-                          given * format.m_Channels, frames);
+        given * format.m_Channels, frames);
     m_Position += given;
     return given;
 }

@@ -35,8 +35,8 @@ struct AudioVoice {
     bool m_Looping = false;
     int64_t m_LoopStart = 0; // the frame a looping stream goes back to
 
-    int m_Volume = 0;    // hundredths of a decibel, -10000..0
-    int m_Pan = 0;       // -10000 (left only) .. 10000 (right only)
+    int m_Volume = 0; // hundredths of a decibel, -10000..0
+    int m_Pan = 0; // -10000 (left only) .. 10000 (right only)
     double m_Gain = 1.0; // a stream's linear gain, 0..1
     // The volume, pan and gain as factors of the two output channels, 16.16 fixed point.
     int32_t m_GainLeft = 65536;

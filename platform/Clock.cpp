@@ -5,42 +5,41 @@
 #include <ctime>
 
 #if defined(__x86_64__) || defined(__i386__)
-#    include <x86intrin.h>
+#include <x86intrin.h>
 #endif
 
 namespace plat {
 
 namespace {
 
-class MonotonicClock final : public ClockSource {
-public:
-    int64_t NowNanoseconds() override
-    {
-        timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    }
-
-    void SleepNanoseconds(int64_t duration) override
-    {
-        if (duration <= 0)
-            return;
-        timespec request {};
-        request.tv_sec = static_cast<time_t>(duration / 1'000'000'000);
-        request.tv_nsec = static_cast<long>(duration % 1'000'000'000);
-        // Sleep the whole request even when a signal interrupts it.
-        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &request, &request) == EINTR) {
+    class MonotonicClock final : public ClockSource {
+    public:
+        int64_t NowNanoseconds() override
+        {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
         }
+
+        void SleepNanoseconds(int64_t duration) override
+        {
+            if (duration <= 0)
+                return;
+            timespec request{};
+            request.tv_sec = static_cast<time_t>(duration / 1'000'000'000);
+            request.tv_nsec = static_cast<long>(duration % 1'000'000'000);
+            // Sleep the whole request even when a signal interrupts it.
+            while (clock_nanosleep(CLOCK_MONOTONIC, 0, &request, &request) == EINTR) { }
+        }
+    };
+
+    std::atomic<ClockSource*> gClockSource{ nullptr };
+
+    ClockSource& CurrentClock()
+    {
+        ClockSource* source = gClockSource.load(std::memory_order_acquire);
+        return source ? *source : SystemClock();
     }
-};
-
-std::atomic<ClockSource*> gClockSource { nullptr };
-
-ClockSource& CurrentClock()
-{
-    ClockSource* source = gClockSource.load(std::memory_order_acquire);
-    return source ? *source : SystemClock();
-}
 
 }
 

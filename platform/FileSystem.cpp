@@ -13,37 +13,37 @@ namespace plat {
 
 namespace {
 
-bool Exists(std::string const& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
-
-// The name in folder that equals component without regard to letter case, or an
-// empty string when there is none.
-std::string FindCaseless(std::string const& folder, std::string const& component)
-{
-    DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
-    if (!directory)
-        return {};
-    std::string found;
-    while (dirent* entry = readdir(directory)) {
-        if (strcasecmp(entry->d_name, component.c_str()) == 0) {
-            found = entry->d_name;
-            break;
-        }
+    bool Exists(std::string const& path)
+    {
+        struct stat status { };
+        return lstat(path.c_str(), &status) == 0;
     }
-    closedir(directory);
-    return found;
-}
 
-void FillEntry(std::string name, struct stat const& status, DirectoryEntry& entry)
-{
-    entry.m_Name = std::move(name);
-    entry.m_IsDirectory = S_ISDIR(status.st_mode);
-    entry.m_Size = entry.m_IsDirectory ? 0 : static_cast<uint64_t>(status.st_size);
-    entry.m_ModifiedSeconds = static_cast<int64_t>(status.st_mtime);
-}
+    // The name in folder that equals component without regard to letter case, or an
+    // empty string when there is none.
+    std::string FindCaseless(std::string const& folder, std::string const& component)
+    {
+        DIR* directory = opendir(folder.empty() ? "." : folder.c_str());
+        if (!directory)
+            return {};
+        std::string found;
+        while (dirent* entry = readdir(directory)) {
+            if (strcasecmp(entry->d_name, component.c_str()) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        closedir(directory);
+        return found;
+    }
+
+    void FillEntry(std::string name, struct stat const& status, DirectoryEntry& entry)
+    {
+        entry.m_Name = std::move(name);
+        entry.m_IsDirectory = S_ISDIR(status.st_mode);
+        entry.m_Size = entry.m_IsDirectory ? 0 : static_cast<uint64_t>(status.st_size);
+        entry.m_ModifiedSeconds = static_cast<int64_t>(status.st_mtime);
+    }
 
 }
 
@@ -111,7 +111,7 @@ bool MakeDirectory(std::string const& path)
     std::string const resolved = ResolveFileName(path);
     if (mkdir(resolved.c_str(), 0700) == 0)
         return true;
-    struct stat status {};
+    struct stat status { };
     return errno == EEXIST && stat(resolved.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -136,7 +136,7 @@ bool ListDirectory(std::string const& folder, std::vector<DirectoryEntry>& entri
     while (dirent* entry = readdir(directory)) {
         if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
             continue;
-        struct stat status {};
+        struct stat status { };
         // A dangling link or an entry removed while listing is skipped.
         if (fstatat(descriptor, entry->d_name, &status, 0) != 0)
             continue;
@@ -151,7 +151,7 @@ bool ListDirectory(std::string const& folder, std::vector<DirectoryEntry>& entri
 bool GetFileInfo(std::string const& name, DirectoryEntry& info)
 {
     std::string const resolved = ResolveFileName(name);
-    struct stat status {};
+    struct stat status { };
     if (stat(resolved.c_str(), &status) != 0)
         return false;
     std::string trimmed = resolved;

@@ -16,104 +16,104 @@ namespace plat {
 
 namespace {
 
-// The fallback when fontconfig finds neither the named face nor DejaVu Sans.
-char const* const kFallbackFamily = "DejaVu Sans";
-char const* const kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-char const* const kFallbackBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The fallback when fontconfig finds neither the named face nor DejaVu Sans.
+    char const* const kFallbackFamily = "DejaVu Sans";
+    char const* const kFallbackFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    char const* const kFallbackBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// The Unicode character of a Windows-1252 byte; the five unassigned bytes map
-// to the control characters of the same value.
-char32_t Windows1252ToUnicode(uint8_t byte)
-{
-    static constexpr char16_t kHighControls[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D,
-        0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
-    if (byte >= 0x80 && byte < 0xA0)
-        return kHighControls[byte - 0x80];
-    return byte;
-}
+    // The Unicode character of a Windows-1252 byte; the five unassigned bytes map
+    // to the control characters of the same value.
+    char32_t Windows1252ToUnicode(uint8_t byte)
+    {
+        static constexpr char16_t kHighControls[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D,
+            0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
+        if (byte >= 0x80 && byte < 0xA0)
+            return kHighControls[byte - 0x80];
+        return byte;
+    }
 
-// FreeType's library object and fontconfig are shared by every face; opening
-// and closing faces goes through this lock.
-std::mutex& LibraryLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+    // FreeType's library object and fontconfig are shared by every face; opening
+    // and closing faces goes through this lock.
+    std::mutex& LibraryLock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
 
-FT_Library Library()
-{
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made) != 0)
-            made = nullptr;
-        return made;
-    }();
-    return library;
-}
+    FT_Library Library()
+    {
+        static FT_Library library = [] {
+            FT_Library made = nullptr;
+            if (FT_Init_FreeType(&made) != 0)
+                made = nullptr;
+            return made;
+        }();
+        return library;
+    }
 
-bool SameFamily(std::string const& a, std::string const& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
+    bool SameFamily(std::string const& a, std::string const& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    }
 
-struct FaceFile {
-    std::string m_Path;
-    int m_Index = 0;
-    std::string m_Family;
-    bool m_Embolden = false;
-};
+    struct FaceFile {
+        std::string m_Path;
+        int m_Index = 0;
+        std::string m_Family;
+        bool m_Embolden = false;
+    };
 
-// Asks fontconfig for the face of that family; false when the best match it
-// offers carries another family name.
-bool FindFace(std::string const& family, bool bold, bool italic, FaceFile& found)
-{
-    // Fontconfig's configuration is freed at exit; no pattern outlives a search.
-    static bool const initialized = [] {
-        if (!FcInit())
+    // Asks fontconfig for the face of that family; false when the best match it
+    // offers carries another family name.
+    bool FindFace(std::string const& family, bool bold, bool italic, FaceFile& found)
+    {
+        // Fontconfig's configuration is freed at exit; no pattern outlives a search.
+        static bool const initialized = [] {
+            if (!FcInit())
+                return false;
+            std::atexit(FcFini);
+            return true;
+        }();
+        if (!initialized)
             return false;
-        std::atexit(FcFini);
-        return true;
-    }();
-    if (!initialized)
-        return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        return false;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match)
+            return false;
 
-    bool familyMatches = false;
-    FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-        if (SameFamily(reinterpret_cast<char const*>(value), family)) {
-            familyMatches = true;
-            found.m_Family = reinterpret_cast<char const*>(value);
-            break;
+        bool familyMatches = false;
+        FcChar8* value = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+            if (SameFamily(reinterpret_cast<char const*>(value), family)) {
+                familyMatches = true;
+                found.m_Family = reinterpret_cast<char const*>(value);
+                break;
+            }
         }
+        FcChar8* file = nullptr;
+        if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            found.m_Path = reinterpret_cast<char const*>(file);
+            FcPatternGetInteger(match, FC_INDEX, 0, &found.m_Index);
+            FcBool embolden = FcFalse;
+            FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+            found.m_Embolden = embolden == FcTrue;
+        } else {
+            familyMatches = false;
+        }
+        FcPatternDestroy(match);
+        return familyMatches;
     }
-    FcChar8* file = nullptr;
-    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        found.m_Path = reinterpret_cast<char const*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &found.m_Index);
-        FcBool embolden = FcFalse;
-        FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-        found.m_Embolden = embolden == FcTrue;
-    } else {
-        familyMatches = false;
-    }
-    FcPatternDestroy(match);
-    return familyMatches;
-}
 
 }
 
@@ -122,7 +122,7 @@ struct CachedGlyph {
     bool m_Rendered = false;
     int m_Advance = 0;
     int m_Left = 0; // from the pen to the bitmap's left edge
-    int m_Top = 0;  // from the baseline up to the bitmap's top edge
+    int m_Top = 0; // from the baseline up to the bitmap's top edge
     int m_Width = 0;
     int m_Height = 0;
     std::vector<uint8_t> m_Coverage;
@@ -158,7 +158,8 @@ struct FontFace {
         glyph.m_Coverage.resize(static_cast<size_t>(glyph.m_Width) * glyph.m_Height);
         for (int row = 0; row < glyph.m_Height; ++row) {
             uint8_t const* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
-            std::copy(source, source + glyph.m_Width, glyph.m_Coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.m_Width);
+            std::copy(
+                source, source + glyph.m_Width, glyph.m_Coverage.begin() + static_cast<ptrdiff_t>(row) * glyph.m_Width);
         }
         return glyph;
     }

@@ -20,13 +20,14 @@ bool MappedFile::Open(std::string const& name)
     int const descriptor = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    struct stat status {};
+    struct stat status { };
     bool opened = false;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
         if (status.st_size == 0) {
             opened = true;
         } else {
-            void* const mapping = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+            void* const mapping
+                = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
             if (mapping != MAP_FAILED) {
                 m_Data = static_cast<uint8_t const*>(mapping);
                 m_Size = static_cast<size_t>(status.st_size);

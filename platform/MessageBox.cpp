@@ -54,9 +54,9 @@ int ShowMessageBox(Window* owner, std::string const& text, std::string const& ti
             uint32_t buttonFlags = button.m_Answer == answer
                 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
                 : 0;
-            buttons.push_back(SDL_MessageBoxButtonData { buttonFlags, button.m_Answer, button.m_Label });
+            buttons.push_back(SDL_MessageBoxButtonData{ buttonFlags, button.m_Answer, button.m_Label });
         }
-        SDL_MessageBoxData data {};
+        SDL_MessageBoxData data{};
         data.flags = IconFlags(flags);
         data.window = nullptr;
         if (owner && owner->Exists())

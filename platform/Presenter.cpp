@@ -25,7 +25,7 @@ namespace {
     // The largest rectangle of the picture's aspect that fits the target, centred.
     SDL_Rect FitRect(int width, int height, int targetWidth, int targetHeight)
     {
-        SDL_Rect fit { 0, 0, targetWidth, targetHeight };
+        SDL_Rect fit{ 0, 0, targetWidth, targetHeight };
         if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
             fit.w = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
             fit.x = (targetWidth - fit.w) / 2;
@@ -76,7 +76,8 @@ ResultCode Presenter::OpenWindowed(Window& window, int width, int height)
         int x = 0, y = 0;
         SDL_GetWindowPosition(sdlWindow, &x, &y);
         SDL_SetWindowSize(sdlWindow, width, height);
-        SDL_SetWindowPosition(sdlWindow, std::max(x - (width - oldWidth) / 2, 0), std::max(y - (height - oldHeight) / 2, 0));
+        SDL_SetWindowPosition(
+            sdlWindow, std::max(x - (width - oldWidth) / 2, 0), std::max(y - (height - oldHeight) / 2, 0));
     }
     m_WindowId = window.GetSystemId();
     m_FullScreen = false;
@@ -182,7 +183,7 @@ void Presenter::Show(SurfaceRect const& rect)
     if (source) {
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         if (target->w == locked.m_Width && target->h == locked.m_Height) {
-            SDL_Rect part { rect.m_Left, rect.m_Top, rect.Width(), rect.Height() };
+            SDL_Rect part{ rect.m_Left, rect.m_Top, rect.Width(), rect.Height() };
             SDL_Rect at = part;
             SDL_BlitSurface(source, &part, target, &at);
             SDL_UpdateWindowSurfaceRects(sdlWindow, &part, 1);

@@ -89,12 +89,12 @@ bool SingleInstance::ReceiveNotification(std::string& message)
         int connection = accept4(m_ListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             return false;
-        ucred peer {};
+        ucred peer{};
         socklen_t length = sizeof peer;
         bool sameUser = getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == geteuid();
         std::string received;
         char buffer[64];
-        pollfd waiting { connection, POLLIN, 0 };
+        pollfd waiting{ connection, POLLIN, 0 };
         while (sameUser && received.size() < MaxMessageLength && poll(&waiting, 1, ReadTimeoutMs) > 0) {
             ssize_t count = recv(connection, buffer, sizeof buffer, 0);
             if (count <= 0)

@@ -25,7 +25,7 @@ namespace {
 
     // Copies one row of count pixels, each taken at source column (fx >> 16)
     // with fx stepping by step, skipping the key colour when keyed.
-    template<typename Pixel>
+    template <typename Pixel>
     void CopyRow(Pixel* dest, Pixel const* src, int count, uint32_t fx, uint32_t step, bool keyed, uint32_t key,
         uint32_t colorBits)
     {
@@ -40,7 +40,7 @@ namespace {
         }
     }
 
-    template<typename Pixel>
+    template <typename Pixel>
     void BltRows(uint8_t* destPixels, int32_t destPitch, SurfaceRect const& destRect, uint8_t const* srcPixels,
         int32_t srcPitch, SurfaceRect const& srcRect, bool keyed, uint32_t key, uint32_t colorBits)
     {
@@ -55,8 +55,8 @@ namespace {
         for (int y = 0; y < height; ++y, fy += stepY) {
             auto* dest = reinterpret_cast<Pixel*>(destPixels + static_cast<size_t>(destRect.m_Top + y) * destPitch)
                 + destRect.m_Left;
-            auto const* src = reinterpret_cast<Pixel const*>(
-                                  srcPixels + static_cast<size_t>(srcRect.m_Top + (fy >> 16)) * srcPitch)
+            auto const* src
+                = reinterpret_cast<Pixel const*>(srcPixels + static_cast<size_t>(srcRect.m_Top + (fy >> 16)) * srcPitch)
                 + srcRect.m_Left;
             CopyRow(dest, src, width, startX, stepX, keyed, key, colorBits);
         }
@@ -66,11 +66,11 @@ namespace {
 PixelFormatInfo GetPixelFormatInfo(PixelLayout layout)
 {
     switch (layout) {
-    case PixelLayout::RGB565: return PixelFormatInfo { 16, 0xF800, 0x07E0, 0x001F };
-    case PixelLayout::RGB555: return PixelFormatInfo { 16, 0x7C00, 0x03E0, 0x001F };
+    case PixelLayout::RGB565: return PixelFormatInfo{ 16, 0xF800, 0x07E0, 0x001F };
+    case PixelLayout::RGB555: return PixelFormatInfo{ 16, 0x7C00, 0x03E0, 0x001F };
     case PixelLayout::XRGB8888: break;
     }
-    return PixelFormatInfo {};
+    return PixelFormatInfo{};
 }
 
 Surface::Surface(int width, int height, PixelLayout layout, int32_t pitch)
@@ -102,7 +102,7 @@ ResultCode Surface::Create(int width, int height, PixelLayout layout, std::share
 
 LockedSurface Surface::Describe() const
 {
-    return LockedSurface { nullptr, m_Pitch, m_Width, m_Height, GetFormat() };
+    return LockedSurface{ nullptr, m_Pitch, m_Width, m_Height, GetFormat() };
 }
 
 ResultCode Surface::Lock(LockedSurface& out)
@@ -143,8 +143,8 @@ ResultCode Surface::Blt(SurfaceRect const* destRect, Surface* source, SurfaceRec
 {
     if (!source)
         return DDERR_INVALIDPARAMS;
-    SurfaceRect dest = destRect ? *destRect : SurfaceRect { 0, 0, m_Width, m_Height };
-    SurfaceRect src = srcRect ? *srcRect : SurfaceRect { 0, 0, source->m_Width, source->m_Height };
+    SurfaceRect dest = destRect ? *destRect : SurfaceRect{ 0, 0, m_Width, m_Height };
+    SurfaceRect src = srcRect ? *srcRect : SurfaceRect{ 0, 0, source->m_Width, source->m_Height };
     if (!InsideSurface(dest, m_Width, m_Height) || !InsideSurface(src, source->m_Width, source->m_Height))
         return DDERR_INVALIDRECT;
     if (source->m_Layout != m_Layout)
@@ -165,11 +165,11 @@ ResultCode Surface::Blt(SurfaceRect const* destRect, Surface* source, SurfaceRec
     }
     uint32_t colorBits = ColorBits(m_Layout);
     if (m_Layout == PixelLayout::XRGB8888)
-        BltRows<uint32_t>(m_Pixels.data(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed,
-            source->m_ColorKey, colorBits);
+        BltRows<uint32_t>(
+            m_Pixels.data(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed, source->m_ColorKey, colorBits);
     else
-        BltRows<uint16_t>(m_Pixels.data(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed,
-            source->m_ColorKey, colorBits);
+        BltRows<uint16_t>(
+            m_Pixels.data(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed, source->m_ColorKey, colorBits);
     Changed(dest);
     return DD_OK;
 }
@@ -181,7 +181,7 @@ ResultCode Surface::SwapPixels(Surface& a, Surface& b)
     if (a.m_LockCount > 0 || b.m_LockCount > 0)
         return DDERR_SURFACEBUSY;
     a.m_Pixels.swap(b.m_Pixels);
-    SurfaceRect whole { 0, 0, a.m_Width, a.m_Height };
+    SurfaceRect whole{ 0, 0, a.m_Width, a.m_Height };
     a.Changed(whole);
     b.Changed(whole);
     return DD_OK;

@@ -8,8 +8,8 @@ namespace plat {
 
 namespace {
 
-// How far the nice value drops: two steps, as "highest" is two above normal.
-constexpr int HighPriorityStep = 2;
+    // How far the nice value drops: two steps, as "highest" is two above normal.
+    constexpr int HighPriorityStep = 2;
 
 }
 

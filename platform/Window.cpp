@@ -132,7 +132,7 @@ namespace {
 
     void Queue(Window* window, uint32_t message, uint32_t wParam, uint32_t lParam)
     {
-        sTranslated.push_back(Message { window, message, wParam, lParam });
+        sTranslated.push_back(Message{ window, message, wParam, lParam });
     }
 
     void QueueMouse(Window* window, uint32_t message, uint32_t wParam, int x, int y)
@@ -317,7 +317,7 @@ void Window::Show()
     // Without a display no window manager hands the new window the focus: it
     // is the only window there is, so it is active once shown.
     if (!wasVisible && !HasDisplay())
-        PostMessage(Message { this, WM_ACTIVATEAPP, 1, 0 });
+        PostMessage(Message{ this, WM_ACTIVATEAPP, 1, 0 });
 }
 
 void Window::Hide()
@@ -395,7 +395,7 @@ void Window::SetCapture(bool capture)
 void Window::SetTimer(uint32_t id, uint32_t intervalMs)
 {
     KillTimer(id);
-    m_Timers.push_back(Timer { id, intervalMs, GetTickCount() + intervalMs });
+    m_Timers.push_back(Timer{ id, intervalMs, GetTickCount() + intervalMs });
 }
 
 void Window::KillTimer(uint32_t id)
@@ -435,7 +435,7 @@ bool PeekMessage(Message& message)
             if (static_cast<int32_t>(now - timer.m_NextTick) >= 0) {
                 // A late tick is not repeated: the next one is an interval from now.
                 timer.m_NextTick = now + timer.m_Interval;
-                message = Message { window, WM_TIMER, timer.m_Id, 0 };
+                message = Message{ window, WM_TIMER, timer.m_Id, 0 };
                 return true;
             }
         }
@@ -451,7 +451,8 @@ void PostMessage(Message const& message)
 void DiscardMessages(Window* window)
 {
     auto drop = [window](std::deque<Message>& queue) {
-        queue.erase(std::remove_if(queue.begin(), queue.end(), [window](Message const& m) { return m.m_Window == window; }),
+        queue.erase(
+            std::remove_if(queue.begin(), queue.end(), [window](Message const& m) { return m.m_Window == window; }),
             queue.end());
     };
     drop(sPosted);
@@ -478,7 +479,7 @@ WindowRect GetWorkArea()
 {
     SDL_Rect area;
     if (StartVideo() && SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0)
-        return WindowRect { area.x, area.y, area.w, area.h };
+        return WindowRect{ area.x, area.y, area.w, area.h };
     WindowRect desktop;
     GetDesktopSize(desktop.m_Width, desktop.m_Height);
     return desktop;

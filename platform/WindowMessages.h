@@ -92,17 +92,17 @@ enum : uint32_t {
     VK_F12 = 0x7B,
     VK_NUMLOCK = 0x90,
     VK_SCROLL = 0x91,
-    VK_OEM_1 = 0xBA,      // ;
-    VK_OEM_PLUS = 0xBB,   // =
-    VK_OEM_COMMA = 0xBC,  // ,
-    VK_OEM_MINUS = 0xBD,  // -
+    VK_OEM_1 = 0xBA, // ;
+    VK_OEM_PLUS = 0xBB, // =
+    VK_OEM_COMMA = 0xBC, // ,
+    VK_OEM_MINUS = 0xBD, // -
     VK_OEM_PERIOD = 0xBE, // .
-    VK_OEM_2 = 0xBF,      // /
-    VK_OEM_3 = 0xC0,      // `
-    VK_OEM_4 = 0xDB,      // [
-    VK_OEM_5 = 0xDC,      // backslash
-    VK_OEM_6 = 0xDD,      // ]
-    VK_OEM_7 = 0xDE,      // '
+    VK_OEM_2 = 0xBF, // /
+    VK_OEM_3 = 0xC0, // `
+    VK_OEM_4 = 0xDB, // [
+    VK_OEM_5 = 0xDC, // backslash
+    VK_OEM_6 = 0xDD, // ]
+    VK_OEM_7 = 0xDE, // '
 };
 
 // A mouse position as a message's lParam: x in the low, y in the high 16 bits.
@@ -110,7 +110,13 @@ constexpr uint32_t MakePositionParam(int x, int y)
 {
     return (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16);
 }
-constexpr int PositionParamX(uint32_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-constexpr int PositionParamY(uint32_t lParam) { return static_cast<int16_t>(lParam >> 16); }
+constexpr int PositionParamX(uint32_t lParam)
+{
+    return static_cast<int16_t>(lParam & 0xFFFF);
+}
+constexpr int PositionParamY(uint32_t lParam)
+{
+    return static_cast<int16_t>(lParam >> 16);
+}
 
 }

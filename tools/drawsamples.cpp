@@ -13,7 +13,8 @@ namespace {
 
 uint32_t Rgb(double red, double green, double blue, double alpha = 1)
 {
-    auto byte = [](double value) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(value, 0), 1) * 255)); };
+    auto byte
+        = [](double value) { return static_cast<uint32_t>(std::lround(std::fmin(std::fmax(value, 0), 1) * 255)); };
     return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
 }
 
@@ -85,17 +86,21 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string folder = argv[1];
-    bool ok = Report(folder + "/logo.png", ImageLib::WritePNG((folder + "/logo.png").c_str(), ImageTest::MakeImage(256, 128, Logo).get()));
-    ok &= Report(folder + "/scene.jpg", ImageLib::WriteJPEG((folder + "/scene.jpg").c_str(), ImageTest::MakeImage(320, 200, Scene).get()));
-    ok &= Report(folder + "/badge.jpg", ImageLib::WriteJPEG((folder + "/badge.jpg").c_str(), ImageTest::MakeImage(96, 96, BadgeColour).get()));
-    ok &= Report(folder + "/_badge.jpg", ImageLib::WriteJPEG((folder + "/_badge.jpg").c_str(), ImageTest::MakeImage(96, 96, BadgeMask).get()));
+    bool ok = Report(folder + "/logo.png",
+        ImageLib::WritePNG((folder + "/logo.png").c_str(), ImageTest::MakeImage(256, 128, Logo).get()));
+    ok &= Report(folder + "/scene.jpg",
+        ImageLib::WriteJPEG((folder + "/scene.jpg").c_str(), ImageTest::MakeImage(320, 200, Scene).get()));
+    ok &= Report(folder + "/badge.jpg",
+        ImageLib::WriteJPEG((folder + "/badge.jpg").c_str(), ImageTest::MakeImage(96, 96, BadgeColour).get()));
+    ok &= Report(folder + "/_badge.jpg",
+        ImageLib::WriteJPEG((folder + "/_badge.jpg").c_str(), ImageTest::MakeImage(96, 96, BadgeMask).get()));
 
     auto tiles = ImageTest::MakeImage(64, 64, Tiles);
     ImageTest::WriteBytes(folder + "/tiles.tga", ImageTest::EncodeTga(64, 64, 32, 0x28, ImageTest::Pixels(*tiles)));
     ok &= Report(folder + "/tiles.tga", ImageLib::ReadTGAImage((folder + "/tiles.tga").c_str()) != nullptr);
 
     ImageTest::GifFile gif;
-    gif.m_GlobalTable = {0x000000, 0x1060A0, 0x80C8F0, 0xFFFFFF};
+    gif.m_GlobalTable = { 0x000000, 0x1060A0, 0x80C8F0, 0xFFFFFF };
     ImageTest::GifFrame frame;
     frame.m_Width = 64;
     frame.m_Height = 64;
@@ -106,7 +111,7 @@ int main(int argc, char** argv)
         for (int x = 0; x < 64; ++x)
             frame.m_Indices.push_back(Flake(x, y));
     }
-    gif.m_Frames = {frame};
+    gif.m_Frames = { frame };
     ImageTest::WriteBytes(folder + "/flake.gif", ImageTest::EncodeGif(gif));
     ok &= Report(folder + "/flake.gif", ImageLib::ReadGIFImage((folder + "/flake.gif").c_str()) != nullptr);
     return ok ? 0 : 1;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/graphics/imagefile/ImageLib.h"
-#include "engine/support/pak/PakInterface.h"
 #include "engine/support/StringHelpers.h"
+#include "engine/support/pak/PakInterface.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellFolders.h"
 
@@ -22,14 +22,14 @@ char const* const kProduct = "Floeward 2";
 char const* const kImagePattern = "images\\*";
 char const* const kSheetName = "contact-sheet.png";
 
-constexpr int kCell = 160;   // each picture is fitted into a square cell
+constexpr int kCell = 160; // each picture is fitted into a square cell
 constexpr int kMargin = 8;
 constexpr int kColumns = 4;
 constexpr uint32_t kBackground = 0xFF303840;
 
 bool IsImageName(std::string const& name)
 {
-    static std::set<std::string> const extensions = {".TGA", ".JPG", ".PNG", ".GIF", ".J2K", ".JP2"};
+    static std::set<std::string> const extensions = { ".TGA", ".JPG", ".PNG", ".GIF", ".J2K", ".JP2" };
     size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0)
         return false;
@@ -61,7 +61,8 @@ std::vector<std::string> ListImages()
 // Blends the picture, scaled to fit, into its cell over a checkerboard that shows its transparency.
 void DrawCell(ImageLib::Image& sheet, ImageLib::Image const& picture, int left, int top)
 {
-    double scale = std::min({1.0, static_cast<double>(kCell) / picture.GetWidth(), static_cast<double>(kCell) / picture.GetHeight()});
+    double scale = std::min(
+        { 1.0, static_cast<double>(kCell) / picture.GetWidth(), static_cast<double>(kCell) / picture.GetHeight() });
     int width = std::max(1, static_cast<int>(picture.GetWidth() * scale));
     int height = std::max(1, static_cast<int>(picture.GetHeight() * scale));
     left += (kCell - width) / 2;
@@ -91,7 +92,8 @@ int main()
     ImageLib::LoadJpeg2000Codec();
     plat::DirectoryEntry archive;
     if (plat::GetFileInfo("main.pak", archive))
-        std::printf("main.pak: %s\n", gPakInterface->AddPakFile("main.pak") ? "added" : "refused, reading the folder instead");
+        std::printf(
+            "main.pak: %s\n", gPakInterface->AddPakFile("main.pak") ? "added" : "refused, reading the folder instead");
     else
         std::printf("no main.pak here: reading the folder %s\n", plat::GetCurrentDirectory().c_str());
 
@@ -114,9 +116,11 @@ int main()
     int columns = std::min(count, kColumns);
     int rows = (count + kColumns - 1) / kColumns;
     ImageLib::Image sheet(kMargin + columns * (kCell + kMargin), kMargin + rows * (kCell + kMargin));
-    std::fill(sheet.GetBits(), sheet.GetBits() + static_cast<size_t>(sheet.GetWidth()) * sheet.GetHeight(), kBackground);
+    std::fill(
+        sheet.GetBits(), sheet.GetBits() + static_cast<size_t>(sheet.GetWidth()) * sheet.GetHeight(), kBackground);
     for (int i = 0; i < count; ++i)
-        DrawCell(sheet, *pictures[i], kMargin + i % kColumns * (kCell + kMargin), kMargin + i / kColumns * (kCell + kMargin));
+        DrawCell(sheet, *pictures[i], kMargin + i % kColumns * (kCell + kMargin),
+            kMargin + i / kColumns * (kCell + kMargin));
 
     std::string folder = plat::GetUserDataFolder(kCompany, kProduct);
     if (folder.empty() || !plat::MakePrivateFolders(folder)) {
@@ -128,6 +132,7 @@ int main()
         std::printf("cannot write the contact sheet %s\n", path.c_str());
         return 1;
     }
-    std::printf("contact sheet of %d pictures (%d x %d) written to %s\n", count, sheet.GetWidth(), sheet.GetHeight(), path.c_str());
+    std::printf("contact sheet of %d pictures (%d x %d) written to %s\n", count, sheet.GetWidth(), sheet.GetHeight(),
+        path.c_str());
     return 0;
 }

@@ -163,25 +163,17 @@ int main(int argc, char** argv)
         widths += separator + std::to_string(glyph.m_Advance);
     }
     std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + ", " + std::to_string(pointSize)
-        + " points (" + std::to_string(pixelHeight) + " pixels), drawn by tools/fontgen.\n"
-        + "SetDefaultPointSize " + std::to_string(pointSize) + ";\n"
-        + "CreateLayer Main;\n"
-        + "LayerSetImage Main '" + name + ".png';\n"
-        + "LayerSetPointSize Main " + std::to_string(pointSize) + ";\n"
-        + "LayerSetAscent Main " + std::to_string(rasterizer->GetAscent()) + ";\n"
-        + "LayerSetHeight Main " + std::to_string(rasterizer->GetHeight()) + ";\n"
-        + "Define Chars (" + chars + ");\n"
-        + "Define Rects (" + rects + ");\n"
-        + "Define Offsets (" + offsets + ");\n"
-        + "Define Widths (" + widths + ");\n"
-        + "LayerSetImageMap Main Chars Rects;\n"
-        + "LayerSetCharOffsets Main Chars Offsets;\n"
+        + " points (" + std::to_string(pixelHeight) + " pixels), drawn by tools/fontgen.\n" + "SetDefaultPointSize "
+        + std::to_string(pointSize) + ";\n" + "CreateLayer Main;\n" + "LayerSetImage Main '" + name + ".png';\n"
+        + "LayerSetPointSize Main " + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main "
+        + std::to_string(rasterizer->GetAscent()) + ";\n" + "LayerSetHeight Main "
+        + std::to_string(rasterizer->GetHeight()) + ";\n" + "Define Chars (" + chars + ");\n" + "Define Rects (" + rects
+        + ");\n" + "Define Offsets (" + offsets + ");\n" + "Define Widths (" + widths + ");\n"
+        + "LayerSetImageMap Main Chars Rects;\n" + "LayerSetCharOffsets Main Chars Offsets;\n"
         + "LayerSetCharWidths Main Chars Widths;\n"
         + "# The shadow: the same glyphs in half-transparent black, under every main glyph.\n"
-        + "CreateLayerFrom Shadow Main;\n"
-        + "LayerSetColorMult Shadow (0 0 0 0.5);\n"
-        + "LayerSetOffset Shadow (1 1);\n"
-        + "LayerSetBaseOrder Shadow -1;\n";
+        + "CreateLayerFrom Shadow Main;\n" + "LayerSetColorMult Shadow (0 0 0 0.5);\n"
+        + "LayerSetOffset Shadow (1 1);\n" + "LayerSetBaseOrder Shadow -1;\n";
     std::string descriptorPath = folder + "/" + name + ".txt";
     std::ofstream file(descriptorPath, std::ios::binary);
     file << descriptor;

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
             images[1]->GetWidth(), images[1]->GetHeight());
     } else {
         std::printf("first difference at (%d, %d): 0x%08X vs 0x%08X; %lld pixels differ\n", difference.m_FirstX,
-            difference.m_FirstY, difference.m_FirstA, difference.m_FirstB, static_cast<long long>(difference.m_DifferingPixels));
+            difference.m_FirstY, difference.m_FirstA, difference.m_FirstB,
+            static_cast<long long>(difference.m_DifferingPixels));
     }
     return 1;
 }

@@ -64,86 +64,95 @@ std::vector<RenderCase> Cases()
     MemoryImage* s = sprite.get();
     Rect whole(0, 0, 24, 24);
     return {
-        { "fills", [](Graphics& g, MemoryImage&) {
-             g.SetColor(Color(255, 0, 0, 255));
-             g.FillRect(4, 4, 30, 20);
-             g.SetColor(Color(0, 255, 0, 128));
-             g.FillRect(20, 14, 30, 20);
-             g.SetColor(Color(0, 0, 255, 60));
-             g.FillRect(10, 26, 50, 30);
-             g.SetColor(Color(255, 255, 255, 255));
-             g.DrawRect(2, 2, 60, 58);
-         } },
-        { "lines", [](Graphics& g, MemoryImage& canvas) {
-             g.SetColor(Color(255, 255, 0, 255));
-             g.DrawLine(2, 2, 60, 30);
-             g.DrawLine(2, 60, 30, 4);
-             g.SetColor(Color(0, 255, 255, 120));
-             g.DrawLine(5, 40, 62, 50);
-             g.SetDrawMode(DRAWMODE_ADDITIVE);
-             g.SetColor(Color(200, 60, 60, 200));
-             g.DrawLine(10, 62, 62, 10);
-             g.SetDrawMode(DRAWMODE_NORMAL);
-             g.SetColor(Color(255, 255, 255, 255));
-             g.DrawLine(0, 20, 63, 20);
-             g.DrawLine(32, 0, 32, 63);
-             canvas.DrawLineAntialiased(3.5, 8.25, 58.75, 27.5, Color(255, 128, 0, 255), DRAWMODE_NORMAL);
-         } },
-        { "blits", [s, whole](Graphics& g, MemoryImage&) {
-             g.DrawImage(s, 4, 4);
-             g.SetDrawMode(DRAWMODE_ADDITIVE);
-             g.DrawImage(s, 34, 4);
-             g.SetDrawMode(DRAWMODE_NORMAL);
-             g.SetTintImages(true);
-             g.SetColor(Color(128, 128, 128, 255));
-             g.DrawImage(s, 4, 34);
-             g.SetColor(Color(255, 80, 20, 160));
-             g.DrawImage(s, 34, 34);
-             g.SetDrawMode(DRAWMODE_ADDITIVE);
-             g.DrawImageRegionMirrored(s, 20, 20, whole, true);
-         } },
-        { "stretch", [s](Graphics& g, MemoryImage&) {
-             g.SetFastStretch(true);
-             g.DrawImageStretched(s, 2, 2, 40, 28);
-             g.DrawImageStretched(s, 44, 2, 18, 12);
-             g.SetFastStretch(false);
-             g.DrawImageStretched(s, 2, 32, 40, 30);
-             g.DrawImageStretched(s, 44, 44, 17, 13);
-             g.DrawImageToRectMirrored(s, Rect(44, 16, 18, 26), Rect(0, 0, 24, 24), true);
-         } },
-        { "rotate", [s](Graphics& g, MemoryImage&) {
-             double const angles[4] = { 0.0, 0.4, 3.14159265 / 2, 2.5 };
-             for (int i = 0; i < 4; ++i)
-                 g.DrawImageRotated(s, 6 + (i % 2) * 30, 6 + (i / 2) * 30, angles[i]);
-             g.SetDrawMode(DRAWMODE_ADDITIVE);
-             g.DrawImageRotatedF(s, 20.5f, 20.25f, 0.8, 12.0f, 12.0f);
-         } },
-        { "transformed", [s, whole](Graphics& g, MemoryImage&) {
-             AffineTransform matrix;
-             matrix.Scale(1.5f, 0.75f);
-             matrix.Rotate(0.6f);
-             g.DrawImageTransformed(s, matrix, whole, 20, 20);
-             g.SetLinearFilter(true);
-             g.DrawImageTransformed(s, matrix, whole, 44, 44);
-             g.SetLinearFilter(false);
-             TriangleVertex triangles[2][3] = {
-                 { { 4, 40, 0, 0, 0xFFFF0000 }, { 30, 40, 1, 0, 0xFF00FF00 }, { 4, 62, 0, 1, 0xFF0000FF } },
-                 { { 30, 40, 1, 0, 0 }, { 30, 62, 1, 1, 0 }, { 4, 62, 0, 1, 0 } },
-             };
-             g.DrawTrianglesTextured(s, triangles, 2);
-         } },
-        { "box", [s](Graphics& g, MemoryImage&) {
-             g.DrawImageBox(Rect(0, 0, 24, 24), Rect(2, 2, 60, 30), s);
-             g.DrawImageBox(Rect(0, 0, 24, 24), Rect(8, 36, 17, 26), s);
-             g.DrawImageBox(Rect(0, 0, 24, 24), Rect(40, 40, 12, 12), s);
-         } },
-        { "text", [](Graphics& g, MemoryImage&) {
-             g.SetFont(&font);
-             g.SetColor(Color(255, 255, 255, 255));
-             g.DrawColorCodedString("^FF4040^red ^40FF40^green ^^ ^oldclr^old", 2, 8, 60, -1);
-             g.SetColor(Color(255, 255, 128, 255));
-             g.DrawWrappedText(Rect(2, 14, 60, 48), "word wrap ^80C0FF^into a narrow box^oldclr^ with\nnewlines", -1, 0);
-         } },
+        { "fills",
+            [](Graphics& g, MemoryImage&) {
+                g.SetColor(Color(255, 0, 0, 255));
+                g.FillRect(4, 4, 30, 20);
+                g.SetColor(Color(0, 255, 0, 128));
+                g.FillRect(20, 14, 30, 20);
+                g.SetColor(Color(0, 0, 255, 60));
+                g.FillRect(10, 26, 50, 30);
+                g.SetColor(Color(255, 255, 255, 255));
+                g.DrawRect(2, 2, 60, 58);
+            } },
+        { "lines",
+            [](Graphics& g, MemoryImage& canvas) {
+                g.SetColor(Color(255, 255, 0, 255));
+                g.DrawLine(2, 2, 60, 30);
+                g.DrawLine(2, 60, 30, 4);
+                g.SetColor(Color(0, 255, 255, 120));
+                g.DrawLine(5, 40, 62, 50);
+                g.SetDrawMode(DRAWMODE_ADDITIVE);
+                g.SetColor(Color(200, 60, 60, 200));
+                g.DrawLine(10, 62, 62, 10);
+                g.SetDrawMode(DRAWMODE_NORMAL);
+                g.SetColor(Color(255, 255, 255, 255));
+                g.DrawLine(0, 20, 63, 20);
+                g.DrawLine(32, 0, 32, 63);
+                canvas.DrawLineAntialiased(3.5, 8.25, 58.75, 27.5, Color(255, 128, 0, 255), DRAWMODE_NORMAL);
+            } },
+        { "blits",
+            [s, whole](Graphics& g, MemoryImage&) {
+                g.DrawImage(s, 4, 4);
+                g.SetDrawMode(DRAWMODE_ADDITIVE);
+                g.DrawImage(s, 34, 4);
+                g.SetDrawMode(DRAWMODE_NORMAL);
+                g.SetTintImages(true);
+                g.SetColor(Color(128, 128, 128, 255));
+                g.DrawImage(s, 4, 34);
+                g.SetColor(Color(255, 80, 20, 160));
+                g.DrawImage(s, 34, 34);
+                g.SetDrawMode(DRAWMODE_ADDITIVE);
+                g.DrawImageRegionMirrored(s, 20, 20, whole, true);
+            } },
+        { "stretch",
+            [s](Graphics& g, MemoryImage&) {
+                g.SetFastStretch(true);
+                g.DrawImageStretched(s, 2, 2, 40, 28);
+                g.DrawImageStretched(s, 44, 2, 18, 12);
+                g.SetFastStretch(false);
+                g.DrawImageStretched(s, 2, 32, 40, 30);
+                g.DrawImageStretched(s, 44, 44, 17, 13);
+                g.DrawImageToRectMirrored(s, Rect(44, 16, 18, 26), Rect(0, 0, 24, 24), true);
+            } },
+        { "rotate",
+            [s](Graphics& g, MemoryImage&) {
+                double const angles[4] = { 0.0, 0.4, 3.14159265 / 2, 2.5 };
+                for (int i = 0; i < 4; ++i)
+                    g.DrawImageRotated(s, 6 + (i % 2) * 30, 6 + (i / 2) * 30, angles[i]);
+                g.SetDrawMode(DRAWMODE_ADDITIVE);
+                g.DrawImageRotatedF(s, 20.5f, 20.25f, 0.8, 12.0f, 12.0f);
+            } },
+        { "transformed",
+            [s, whole](Graphics& g, MemoryImage&) {
+                AffineTransform matrix;
+                matrix.Scale(1.5f, 0.75f);
+                matrix.Rotate(0.6f);
+                g.DrawImageTransformed(s, matrix, whole, 20, 20);
+                g.SetLinearFilter(true);
+                g.DrawImageTransformed(s, matrix, whole, 44, 44);
+                g.SetLinearFilter(false);
+                TriangleVertex triangles[2][3] = {
+                    { { 4, 40, 0, 0, 0xFFFF0000 }, { 30, 40, 1, 0, 0xFF00FF00 }, { 4, 62, 0, 1, 0xFF0000FF } },
+                    { { 30, 40, 1, 0, 0 }, { 30, 62, 1, 1, 0 }, { 4, 62, 0, 1, 0 } },
+                };
+                g.DrawTrianglesTextured(s, triangles, 2);
+            } },
+        { "box",
+            [s](Graphics& g, MemoryImage&) {
+                g.DrawImageBox(Rect(0, 0, 24, 24), Rect(2, 2, 60, 30), s);
+                g.DrawImageBox(Rect(0, 0, 24, 24), Rect(8, 36, 17, 26), s);
+                g.DrawImageBox(Rect(0, 0, 24, 24), Rect(40, 40, 12, 12), s);
+            } },
+        { "text",
+            [](Graphics& g, MemoryImage&) {
+                g.SetFont(&font);
+                g.SetColor(Color(255, 255, 255, 255));
+                g.DrawColorCodedString("^FF4040^red ^40FF40^green ^^ ^oldclr^old", 2, 8, 60, -1);
+                g.SetColor(Color(255, 255, 128, 255));
+                g.DrawWrappedText(
+                    Rect(2, 14, 60, 48), "word wrap ^80C0FF^into a narrow box^oldclr^ with\nnewlines", -1, 0);
+            } },
     };
 }
 

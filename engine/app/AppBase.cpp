@@ -1,8 +1,8 @@
 #include "engine/app/AppBase.h"
 
-#include "engine/graphics/rows/AddClampTable.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/rows/AddClampTable.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
@@ -243,6 +243,5 @@ void AppBase::SetCursor(int cursorNum)
     m_CursorNum = cursorNum;
     EnforceCursor();
 }
-
 
 }

@@ -55,7 +55,11 @@ extern AppBase* gAppBase;
 // single instance, window, sound), Start (loading thread, main loop until
 // shutdown), destruction. Everything runs on the main thread unless a comment
 // says otherwise; the loading thread shares only the atomic flags and counters.
-class AppBase : public ButtonListener, public DialogListener, public ImageHost, public DisplayHost, public ResourceHost {
+class AppBase : public ButtonListener,
+                public DialogListener,
+                public ImageHost,
+                public DisplayHost,
+                public ResourceHost {
 public:
     AppBase();
     ~AppBase() override;
@@ -326,11 +330,11 @@ public:
     bool m_SingleInstance = true;
     std::string m_NotifyMessageName;
     // Saturation of additive sums on memory images: entry i is min(i, 255).
-    std::array<uint8_t, 512> m_AddClampTable {};
+    std::array<uint8_t, 512> m_AddClampTable{};
     std::unique_ptr<WidgetManager> m_WidgetManager;
     uint64_t m_PrimaryThreadId = 0;
     bool m_SEHOccurred = false;
-    std::atomic<bool> m_Shutdown { false };
+    std::atomic<bool> m_Shutdown{ false };
     bool m_ExitToTop = false;
     bool m_IsWindowed = true;
     bool m_IsPhysWindowed = true;
@@ -352,7 +356,7 @@ public:
     std::unique_ptr<MusicInterface> m_MusicInterface;
     bool m_SaveRegistryAtExit = false;
     std::string m_ProductVersion;
-    std::array<Image*, 13> m_CursorImages {};
+    std::array<Image*, 13> m_CursorImages{};
     // The system cursor shown instead of own images (set by the movie host), borrowed.
     plat::Cursor* m_OverrideCursor = nullptr;
     std::unique_ptr<plat::Cursor> m_HandCursor;
@@ -361,7 +365,7 @@ public:
     std::array<std::unique_ptr<plat::Cursor>, 9> m_SystemCursors;
     bool m_SysCursorShown = true;
     // Moves the software cursor every 10 ms; Shutdown waits for it.
-    std::atomic<bool> m_CursorThreadRunning { false };
+    std::atomic<bool> m_CursorThreadRunning{ false };
     std::thread m_CursorThread;
     bool m_OpeningURL = false;
     bool m_ShutdownOnURLOpen = false;
@@ -376,7 +380,7 @@ public:
     std::set<MemoryImage*> m_MemoryImageSet;
     std::map<std::pair<std::string, std::string>, SharedImageEntry> m_SharedImageMap;
     // A shared image lost its last handle (also set from the loading thread).
-    std::atomic<bool> m_CleanSharedImages { false };
+    std::atomic<bool> m_CleanSharedImages{ false };
     int32_t m_NonDrawCount = 0;
     int32_t m_FrameTime = 10;
     bool m_IsDrawing = false;
@@ -389,7 +393,7 @@ public:
     uint32_t m_LastUserInputTick = 0;
     int32_t m_SleepCount = 0;
     // Read by the cursor thread.
-    std::atomic<int32_t> m_DrawCount { 0 };
+    std::atomic<int32_t> m_DrawCount{ 0 };
     int32_t m_UpdateCount = 0;
     int32_t m_UpdateAppState = 0;
     int32_t m_UpdateAppDepth = 0;
@@ -400,7 +404,7 @@ public:
     bool m_FastForwardStep = false;
     uint32_t m_LastDrawTick = 0;
     // Read by the cursor thread.
-    std::atomic<uint32_t> m_NextDrawTick { 0 };
+    std::atomic<uint32_t> m_NextDrawTick{ 0 };
     uint32_t m_LastFastForwardDrawTick = 0;
     // Debug single-step: 0 off, 1 do one step, 2 stopped.
     int32_t m_StepMode = 0;
@@ -423,16 +427,16 @@ public:
     int32_t m_ShowFPSMode = 0;
     int32_t m_ScreenBltTime = 0;
     bool m_AutoStartLoadingThread = true;
-    std::atomic<bool> m_LoadingThreadStarted { false };
-    std::atomic<bool> m_LoadingThreadCompleted { false };
+    std::atomic<bool> m_LoadingThreadStarted{ false };
+    std::atomic<bool> m_LoadingThreadCompleted{ false };
     bool m_LoadingCompletedHandled = false;
     bool m_LoaderPriority = false;
-    std::atomic<bool> m_ShutdownRequested { false };
+    std::atomic<bool> m_ShutdownRequested{ false };
     bool m_CustomCursorsEnabled = false;
     bool m_ForceRedraw = false;
     bool m_LastShutdownWasGraceful = true;
-    std::atomic<int32_t> m_NumLoadingThreadTasks { 0 };
-    std::atomic<int32_t> m_CompletedLoadingThreadTasks { 0 };
+    std::atomic<int32_t> m_NumLoadingThreadTasks{ 0 };
+    std::atomic<int32_t> m_CompletedLoadingThreadTasks{ 0 };
     bool m_RecordingDemoBuffer = false;
     bool m_PlayingDemoBuffer = false;
     bool m_ClosedByUser = false;
@@ -445,8 +449,8 @@ public:
     bool m_DemoShortForm = false;
     int32_t m_DemoCommand = 0;
     // Read by the cursor thread during a replay.
-    std::atomic<int32_t> m_LastDemoMouseX { 0 };
-    std::atomic<int32_t> m_LastDemoMouseY { 0 };
+    std::atomic<int32_t> m_LastDemoMouseX{ 0 };
+    std::atomic<int32_t> m_LastDemoMouseY{ 0 };
     bool m_DemoLoadingDone = false;
     // The replay met a damaged or diverging stream and stopped reading it.
     bool m_DemoBroken = false;
@@ -471,7 +475,7 @@ public:
     bool m_GrowBufferToAspect = false;
     Rect m_ScreenBounds;
     bool m_AspectModeEnabled = false;
-    Ratio m_AspectRatio { 4, 3 };
+    Ratio m_AspectRatio{ 4, 3 };
     std::map<std::string, std::u16string> m_StringTable;
     std::unique_ptr<ResourceManager> m_ResourceManager;
     // Guards the image set and the shared images against the loading thread

@@ -59,8 +59,8 @@ void AppBase::ConvertHSLToRGB(uint32_t const* source, uint32_t* destination, int
 {
     for (int i = 0; i < count; ++i) {
         uint32_t hsl = source[i];
-        uint32_t rgb = HSLToRGB(static_cast<int>(hsl & 0xFF), static_cast<int>((hsl >> 8) & 0xFF),
-            static_cast<int>((hsl >> 16) & 0xFF));
+        uint32_t rgb = HSLToRGB(
+            static_cast<int>(hsl & 0xFF), static_cast<int>((hsl >> 8) & 0xFF), static_cast<int>((hsl >> 16) & 0xFF));
         destination[i] = (hsl & 0xFF000000u) | (rgb & 0x00FFFFFFu);
     }
 }
@@ -69,8 +69,8 @@ void AppBase::ConvertRGBToHSL(uint32_t const* source, uint32_t* destination, int
 {
     for (int i = 0; i < count; ++i) {
         uint32_t rgb = source[i];
-        uint32_t hsl = RGBToHSL(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-            static_cast<int>(rgb & 0xFF));
+        uint32_t hsl = RGBToHSL(
+            static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF));
         destination[i] = (rgb & 0xFF000000u) | (hsl & 0x00FFFFFFu);
     }
 }

@@ -405,7 +405,8 @@ void AppBase::DemoSyncBuffer(Buffer* buffer)
         if (!TakeDemoEvent(DEMO_SYNC_BUFFER, event))
             return;
         buffer->Clear();
-        buffer->AssignBytes(reinterpret_cast<uint8_t const*>(event.m_Data.data()), static_cast<int32_t>(event.m_Data.size()));
+        buffer->AssignBytes(
+            reinterpret_cast<uint8_t const*>(event.m_Data.data()), static_cast<int32_t>(event.m_Data.size()));
         buffer->RewindRead();
     }
 }
@@ -451,7 +452,7 @@ int AppBase::GetLastDemoNumber(int maxFiles, bool deleteOldest)
 
 void AppBase::AddDemoMarker(std::string const& name)
 {
-    m_DemoMarkers.push_back(DemoMarker { name, m_UpdateCount });
+    m_DemoMarkers.push_back(DemoMarker{ name, m_UpdateCount });
 }
 
 }

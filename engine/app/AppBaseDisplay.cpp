@@ -56,9 +56,9 @@ int AppBase::InitDDInterface()
     int result = m_DDInterface->Init(m_HWnd.get(), m_IsPhysWindowed);
     RecordScreenMode();
     if (result == DDInterface::RESULT_OK) {
-        m_ScreenBounds = Rect((m_Width - m_DDInterface->m_DisplayWidth) / 2,
-            (m_Height - m_DDInterface->m_DisplayHeight) / 2, m_DDInterface->m_DisplayWidth,
-            m_DDInterface->m_DisplayHeight);
+        m_ScreenBounds
+            = Rect((m_Width - m_DDInterface->m_DisplayWidth) / 2, (m_Height - m_DDInterface->m_DisplayHeight) / 2,
+                m_DDInterface->m_DisplayWidth, m_DDInterface->m_DisplayHeight);
         m_WidgetManager->SetMouseRects(m_ScreenBounds, m_DDInterface->m_PresentationRect);
         PostDDInterfaceInitHook();
     }

@@ -347,7 +347,7 @@ bool AppBase::ScreenSaverFilter(Message const& message, int32_t* result)
     if (wakes && message.m_Window == m_HWnd.get()) {
         // The screen saver ends: the window is asked to close.
         m_ScreenSaverClosing = true;
-        PostMessage(Message { m_HWnd.get(), WM_CLOSE, 0, 0 });
+        PostMessage(Message{ m_HWnd.get(), WM_CLOSE, 0, 0 });
     }
     return false;
 }

@@ -215,8 +215,8 @@ bool AppBase::Process(bool allowSleep)
     bool decideDraw = m_UpdateAppState != Decide && m_UpdateAppState != AfterUpdate;
     if (m_UpdateAppState == Decide) {
         ++m_NonDrawCount;
-        bool capped = m_NonDrawCount >= static_cast<int32_t>(std::ceil(m_UpdateMultiplier * 10))
-            && m_LoadingCompletedHandled;
+        bool capped
+            = m_NonDrawCount >= static_cast<int32_t>(std::ceil(m_UpdateMultiplier * 10)) && m_LoadingCompletedHandled;
         bool due = false;
         if (!capped) {
             if (vsynced)

@@ -326,7 +326,8 @@ SharedImageHandle AppBase::GetSharedImage(std::string const& path, std::string c
     bool created = false;
     {
         ScopedLock lock(ImageLock());
-        auto [position, inserted] = m_SharedImageMap.try_emplace(std::make_pair(StringToUpper(path), StringToUpper(variant)));
+        auto [position, inserted]
+            = m_SharedImageMap.try_emplace(std::make_pair(StringToUpper(path), StringToUpper(variant)));
         entry = &position->second;
         created = inserted;
         handle = entry;

@@ -13,8 +13,8 @@ namespace Engine {
 namespace {
     // The key path and the value name of a value name that may address a sub-key
     // ("Test3D\RuntimeError").
-    void SplitValueName(std::string const& regKey, std::string const& valueName, std::string& keyPath,
-        std::string& name)
+    void SplitValueName(
+        std::string const& regKey, std::string const& valueName, std::string& keyPath, std::string& name)
     {
         keyPath = RemoveTrailingSlash(regKey);
         size_t slash = valueName.rfind('\\');
@@ -52,8 +52,8 @@ void AppBase::RegistryWrite(std::string const& valueName, uint32_t type, uint8_t
 
 void AppBase::RegistryWriteString(std::string const& valueName, std::string const& text)
 {
-    RegistryWrite(valueName, plat::REG_SZ, reinterpret_cast<uint8_t const*>(text.data()),
-        static_cast<uint32_t>(text.size()));
+    RegistryWrite(
+        valueName, plat::REG_SZ, reinterpret_cast<uint8_t const*>(text.data()), static_cast<uint32_t>(text.size()));
 }
 
 void AppBase::RegistryWriteInteger(std::string const& valueName, int32_t value)
@@ -115,7 +115,8 @@ bool AppBase::RegistryReadInteger(std::string const& valueName, int32_t* value)
     uint32_t size = sizeof bytes;
     if (!RegistryReadKey(valueName, &type, bytes, &size) || type != plat::REG_DWORD || size != 4)
         return false;
-    *value = static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    *value
+        = static_cast<int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
     return true;
 }
 

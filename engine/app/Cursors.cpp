@@ -21,7 +21,10 @@ namespace {
     // The two hands, drawn from the top-left corner of their 32 x 32 cells:
     // 'X' black outline, '.' white fill, anything else transparent.
     char const* const kHand[] = {
-        "", "", "", "",
+        "",
+        "",
+        "",
+        "",
         "          XX",
         "         X..X",
         "         X..X",
@@ -41,7 +44,12 @@ namespace {
         "         XXXXXXXXXX",
     };
     char const* const kDraggingHand[] = {
-        "", "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
+        "",
         "           XX XX XX",
         "          X..X..X..X",
         "          X..X..X..XXX",
@@ -57,7 +65,7 @@ namespace {
         "          XXXXXXXXXX",
     };
 
-    template<size_t Rows>
+    template <size_t Rows>
     std::unique_ptr<plat::Cursor> MakeHand(char const* const (&rows)[Rows], int hotX, int hotY)
     {
         std::vector<uint8_t> andPlane(32 * 4, 0xFF);
@@ -139,8 +147,8 @@ void AppBase::EnforceCursor()
         m_SysCursorShown = true;
         return;
     }
-    Image* own = m_CursorNum >= 0 && m_CursorNum < kCursorCount ? m_CursorImages[static_cast<size_t>(m_CursorNum)]
-                                                                : nullptr;
+    Image* own
+        = m_CursorNum >= 0 && m_CursorNum < kCursorCount ? m_CursorImages[static_cast<size_t>(m_CursorNum)] : nullptr;
     if (own && (m_PlayingDemoBuffer || m_CustomCursorsEnabled || m_CursorNum == kHideUnlessOwn)) {
         if (m_DDInterface->SetCursorImage(own))
             m_ForceRedraw = true;

@@ -58,8 +58,8 @@ namespace {
     }
 }
 
-bool ParseDemoFile(std::vector<uint8_t> const& bytes, std::string const& productVersion, DemoFile& file,
-    std::string& errorText)
+bool ParseDemoFile(
+    std::vector<uint8_t> const& bytes, std::string const& productVersion, DemoFile& file, std::string& errorText)
 {
     if (bytes.size() > DemoFile::MaxFileSize) {
         errorText = InvalidDemo;
@@ -220,8 +220,7 @@ bool ReadDemoEventPayload(Buffer& stream, DemoEvent& event)
     case DEMO_MOUSE_ENTER:
     case DEMO_MOUSE_LEAVE:
     case DEMO_LOADING_COMPLETE:
-    case DEMO_FILLER:
-        return true;
+    case DEMO_FILLER: return true;
     case DEMO_REGISTRY_READ:
         if (!HasBits(stream, 1))
             return false;

@@ -23,7 +23,7 @@ struct DemoFile {
     static constexpr uint32_t Magic = 0x42BEEF78;
     static constexpr uint32_t CurrentVersion = 2;
     // The stream counts its bits in 32 bits: larger files are refused.
-    static constexpr size_t MaxFileSize = (size_t { 1 } << 28) - 1;
+    static constexpr size_t MaxFileSize = (size_t{ 1 } << 28) - 1;
 
     uint32_t m_Version = CurrentVersion;
     uint32_t m_RandSeed = 0;
@@ -37,8 +37,8 @@ struct DemoFile {
 // a damaged file is refused with an error text, never read past its end:
 // "Invalid demo file." for a damaged one, and for another product version
 // "This demo file appears to be for '<version>'".
-bool ParseDemoFile(std::vector<uint8_t> const& bytes, std::string const& productVersion, DemoFile& file,
-    std::string& errorText);
+bool ParseDemoFile(
+    std::vector<uint8_t> const& bytes, std::string const& productVersion, DemoFile& file, std::string& errorText);
 std::vector<uint8_t> FormatDemoFile(DemoFile const& file);
 
 // Long-form event commands of the stream. Short-form commands: 0 mouse step,
@@ -75,13 +75,13 @@ struct DemoEvent {
     int32_t m_Delta = 0;
     bool m_ShortForm = false;
     int32_t m_Command = 0;
-    int32_t m_X = 0;        // mouse position (long 0) or step (short 0)
+    int32_t m_X = 0; // mouse position (long 0) or step (short 0)
     int32_t m_Y = 0;
-    bool m_Flag = false;    // button down, active, minimised, found or written, windowed
-    int32_t m_Value = 0;    // click code, key code, character, wheel delta, refresh rate, HTTP result
-    uint32_t m_Type = 0;    // registry value type
-    uint32_t m_Id = 0;      // HTTP transfer id
-    std::string m_Data;     // registry value, file contents, HTTP content, synchronised block
+    bool m_Flag = false; // button down, active, minimised, found or written, windowed
+    int32_t m_Value = 0; // click code, key code, character, wheel delta, refresh rate, HTTP result
+    uint32_t m_Type = 0; // registry value type
+    uint32_t m_Id = 0; // HTTP transfer id
+    std::string m_Data; // registry value, file contents, HTTP content, synchronised block
 };
 
 // The header of the next event. False when the stream holds no whole header.

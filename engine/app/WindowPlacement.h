@@ -10,6 +10,7 @@ namespace Engine {
 // at 38.2 % of the free height; a saved position is pulled back inside the work
 // area with a margin of 4 pixels. A work area without size (a headless desktop)
 // leaves a saved position as it is and puts others at (64, 64).
-Point PlaceMainWindow(plat::WindowRect const& workArea, int preferredX, int preferredY, int outerWidth, int outerHeight);
+Point PlaceMainWindow(
+    plat::WindowRect const& workArea, int preferredX, int preferredY, int outerWidth, int outerHeight);
 
 }

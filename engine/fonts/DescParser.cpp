@@ -1,29 +1,29 @@
 #include "engine/fonts/DescParser.h"
 
 #include "engine/fonts/StringToNumber.h"
-#include "engine/support/pak/PakInterface.h"
 #include "engine/support/StringHelpers.h"
+#include "engine/support/pak/PakInterface.h"
 
 namespace Engine {
 
 namespace {
 
-// Real descriptions nest lists two or three deep and hold a few thousand
-// elements in their largest list; these bounds keep a damaged or hostile file
-// from exhausting the stack or the memory.
-constexpr int kMaxListDepth = 32;
-constexpr size_t kMaxListElements = 1 << 16;
-constexpr size_t kMaxDefinedElements = 1 << 18;
+    // Real descriptions nest lists two or three deep and hold a few thousand
+    // elements in their largest list; these bounds keep a damaged or hostile file
+    // from exhausting the stack or the memory.
+    constexpr int kMaxListDepth = 32;
+    constexpr size_t kMaxListElements = 1 << 16;
+    constexpr size_t kMaxDefinedElements = 1 << 18;
 
-bool IsQuote(char c)
-{
-    return c == '\'' || c == '"';
-}
+    bool IsQuote(char c)
+    {
+        return c == '\'' || c == '"';
+    }
 
-std::string DereferenceError(std::string const& name)
-{
-    return "Unable to Dereference \"" + name + "\"";
-}
+    std::string DereferenceError(std::string const& name)
+    {
+        return "Unable to Dereference \"" + name + "\"";
+    }
 
 }
 

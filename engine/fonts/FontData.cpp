@@ -17,93 +17,93 @@ namespace Engine {
 
 namespace {
 
-enum Command {
-    CMD_DEFINE,
-    CMD_CREATE_HORZ_SPAN_RECT_LIST,
-    CMD_SET_DEFAULT_POINT_SIZE,
-    CMD_SET_CHAR_MAP,
-    CMD_CREATE_LAYER,
-    CMD_CREATE_LAYER_FROM,
-    CMD_LAYER_REQUIRE_TAGS,
-    CMD_LAYER_EXCLUDE_TAGS,
-    CMD_LAYER_POINT_RANGE,
-    CMD_LAYER_SET_POINT_SIZE,
-    CMD_LAYER_SET_HEIGHT,
-    CMD_LAYER_SET_IMAGE,
-    CMD_LAYER_SET_DRAW_MODE,
-    CMD_LAYER_SET_COLOR_MULT,
-    CMD_LAYER_SET_COLOR_ADD,
-    CMD_LAYER_SET_ASCENT,
-    CMD_LAYER_SET_ASCENT_PADDING,
-    CMD_LAYER_SET_LINE_SPACING_OFFSET,
-    CMD_LAYER_SET_OFFSET,
-    CMD_LAYER_SET_CHAR_WIDTHS,
-    CMD_LAYER_SET_SPACING,
-    CMD_LAYER_SET_IMAGE_MAP,
-    CMD_LAYER_SET_CHAR_OFFSETS,
-    CMD_LAYER_SET_KERNING_PAIRS,
-    CMD_LAYER_SET_BASE_ORDER,
-    CMD_LAYER_SET_CHAR_ORDERS,
-};
+    enum Command {
+        CMD_DEFINE,
+        CMD_CREATE_HORZ_SPAN_RECT_LIST,
+        CMD_SET_DEFAULT_POINT_SIZE,
+        CMD_SET_CHAR_MAP,
+        CMD_CREATE_LAYER,
+        CMD_CREATE_LAYER_FROM,
+        CMD_LAYER_REQUIRE_TAGS,
+        CMD_LAYER_EXCLUDE_TAGS,
+        CMD_LAYER_POINT_RANGE,
+        CMD_LAYER_SET_POINT_SIZE,
+        CMD_LAYER_SET_HEIGHT,
+        CMD_LAYER_SET_IMAGE,
+        CMD_LAYER_SET_DRAW_MODE,
+        CMD_LAYER_SET_COLOR_MULT,
+        CMD_LAYER_SET_COLOR_ADD,
+        CMD_LAYER_SET_ASCENT,
+        CMD_LAYER_SET_ASCENT_PADDING,
+        CMD_LAYER_SET_LINE_SPACING_OFFSET,
+        CMD_LAYER_SET_OFFSET,
+        CMD_LAYER_SET_CHAR_WIDTHS,
+        CMD_LAYER_SET_SPACING,
+        CMD_LAYER_SET_IMAGE_MAP,
+        CMD_LAYER_SET_CHAR_OFFSETS,
+        CMD_LAYER_SET_KERNING_PAIRS,
+        CMD_LAYER_SET_BASE_ORDER,
+        CMD_LAYER_SET_CHAR_ORDERS,
+    };
 
-struct CommandInfo {
-    char const* m_Word;
-    size_t m_ParamCount; // after the command word
-};
+    struct CommandInfo {
+        char const* m_Word;
+        size_t m_ParamCount; // after the command word
+    };
 
-// In the order of the Command values.
-constexpr CommandInfo kCommands[] = {
-    { "Define", 2 },
-    { "CreateHorzSpanRectList", 3 },
-    { "SetDefaultPointSize", 1 },
-    { "SetCharMap", 2 },
-    { "CreateLayer", 1 },
-    { "CreateLayerFrom", 2 },
-    { "LayerRequireTags", 2 },
-    { "LayerExcludeTags", 2 },
-    { "LayerPointRange", 3 },
-    { "LayerSetPointSize", 2 },
-    { "LayerSetHeight", 2 },
-    { "LayerSetImage", 2 },
-    { "LayerSetDrawMode", 2 },
-    { "LayerSetColorMult", 2 },
-    { "LayerSetColorAdd", 2 },
-    { "LayerSetAscent", 2 },
-    { "LayerSetAscentPadding", 2 },
-    { "LayerSetLineSpacingOffset", 2 },
-    { "LayerSetOffset", 2 },
-    { "LayerSetCharWidths", 3 },
-    { "LayerSetSpacing", 2 },
-    { "LayerSetImageMap", 3 },
-    { "LayerSetCharOffsets", 3 },
-    { "LayerSetKerningPairs", 3 },
-    { "LayerSetBaseOrder", 2 },
-    { "LayerSetCharOrders", 3 },
-};
+    // In the order of the Command values.
+    constexpr CommandInfo kCommands[] = {
+        { "Define", 2 },
+        { "CreateHorzSpanRectList", 3 },
+        { "SetDefaultPointSize", 1 },
+        { "SetCharMap", 2 },
+        { "CreateLayer", 1 },
+        { "CreateLayerFrom", 2 },
+        { "LayerRequireTags", 2 },
+        { "LayerExcludeTags", 2 },
+        { "LayerPointRange", 3 },
+        { "LayerSetPointSize", 2 },
+        { "LayerSetHeight", 2 },
+        { "LayerSetImage", 2 },
+        { "LayerSetDrawMode", 2 },
+        { "LayerSetColorMult", 2 },
+        { "LayerSetColorAdd", 2 },
+        { "LayerSetAscent", 2 },
+        { "LayerSetAscentPadding", 2 },
+        { "LayerSetLineSpacingOffset", 2 },
+        { "LayerSetOffset", 2 },
+        { "LayerSetCharWidths", 3 },
+        { "LayerSetSpacing", 2 },
+        { "LayerSetImageMap", 3 },
+        { "LayerSetCharOffsets", 3 },
+        { "LayerSetKerningPairs", 3 },
+        { "LayerSetBaseOrder", 2 },
+        { "LayerSetCharOrders", 3 },
+    };
 
-char const* const kInvalidType = "Invalid Paramater Type";
+    char const* const kInvalidType = "Invalid Paramater Type";
 
-bool SameWord(std::string const& a, char const* b)
-{
-    return StringToUpper(a) == StringToUpper(b);
-}
-
-// The text as one line: every run of line breaks becomes one space.
-std::string AsOneLine(std::string const& text)
-{
-    std::string line;
-    for (char c : text) {
-        if (c == '\r' || c == '\n') {
-            if (!line.empty() && line.back() != ' ')
-                line += ' ';
-        } else {
-            line += c;
-        }
+    bool SameWord(std::string const& a, char const* b)
+    {
+        return StringToUpper(a) == StringToUpper(b);
     }
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-    return line;
-}
+
+    // The text as one line: every run of line breaks becomes one space.
+    std::string AsOneLine(std::string const& text)
+    {
+        std::string line;
+        for (char c : text) {
+            if (c == '\r' || c == '\n') {
+                if (!line.empty() && line.back() != ' ')
+                    line += ' ';
+            } else {
+                line += c;
+            }
+        }
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        return line;
+    }
 
 }
 
@@ -254,8 +254,8 @@ bool FontData::LayerSetImage(FontLayer* layer, std::string const& path)
 bool FontData::HandleCommand(ListDataElement const& params)
 {
     std::string const& word = static_cast<SingleDataElement const&>(*params.m_Values[0]).m_Value;
-    auto found = std::find_if(
-        std::begin(kCommands), std::end(kCommands), [&](CommandInfo const& info) { return SameWord(word, info.m_Word); });
+    auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+        [&](CommandInfo const& info) { return SameWord(word, info.m_Word); });
     if (found == std::end(kCommands))
         return Error("Unknown Command");
     if (params.m_Values.size() - 1 != found->m_ParamCount)
@@ -304,8 +304,8 @@ bool FontData::HandleCommand(ListDataElement const& params)
         long long x = rect[0];
         for (int width : widths) {
             auto entry = std::make_unique<ListDataElement>();
-            for (long long value : { x, static_cast<long long>(rect[1]), static_cast<long long>(width),
-                     static_cast<long long>(rect[3]) })
+            for (long long value :
+                { x, static_cast<long long>(rect[1]), static_cast<long long>(width), static_cast<long long>(rect[3]) })
                 entry->m_Values.push_back(std::make_unique<SingleDataElement>(
                     FormatString("%d", static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)))));
             list->m_Values.push_back(std::move(entry));
@@ -324,8 +324,7 @@ bool FontData::HandleCommand(ListDataElement const& params)
         AddLayer(name, FontLayer(this));
         return true; // a second layer of the same name stays, without a name
     }
-    default:
-        break;
+    default: break;
     }
 
     // SetCharMap is the one remaining command that takes no layer first.
@@ -429,8 +428,7 @@ bool FontData::HandleCommand(ListDataElement const& params)
         layer->*field = value;
         return true;
     }
-    default:
-        break;
+    default: break;
     }
 
     // The commands that walk a list of characters beside a list of values.

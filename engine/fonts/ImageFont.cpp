@@ -11,63 +11,63 @@ namespace Engine {
 
 namespace {
 
-// One glyph waiting to be drawn.
-struct FontRenderCommand {
-    Image* m_Image = nullptr;
-    int m_X = 0;
-    int m_Y = 0;
-    Rect m_SrcRect;
-    int m_DrawMode = -1; // -1 keeps the context's
-    Color m_Color;
-    FontRenderCommand* m_Next = nullptr;
-};
+    // One glyph waiting to be drawn.
+    struct FontRenderCommand {
+        Image* m_Image = nullptr;
+        int m_X = 0;
+        int m_Y = 0;
+        Rect m_SrcRect;
+        int m_DrawMode = -1; // -1 keeps the context's
+        Color m_Color;
+        FontRenderCommand* m_Next = nullptr;
+    };
 
-struct OrderBucket {
-    FontRenderCommand* m_Head = nullptr;
-    FontRenderCommand* m_Tail = nullptr;
-};
+    struct OrderBucket {
+        FontRenderCommand* m_Head = nullptr;
+        FontRenderCommand* m_Tail = nullptr;
+    };
 
-// The draw queue all image fonts share: glyphs are queued while a string is laid
-// out and drawn afterwards bucket by bucket, so that every glyph of a lower
-// order is drawn before any of a higher one. Nothing is allocated per glyph.
-struct FontRenderQueue {
-    static constexpr int kPoolSize = 4096;
-    static constexpr int kBucketCount = 256;
+    // The draw queue all image fonts share: glyphs are queued while a string is laid
+    // out and drawn afterwards bucket by bucket, so that every glyph of a lower
+    // order is drawn before any of a higher one. Nothing is allocated per glyph.
+    struct FontRenderQueue {
+        static constexpr int kPoolSize = 4096;
+        static constexpr int kBucketCount = 256;
 
-    CriticalSection m_Lock; // the font lock: guards the pool and the buckets
-    FontRenderCommand m_Pool[kPoolSize];
-    int m_PoolUsed = 0;
-    OrderBucket m_Buckets[kBucketCount];
+        CriticalSection m_Lock; // the font lock: guards the pool and the buckets
+        FontRenderCommand m_Pool[kPoolSize];
+        int m_PoolUsed = 0;
+        OrderBucket m_Buckets[kBucketCount];
 
-    void Clear()
+        void Clear()
+        {
+            m_PoolUsed = 0;
+            std::fill(std::begin(m_Buckets), std::end(m_Buckets), OrderBucket());
+        }
+
+        // Null when the pool is used up.
+        FontRenderCommand* Queue(int order)
+        {
+            if (m_PoolUsed == kPoolSize)
+                return nullptr;
+            FontRenderCommand* command = &m_Pool[m_PoolUsed++];
+            *command = FontRenderCommand();
+            OrderBucket& bucket = m_Buckets[std::clamp(order + 128, 0, kBucketCount - 1)];
+            if (bucket.m_Tail)
+                bucket.m_Tail->m_Next = command;
+            else
+                bucket.m_Head = command;
+            bucket.m_Tail = command;
+            return command;
+        }
+    };
+
+    FontRenderQueue gFontRenderQueue;
+
+    int Truncate(double value)
     {
-        m_PoolUsed = 0;
-        std::fill(std::begin(m_Buckets), std::end(m_Buckets), OrderBucket());
+        return static_cast<int>(value);
     }
-
-    // Null when the pool is used up.
-    FontRenderCommand* Queue(int order)
-    {
-        if (m_PoolUsed == kPoolSize)
-            return nullptr;
-        FontRenderCommand* command = &m_Pool[m_PoolUsed++];
-        *command = FontRenderCommand();
-        OrderBucket& bucket = m_Buckets[std::clamp(order + 128, 0, kBucketCount - 1)];
-        if (bucket.m_Tail)
-            bucket.m_Tail->m_Next = command;
-        else
-            bucket.m_Head = command;
-        bucket.m_Tail = command;
-        return command;
-    }
-};
-
-FontRenderQueue gFontRenderQueue;
-
-int Truncate(double value)
-{
-    return static_cast<int>(value);
-}
 
 }
 
@@ -264,9 +264,8 @@ int ImageFont::CharWidthKern(char character, char previous)
         FontLayer const& layer = *active.m_BaseFontLayer;
         double f = LayerScale(layer);
         int width = Truncate(layer.m_CharData[glyph].m_Width * f);
-        int kerning = previous != 0
-            ? Truncate((layer.m_CharData[before].m_KerningOffsets[glyph] + layer.m_Spacing) * f)
-            : 0;
+        int kerning
+            = previous != 0 ? Truncate((layer.m_CharData[before].m_KerningOffsets[glyph] + layer.m_Spacing) * f) : 0;
         widest = std::max(widest, width + kerning);
     }
     return widest;

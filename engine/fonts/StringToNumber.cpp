@@ -9,10 +9,10 @@ namespace Engine {
 
 namespace {
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+    bool IsDigit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
 
 }
 

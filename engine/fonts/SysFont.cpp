@@ -11,16 +11,16 @@ namespace Engine {
 
 namespace {
 
-// Windows' MulDiv: a × b ÷ c rounded half away from zero.
-int MulDiv(int a, int b, int c)
-{
-    long long product = static_cast<long long>(a) * b;
-    long long half = c / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
-}
+    // Windows' MulDiv: a × b ÷ c rounded half away from zero.
+    int MulDiv(int a, int b, int c)
+    {
+        long long product = static_cast<long long>(a) * b;
+        long long half = c / 2;
+        return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+    }
 
-// The screen resolution fonts are sized for.
-constexpr int kDotsPerInch = 96;
+    // The screen resolution fonts are sized for.
+    constexpr int kDotsPerInch = 96;
 
 }
 
@@ -93,8 +93,8 @@ void SysFont::DrawString(
     // The text is composed as it would come out on a white and on a black
     // background (shadow first, then the text over it); the difference of the
     // two gives each pixel's coverage, and the black one its colour.
-    int const ink[3] = { std::clamp(color.m_Red, 0, 255), std::clamp(color.m_Green, 0, 255),
-        std::clamp(color.m_Blue, 0, 255) };
+    int const ink[3]
+        = { std::clamp(color.m_Red, 0, 255), std::clamp(color.m_Green, 0, 255), std::clamp(color.m_Blue, 0, 255) };
     MemoryImage image;
     image.Create(width, height);
     ARGB* bits = image.GetBits();

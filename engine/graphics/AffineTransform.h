@@ -10,7 +10,11 @@ namespace Engine {
 // full matrix; from then on ("complex") every call goes to the matrix.
 class AffineTransform {
 public:
-    AffineTransform() : m_Matrix(false) { Reset(); }
+    AffineTransform()
+        : m_Matrix(false)
+    {
+        Reset();
+    }
 
     void Reset();
     void Translate(float tx, float ty);

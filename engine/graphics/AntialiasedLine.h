@@ -21,7 +21,7 @@ inline int Trunc(double value)
 // drawn with the weight of its distance and its neighbour with the rest.
 // Calls blend(x, y, weight) with weights 0..255; the caller leaves out
 // pixels outside its image (the neighbour may fall one past the edge).
-template<typename Blend>
+template <typename Blend>
 inline void WalkAntialiasedLine(double sx, double sy, double ex, double ey, Blend&& blend)
 {
     int x0 = Trunc(sx), x1 = Trunc(ex), y0 = Trunc(sy), y1 = Trunc(ey);

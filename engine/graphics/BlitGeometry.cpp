@@ -12,9 +12,8 @@ namespace {
         Rect clipped = destRect.Intersection(clipRect);
         double xr = static_cast<double>(srcRect.m_Width) / destRect.m_Width;
         double yr = static_cast<double>(srcRect.m_Height) / destRect.m_Height;
-        double x = mirror
-            ? (destRect.m_X - clipped.m_X - clipped.m_Width + destRect.m_Width) * xr + srcRect.m_X
-            : (clipped.m_X - destRect.m_X) * xr + srcRect.m_X;
+        double x = mirror ? (destRect.m_X - clipped.m_X - clipped.m_Width + destRect.m_Width) * xr + srcRect.m_X
+                          : (clipped.m_X - destRect.m_X) * xr + srcRect.m_X;
         double y = (clipped.m_Y - destRect.m_Y) * yr + srcRect.m_Y;
         double width = (clipped.m_Width - destRect.m_Width) * xr + srcRect.m_Width;
         double height = (clipped.m_Height - destRect.m_Height) * yr + srcRect.m_Height;
@@ -24,14 +23,14 @@ namespace {
     }
 }
 
-bool GetStretchRects(Rect const& srcRect, Rect const& clipRect, Rect const& destRect, TRect<double>& outSrcRect,
-    Rect& outDestRect)
+bool GetStretchRects(
+    Rect const& srcRect, Rect const& clipRect, Rect const& destRect, TRect<double>& outSrcRect, Rect& outDestRect)
 {
     return StretchRects(srcRect, clipRect, destRect, false, outSrcRect, outDestRect);
 }
 
-bool GetStretchRectsMirror(Rect const& srcRect, Rect const& clipRect, Rect const& destRect,
-    TRect<double>& outSrcRect, Rect& outDestRect)
+bool GetStretchRectsMirror(
+    Rect const& srcRect, Rect const& clipRect, Rect const& destRect, TRect<double>& outSrcRect, Rect& outDestRect)
 {
     return StretchRects(srcRect, clipRect, destRect, true, outSrcRect, outDestRect);
 }

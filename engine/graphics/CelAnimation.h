@@ -9,7 +9,7 @@ class CelAnimation {
 public:
     enum Type : int {
         TYPE_NONE = 0,
-        TYPE_ONCE = 1,     // one cycle, then the last step holds
+        TYPE_ONCE = 1, // one cycle, then the last step holds
         TYPE_PINGPONG = 2, // 0, 1, .., n-1, n-2, .., 1, repeated
         TYPE_LOOP = 3,
     };

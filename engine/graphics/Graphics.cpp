@@ -219,8 +219,8 @@ void Graphics::DrawImageF(Image* image, float x, float y, Rect const& srcRect)
 void Graphics::DrawImageStretched(Image* image, int x, int y, int width, int height)
 {
     Rect dest(Translated(x, m_TransX), Translated(y, m_TransY), width, height);
-    m_DestImage->StretchBlt(image, dest, Rect(0, 0, image->GetWidth(), image->GetHeight()), m_ClipRect, Tint(),
-        m_DrawMode, m_FastStretch);
+    m_DestImage->StretchBlt(
+        image, dest, Rect(0, 0, image->GetWidth(), image->GetHeight()), m_ClipRect, Tint(), m_DrawMode, m_FastStretch);
 }
 
 void Graphics::DrawImageToRect(Image* image, Rect const& destRect, Rect const& srcRect)
@@ -230,8 +230,8 @@ void Graphics::DrawImageToRect(Image* image, Rect const& destRect, Rect const& s
 
 void Graphics::DrawImageToRectMirrored(Image* image, Rect const& destRect, Rect const& srcRect, bool mirror)
 {
-    Rect dest(Translated(destRect.m_X, m_TransX), Translated(destRect.m_Y, m_TransY), destRect.m_Width,
-        destRect.m_Height);
+    Rect dest(
+        Translated(destRect.m_X, m_TransX), Translated(destRect.m_Y, m_TransY), destRect.m_Width, destRect.m_Height);
     if (mirror)
         m_DestImage->StretchBltMirror(image, dest, srcRect, m_ClipRect, Tint(), m_DrawMode, m_FastStretch);
     else

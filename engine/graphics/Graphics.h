@@ -32,7 +32,7 @@ public:
     float m_ScaleOriginX = 0.0f;
     float m_ScaleOriginY = 0.0f;
     Rect m_ClipRect;
-    Color m_Color { 0, 0, 0, 255 };
+    Color m_Color{ 0, 0, 0, 255 };
     Font* m_Font = nullptr; // borrowed
     int m_DrawMode = DRAWMODE_NORMAL;
     // Images are modulated by m_Color; otherwise by opaque white.
@@ -102,8 +102,8 @@ public:
         Image* image, int x, int y, double angle, int centerX, int centerY, Rect const* srcRect = nullptr);
     void DrawImageMatrix(Image* image, Matrix3x3 const& matrix, Rect const& srcRect, float x, float y);
     // The transform acts about the centre of the source rectangle; (x, y) is added afterwards.
-    void DrawImageTransformedF(Image* image, AffineTransform const& transform, Rect const& srcRect, float x, float y,
-        bool floatPositions);
+    void DrawImageTransformedF(
+        Image* image, AffineTransform const& transform, Rect const& srcRect, float x, float y, bool floatPositions);
     void DrawImageTransformed(Image* image, AffineTransform const& transform, Rect const& srcRect, float x, float y);
     void DrawTrianglesTextured(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount);
     void DrawImageCel(Image* image, int x, int y, int column, int row);

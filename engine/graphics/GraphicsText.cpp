@@ -27,8 +27,8 @@ namespace {
     }
 }
 
-int Graphics::DrawColorCodedString(std::string const& text, int x, int y, int width, int justification, bool draw,
-    int start, int count, int oldColor)
+int Graphics::DrawColorCodedString(
+    std::string const& text, int x, int y, int width, int justification, bool draw, int start, int count, int oldColor)
 {
     int length = static_cast<int>(text.size());
     int end = count >= 0 && start + count <= length ? start + count : length;

@@ -47,7 +47,9 @@ bool Image::FillPolygon3D(int const*, int, Rect const*, Color const&, int, int, 
     return false;
 }
 
-void Image::FillRect(Rect const&, Color const&, int) { }
+void Image::FillRect(Rect const&, Color const&, int)
+{
+}
 
 void Image::DrawRect(Rect const& rect, Color const& color, int drawMode)
 {
@@ -57,11 +59,17 @@ void Image::DrawRect(Rect const& rect, Color const& color, int drawMode)
     FillRect(Rect(rect.m_X + rect.m_Width, rect.m_Y + 1, 1, rect.m_Height - 1), color, drawMode);
 }
 
-void Image::ClearRect(Rect const&) { }
+void Image::ClearRect(Rect const&)
+{
+}
 
-void Image::DrawLine(double, double, double, double, Color const&, int) { }
+void Image::DrawLine(double, double, double, double, Color const&, int)
+{
+}
 
-void Image::DrawLineAntialiased(double, double, double, double, Color const&, int) { }
+void Image::DrawLineAntialiased(double, double, double, double, Color const&, int)
+{
+}
 
 void Image::FillSpans(Span const* spans, int spanCount, Color const& color, int drawMode)
 {
@@ -69,25 +77,41 @@ void Image::FillSpans(Span const* spans, int spanCount, Color const& color, int 
         FillRect(Rect(spans[i].m_X, spans[i].m_Y, spans[i].m_Width, 1), color, drawMode);
 }
 
-void Image::FillSpansWithCoverage(Span const*, int, Color const&, int, uint8_t const*, int, int, int, int) { }
+void Image::FillSpansWithCoverage(Span const*, int, Color const&, int, uint8_t const*, int, int, int, int)
+{
+}
 
-void Image::Blt(Image*, int, int, Rect const&, Color const&, int) { }
+void Image::Blt(Image*, int, int, Rect const&, Color const&, int)
+{
+}
 
-void Image::BltF(Image*, float, float, Rect const&, Rect const&, Color const&, int) { }
+void Image::BltF(Image*, float, float, Rect const&, Rect const&, Color const&, int)
+{
+}
 
-void Image::BltRotated(Image*, float, float, Rect const&, Rect const&, Color const&, int, double, float, float) { }
+void Image::BltRotated(Image*, float, float, Rect const&, Rect const&, Color const&, int, double, float, float)
+{
+}
 
-void Image::StretchBlt(Image*, Rect const&, Rect const&, Rect const&, Color const&, int, bool) { }
+void Image::StretchBlt(Image*, Rect const&, Rect const&, Rect const&, Color const&, int, bool)
+{
+}
 
-void Image::BltMatrix(Image*, float, float, Matrix3x3 const&, Rect const&, Color const&, int, Rect const&, bool) { }
+void Image::BltMatrix(Image*, float, float, Matrix3x3 const&, Rect const&, Color const&, int, Rect const&, bool)
+{
+}
 
 void Image::BltTrianglesTex(
     Image*, TriangleVertex const (*)[3], int, Rect const&, Color const&, int, float, float, bool)
 {
 }
 
-void Image::BltMirror(Image*, int, int, Rect const&, Color const&, int) { }
+void Image::BltMirror(Image*, int, int, Rect const&, Color const&, int)
+{
+}
 
-void Image::StretchBltMirror(Image*, Rect const&, Rect const&, Rect const&, Color const&, int, bool) { }
+void Image::StretchBltMirror(Image*, Rect const&, Rect const&, Rect const&, Color const&, int, bool)
+{
+}
 
 }

@@ -73,8 +73,8 @@ public:
         Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode);
     // srcRect placed with its top-left at (x, y), turned by angle radians
     // (counter-clockwise on screen) about (x + centerX, y + centerY).
-    virtual void BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect,
-        Color const& color, int drawMode, double angle, float centerX, float centerY);
+    virtual void BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color,
+        int drawMode, double angle, float centerX, float centerY);
     // Scales srcRect onto destRect, clipped; fastStretch picks nearest-pixel sampling.
     virtual void StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
         Color const& color, int drawMode, bool fastStretch);

@@ -6,7 +6,7 @@ namespace Engine {
 
 namespace {
     // Set by the application on the main thread, read by the loading thread too.
-    std::atomic<ImageHost*> sDefaultHost { nullptr };
+    std::atomic<ImageHost*> sDefaultHost{ nullptr };
 }
 
 ImageHost* ImageHost::GetDefault()

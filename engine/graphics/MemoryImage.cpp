@@ -11,7 +11,7 @@ namespace Engine {
 namespace {
     // One byte per pixel: the number of pixels from it to the end of its run of
     // equal class within its row, capped at 255.
-    template<typename ClassOf>
+    template <typename ClassOf>
     std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassOf classOf)
     {
         auto table = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height);
@@ -29,7 +29,7 @@ namespace {
         return table;
     }
 
-    template<typename T>
+    template <typename T>
     std::unique_ptr<T[]> CopyArray(std::unique_ptr<T[]> const& source, size_t count)
     {
         if (!source)
@@ -153,8 +153,8 @@ uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
         uint32_t green = ((((pixel & 0xFF00) * k) >> 8) >> ((16 - format.m_GreenBits) & 31))
             << (format.m_GreenShift & 31);
         uint32_t blue = ((((pixel & 0xFF) * k) >> 8) >> ((8 - format.m_BlueBits) & 31)) << (format.m_BlueShift & 31);
-        native[i] = (red & format.m_RedMask) | (green & format.m_GreenMask) | (blue & format.m_BlueMask)
-            | (alpha << 24);
+        native[i]
+            = (red & format.m_RedMask) | (green & format.m_GreenMask) | (blue & format.m_BlueMask) | (alpha << 24);
     }
     m_NativeAlpha = std::move(native);
     return m_NativeAlpha.get();
@@ -170,8 +170,8 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
         uint32_t const* native = m_NativeAlpha.get();
         m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(native[i] >> 24); });
     } else if (m_Palette) {
-        m_RLAlpha = BuildRunLengths(
-            m_Width, m_Height, [&](int i) { return classOf(m_Palette[m_PaletteIndices[i]] >> 24); });
+        m_RLAlpha
+            = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(m_Palette[m_PaletteIndices[i]] >> 24); });
     } else {
         ARGB const* bits = GetBits();
         m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(bits[i] >> 24); });

@@ -46,8 +46,8 @@ public:
         int drawMode, bool fastStretch) override;
     void BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, Rect const& clipRect, Color const& color,
         int drawMode, Rect const& srcRect, bool linearFilter) override;
-    void BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount,
-        Rect const& clipRect, Color const& color, int drawMode, float tx, float ty, bool linearFilter) override;
+    void BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount, Rect const& clipRect,
+        Color const& color, int drawMode, float tx, float ty, bool linearFilter) override;
     void BltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode) override;
     void StretchBltMirror(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
         Color const& color, int drawMode, bool fastStretch) override;
@@ -84,11 +84,11 @@ public:
     void NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color);
     void AdditiveBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color);
     // Nearest-pixel stretch; draws only with the white colour.
-    void FastStretchBlt(Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
-        int drawMode);
+    void FastStretchBlt(
+        Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode);
     // Separable filtered stretch; ignores the colour and the draw mode.
-    void SmoothStretchBlt(Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
-        int drawMode);
+    void SmoothStretchBlt(
+        Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode);
 
     std::unique_ptr<ARGB[]> m_Bits;
     int32_t m_BitsChangedCount = 0;

@@ -1,10 +1,9 @@
 #include "engine/graphics/MemoryImage.h"
 
-#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/TexelView.h"
+#include "engine/graphics/rows/BlitRows.h"
 
 #include <cstring>
-
 
 // Plain and mirrored blits of the memory image in normal and additive mode.
 // Positions and source rectangles arrive clipped by the drawing context.
@@ -59,8 +58,8 @@ namespace {
     // The normal-mode blend of a source rectangle. White onto an opaque
     // destination is the run-length path: opaque pixels are copied, empty
     // runs skipped, the others blended; a wholly opaque source is copied.
-    void NormalBlend(MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color,
-        bool mirror)
+    void NormalBlend(
+        MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
         BlitRows::Kernels const& kernels = BlitRows::Fast();
         std::vector<uint32_t> scratch;
@@ -85,8 +84,8 @@ namespace {
     // the alpha is 0, so its empty runs are stepped over as in the normal
     // blend, when the table can be had without rescanning the source's
     // transparency flags (which the blit reads as last scanned).
-    void AdditiveBlend(MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color,
-        bool mirror)
+    void AdditiveBlend(
+        MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
         std::vector<uint32_t> scratch;
         TexelView texels = TexelView::Make(source, srcRect, mirror, scratch);
@@ -97,8 +96,8 @@ namespace {
         BlitRows::Fast().m_Add(area, color, useSourceAlpha);
     }
 
-    void BlitSource(MemoryImage& dest, Image* src, int x, int y, Rect const& srcRect, Color const& color,
-        int drawMode, bool mirror)
+    void BlitSource(
+        MemoryImage& dest, Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode, bool mirror)
     {
         src->m_Drawn = true;
         auto* source = dynamic_cast<MemoryImage*>(src);

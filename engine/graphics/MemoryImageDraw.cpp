@@ -61,8 +61,8 @@ void MemoryImage::ClearRect(Rect const& rect)
 
 namespace {
     // Horizontal and vertical lines are filled as rectangles; true when the line was one.
-    bool FillStraightLine(MemoryImage& image, double x1, double y1, double x2, double y2, Color const& color,
-        int drawMode)
+    bool FillStraightLine(
+        MemoryImage& image, double x1, double y1, double x2, double y2, Color const& color, int drawMode)
     {
         if (y1 == y2) {
             int left = static_cast<int>(std::min(x1, x2));
@@ -83,7 +83,7 @@ namespace {
 
     // The Bresenham walk with doubled error terms from floating-point end points;
     // plot receives each pixel's coordinates.
-    template<typename Plot>
+    template <typename Plot>
     void WalkLine(double x1, double y1, double x2, double y2, LineStart start, Plot plot)
     {
         double minX = std::min(x1, x2), maxX = std::max(x1, x2);

@@ -1,10 +1,9 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/BlitGeometry.h"
+#include "engine/graphics/TexelView.h"
 #include "engine/graphics/rows/RotatedRun.h"
 #include "engine/graphics/rows/RotatedSpans.h"
-#include "engine/graphics/TexelView.h"
-
 
 // The rotated blit of the memory image: bilinear sampling in 16.16 fixed
 // point, with the run of destination pixels whose four texels lie inside the

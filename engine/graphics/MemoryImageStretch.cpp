@@ -1,9 +1,9 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/BlitGeometry.h"
+#include "engine/graphics/TexelView.h"
 #include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/SmoothStretchRows.h"
-#include "engine/graphics/TexelView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +20,7 @@ namespace {
     {
         MemoryImage mirrored(nullptr);
         std::vector<uint32_t> scratch;
-        TexelView texels
-            = TexelView::Make(source, Rect(0, 0, source.m_Width, source.m_Height), true, scratch);
+        TexelView texels = TexelView::Make(source, Rect(0, 0, source.m_Width, source.m_Height), true, scratch);
         mirrored.SetBits(texels.m_Pixels, source.m_Width, source.m_Height, false);
         mirrored.m_HasAlpha = source.m_HasAlpha;
         mirrored.m_HasTrans = source.m_HasTrans;
@@ -123,7 +122,7 @@ namespace {
         void Add(int target, int index, uint32_t weight)
         {
             if (target >= 1 && target <= m_Count && index >= 0 && index < m_Sources)
-                m_Taps.push_back(Tap { target, index, weight });
+                m_Taps.push_back(Tap{ target, index, weight });
         }
         // Groups the taps by target; call once all are added.
         void Sort()
@@ -240,8 +239,8 @@ namespace {
         for (int e = 1; e <= lists.Count(); ++e) {
             for (Tap const* tap = lists.Begin(e); tap < lists.End(e); tap += 2) {
                 Tap const& first = tap[0];
-                Tap const& second = tap + 1 < lists.End(e) ? tap[1] : Tap { e, first.m_Index, 0 };
-                taps.m_Pairs.push_back(TapPair { first.m_Index, second.m_Index, first.m_Weight, second.m_Weight });
+                Tap const& second = tap + 1 < lists.End(e) ? tap[1] : Tap{ e, first.m_Index, 0 };
+                taps.m_Pairs.push_back(TapPair{ first.m_Index, second.m_Index, first.m_Weight, second.m_Weight });
             }
             taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
         }
@@ -251,7 +250,7 @@ namespace {
     // The filtered source rows a destination row needs, made on demand and
     // kept while they are among the most recently used: the rows come in
     // rising order, and neighbouring destination rows share some.
-    template<typename Value>
+    template <typename Value>
     class FilteredRows {
     public:
         using Filter = void (*)(Value* out, uint32_t const* texels, HorizontalTaps const& taps);
@@ -299,7 +298,7 @@ namespace {
     };
 
     // Draws each destination row from its source rows' filtered rows.
-    template<typename Value>
+    template <typename Value>
     void DrawFiltered(uint32_t* firstRow, int pitch, TexelView const& texels, HorizontalTaps const& columns,
         TapLists const& rows, typename FilteredRows<Value>::Filter filter,
         void (*drawRow)(uint32_t* dest, int count, SmoothStretchRows::RowTaps<Value> const& rows))
@@ -319,7 +318,7 @@ namespace {
                     weights.push_back(tap->m_Weight);
                 }
             }
-            SmoothStretchRows::RowTaps<Value> taps { sources.data(), weights.data(), static_cast<int>(sources.size()) };
+            SmoothStretchRows::RowTaps<Value> taps{ sources.data(), weights.data(), static_cast<int>(sources.size()) };
             drawRow(firstRow + static_cast<ptrdiff_t>(j) * pitch, columns.Entries(), taps);
         }
     }
@@ -357,11 +356,11 @@ void MemoryImage::SmoothStretchBlt(
     HorizontalTaps taps = PairUp(columnTaps);
     ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
     if (columnTaps.Within(SmoothStretchRows::kHorizontalBound) && rowTaps.Within(SmoothStretchRows::kVerticalBound))
-        DrawFiltered<int16_t>(firstRow, m_Width, texels, taps, rowTaps, SmoothStretchRows::FilterFast,
-            SmoothStretchRows::DrawRowFast);
+        DrawFiltered<int16_t>(
+            firstRow, m_Width, texels, taps, rowTaps, SmoothStretchRows::FilterFast, SmoothStretchRows::DrawRowFast);
     else
-        DrawFiltered<uint32_t>(firstRow, m_Width, texels, taps, rowTaps, SmoothStretchRows::FilterPlain,
-            SmoothStretchRows::DrawRowPlain);
+        DrawFiltered<uint32_t>(
+            firstRow, m_Width, texels, taps, rowTaps, SmoothStretchRows::FilterPlain, SmoothStretchRows::DrawRowPlain);
     MarkBitsChanged();
 }
 

@@ -19,8 +19,8 @@ void MemoryImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matri
     Color const& color, int drawMode, Rect const& srcRect, bool linearFilter)
 {
     src->m_Drawn = true;
-    DrawMatrixQuad(src, x, y, matrix, clipRect, color, drawMode, srcRect, GetBits(), m_Width * 4,
-        TargetFormatOf(*this), linearFilter);
+    DrawMatrixQuad(src, x, y, matrix, clipRect, color, drawMode, srcRect, GetBits(), m_Width * 4, TargetFormatOf(*this),
+        linearFilter);
     MarkBitsChanged();
 }
 

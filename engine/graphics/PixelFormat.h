@@ -19,8 +19,8 @@ struct PixelFormat {
 
     // 8 bits per channel at shifts 16, 8, 0: what images use without a display.
     static constexpr PixelFormat ARGB32() { return PixelFormat(); }
-    static constexpr PixelFormat RGB565() { return PixelFormat { 0xF800, 0x07E0, 0x001F, 5, 6, 5, 11, 5, 0 }; }
-    static constexpr PixelFormat RGB555() { return PixelFormat { 0x7C00, 0x03E0, 0x001F, 5, 5, 5, 10, 5, 0 }; }
+    static constexpr PixelFormat RGB565() { return PixelFormat{ 0xF800, 0x07E0, 0x001F, 5, 6, 5, 11, 5, 0 }; }
+    static constexpr PixelFormat RGB555() { return PixelFormat{ 0x7C00, 0x03E0, 0x001F, 5, 5, 5, 10, 5, 0 }; }
 };
 
 }

@@ -12,7 +12,7 @@ struct SharedImageEntry {
     // FIXME: becomes the display image once it exists; the map stores display images.
     MemoryImage* m_Image = nullptr;
     // Handles are copied and released by the main and the loading thread.
-    std::atomic<int> m_RefCount { 0 };
+    std::atomic<int> m_RefCount{ 0 };
 };
 
 // A counted reference to a shared image, or a private image that is not shared.

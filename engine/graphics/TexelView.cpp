@@ -8,7 +8,7 @@ TexelView TexelView::Make(MemoryImage& image, Rect const& rect, bool mirror, std
 {
     if (!image.m_Palette && !mirror) {
         ARGB const* bits = image.GetBits();
-        return TexelView { bits + static_cast<ptrdiff_t>(rect.m_Y) * image.m_Width + rect.m_X, image.m_Width };
+        return TexelView{ bits + static_cast<ptrdiff_t>(rect.m_Y) * image.m_Width + rect.m_X, image.m_Width };
     }
     scratch.resize(static_cast<size_t>(rect.m_Width) * rect.m_Height);
     ARGB const* bits = image.m_Palette ? nullptr : image.GetBits();
@@ -20,7 +20,7 @@ TexelView TexelView::Make(MemoryImage& image, Rect const& rect, bool mirror, std
             out[x] = bits ? bits[index] : image.m_Palette[image.m_PaletteIndices[index]];
         }
     }
-    return TexelView { scratch.data(), rect.m_Width };
+    return TexelView{ scratch.data(), rect.m_Width };
 }
 
 }

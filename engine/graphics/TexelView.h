@@ -2,8 +2,8 @@
 
 #include "engine/support/TRect.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {

@@ -22,7 +22,7 @@ namespace {
 
     Point Snap(TriangleVertex const& vertex)
     {
-        return Point { static_cast<int64_t>(std::floor(double(vertex.x) * kSubPixel + 0.5)),
+        return Point{ static_cast<int64_t>(std::floor(double(vertex.x) * kSubPixel + 0.5)),
             static_cast<int64_t>(std::floor(double(vertex.y) * kSubPixel + 0.5)) };
     }
 
@@ -189,8 +189,10 @@ namespace {
         int64_t maxX = std::max({ p[0].m_X, p[1].m_X, p[2].m_X });
         int64_t minY = std::min({ p[0].m_Y, p[1].m_Y, p[2].m_Y });
         int64_t maxY = std::max({ p[0].m_Y, p[1].m_Y, p[2].m_Y });
-        auto ceilDiv = [](int64_t value) { return value >= 0 ? (value + kSubPixel - 1) / kSubPixel : -((-value) / kSubPixel); };
-        auto floorDiv = [](int64_t value) { return value >= 0 ? value / kSubPixel : -((-value + kSubPixel - 1) / kSubPixel); };
+        auto ceilDiv
+            = [](int64_t value) { return value >= 0 ? (value + kSubPixel - 1) / kSubPixel : -((-value) / kSubPixel); };
+        auto floorDiv
+            = [](int64_t value) { return value >= 0 ? value / kSubPixel : -((-value + kSubPixel - 1) / kSubPixel); };
         int64_t left = std::max<int64_t>(ceilDiv(minX), m_Clip.m_X);
         int64_t right = std::min<int64_t>(floorDiv(maxX), m_Clip.m_X + m_Clip.m_Width - 1);
         int64_t top = std::max<int64_t>(ceilDiv(minY), m_Clip.m_Y);
@@ -198,7 +200,8 @@ namespace {
         if (left > right || top > bottom)
             return;
 
-        int64_t bias[3] = { IsTopLeft(p[1], p[2]) ? 0 : 1, IsTopLeft(p[2], p[0]) ? 0 : 1, IsTopLeft(p[0], p[1]) ? 0 : 1 };
+        int64_t bias[3]
+            = { IsTopLeft(p[1], p[2]) ? 0 : 1, IsTopLeft(p[2], p[0]) ? 0 : 1, IsTopLeft(p[0], p[1]) ? 0 : 1 };
         int64_t stepX[3] = { -(p[2].m_Y - p[1].m_Y) * kSubPixel, -(p[0].m_Y - p[2].m_Y) * kSubPixel,
             -(p[1].m_Y - p[0].m_Y) * kSubPixel };
 
@@ -240,7 +243,8 @@ namespace {
                     }
                     uint32_t src = color;
                     if (m_HasTexture) {
-                        uint32_t texel = m_Texture.Sample(u.At(double(x), double(y)), tv.At(double(x), double(y)), m_Linear);
+                        uint32_t texel
+                            = m_Texture.Sample(u.At(double(x), double(y)), tv.At(double(x), double(y)), m_Linear);
                         src = Modulate(texel, Alpha(color), Red(color), Green(color), Blue(color));
                     }
                     int px = static_cast<int>(x), py = static_cast<int>(y);
@@ -270,7 +274,7 @@ void RasterizeTriangleStrip(TriangleVertex const* vertices, int vertexCount, Mem
     if (vertexCount < 3 || (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE))
         return;
     TriangleJob job;
-    job.m_Target = Target { static_cast<uint8_t*>(destBits), destPitch, formatCode };
+    job.m_Target = Target{ static_cast<uint8_t*>(destBits), destPitch, formatCode };
     job.m_Linear = linearFilter;
     job.m_VertexColors = useVertexColors;
     job.m_DrawMode = drawMode;
@@ -284,7 +288,7 @@ void RasterizeTriangleStrip(TriangleVertex const* vertices, int vertexCount, Mem
         if (OutsideClip(a, b, c, clipRect))
             continue;
         if (texture && !job.m_HasTexture && texture->m_Width > 0 && texture->m_Height > 0) {
-            job.m_Texture = Texture { texture->GetBits(), texture->m_Width, texture->m_Height };
+            job.m_Texture = Texture{ texture->GetBits(), texture->m_Width, texture->m_Height };
             job.m_HasTexture = true;
         }
         job.Draw(a, b, c);
@@ -327,8 +331,8 @@ void DrawTexturedTriangles(Image* texture, TriangleVertex const (*triangles)[3],
             corners[k].y = static_cast<float>(double(corners[k].y) + ty);
             vertexColors = vertexColors || corners[k].color != 0;
         }
-        RasterizeTriangleStrip(corners, 3, source, color, drawMode, clipRect, destBits, destPitch, formatCode,
-            linearFilter, vertexColors);
+        RasterizeTriangleStrip(
+            corners, 3, source, color, drawMode, clipRect, destBits, destPitch, formatCode, linearFilter, vertexColors);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/resources/ResourceHost.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/resources/XMLParser.h"
 #include "engine/support/PathHelpers.h"
 
@@ -16,34 +16,34 @@ namespace Engine {
 
 namespace {
 
-// The "tags" text of a font is cut to this length.
-constexpr size_t kMaxTagsLength = 1023;
+    // The "tags" text of a font is cut to this length.
+    constexpr size_t kMaxTagsLength = 1023;
 
-bool HasAttribute(XMLElement const& element, char const* name)
-{
-    return element.m_Attributes.count(name) > 0;
-}
-
-std::string Attribute(XMLElement const& element, char const* name)
-{
-    auto it = element.m_Attributes.find(name);
-    return it == element.m_Attributes.end() ? std::string() : it->second;
-}
-
-// A comma-separated list of decimal integers; an empty or malformed item reads as 0.
-std::vector<int> ReadIntList(std::string const& text)
-{
-    std::vector<int> values;
-    size_t start = 0;
-    for (;;) {
-        values.push_back(std::atoi(text.c_str() + start));
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
+    bool HasAttribute(XMLElement const& element, char const* name)
+    {
+        return element.m_Attributes.count(name) > 0;
     }
-    return values;
-}
+
+    std::string Attribute(XMLElement const& element, char const* name)
+    {
+        auto it = element.m_Attributes.find(name);
+        return it == element.m_Attributes.end() ? std::string() : it->second;
+    }
+
+    // A comma-separated list of decimal integers; an empty or malformed item reads as 0.
+    std::vector<int> ReadIntList(std::string const& text)
+    {
+        std::vector<int> values;
+        size_t start = 0;
+        for (;;) {
+            values.push_back(std::atoi(text.c_str() + start));
+            size_t comma = text.find(',', start);
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        return values;
+    }
 
 }
 

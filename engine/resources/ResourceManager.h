@@ -47,9 +47,9 @@ public:
         virtual void ReleaseLoaded(ResourceHost* host) { }
 
         int32_t m_Kind = KIND_IMAGE;
-        std::string m_Id;    // prefix included
+        std::string m_Id; // prefix included
         std::string m_Group;
-        std::string m_Path;  // default path included unless it began with "!"; a system font's face name
+        std::string m_Path; // default path included unless it began with "!"; a system font's face name
         std::map<std::string, std::string> m_Attributes;
         bool m_ProgramSupplied = false; // "!program": never loaded nor counted
     };
@@ -88,7 +88,7 @@ public:
 
         int32_t m_SoundId = -1;
         double m_Volume = -1.0; // applied when 0 or more
-        int32_t m_Pan = 0;      // applied when not 0
+        int32_t m_Pan = 0; // applied when not 0
     };
 
     class FontRes : public BaseRes {

@@ -1,12 +1,12 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/resources/ResourceHost.h"
 #include "engine/fonts/FontData.h"
 #include "engine/fonts/ImageFont.h"
 #include "engine/fonts/SysFont.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/imagefile/ImageLib.h"
+#include "engine/resources/ResourceHost.h"
 #include "engine/resources/ResourceManagerException.h"
 #include "engine/sound/SoundManager.h"
 
@@ -18,19 +18,19 @@ namespace Engine {
 
 namespace {
 
-// Writes the low byte of each alpha-file pixel into the alpha byte of the image
-// pixel at the same place, with the alpha file's top-left at (x, y).
-void CopyAlpha(ImageLib::Image const& alpha, ARGB* bits, int imageWidth, int x, int y)
-{
-    uint32_t const* source = alpha.GetBits();
-    for (int row = 0; row < alpha.GetHeight(); ++row) {
-        ARGB* line = bits + static_cast<size_t>(y + row) * imageWidth + x;
-        for (int column = 0; column < alpha.GetWidth(); ++column) {
-            uint32_t value = source[static_cast<size_t>(row) * alpha.GetWidth() + column] & 0xFF;
-            line[column] = (line[column] & 0x00FFFFFF) | (value << 24);
+    // Writes the low byte of each alpha-file pixel into the alpha byte of the image
+    // pixel at the same place, with the alpha file's top-left at (x, y).
+    void CopyAlpha(ImageLib::Image const& alpha, ARGB* bits, int imageWidth, int x, int y)
+    {
+        uint32_t const* source = alpha.GetBits();
+        for (int row = 0; row < alpha.GetHeight(); ++row) {
+            ARGB* line = bits + static_cast<size_t>(y + row) * imageWidth + x;
+            for (int column = 0; column < alpha.GetWidth(); ++column) {
+                uint32_t value = source[static_cast<size_t>(row) * alpha.GetWidth() + column] & 0xFF;
+                line[column] = (line[column] & 0x00FFFFFF) | (value << 24);
+            }
         }
     }
-}
 
 }
 
@@ -88,15 +88,9 @@ bool ResourceManager::LoadNextResource()
                 continue;
             bool loaded = false;
             switch (candidate->m_Kind) {
-            case BaseRes::KIND_IMAGE:
-                loaded = static_cast<ImageRes*>(candidate)->m_Image.GetImage() != nullptr;
-                break;
-            case BaseRes::KIND_SOUND:
-                loaded = static_cast<SoundRes*>(candidate)->m_SoundId >= 0;
-                break;
-            case BaseRes::KIND_FONT:
-                loaded = static_cast<FontRes*>(candidate)->m_Font != nullptr;
-                break;
+            case BaseRes::KIND_IMAGE: loaded = static_cast<ImageRes*>(candidate)->m_Image.GetImage() != nullptr; break;
+            case BaseRes::KIND_SOUND: loaded = static_cast<SoundRes*>(candidate)->m_SoundId >= 0; break;
+            case BaseRes::KIND_FONT: loaded = static_cast<FontRes*>(candidate)->m_Font != nullptr; break;
             }
             if (!loaded) {
                 res = candidate;
@@ -109,20 +103,16 @@ bool ResourceManager::LoadNextResource()
     // The load itself runs outside the lock, so the main thread can go on
     // reading the other records while this one decodes.
     switch (res->m_Kind) {
-    case BaseRes::KIND_IMAGE:
-        return LoadImageRes(static_cast<ImageRes*>(res));
-    case BaseRes::KIND_SOUND:
-        return LoadSoundRes(static_cast<SoundRes*>(res));
-    default:
-        return LoadFontRes(static_cast<FontRes*>(res));
+    case BaseRes::KIND_IMAGE: return LoadImageRes(static_cast<ImageRes*>(res));
+    case BaseRes::KIND_SOUND: return LoadSoundRes(static_cast<SoundRes*>(res));
+    default: return LoadFontRes(static_cast<FontRes*>(res));
     }
 }
 
 bool ResourceManager::LoadResources(std::string const& group)
 {
     StartLoadResources(group);
-    while (LoadNextResource()) {
-    }
+    while (LoadNextResource()) { }
     ScopedLock lock(m_Lock);
     if (m_HasFailed)
         return false;
@@ -173,8 +163,8 @@ bool ResourceManager::LoadImageRes(ImageRes* res)
         ARGB* bits = image->GetBits();
         if (!grid) {
             if (alpha->GetWidth() != width || alpha->GetHeight() != height)
-                return ReportError(FormatString(
-                    "AlphaImage size mismatch between %s and %s", res->m_Path.c_str(), alphaPath.c_str()));
+                return ReportError(
+                    FormatString("AlphaImage size mismatch between %s and %s", res->m_Path.c_str(), alphaPath.c_str()));
             CopyAlpha(*alpha, bits, width, 0, 0);
         } else {
             int celWidth = width / res->m_Cols;
@@ -236,7 +226,8 @@ bool ResourceManager::LoadFontRes(FontRes* res)
     std::unique_ptr<Font> font;
     std::unique_ptr<Image> stripImage;
     if (res->m_SystemFont) {
-        auto sysFont = std::make_unique<SysFont>(res->m_Path, res->m_Size, res->m_Bold, res->m_Italic, res->m_Underline);
+        auto sysFont
+            = std::make_unique<SysFont>(res->m_Path, res->m_Size, res->m_Bold, res->m_Italic, res->m_Underline);
         sysFont->m_DrawShadow = res->m_Shadow;
         font = std::move(sysFont);
     } else if (!res->m_ImagePath.empty()) {

@@ -1,7 +1,7 @@
 #include "engine/resources/XMLParser.h"
 
-#include "engine/support/pak/PakInterface.h"
 #include "engine/support/StringHelpers.h"
+#include "engine/support/pak/PakInterface.h"
 
 #include <cstring>
 #include <cwctype>
@@ -10,67 +10,68 @@ namespace Engine {
 
 namespace {
 
-// The C library's whitespace test on a character's low 8 bits: tab, line feed,
-// vertical tab, form feed, carriage return and space.
-bool IsSpaceByte(char16_t character)
-{
-    unsigned byte = character & 0xFF;
-    return byte == ' ' || (byte >= '\t' && byte <= '\r');
-}
+    // The C library's whitespace test on a character's low 8 bits: tab, line feed,
+    // vertical tab, form feed, carriage return and space.
+    bool IsSpaceByte(char16_t character)
+    {
+        unsigned byte = character & 0xFF;
+        return byte == ' ' || (byte >= '\t' && byte <= '\r');
+    }
 
-char LowByte(char16_t character)
-{
-    return static_cast<char>(character & 0xFF);
-}
+    char LowByte(char16_t character)
+    {
+        return static_cast<char>(character & 0xFF);
+    }
 
-template<typename String>
-bool EndsWith(String const& text, char const* suffix)
-{
-    size_t length = std::char_traits<char>::length(suffix);
-    if (text.size() < length)
-        return false;
-    for (size_t i = 0; i < length; ++i) {
-        if (text[text.size() - length + i] != static_cast<typename String::value_type>(suffix[i]))
+    template <typename String>
+    bool EndsWith(String const& text, char const* suffix)
+    {
+        size_t length = std::char_traits<char>::length(suffix);
+        if (text.size() < length)
             return false;
-    }
-    return true;
-}
-
-template<typename String>
-String DecodeEntities(String const& text)
-{
-    using Char = typename String::value_type;
-    String result;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == Char('&')) {
-            size_t semicolon = text.find(Char(';'), i + 1);
-            if (semicolon != String::npos) {
-                String name = text.substr(i + 1, semicolon - i - 1);
-                auto is = [&name](char const* entity) { return name == String(entity, entity + std::strlen(entity)); };
-                Char replacement = Char('&');
-                if (is("lt"))
-                    replacement = Char('<');
-                else if (is("amp"))
-                    replacement = Char('&');
-                else if (is("gt"))
-                    replacement = Char('>');
-                else if (is("quot"))
-                    replacement = Char('"');
-                else if (is("apos"))
-                    replacement = Char('\'');
-                else if (is("nbsp"))
-                    replacement = Char(' ');
-                else if (is("cr"))
-                    replacement = Char('\n');
-                result += replacement;
-                i = semicolon;
-                continue;
-            }
+        for (size_t i = 0; i < length; ++i) {
+            if (text[text.size() - length + i] != static_cast<typename String::value_type>(suffix[i]))
+                return false;
         }
-        result += text[i];
+        return true;
     }
-    return result;
-}
+
+    template <typename String>
+    String DecodeEntities(String const& text)
+    {
+        using Char = typename String::value_type;
+        String result;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == Char('&')) {
+                size_t semicolon = text.find(Char(';'), i + 1);
+                if (semicolon != String::npos) {
+                    String name = text.substr(i + 1, semicolon - i - 1);
+                    auto is
+                        = [&name](char const* entity) { return name == String(entity, entity + std::strlen(entity)); };
+                    Char replacement = Char('&');
+                    if (is("lt"))
+                        replacement = Char('<');
+                    else if (is("amp"))
+                        replacement = Char('&');
+                    else if (is("gt"))
+                        replacement = Char('>');
+                    else if (is("quot"))
+                        replacement = Char('"');
+                    else if (is("apos"))
+                        replacement = Char('\'');
+                    else if (is("nbsp"))
+                        replacement = Char(' ');
+                    else if (is("cr"))
+                        replacement = Char('\n');
+                    result += replacement;
+                    i = semicolon;
+                    continue;
+                }
+            }
+            result += text[i];
+        }
+        return result;
+    }
 
 }
 
@@ -203,7 +204,8 @@ bool XMLParser::ReadUnit(uint16_t& unit)
     unsigned char bytes[2] = {};
     if (!m_File || PakFileRead(bytes, 2, 1, m_File) != 1)
         return false;
-    unit = m_ByteSwap ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1]) : static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    unit = m_ByteSwap ? static_cast<uint16_t>((bytes[0] << 8) | bytes[1])
+                      : static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
     return true;
 }
 
@@ -241,15 +243,9 @@ bool XMLParser::GetChar(char16_t& character)
     } else {
         ReadResult result = READ_END;
         switch (m_CharReader) {
-        case READER_SINGLE_BYTE:
-            result = ReadSingleByte(character);
-            break;
-        case READER_UTF8:
-            result = ReadUTF8(character);
-            break;
-        case READER_UTF16:
-            result = ReadUTF16(character);
-            break;
+        case READER_SINGLE_BYTE: result = ReadSingleByte(character); break;
+        case READER_UTF8: result = ReadUTF8(character); break;
+        case READER_UTF16: result = ReadUTF16(character); break;
         }
         if (result == READ_ILLEGAL)
             SetError("Illegal Character");

@@ -8,18 +8,18 @@ namespace Engine {
 
 namespace {
 
-constexpr uint32_t kEncodingMuLaw = 1;
-constexpr uint32_t kEncodingLinear8 = 2;
-constexpr uint32_t kHeaderSize = 24;
+    constexpr uint32_t kEncodingMuLaw = 1;
+    constexpr uint32_t kEncodingLinear8 = 2;
+    constexpr uint32_t kHeaderSize = 24;
 
-bool ReadBigEndianU32(plat::AudioFile& file, uint32_t& value)
-{
-    uint8_t bytes[4];
-    if (file.Read(bytes, 4) != 4)
-        return false;
-    value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
-    return true;
-}
+    bool ReadBigEndianU32(plat::AudioFile& file, uint32_t& value)
+    {
+        uint8_t bytes[4];
+        if (file.Read(bytes, 4) != 4)
+            return false;
+        value = uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
+        return true;
+    }
 
 }
 

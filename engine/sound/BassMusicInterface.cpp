@@ -10,14 +10,14 @@ namespace Engine {
 
 namespace {
 
-std::string LowerCaseExtension(std::string const& fileName)
-{
-    size_t const dot = fileName.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
-}
+    std::string LowerCaseExtension(std::string const& fileName)
+    {
+        size_t const dot = fileName.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return extension;
+    }
 
 }
 

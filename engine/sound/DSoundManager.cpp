@@ -72,8 +72,8 @@ bool DSoundManager::LoadSound(unsigned int id, std::string const& fileName)
         char const* m_Extension;
         Loader m_Load;
     };
-    for (DecodedFormat const& format : { DecodedFormat { ".ogg", &DSoundManager::LoadOGGSound },
-                                         DecodedFormat { ".au", &DSoundManager::LoadAUSound } }) {
+    for (DecodedFormat const& format : { DecodedFormat{ ".ogg", &DSoundManager::LoadOGGSound },
+             DecodedFormat{ ".au", &DSoundManager::LoadAUSound } }) {
         std::string const path = fileName + format.m_Extension;
         if ((this->*format.m_Load)(id, path)) {
             WriteWAV(id, cachePath, path);
@@ -85,8 +85,8 @@ bool DSoundManager::LoadSound(unsigned int id, std::string const& fileName)
 
 bool DSoundManager::InstallSound(unsigned int id, plat::AudioData&& sound)
 {
-    std::unique_ptr<plat::AudioBuffer> buffer = plat::AudioBuffer::Create(
-        m_Device->GetMixer(), std::make_shared<plat::AudioData const>(std::move(sound)));
+    std::unique_ptr<plat::AudioBuffer> buffer
+        = plat::AudioBuffer::Create(m_Device->GetMixer(), std::make_shared<plat::AudioData const>(std::move(sound)));
     if (!buffer)
         return false;
     m_SourceSounds[id] = std::move(buffer);

@@ -68,8 +68,8 @@ bool FModMusicInterface::LoadSample(int songId, std::string const& fileName, boo
     return sound && StoreSample(songId, std::move(sound), 0, loop);
 }
 
-bool FModMusicInterface::LoadSampleWithIntro(int songId, std::string const& introFile, std::string const& loopFile,
-                                             bool loop)
+bool FModMusicInterface::LoadSampleWithIntro(
+    int songId, std::string const& introFile, std::string const& loopFile, bool loop)
 {
     std::shared_ptr<plat::AudioData> intro = LoadCachedSample(introFile);
     std::shared_ptr<plat::AudioData> loopPart = LoadCachedSample(loopFile);
@@ -81,8 +81,8 @@ bool FModMusicInterface::LoadSampleWithIntro(int songId, std::string const& intr
     return StoreSample(songId, std::move(intro), introFrames, loop);
 }
 
-bool FModMusicInterface::StoreSample(int songId, std::shared_ptr<plat::AudioData const> sound, int64_t loopStart,
-                                     bool loop)
+bool FModMusicInterface::StoreSample(
+    int songId, std::shared_ptr<plat::AudioData const> sound, int64_t loopStart, bool loop)
 {
     MusicTrackInfo track;
     track.m_Stream = OpenStream(std::make_unique<plat::AudioMemorySource>(std::move(sound)));

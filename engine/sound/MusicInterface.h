@@ -20,32 +20,32 @@ public:
     MusicInterface& operator=(MusicInterface const&) = delete;
 
     virtual bool LoadMusic(int songId, std::string const& fileName) { return false; }
-    virtual void PlayMusic(int songId, int offset, bool noLoop) {}
-    virtual void StopMusic(int songId) {}
-    virtual void PauseMusic(int songId) {}
-    virtual void ResumeMusic(int songId) {}
-    virtual void StopAllMusic() {}
+    virtual void PlayMusic(int songId, int offset, bool noLoop) { }
+    virtual void StopMusic(int songId) { }
+    virtual void PauseMusic(int songId) { }
+    virtual void ResumeMusic(int songId) { }
+    virtual void StopAllMusic() { }
 
-    virtual void UnloadMusic(int songId) {}
-    virtual void UnloadAllMusic() {}
-    virtual void PauseAllMusic() {}
-    virtual void ResumeAllMusic() {}
+    virtual void UnloadMusic(int songId) { }
+    virtual void UnloadAllMusic() { }
+    virtual void PauseAllMusic() { }
+    virtual void ResumeAllMusic() { }
 
-    virtual void FadeIn(int songId, int offset, double speed, bool noLoop) {}
-    virtual void FadeOut(int songId, bool stopWhenFaded, double speed) {}
-    virtual void FadeOutAll(bool stopWhenFaded, double speed) {}
+    virtual void FadeIn(int songId, int offset, double speed, bool noLoop) { }
+    virtual void FadeOut(int songId, bool stopWhenFaded, double speed) { }
+    virtual void FadeOutAll(bool stopWhenFaded, double speed) { }
 
-    virtual void SetSongVolume(int songId, double volume) {}
-    virtual void SetSongMaxVolume(int songId, double volume) {}
+    virtual void SetSongVolume(int songId, double volume) { }
+    virtual void SetSongMaxVolume(int songId, double volume) { }
     virtual bool IsPlaying(int songId) { return false; }
-    virtual void SetFadeSpeed(int songId, double speed) {}
+    virtual void SetFadeSpeed(int songId, double speed) { }
 
     // The volume of all music.
-    virtual void SetVolume(double volume) {}
-    virtual void SetMusicAmplify(int songId, double amount) {}
+    virtual void SetVolume(double volume) { }
+    virtual void SetMusicAmplify(int songId, double amount) { }
 
     // One fade step for every track.
-    virtual void Update() {}
+    virtual void Update() { }
 };
 
 }

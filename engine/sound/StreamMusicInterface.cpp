@@ -14,23 +14,23 @@ namespace Engine {
 
 namespace {
 
-// An Ogg Vorbis or WAV file, told by its first bytes; null for any other.
-std::unique_ptr<plat::AudioStreamSource> OpenMusicSource(std::string const& fileName)
-{
-    std::unique_ptr<PakAudioFile> file = PakAudioFile::Open(fileName);
-    if (!file)
-        return nullptr;
-    char magic[4] = {};
-    bool const read = file->Read(magic, 4) == 4 && file->Seek(0, plat::AudioFile::Origin::Start);
-    std::unique_ptr<plat::AudioStreamSource> source;
-    if (read && std::memcmp(magic, "OggS", 4) == 0)
-        source = plat::OggVorbisFile::Open(std::move(file));
-    else if (read && std::memcmp(magic, "RIFF", 4) == 0)
-        source = WavStreamSource::Open(std::move(file));
-    if (!source)
-        DebugPrint("Music file %s cannot be played: only Ogg Vorbis and PCM WAV files can.\n", fileName.c_str());
-    return source;
-}
+    // An Ogg Vorbis or WAV file, told by its first bytes; null for any other.
+    std::unique_ptr<plat::AudioStreamSource> OpenMusicSource(std::string const& fileName)
+    {
+        std::unique_ptr<PakAudioFile> file = PakAudioFile::Open(fileName);
+        if (!file)
+            return nullptr;
+        char magic[4] = {};
+        bool const read = file->Read(magic, 4) == 4 && file->Seek(0, plat::AudioFile::Origin::Start);
+        std::unique_ptr<plat::AudioStreamSource> source;
+        if (read && std::memcmp(magic, "OggS", 4) == 0)
+            source = plat::OggVorbisFile::Open(std::move(file));
+        else if (read && std::memcmp(magic, "RIFF", 4) == 0)
+            source = WavStreamSource::Open(std::move(file));
+        if (!source)
+            DebugPrint("Music file %s cannot be played: only Ogg Vorbis and PCM WAV files can.\n", fileName.c_str());
+        return source;
+    }
 
 }
 

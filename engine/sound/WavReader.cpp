@@ -10,67 +10,67 @@ namespace Engine {
 
 namespace {
 
-bool ReadBytes(plat::AudioFile& file, void* bytes, size_t size)
-{
-    return file.Read(bytes, size) == size;
-}
+    bool ReadBytes(plat::AudioFile& file, void* bytes, size_t size)
+    {
+        return file.Read(bytes, size) == size;
+    }
 
-bool ReadU16(plat::AudioFile& file, uint16_t& value)
-{
-    uint8_t bytes[2];
-    if (!ReadBytes(file, bytes, 2))
-        return false;
-    value = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-    return true;
-}
+    bool ReadU16(plat::AudioFile& file, uint16_t& value)
+    {
+        uint8_t bytes[2];
+        if (!ReadBytes(file, bytes, 2))
+            return false;
+        value = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+        return true;
+    }
 
-bool ReadU32(plat::AudioFile& file, uint32_t& value)
-{
-    uint8_t bytes[4];
-    if (!ReadBytes(file, bytes, 4))
-        return false;
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-    return true;
-}
+    bool ReadU32(plat::AudioFile& file, uint32_t& value)
+    {
+        uint8_t bytes[4];
+        if (!ReadBytes(file, bytes, 4))
+            return false;
+        value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+        return true;
+    }
 
-bool ReadTag(plat::AudioFile& file, char const* expected)
-{
-    char tag[4];
-    return ReadBytes(file, tag, 4) && std::memcmp(tag, expected, 4) == 0;
-}
+    bool ReadTag(plat::AudioFile& file, char const* expected)
+    {
+        char tag[4];
+        return ReadBytes(file, tag, 4) && std::memcmp(tag, expected, 4) == 0;
+    }
 
-bool ReadFormatChunk(plat::AudioFile& file, plat::AudioFormat& format)
-{
-    uint16_t formatTag = 0, channels = 0, blockAlign = 0, bitsPerSample = 0;
-    uint32_t sampleRate = 0, bytesPerSecond = 0;
-    if (!ReadU16(file, formatTag) || !ReadU16(file, channels) || !ReadU32(file, sampleRate)
-        || !ReadU32(file, bytesPerSecond) || !ReadU16(file, blockAlign) || !ReadU16(file, bitsPerSample))
-        return false;
-    if (formatTag != 1)
-        return false;
-    format.m_Channels = channels;
-    format.m_SampleRate = static_cast<int>(std::min<uint32_t>(sampleRate, 1u << 30));
-    format.m_BitsPerSample = bitsPerSample;
-    return true;
-}
+    bool ReadFormatChunk(plat::AudioFile& file, plat::AudioFormat& format)
+    {
+        uint16_t formatTag = 0, channels = 0, blockAlign = 0, bitsPerSample = 0;
+        uint32_t sampleRate = 0, bytesPerSecond = 0;
+        if (!ReadU16(file, formatTag) || !ReadU16(file, channels) || !ReadU32(file, sampleRate)
+            || !ReadU32(file, bytesPerSecond) || !ReadU16(file, blockAlign) || !ReadU16(file, bitsPerSample))
+            return false;
+        if (formatTag != 1)
+            return false;
+        format.m_Channels = channels;
+        format.m_SampleRate = static_cast<int>(std::min<uint32_t>(sampleRate, 1u << 30));
+        format.m_BitsPerSample = bitsPerSample;
+        return true;
+    }
 
-// A cache file names its source and that file's time when the cache was
-// written; a different time now means the cache is stale.
-bool SourceIsUnchanged(plat::AudioFile& file)
-{
-    constexpr uint16_t kLongestName = 255;
-    uint16_t length = 0;
-    if (!ReadU16(file, length))
-        return false;
-    length = std::min(length, kLongestName);
-    std::string name(length, '\0');
-    uint32_t timeLow = 0, timeHigh = 0;
-    if (!ReadBytes(file, name.data(), length) || !ReadU32(file, timeLow) || !ReadU32(file, timeHigh))
-        return false;
-    uint64_t now = 0;
-    GetTheFileTime(name, now);
-    return now == (uint64_t(timeHigh) << 32 | timeLow);
-}
+    // A cache file names its source and that file's time when the cache was
+    // written; a different time now means the cache is stale.
+    bool SourceIsUnchanged(plat::AudioFile& file)
+    {
+        constexpr uint16_t kLongestName = 255;
+        uint16_t length = 0;
+        if (!ReadU16(file, length))
+            return false;
+        length = std::min(length, kLongestName);
+        std::string name(length, '\0');
+        uint32_t timeLow = 0, timeHigh = 0;
+        if (!ReadBytes(file, name.data(), length) || !ReadU32(file, timeLow) || !ReadU32(file, timeHigh))
+            return false;
+        uint64_t now = 0;
+        GetTheFileTime(name, now);
+        return now == (uint64_t(timeHigh) << 32 | timeLow);
+    }
 
 }
 

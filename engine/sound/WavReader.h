@@ -14,7 +14,7 @@ namespace Engine {
 // What the chunks before the samples say.
 struct WavHeader {
     // What a file without a "fmt " chunk before its "data" chunk plays as.
-    plat::AudioFormat m_Format { 1, 22050, 16 };
+    plat::AudioFormat m_Format{ 1, 22050, 16 };
     uint8_t m_Key = 0;
     uint32_t m_DataSize = 0;
 };

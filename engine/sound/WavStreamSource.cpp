@@ -46,8 +46,8 @@ int64_t WavStreamSource::Read(int16_t* frames, int64_t count)
         for (uint8_t& byte : m_Scratch)
             byte ^= m_Header.m_Key;
     }
-    plat::ConvertSamplesTo16Bit(m_Scratch.data(), m_Header.m_Format.m_BitsPerSample, got * m_Header.m_Format.m_Channels,
-                                frames);
+    plat::ConvertSamplesTo16Bit(
+        m_Scratch.data(), m_Header.m_Format.m_BitsPerSample, got * m_Header.m_Format.m_Channels, frames);
     m_Position += got;
     return got;
 }

@@ -73,7 +73,7 @@ struct Color {
     constexpr bool operator!=(Color const& other) const { return !(*this == other); }
 };
 
-inline constexpr Color Color::White { 255, 255, 255, 255 };
-inline constexpr Color Color::Black { 0, 0, 0, 255 };
+inline constexpr Color Color::White{ 255, 255, 255, 255 };
+inline constexpr Color Color::Black{ 0, 0, 0, 255 };
 
 }

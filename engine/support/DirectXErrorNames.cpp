@@ -6,13 +6,13 @@ namespace Engine {
 
 namespace {
 
-struct ResultCodeName {
-    ResultCode m_Code = 0;
-    char const* m_Name = nullptr;
-};
+    struct ResultCodeName {
+        ResultCode m_Code = 0;
+        char const* m_Name = nullptr;
+    };
 
 #define FLOEWARD_RESULT_CODE_NAME(name, code) { name, #name },
-constexpr ResultCodeName ResultCodeNames[] = { FLOEWARD_RESULT_CODES(FLOEWARD_RESULT_CODE_NAME) };
+    constexpr ResultCodeName ResultCodeNames[] = { FLOEWARD_RESULT_CODES(FLOEWARD_RESULT_CODE_NAME) };
 #undef FLOEWARD_RESULT_CODE_NAME
 
 }

@@ -13,22 +13,22 @@ MemoryTracker gMemoryTracker;
 
 namespace {
 
-char const* const LeakReportFileName = "mem_leaks.txt";
+    char const* const LeakReportFileName = "mem_leaks.txt";
 
-// The local time in the fixed form "Wed Jan 02 02:03:55 1980" and a line feed,
-// with English names whatever the locale.
-std::string ReportTime()
-{
-    static char const* const Days[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-    static char const* const Months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep",
-        "Oct", "Nov", "Dec" };
-    std::time_t const now = std::time(nullptr);
-    std::tm const* local = std::localtime(&now);
-    if (!local)
-        return "\n";
-    return FormatString("%s %s %02d %02d:%02d:%02d %d\n", Days[local->tm_wday], Months[local->tm_mon],
-        local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec, local->tm_year + 1900);
-}
+    // The local time in the fixed form "Wed Jan 02 02:03:55 1980" and a line feed,
+    // with English names whatever the locale.
+    std::string ReportTime()
+    {
+        static char const* const Days[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+        static char const* const Months[]
+            = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+        std::time_t const now = std::time(nullptr);
+        std::tm const* local = std::localtime(&now);
+        if (!local)
+            return "\n";
+        return FormatString("%s %s %02d %02d:%02d:%02d %d\n", Days[local->tm_wday], Months[local->tm_mon],
+            local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec, local->tm_year + 1900);
+    }
 
 }
 
@@ -45,7 +45,7 @@ void MemoryTracker::AddBlock(uintptr_t address, int32_t size, char const* fileNa
 {
     ScopedLock lock(m_Lock);
     if (m_Tracking)
-        m_Blocks[address] = Block { size, fileName ? fileName : "", line };
+        m_Blocks[address] = Block{ size, fileName ? fileName : "", line };
 }
 
 void MemoryTracker::RemoveBlock(uintptr_t address)

@@ -23,7 +23,7 @@ public:
 
 private:
     static constexpr int StateSize = 624;
-    std::array<uint32_t, StateSize> m_State {};
+    std::array<uint32_t, StateSize> m_State{};
     int m_StateIndex = StateSize;
 };
 

@@ -9,28 +9,28 @@ namespace Engine {
 
 namespace {
 
-std::string gAppDataFolder;
+    std::string gAppDataFolder;
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
+    bool IsSeparator(char c)
+    {
+        return c == '\\' || c == '/';
+    }
 
-bool HasDriveLetter(std::string const& path)
-{
-    return path.size() >= 2 && path[1] == ':';
-}
+    bool HasDriveLetter(std::string const& path)
+    {
+        return path.size() >= 2 && path[1] == ':';
+    }
 
-bool EndsInSeparator(std::string const& path)
-{
-    return !path.empty() && IsSeparator(path.back());
-}
+    bool EndsInSeparator(std::string const& path)
+    {
+        return !path.empty() && IsSeparator(path.back());
+    }
 
-// The index of the last backslash or slash, or npos.
-size_t LastSeparator(std::string const& path)
-{
-    return path.find_last_of("\\/");
-}
+    // The index of the last backslash or slash, or npos.
+    size_t LastSeparator(std::string const& path)
+    {
+        return path.find_last_of("\\/");
+    }
 
 }
 
@@ -83,7 +83,8 @@ std::string ResolvePath(std::string const& path, std::string const& base)
             // The folder ends in a separator; its last segment starts after the
             // separator before that one, or at the start. A last segment that is
             // itself ".." is not removed: the folder climbs one level more.
-            size_t const previous = folder.size() < 2 ? std::string::npos : folder.find_last_of("\\/", folder.size() - 2);
+            size_t const previous
+                = folder.size() < 2 ? std::string::npos : folder.find_last_of("\\/", folder.size() - 2);
             size_t const start = previous == std::string::npos ? 0 : previous + 1;
             if (folder.substr(start, folder.size() - 1 - start) == "..")
                 folder += std::string("..") + separator;

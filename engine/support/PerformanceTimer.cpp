@@ -9,7 +9,7 @@ namespace Engine {
 
 namespace {
 
-std::atomic<int64_t> gCPUSpeed { 0 };
+    std::atomic<int64_t> gCPUSpeed{ 0 };
 
 }
 
@@ -50,8 +50,7 @@ int64_t CalcCPUSpeed()
         return 0;
     int64_t const target = plat::QueryPerformanceCounter() + frequency / 100;
     uint64_t const startCycles = plat::ReadTimeStampCounter();
-    while (plat::QueryPerformanceCounter() < target) {
-    }
+    while (plat::QueryPerformanceCounter() < target) { }
     uint64_t const endCycles = plat::ReadTimeStampCounter();
     return static_cast<int64_t>(endCycles - startCycles) * 100;
 }

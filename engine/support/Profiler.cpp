@@ -51,7 +51,7 @@ void Profiler::EndSection(char const* name)
 void Profiler::QueueEvent(char const* name, bool isStart)
 {
     if (m_Recording)
-        m_Events.push_back(PerfEvent { name, m_ReadCycles(), isStart });
+        m_Events.push_back(PerfEvent{ name, m_ReadCycles(), isStart });
 }
 
 void Profiler::FlushEvents()

@@ -22,7 +22,7 @@ struct PerfEvent {
 // cycles.
 struct PerfRecord {
     uint64_t m_StartCycles = 0; // start of the open outermost call
-    uint64_t m_Cycles = 0;      // accumulated over the outermost calls
+    uint64_t m_Cycles = 0; // accumulated over the outermost calls
     double m_Duration = 0;
     double m_LongestCall = 0;
     int32_t m_Depth = 0;

@@ -12,21 +12,21 @@ namespace Engine {
 
 namespace {
 
-// The first attempt formats into this many characters. A longer text doubles the
-// limit until it fits, while the limit is below GrowFormatLimitBelow: the largest
-// limit is 1,310,720.
-constexpr int FirstFormatLimit = 160;
-constexpr int GrowFormatLimitBelow = 1'000'000;
+    // The first attempt formats into this many characters. A longer text doubles the
+    // limit until it fits, while the limit is below GrowFormatLimitBelow: the largest
+    // limit is 1,310,720.
+    constexpr int FirstFormatLimit = 160;
+    constexpr int GrowFormatLimitBelow = 1'000'000;
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+    char LowerAscii(char c)
+    {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
 
-bool IsTrimmedSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+    bool IsTrimmedSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
 
 }
 

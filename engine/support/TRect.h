@@ -7,7 +7,7 @@ namespace Engine {
 
 // A rectangle as left, top, width and height. Containment is half-open:
 // the right and bottom edges lie outside.
-template<typename T>
+template <typename T>
 struct TRect {
     T m_X = 0;
     T m_Y = 0;

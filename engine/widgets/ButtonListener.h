@@ -10,14 +10,14 @@ public:
 
     // A press with its click count; by default the plain press.
     virtual void ButtonPress(int id, int clickCount) { ButtonPress(id); }
-    virtual void ButtonPress(int id) {}
+    virtual void ButtonPress(int id) { }
     // Released with the mouse over it: the button was clicked.
-    virtual void ButtonRelease(int id) {}
+    virtual void ButtonRelease(int id) { }
     // Every update while the button is held with the mouse over it.
-    virtual void ButtonDownTick(int id) {}
-    virtual void ButtonMouseEnter(int id) {}
-    virtual void ButtonMouseLeave(int id) {}
-    virtual void ButtonMouseMove(int id, int x, int y) {}
+    virtual void ButtonDownTick(int id) { }
+    virtual void ButtonMouseEnter(int id) { }
+    virtual void ButtonMouseLeave(int id) { }
+    virtual void ButtonMouseMove(int id, int x, int y) { }
 };
 
 }

@@ -7,8 +7,8 @@ class DialogListener {
 public:
     virtual ~DialogListener() = default;
 
-    virtual void DialogButtonPress(int dialogId, int buttonId) {}
-    virtual void DialogButtonDepress(int dialogId, int buttonId) {}
+    virtual void DialogButtonPress(int dialogId, int buttonId) { }
+    virtual void DialogButtonDepress(int dialogId, int buttonId) { }
 };
 
 }

@@ -279,7 +279,7 @@ void WidgetContainer::UpdateAllF(ModalFlags* flags, float fraction)
     ForEachChildInPass(flags, [flags, fraction](Widget* child) { child->UpdateAllF(flags, fraction); });
 }
 
-template<typename Visit>
+template <typename Visit>
 void WidgetContainer::ForEachChildInPass(ModalFlags* flags, Visit const& visit)
 {
     // The member cursor lets the visited hooks add, remove and re-order children:

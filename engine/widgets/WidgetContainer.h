@@ -106,7 +106,7 @@ private:
     void UnlinkWidget(std::list<Widget*>::iterator position);
     // The update passes' walk over the children; the base-modal child switches
     // the record to the over flags.
-    template<typename Visit>
+    template <typename Visit>
     void ForEachChildInPass(ModalFlags* flags, Visit const& visit);
     enum class Place { Front, Back, Behind, InFront };
     void Reorder(Widget* widget, Place place, Widget* refWidget);

@@ -6,10 +6,10 @@ namespace Engine {
 
 // The bits of the flag words an update or draw pass carries down the widget tree.
 enum WidgetFlags : int32_t {
-    WIDGETFLAGS_UPDATE = 1,      // the update pass calls Update and UpdateF
-    WIDGETFLAGS_MARK_DIRTY = 2,  // the update pass marks the widget dirty every time
-    WIDGETFLAGS_DRAW = 4,        // the draw pass calls Draw
-    WIDGETFLAGS_CLIP = 8,        // the draw pass clips to the widget (when its m_Clip is set too)
+    WIDGETFLAGS_UPDATE = 1, // the update pass calls Update and UpdateF
+    WIDGETFLAGS_MARK_DIRTY = 2, // the update pass marks the widget dirty every time
+    WIDGETFLAGS_DRAW = 4, // the draw pass calls Draw
+    WIDGETFLAGS_CLIP = 8, // the draw pass clips to the widget (when its m_Clip is set too)
     WIDGETFLAGS_ALLOW_MOUSE = 16, // the hit test may find the widget and its children
     WIDGETFLAGS_ALLOW_FOCUS = 32, // a base-modal change that removes this bit takes the focus away
 };

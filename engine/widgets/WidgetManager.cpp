@@ -307,13 +307,13 @@ void WidgetManager::DoMouseUps(Widget* widget, int32_t buttons)
 
 void WidgetManager::AddBaseModal(Widget* widget)
 {
-    AddBaseModal(widget, WidgetFlagsMod { m_DefaultBelowModalFlagsAdd, m_DefaultBelowModalFlagsRemove });
+    AddBaseModal(widget, WidgetFlagsMod{ m_DefaultBelowModalFlagsAdd, m_DefaultBelowModalFlagsRemove });
 }
 
 void WidgetManager::AddBaseModal(Widget* widget, WidgetFlagsMod const& flagsMod)
 {
     m_SavedModalStates.push_back(
-        SavedModalState { widget, m_BaseModalWidget, m_FocusWidget, m_BelowModalFlagsAdd, m_BelowModalFlagsRemove });
+        SavedModalState{ widget, m_BaseModalWidget, m_FocusWidget, m_BelowModalFlagsAdd, m_BelowModalFlagsRemove });
     SetBaseModal(widget, flagsMod);
 }
 
@@ -327,7 +327,7 @@ void WidgetManager::RemoveBaseModal(Widget* widget)
         // together with the one before it.
         bool last = state.m_PrevBaseModalWidget != nullptr || m_SavedModalStates.size() == 1;
         SetBaseModal(state.m_PrevBaseModalWidget,
-            WidgetFlagsMod { state.m_PrevBelowModalFlagsAdd, state.m_PrevBelowModalFlagsRemove });
+            WidgetFlagsMod{ state.m_PrevBelowModalFlagsAdd, state.m_PrevBelowModalFlagsRemove });
         if (!m_FocusWidget && state.m_PrevFocusWidget) {
             m_FocusWidget = state.m_PrevFocusWidget;
             m_FocusWidget->GotFocus();
@@ -385,7 +385,7 @@ void WidgetManager::RehupMouse()
 
 void WidgetManager::DeferOverlay(Widget* widget, int priority)
 {
-    m_DeferredOverlays.push_back(DeferredOverlay { widget, priority });
+    m_DeferredOverlays.push_back(DeferredOverlay{ widget, priority });
     m_MinDeferredOverlayPriority = std::min(m_MinDeferredOverlayPriority, priority);
 }
 

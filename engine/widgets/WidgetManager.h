@@ -132,8 +132,8 @@ public:
     uint32_t m_LastInputUpdateCount = 0;
     // Indexed by virtual key code; 16 Shift, 17 Ctrl, 18 Alt.
     bool m_KeyDown[256] = {};
-    int32_t m_WidgetFlags = WIDGETFLAGS_UPDATE | WIDGETFLAGS_DRAW | WIDGETFLAGS_CLIP | WIDGETFLAGS_ALLOW_MOUSE
-        | WIDGETFLAGS_ALLOW_FOCUS;
+    int32_t m_WidgetFlags
+        = WIDGETFLAGS_UPDATE | WIDGETFLAGS_DRAW | WIDGETFLAGS_CLIP | WIDGETFLAGS_ALLOW_MOUSE | WIDGETFLAGS_ALLOW_FOCUS;
 
 private:
     void SetBaseModal(Widget* widget, WidgetFlagsMod const& flagsMod);

@@ -13,20 +13,20 @@ namespace kelvo {
 
 namespace {
 
-char const kGroup[] = "between_windows_widget";
-int32_t const kScreenWidth = 1024;
-int32_t const kScreenHeight = 768;
+    char const kGroup[] = "between_windows_widget";
+    int32_t const kScreenWidth = 1024;
+    int32_t const kScreenHeight = 768;
 
-int32_t ConstantInt(char const* name)
-{
-    int32_t value = 0;
-    return CConstants::Instance().GetInt(kGroup, name, value);
-}
+    int32_t ConstantInt(char const* name)
+    {
+        int32_t value = 0;
+        return CConstants::Instance().GetInt(kGroup, name, value);
+    }
 
-float ConstantFloat(char const* name)
-{
-    return CConstants::Instance().GetFloatValue(kGroup, name);
-}
+    float ConstantFloat(char const* name)
+    {
+        return CConstants::Instance().GetFloatValue(kGroup, name);
+    }
 
 }
 

@@ -7,8 +7,8 @@ namespace kelvo {
 
 namespace {
 
-// The progress bar, centred near the bottom of the screen.
-Engine::Rect const kBar(312, 660, 400, 16);
+    // The progress bar, centred near the bottom of the screen.
+    Engine::Rect const kBar(312, 660, 400, 16);
 
 }
 

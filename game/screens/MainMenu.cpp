@@ -6,8 +6,8 @@ namespace kelvo {
 
 namespace {
 
-// A fixed update is 10 ms.
-float const kUpdateTime = 10.0f;
+    // A fixed update is 10 ms.
+    float const kUpdateTime = 10.0f;
 
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/core/app/AppState.h"
-#include "game/core/sprites/Image.h"
 #include "game/core/script/KelvoLua.h"
+#include "game/core/sprites/Image.h"
 #include "game/core/sprites/LayerImage.h"
 
 namespace kelvo {

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     } catch (kelvo::CDataError const&) {
         return 0;
     }
-    for (char const* table : {"constant", "image"}) {
+    for (char const* table : { "constant", "image" }) {
         for (int32_t row = -1; row <= reader->GetRowCount(table); ++row) {
             std::string word;
             int32_t number = 0;

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 
     if (auto stream = plat::OggVorbisFile::Open(std::make_unique<MemoryAudioFile>(data, size))) {
         std::vector<int16_t> frames(2 * 1024);
-        for (int block = 0; block < 64 && stream->Read(frames.data(), 1024) > 0; ++block) {
-        }
+        for (int block = 0; block < 64 && stream->Read(frames.data(), 1024) > 0; ++block) { }
         stream->Seek(stream->GetLengthFrames() / 2);
         stream->Read(frames.data(), 1024);
     }

@@ -11,7 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    static std::string const archive = (std::filesystem::temp_directory_path() / ("PakFuzz_" + std::to_string(std::random_device {}()) + ".pak")).string();
+    static std::string const archive
+        = (std::filesystem::temp_directory_path() / ("PakFuzz_" + std::to_string(std::random_device{}()) + ".pak"))
+              .string();
     FILE* file = std::fopen(archive.c_str(), "wb");
     if (!file)
         return 0;
@@ -27,11 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             if (!handle)
                 continue;
             char buffer[97];
-            while (pak.Read(buffer, 3, sizeof(buffer) / 3, handle) > 0) {
-            }
+            while (pak.Read(buffer, 3, sizeof(buffer) / 3, handle) > 0) { }
             pak.Seek(handle, -static_cast<long>(record.m_Size) / 2, SEEK_END);
-            while (pak.GetLine(buffer, sizeof(buffer), handle)) {
-            }
+            while (pak.GetLine(buffer, sizeof(buffer), handle)) { }
             pak.Seek(handle, 0, SEEK_SET);
             while (pak.GetChar(handle) != EOF)
                 pak.AtEnd(handle);

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 
     if (auto stream = Engine::WavStreamSource::Open(std::make_unique<MemoryAudioFile>(data, size))) {
         std::vector<int16_t> frames(2 * 512);
-        while (stream->Read(frames.data(), 512) > 0) {
-        }
+        while (stream->Read(frames.data(), 512) > 0) { }
         stream->Seek(stream->GetLengthFrames() / 2);
         stream->Read(frames.data(), 512);
     }

@@ -9,7 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     if (!parser.OpenFile(WriteImageFuzzInput(data, size, ".xml")))
         return 0;
     Engine::XMLElement element;
-    while (parser.NextElement(&element)) {
-    }
+    while (parser.NextElement(&element)) { }
     return 0;
 }

@@ -17,8 +17,9 @@ class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Folder = fs::temp_directory_path() / ("atomicfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                                "-" + std::to_string(std::random_device{}()));
+        m_Folder = fs::temp_directory_path()
+            / ("atomicfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
+                + std::to_string(std::random_device{}()));
         fs::remove_all(m_Folder);
         fs::create_directories(m_Folder);
         m_Path = (m_Folder / "slot.dat").string();
@@ -76,7 +77,7 @@ TEST_F(AtomicFileTest, LoadReportsWhereItFoundTheFile)
     // Both refused: nothing is loaded, and the backup is left where it was.
     ASSERT_TRUE(plat::WriteFileAtomically(m_Path, "next"));
     EXPECT_EQ(plat::LoadFileWithBackup(m_Path, contents, [](std::string const&) { return false; }),
-              plat::AtomicLoadSource::None);
+        plat::AtomicLoadSource::None);
     EXPECT_TRUE(fs::exists(plat::BackupFileName(m_Path)));
 }
 
@@ -102,7 +103,7 @@ TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewFile)
     for (int step = static_cast<int>(plat::AtomicWriteStep::TemporaryCreated);
          step <= static_cast<int>(plat::AtomicWriteStep::FolderFlushed); ++step) {
         SCOPED_TRACE(step);
-        for (bool const hadBackup : {false, true}) {
+        for (bool const hadBackup : { false, true }) {
             fs::remove_all(m_Folder);
             fs::create_directories(m_Folder);
             if (hadBackup) {

@@ -26,10 +26,12 @@ protected:
 TEST_F(AudioCacheFileTest, CacheFilesAreTheUsersOnly)
 {
     std::filesystem::path const name = m_Root / "click.wav";
-    { std::ofstream(name) << "older and longer"; }
+    {
+        std::ofstream(name) << "older and longer";
+    }
     chmod(name.c_str(), 0644);
     ASSERT_TRUE(plat::WriteSoundCacheFile(name.string(), "new", 3));
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(name.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(status.st_size, 3);
@@ -39,9 +41,11 @@ TEST_F(AudioCacheFileTest, CacheFilesAreTheUsersOnly)
 TEST_F(AudioCacheFileTest, FileTimesCountFrom1601)
 {
     std::filesystem::path const name = m_Root / "CLICK.ogg";
-    { std::ofstream(name) << "x"; }
+    {
+        std::ofstream(name) << "x";
+    }
     // 2000-01-01 00:00:00 UTC.
-    utimbuf const times { 946684800, 946684800 };
+    utimbuf const times{ 946684800, 946684800 };
     ASSERT_EQ(utime(name.c_str(), &times), 0);
     uint64_t fileTime = 1;
     // Found without regard to letter case, like every data file.

@@ -54,7 +54,7 @@ void PrintTo(GainCase const& c, std::ostream* out)
     *out << "volume " << c.m_Volume << " pan " << c.m_Pan;
 }
 
-class BufferGainTest : public ::testing::TestWithParam<GainCase> {};
+class BufferGainTest : public ::testing::TestWithParam<GainCase> { };
 
 // Volume in hundredths of a decibel; the pan lowers the other side by its value.
 TEST_P(BufferGainTest, VolumeAndPanScaleTheChannels)
@@ -72,13 +72,11 @@ TEST_P(BufferGainTest, VolumeAndPanScaleTheChannels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BufferGainTest,
-                         ::testing::Values(GainCase { 0, 0, 16384, 16384 }, GainCase { -600, 0, 8211, 8211 },
-                                           GainCase { -2000, 0, 1638, 1638 }, GainCase { -10000, 0, 0, 0 },
-                                           GainCase { 0, 2000, 1638, 16384 }, GainCase { 0, -600, 16384, 8211 },
-                                           GainCase { 0, -10000, 16384, 0 }, GainCase { 0, 10000, 0, 16384 },
-                                           // Out of range: clamped.
-                                           GainCase { 500, 0, 16384, 16384 }, GainCase { 0, 25000, 0, 16384 },
-                                           GainCase { -20000, 0, 0, 0 }));
+    ::testing::Values(GainCase{ 0, 0, 16384, 16384 }, GainCase{ -600, 0, 8211, 8211 }, GainCase{ -2000, 0, 1638, 1638 },
+        GainCase{ -10000, 0, 0, 0 }, GainCase{ 0, 2000, 1638, 16384 }, GainCase{ 0, -600, 16384, 8211 },
+        GainCase{ 0, -10000, 16384, 0 }, GainCase{ 0, 10000, 0, 16384 },
+        // Out of range: clamped.
+        GainCase{ 500, 0, 16384, 16384 }, GainCase{ 0, 25000, 0, 16384 }, GainCase{ -20000, 0, 0, 0 }));
 
 TEST(AudioMixerTest, HalfTheFrequencyInterpolatesBetweenFrames)
 {
@@ -91,7 +89,7 @@ TEST(AudioMixerTest, HalfTheFrequencyInterpolatesBetweenFrames)
     for (size_t i = 0; i < out.size(); i += 2)
         left.push_back(out[i]);
     // The last frame is held, then the buffer stops.
-    EXPECT_EQ(left, (std::vector<int16_t> { 0, 500, 1000, 1500, 2000, 2500, 3000, 3000, 0, 0 }));
+    EXPECT_EQ(left, (std::vector<int16_t>{ 0, 500, 1000, 1500, 2000, 2500, 3000, 3000, 0, 0 }));
     EXPECT_FALSE(buffer->IsPlaying());
 }
 
@@ -195,8 +193,8 @@ TEST(AudioMixerTest, NoBufferOnceEveryVoiceIsTaken)
 TEST(AudioMixerTest, UnplayableLayoutsAreRefused)
 {
     AudioMixer mixer;
-    for (plat::AudioFormat const format : { plat::AudioFormat { 3, 44100, 16 }, plat::AudioFormat { 1, 44100, 24 },
-                                            plat::AudioFormat { 1, 50, 16 }, plat::AudioFormat { 0, 44100, 16 } }) {
+    for (plat::AudioFormat const format : { plat::AudioFormat{ 3, 44100, 16 }, plat::AudioFormat{ 1, 44100, 24 },
+             plat::AudioFormat{ 1, 50, 16 }, plat::AudioFormat{ 0, 44100, 16 } }) {
         auto data = std::make_shared<AudioData>();
         data->m_Format = format;
         data->m_Bytes.resize(12);
@@ -250,7 +248,7 @@ TEST(AudioStreamTest, LoopsBackToItsLoopStart)
     stream->SetLoopStart(2);
     stream->Play(true);
     std::vector<int16_t> const left = LeftChannel(MixFrames(mixer, 10));
-    EXPECT_EQ(left, (std::vector<int16_t> { 1, 2, 3, 4, 5, 3, 4, 5, 3, 4 }));
+    EXPECT_EQ(left, (std::vector<int16_t>{ 1, 2, 3, 4, 5, 3, 4, 5, 3, 4 }));
 }
 
 TEST(AudioStreamTest, StopKeepsThePositionAndRestartGoesBack)

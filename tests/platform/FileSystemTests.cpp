@@ -17,7 +17,9 @@ class FileSystemTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_Root = fs::temp_directory_path() / ("floeward_fs_" + std::to_string(std::random_device {}()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Root = fs::temp_directory_path()
+            / ("floeward_fs_" + std::to_string(std::random_device{}()) + "_"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Root);
         fs::create_directories(m_Root / "images");
         fs::create_directories(m_Root / "Sound");
@@ -28,7 +30,10 @@ protected:
 
     void TearDown() override { fs::remove_all(m_Root); }
 
-    void Write(std::string const& name, std::string const& text) { std::ofstream(m_Root / name, std::ios::binary) << text; }
+    void Write(std::string const& name, std::string const& text)
+    {
+        std::ofstream(m_Root / name, std::ios::binary) << text;
+    }
 
     std::string Path(std::string const& name) const { return m_Root.string() + "/" + name; }
 

@@ -69,8 +69,8 @@ TEST(SurfaceTest, BlitRefusesBadRectanglesAndOtherLayouts)
     auto a = MakeSurface(4, 4, PixelLayout::RGB565);
     auto b = MakeSurface(4, 4, PixelLayout::RGB555);
     auto c = MakeSurface(4, 4, PixelLayout::RGB565);
-    SurfaceRect outside { 2, 2, 5, 4 };
-    SurfaceRect empty { 1, 1, 1, 3 };
+    SurfaceRect outside{ 2, 2, 5, 4 };
+    SurfaceRect empty{ 1, 1, 1, 3 };
     EXPECT_EQ(c->Blt(&outside, a.get(), nullptr, 0), Engine::DDERR_INVALIDRECT);
     EXPECT_EQ(c->Blt(&empty, a.get(), nullptr, 0), Engine::DDERR_INVALIDRECT);
     EXPECT_EQ(c->Blt(nullptr, b.get(), nullptr, 0), Engine::DDERR_INVALIDPIXELFORMAT);
@@ -87,8 +87,8 @@ TEST(SurfaceTest, KeyedBlitLeavesOutTheKeyColour)
     Pixel16(locked, 1, 1) = 0x7777;
     Pixel16(locked, 2, 1) = 0x7777;
     dest->Unlock();
-    SurfaceRect from { 0, 0, 3, 1 };
-    SurfaceRect to { 0, 1, 3, 2 };
+    SurfaceRect from{ 0, 0, 3, 1 };
+    SurfaceRect to{ 0, 1, 3, 2 };
     // Bits above a 16-bit pixel are not part of its key.
     source->SetColorKey(0x10001);
     uint32_t key = 0;
@@ -127,8 +127,8 @@ TEST(SurfaceTest, BlitWithinOneSurfaceReadsTheSourceFirst)
 {
     auto surface = MakeSurface(4, 1, PixelLayout::RGB565);
     FillNumbered(*surface);
-    SurfaceRect from { 0, 0, 3, 1 };
-    SurfaceRect to { 1, 0, 4, 1 };
+    SurfaceRect from{ 0, 0, 3, 1 };
+    SurfaceRect to{ 1, 0, 4, 1 };
     ASSERT_EQ(surface->Blt(&to, surface.get(), &from, 0), Engine::DD_OK);
     LockedSurface locked;
     surface->Lock(locked);
@@ -151,7 +151,7 @@ TEST(SurfaceTest, SinkHearsOfBlitsAndFlips)
     auto front = MakeSurface(4, 4, PixelLayout::XRGB8888);
     auto back = MakeSurface(4, 4, PixelLayout::XRGB8888);
     front->SetSink(&recorder);
-    SurfaceRect part { 1, 1, 3, 2 };
+    SurfaceRect part{ 1, 1, 3, 2 };
     front->Blt(&part, back.get(), &part, 0);
     EXPECT_EQ(recorder.m_Count, 1);
     EXPECT_EQ(recorder.m_Last.m_Right, 3);

@@ -29,22 +29,21 @@ void RotatedWhiteRow8888Plain(
 
 // The white normal-mode pixel of a rotated blit onto a 16-bit surface: the
 // dimmed pixel in the spread form plus the sums' top bits.
-template<typename F>
+template <typename F>
 inline uint32_t CombineWhite16(uint32_t d, uint32_t weight, uint32_t const (&sum)[3])
 {
-    uint32_t q = Spread<F>(SumChannels<F>([&](uint32_t, uint32_t shift, uint32_t bits, int c) {
-        return ((sum[c] >> 8) >> (8 - bits)) << shift;
-    }));
+    uint32_t q = Spread<F>(SumChannels<F>(
+        [&](uint32_t, uint32_t shift, uint32_t bits, int c) { return ((sum[c] >> 8) >> (8 - bits)) << shift; }));
     return Fold(((((256 - weight) >> 3) * Spread<F>(d)) >> 5 & F::kSpreadMask) + q);
 }
 
 // The same run onto a 16-bit surface.
-template<typename F>
-void RotatedWhiteRow16(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
-    int32_t dv);
-template<typename F>
-void RotatedWhiteRow16Plain(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v,
-    int32_t du, int32_t dv);
+template <typename F>
+void RotatedWhiteRow16(
+    typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv);
+template <typename F>
+void RotatedWhiteRow16Plain(
+    typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv);
 
 // The four bilinear weights of a position's fractions, each scaled by its
 // texel's alpha (and the colour's when tinted).

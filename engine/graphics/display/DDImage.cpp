@@ -21,7 +21,7 @@ namespace {
 
     // The top bits of each 8-bit channel of an ARGB pixel, placed in the
     // format's fields; the low bits are dropped, alpha too.
-    template<typename F>
+    template <typename F>
     uint32_t ToSurfacePixel(uint32_t pixel)
     {
         return SumChannels<F>([&](uint32_t mask, uint32_t shift, uint32_t bits, int channel) {
@@ -31,7 +31,7 @@ namespace {
     }
 
     // A surface pixel as an opaque ARGB pixel, the low bits of each channel 0.
-    template<typename F>
+    template <typename F>
     uint32_t FromSurfacePixel(uint32_t pixel)
     {
         uint32_t argb = 0xFF000000;
@@ -43,7 +43,7 @@ namespace {
     // The colour key of an image with transparent pixels: the first one's
     // value, unless an opaque pixel has that value too; then the lowest value
     // no visible pixel uses (the first one stays when every value is used).
-    template<typename F>
+    template <typename F>
     uint32_t ChooseColorKey(ARGB const* bits, size_t count)
     {
         uint32_t key = 0;
@@ -72,7 +72,7 @@ namespace {
 
     // Writes the pixels into the surface; with transparency every pixel that
     // is not opaque becomes the key, and the key is set.
-    template<typename F>
+    template <typename F>
     void UploadPixels(View<F> const& view, plat::Surface& surface, ARGB const* bits, int width, int height, bool keyed)
     {
         size_t count = static_cast<size_t>(width) * height;
@@ -89,7 +89,7 @@ namespace {
             surface.SetColorKey(key);
     }
 
-    template<typename F>
+    template <typename F>
     void ReadPixels(View<F> const& view, ARGB* bits, int width, int height)
     {
         for (int y = 0; y < height; ++y) {

@@ -64,8 +64,8 @@ public:
         int drawMode, bool fastStretch) override;
     void BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, Rect const& clipRect, Color const& color,
         int drawMode, Rect const& srcRect, bool linearFilter) override;
-    void BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount,
-        Rect const& clipRect, Color const& color, int drawMode, float tx, float ty, bool linearFilter) override;
+    void BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount, Rect const& clipRect,
+        Color const& color, int drawMode, float tx, float ty, bool linearFilter) override;
     void BltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode) override;
     void StretchBltMirror(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
         Color const& color, int drawMode, bool fastStretch) override;
@@ -135,8 +135,8 @@ private:
     // take the fill's path and arithmetic; false for any other line.
     bool FillStraightLine(double startX, double startY, double endX, double endY, Color const& color, int drawMode);
     // DrawLine and DrawLineAntialiased, with their routines and memory path.
-    void DispatchLine(double startX, double startY, double endX, double endY, Color const& color, int drawMode,
-        bool antialiased);
+    void DispatchLine(
+        double startX, double startY, double endX, double endY, Color const& color, int drawMode, bool antialiased);
     void AdditiveRunBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color, bool mirror);
     // The surface path of Blt and BltMirror.
     void SoftwareBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode, bool mirror);

@@ -55,23 +55,24 @@ namespace {
 
     // Destination pixel i of a row drawn left to right, or right to left from
     // the row's last pixel.
-    template<typename Pixel>
+    template <typename Pixel>
     struct DestRow {
         Pixel* m_First;
         int m_Step;
         Pixel& operator[](int i) const { return m_First[i * m_Step]; }
     };
 
-    template<typename F>
+    template <typename F>
     DestRow<typename F::Pixel> MakeDestRow(View<F> const& view, int x, int y, int width, bool mirror)
     {
         typename F::Pixel* row = view.Row(y);
-        return mirror ? DestRow<typename F::Pixel> { row + x + width - 1, -1 } : DestRow<typename F::Pixel> { row + x, 1 };
+        return mirror ? DestRow<typename F::Pixel>{ row + x + width - 1, -1 }
+                      : DestRow<typename F::Pixel>{ row + x, 1 };
     }
 
     // The run-length blend of one row: transparent runs are skipped, opaque
     // runs take the kernel's opaque form, partial pixels its blend form.
-    template<typename F, typename Kernel>
+    template <typename F, typename Kernel>
     void BlendRunRow(DestRow<typename F::Pixel> const& dest, uint32_t const* words, uint8_t const* runs, int count,
         Kernel const& kernel, bool opaqueRuns)
     {
@@ -96,7 +97,7 @@ namespace {
         }
     }
 
-    template<typename F>
+    template <typename F>
     void RunLengthBlend(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y,
         Rect const& srcRect, Color const& color, bool mirror)
     {
@@ -121,7 +122,7 @@ namespace {
             drawRows(TintKernel<F>(factors));
     }
 
-    template<typename F>
+    template <typename F>
     void OpaqueCopy(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y, Rect const& srcRect)
     {
         SourceRows rows(source, words, srcRect);
@@ -129,7 +130,7 @@ namespace {
             CopyWordsRow<F>(view.Row(y + row) + x, rows.Row(row), srcRect.m_Width, source.m_HasTrans);
     }
 
-    template<typename F>
+    template <typename F>
     void AdditiveRuns(View<F> const& view, MemoryImage& source, uint32_t const* words, uint8_t const* runs, int x,
         int y, Rect const& srcRect, AddKernel<F> const& kernel, bool mirror)
     {
@@ -159,7 +160,7 @@ namespace {
 
     // A volatile source changes every frame: its ARGB pixels are blended as
     // they are instead of building caches that would be thrown away.
-    template<typename F>
+    template <typename F>
     void VolatileBlend(View<F> const& view, MemoryImage& source, int x, int y, Rect const& srcRect)
     {
         ARGB const* bits = source.m_Palette ? source.m_Palette.get() : source.GetBits();
@@ -206,9 +207,9 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
     }
     if (!source->m_HasAlpha && white) {
         if (displaySource && displaySource->m_Surface && (m_VideoMemory || !displaySource->m_VideoMemory)) {
-            SurfaceBlt(*displaySource, plat::SurfaceRect { x, y, x + srcRect.m_Width, y + srcRect.m_Height },
-                plat::SurfaceRect { srcRect.m_X, srcRect.m_Y, srcRect.m_X + srcRect.m_Width,
-                    srcRect.m_Y + srcRect.m_Height });
+            SurfaceBlt(*displaySource, plat::SurfaceRect{ x, y, x + srcRect.m_Width, y + srcRect.m_Height },
+                plat::SurfaceRect{
+                    srcRect.m_X, srcRect.m_Y, srcRect.m_X + srcRect.m_Width, srcRect.m_Y + srcRect.m_Height });
             return;
         }
         if (m_LockDisabled)

@@ -24,7 +24,7 @@ using namespace SurfaceFormat;
 namespace {
     plat::SurfaceRect Edges(int x, int y, int width, int height)
     {
-        return plat::SurfaceRect { x, y, x + width, y + height };
+        return plat::SurfaceRect{ x, y, x + width, y + height };
     }
 
     // The rasterizer's code for the locked surface's layout.
@@ -139,8 +139,7 @@ void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& co
     ScanAlphaAfterChange();
     if (Check3D()) {
         auto* source = dynamic_cast<DDImage*>(src);
-        if (source && source->m_Surface && drawMode == DRAWMODE_NORMAL && color == Color::White
-            && !source->m_HasAlpha)
+        if (source && source->m_Surface && drawMode == DRAWMODE_NORMAL && color == Color::White && !source->m_HasAlpha)
             SurfaceBlt(*source, Edges(x, y, srcRect.m_Width, srcRect.m_Height),
                 Edges(srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height));
         return;
@@ -172,8 +171,8 @@ void DDImage::SoftwareBlt(Image* src, int x, int y, Rect const& srcRect, Color c
     });
 }
 
-void DDImage::BltF(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color,
-    int drawMode)
+void DDImage::BltF(
+    Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode)
 {
     if (Check3D()) {
         src->m_Drawn = true;
@@ -226,10 +225,11 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
         && !displaySource->m_HasAlpha) {
         int left = static_cast<int>(from.m_X);
         int top = static_cast<int>(from.m_Y);
-        plat::SurfaceRect sourceEdges { left, top, static_cast<int>(from.m_X + from.m_Width),
+        plat::SurfaceRect sourceEdges{ left, top, static_cast<int>(from.m_X + from.m_Width),
             static_cast<int>(from.m_Y + from.m_Height) };
         // The copies are freed only once the surface really holds the result.
-        if (GetSurface() && SurfaceBlt(*displaySource, Edges(dest.m_X, dest.m_Y, dest.m_Width, dest.m_Height), sourceEdges))
+        if (GetSurface()
+            && SurfaceBlt(*displaySource, Edges(dest.m_X, dest.m_Y, dest.m_Width, dest.m_Height), sourceEdges))
             FreeMemoryCopies();
         return;
     }
@@ -247,8 +247,8 @@ void DDImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const& src
         SoftwareStretchBlt(*source, destRect, srcRect, clipRect, color, drawMode, true);
 }
 
-void DDImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, Rect const& clipRect,
-    Color const& color, int drawMode, Rect const& srcRect, bool linearFilter)
+void DDImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, Rect const& clipRect, Color const& color,
+    int drawMode, Rect const& srcRect, bool linearFilter)
 {
     src->m_Drawn = true;
     if (Check3D())

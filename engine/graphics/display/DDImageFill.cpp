@@ -24,7 +24,7 @@ namespace {
     // The one-pixel line with the error term of the pixel grid: one pixel per
     // step along the major axis, the minor axis stepping when the error grows
     // past 0, never leaving the box of the two end points.
-    template<typename Plot>
+    template <typename Plot>
     void WalkLine(double sx, double sy, double ex, double ey, Plot&& plot)
     {
         double minX = std::min(sx, ex), maxX = std::max(sx, ex);

@@ -5,9 +5,9 @@
 #include "engine/graphics/TexelView.h"
 #include "engine/graphics/display/BilinearSample.h"
 #include "engine/graphics/display/DDInterface.h"
-#include "engine/graphics/rows/RotatedSpans.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
+#include "engine/graphics/rows/RotatedSpans.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,7 +21,7 @@ namespace Engine {
 using namespace SurfaceFormat;
 
 namespace {
-    template<typename F>
+    template <typename F>
     struct RotatedPixel {
         RotatedPixel(Color const& color, int drawMode, DDInterface const& display)
             : m_Additive(drawMode != DRAWMODE_NORMAL)
@@ -35,7 +35,10 @@ namespace {
             m_Table[BLUE] = display.m_BlueAddTable.get();
         }
 
-        int32_t Channel(int c) const { return c == RED ? m_Color.m_Red : c == GREEN ? m_Color.m_Green : m_Color.m_Blue; }
+        int32_t Channel(int c) const
+        {
+            return c == RED ? m_Color.m_Red : c == GREEN ? m_Color.m_Green : m_Color.m_Blue;
+        }
 
         uint32_t Apply(uint32_t d, BilinearSample const& sample) const
         {
@@ -72,7 +75,7 @@ namespace {
     };
 
     // The nearest-pixel stretch's pixel rule for a texel word s of P.
-    template<typename F>
+    template <typename F>
     struct StretchPixel {
         StretchPixel(Color const& color, int drawMode, DDInterface const& display)
             : m_Add(ColorFactors(color), display)

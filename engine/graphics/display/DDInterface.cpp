@@ -135,8 +135,8 @@ int DDInterface::Init(plat::Window* window, bool windowed)
         return RESULT_SURFACE_FAIL;
     // Our screens are always 16 or 32 bits per pixel.
     plat::PixelFormatInfo format = m_PrimarySurface->GetFormat();
-    SetPixelFormat(static_cast<uint32_t>(format.m_BitsPerPixel), format.m_RedMask, format.m_GreenMask,
-        format.m_BlueMask);
+    SetPixelFormat(
+        static_cast<uint32_t>(format.m_BitsPerPixel), format.m_RedMask, format.m_GreenMask, format.m_BlueMask);
     MakeAddTables();
     SetDrawInVideoMemory(m_DrawInVideoMemory);
     if (m_Is3D) {

@@ -4,8 +4,8 @@
 #include "engine/graphics/display/NativeDisplay.h"
 #include "engine/support/CriticalSection.h"
 #include "engine/support/Ratio.h"
-#include "platform/ResultCodes.h"
 #include "engine/support/TRect.h"
+#include "platform/ResultCodes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -85,7 +85,7 @@ public:
     bool m_Is3D = false;
     CriticalSection m_Lock;
     // Read by the cursor thread.
-    std::atomic<bool> m_InRedraw { false };
+    std::atomic<bool> m_InRedraw{ false };
     // Stands in for the DirectDraw object: the window's screen.
     std::unique_ptr<plat::Presenter> m_Presenter;
     std::shared_ptr<plat::Surface> m_PrimarySurface;
@@ -105,7 +105,7 @@ public:
     int m_FullscreenBits = 0;
     uint32_t m_RefreshRate = 60;
     // Read by the cursor thread.
-    std::atomic<uint32_t> m_MillisecondsPerFrame { 16 };
+    std::atomic<uint32_t> m_MillisecondsPerFrame{ 16 };
     std::unique_ptr<uint32_t[]> m_RedAddTable;
     std::unique_ptr<uint32_t[]> m_GreenAddTable;
     std::unique_ptr<uint32_t[]> m_BlueAddTable;
@@ -118,15 +118,15 @@ public:
     int m_CursorAreaWidth = 64;
     int m_CursorAreaHeight = 64;
     // Written by the cursor thread, read under m_Lock.
-    std::atomic<int> m_CursorX { 0 };
-    std::atomic<int> m_CursorY { 0 };
+    std::atomic<int> m_CursorX{ 0 };
+    std::atomic<int> m_CursorY{ 0 };
     // Read by the cursor thread without the lock.
-    std::atomic<int> m_CursorDrawnX { 0 };
-    std::atomic<int> m_CursorDrawnY { 0 };
+    std::atomic<int> m_CursorDrawnX{ 0 };
+    std::atomic<int> m_CursorDrawnY{ 0 };
     // Where the client area lay on the desktop at the last present, for the
     // cursor thread, which must not ask the window itself.
-    std::atomic<int> m_ClientOriginX { 0 };
-    std::atomic<int> m_ClientOriginY { 0 };
+    std::atomic<int> m_ClientOriginX{ 0 };
+    std::atomic<int> m_ClientOriginY{ 0 };
     Image* m_CursorImage = nullptr;
     bool m_HasOldCursorArea = false;
     std::shared_ptr<plat::Surface> m_OldCursorArea;

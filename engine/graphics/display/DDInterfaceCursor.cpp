@@ -14,7 +14,7 @@ namespace Engine {
 namespace {
     plat::SurfaceRect Edges(Rect const& rect)
     {
-        return plat::SurfaceRect { rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
+        return plat::SurfaceRect{ rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
     }
 
     bool Blit(plat::Surface* dest, Rect const& destRect, plat::Surface* source, Rect const& srcRect)
@@ -59,8 +59,8 @@ bool DDInterface::SaveCursorArea(plat::Surface* surface, int x, int y, plat::Sur
         return true;
     Rect primary(0, 0, m_PrimarySurface->GetWidth(), m_PrimarySurface->GetHeight());
     Rect cut = surfaceRect.Intersection(primary);
-    Rect cutArea(areaRect.m_X + cut.m_X - surfaceRect.m_X, areaRect.m_Y + cut.m_Y - surfaceRect.m_Y, cut.m_Width,
-        cut.m_Height);
+    Rect cutArea(
+        areaRect.m_X + cut.m_X - surfaceRect.m_X, areaRect.m_Y + cut.m_Y - surfaceRect.m_Y, cut.m_Width, cut.m_Height);
     return Blit(area, cutArea, surface, cut);
 }
 
@@ -82,7 +82,8 @@ void DDInterface::DrawCursorTo(plat::Surface* surface)
     m_HasOldCursorArea = SaveCursorArea(surface, x, y, m_OldCursorArea.get());
     if (surface == m_DrawSurface.get() && !m_Is3D) {
         Graphics graphics(m_ScreenImage.get());
-        graphics.DrawImage(m_CursorImage, x + (m_CursorAreaWidth - m_CursorImage->GetWidth()) / 2 - m_CursorAreaWidth / 2,
+        graphics.DrawImage(m_CursorImage,
+            x + (m_CursorAreaWidth - m_CursorImage->GetWidth()) / 2 - m_CursorAreaWidth / 2,
             y + (m_CursorAreaHeight - m_CursorImage->GetHeight()) / 2 - m_CursorAreaHeight / 2);
         return;
     }

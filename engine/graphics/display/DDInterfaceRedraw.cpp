@@ -17,7 +17,7 @@ namespace Engine {
 namespace {
     plat::SurfaceRect Edges(Rect const& rect)
     {
-        return plat::SurfaceRect { rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
+        return plat::SurfaceRect{ rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
     }
 }
 
@@ -33,7 +33,7 @@ bool DDInterface::Redraw(Rect const* rect)
     m_ClientOriginY = originY;
     PresentOptions options = m_Application->GetPresentOptions();
     bool waitForVSync = options.m_WaitForVSync && !options.m_SoftVSyncWait;
-    plat::SurfaceRect source { 0, 0, m_Width, m_Height };
+    plat::SurfaceRect source{ 0, 0, m_Width, m_Height };
     plat::SurfaceRect dest = Edges(m_PresentationRect);
     if (rect && !m_IsWidescreen)
         source = dest = Edges(*rect);

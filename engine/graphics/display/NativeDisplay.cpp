@@ -27,7 +27,7 @@ void NativeDisplay::SetPixelFormat(uint32_t bitsPerPixel, uint32_t redMask, uint
 
 PixelFormat NativeDisplay::GetPixelFormat() const
 {
-    return PixelFormat { m_RedMask, m_GreenMask, m_BlueMask, static_cast<int>(m_RedBits), static_cast<int>(m_GreenBits),
+    return PixelFormat{ m_RedMask, m_GreenMask, m_BlueMask, static_cast<int>(m_RedBits), static_cast<int>(m_GreenBits),
         static_cast<int>(m_BlueBits), static_cast<int>(m_RedShift), static_cast<int>(m_GreenShift),
         static_cast<int>(m_BlueShift) };
 }

@@ -8,7 +8,7 @@ namespace Engine {
 // Holds a display image's surface locked for one software routine and hands
 // the routine the surface in its pixel format. A surface that cannot be had
 // or locked, or one of another format, draws nothing.
-template<typename Body>
+template <typename Body>
 bool DrawLocked(DDImage& image, Body&& body)
 {
     if (!image.LockSurface())
@@ -23,7 +23,7 @@ bool DrawLocked(DDImage& image, Body&& body)
 // surface now holds the only up-to-date pixels. When the surface cannot be
 // locked nothing is drawn and the memory copies stay: freeing them would
 // leave the image without pixels.
-template<typename Routine>
+template <typename Routine>
 void DrawOnSurface(DDImage& image, Routine&& routine)
 {
     if (!image.LockSurface())

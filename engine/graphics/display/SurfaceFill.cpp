@@ -14,18 +14,19 @@ namespace {
     }
 }
 
-template<typename F>
+template <typename F>
 FillBlend<F>::FillBlend(Color const& color)
     : m_Inverse(static_cast<uint32_t>(256 - color.m_Alpha))
 {
     int32_t rounding = F::kSixteenBit ? 128 : 127;
     m_Source = SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) {
-        uint32_t scaled = static_cast<uint32_t>((static_cast<int32_t>(Channel(color, c)) * color.m_Alpha + rounding) >> 8);
+        uint32_t scaled
+            = static_cast<uint32_t>((static_cast<int32_t>(Channel(color, c)) * color.m_Alpha + rounding) >> 8);
         return (((scaled + 1) * m) >> 8) & m;
     });
 }
 
-template<typename F>
+template <typename F>
 uint32_t OpaqueFillPixel(Color const& color)
 {
     return SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) {
@@ -33,14 +34,14 @@ uint32_t OpaqueFillPixel(Color const& color)
     });
 }
 
-template<typename F>
+template <typename F>
 void FillBlendRowPlain(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
 {
     for (int i = 0; i < count; ++i)
         dest[i] = static_cast<typename F::Pixel>(blend.Apply(dest[i]));
 }
 
-template<typename F>
+template <typename F>
 void NormalFill(View<F> const& view, Rect const& rect, Color const& color)
 {
     if (color.m_Alpha < 255) {
@@ -54,7 +55,7 @@ void NormalFill(View<F> const& view, Rect const& rect, Color const& color)
         std::fill_n(view.Row(y) + rect.m_X, std::max(rect.m_Width, 0), pixel);
 }
 
-template<typename F>
+template <typename F>
 AdditiveFill<F>::AdditiveFill(Color const& color, DDInterface const& display)
 {
     m_Table[RED] = display.m_RedAddTable.get();
@@ -67,7 +68,7 @@ AdditiveFill<F>::AdditiveFill(Color const& color, DDInterface const& display)
     }
 }
 
-template<typename F>
+template <typename F>
 LinePixel<F>::LinePixel(Color const& color)
     : m_Opaque(color.m_Alpha >= 255)
     , m_Inverse(static_cast<uint32_t>(256 - color.m_Alpha))
@@ -80,14 +81,14 @@ LinePixel<F>::LinePixel(Color const& color)
     });
 }
 
-template<typename F>
+template <typename F>
 AntialiasPixel<F>::AntialiasPixel(Color const& color)
     : m_Alpha(static_cast<uint32_t>(color.m_Alpha))
 {
     m_Color = SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) { return ((Channel(color, c) * m) >> 8) & m; });
 }
 
-template<typename F>
+template <typename F>
 uint32_t AntialiasPixel<F>::Apply(uint32_t d, uint32_t w) const
 {
     bool opaque = m_Alpha >= 255;
@@ -116,7 +117,7 @@ uint32_t AntialiasPixel<F>::Apply(uint32_t d, uint32_t w) const
     }
 }
 
-template<typename F>
+template <typename F>
 CoveragePixel<F>::CoveragePixel(Color const& color)
     : m_Alpha(color.m_Alpha)
 {
@@ -124,14 +125,14 @@ CoveragePixel<F>::CoveragePixel(Color const& color)
         m_Color[c] = ((Channel(color, c) * F::kMask[c]) >> 8) & F::kMask[c];
 }
 
-#define FLOEWARD_SURFACE_FILL(F)                                                                                   \
-    template struct FillBlend<F>;                                                                                  \
-    template uint32_t OpaqueFillPixel<F>(Color const&);                                                            \
-    template void FillBlendRowPlain<F>(F::Pixel*, int, FillBlend<F> const&);                                       \
-    template void NormalFill<F>(View<F> const&, Rect const&, Color const&);                                        \
-    template struct AdditiveFill<F>;                                                                               \
-    template struct LinePixel<F>;                                                                                  \
-    template struct AntialiasPixel<F>;                                                                             \
+#define FLOEWARD_SURFACE_FILL(F)                                                                                       \
+    template struct FillBlend<F>;                                                                                      \
+    template uint32_t OpaqueFillPixel<F>(Color const&);                                                                \
+    template void FillBlendRowPlain<F>(F::Pixel*, int, FillBlend<F> const&);                                           \
+    template void NormalFill<F>(View<F> const&, Rect const&, Color const&);                                            \
+    template struct AdditiveFill<F>;                                                                                   \
+    template struct LinePixel<F>;                                                                                      \
+    template struct AntialiasPixel<F>;                                                                                 \
     template struct CoveragePixel<F>;
 
 FLOEWARD_SURFACE_FILL(RGB565)

@@ -19,7 +19,7 @@ namespace SurfaceFormat {
 
     // A translucent fill colour as the surface part s added to each pixel,
     // whose fields are first scaled by 256 - a.
-    template<typename F>
+    template <typename F>
     struct FillBlend {
         explicit FillBlend(Color const& color);
 
@@ -38,22 +38,22 @@ namespace SurfaceFormat {
     };
 
     // The pixel of an opaque fill.
-    template<typename F>
+    template <typename F>
     uint32_t OpaqueFillPixel(Color const& color);
 
     // Blends count pixels of a row with the fill colour.
-    template<typename F>
+    template <typename F>
     void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend);
-    template<typename F>
+    template <typename F>
     void FillBlendRowPlain(typename F::Pixel* dest, int count, FillBlend<F> const& blend);
 
     // NormalFillRect: opaque colours are written, translucent ones blended.
-    template<typename F>
+    template <typename F>
     void NormalFill(View<F> const& view, Rect const& rect, Color const& color);
 
     // Adds the colour scaled by its alpha to each channel, saturating through
     // the display's tables.
-    template<typename F>
+    template <typename F>
     struct AdditiveFill {
         AdditiveFill(Color const& color, DDInterface const& display);
 
@@ -69,7 +69,7 @@ namespace SurfaceFormat {
     };
 
     // The pixel of NormalDrawLine.
-    template<typename F>
+    template <typename F>
     struct LinePixel {
         explicit LinePixel(Color const& color);
 
@@ -89,7 +89,7 @@ namespace SurfaceFormat {
 
     // A pixel of the antialiased line blended with the colour by weight w
     // (0..255), scaled further by the colour's alpha when it is below 255.
-    template<typename F>
+    template <typename F>
     struct AntialiasPixel {
         explicit AntialiasPixel(Color const& color);
 
@@ -100,7 +100,7 @@ namespace SurfaceFormat {
     };
 
     // The coverage blend of FillSpansWithCoverage: a = ((v + 1) × alpha) >> 8.
-    template<typename F>
+    template <typename F>
     struct CoveragePixel {
         explicit CoveragePixel(Color const& color);
 

@@ -44,7 +44,7 @@ struct XRGB8888 {
 enum : int { RED = 0, GREEN = 1, BLUE = 2 };
 
 // A 16-bit pixel's channels spread into a 32-bit word, and back.
-template<typename F>
+template <typename F>
 constexpr uint32_t Spread(uint32_t value)
 {
     return ((value << 16) | (value & 0xFFFF)) & F::kSpreadMask;
@@ -56,14 +56,14 @@ constexpr uint32_t Fold(uint32_t spread)
 }
 
 // The surface part of a word: its low 16 bits on a 16-bit surface.
-template<typename F>
+template <typename F>
 constexpr typename F::Pixel Narrow(uint32_t word)
 {
     return static_cast<typename F::Pixel>(word);
 }
 
 // The sum over the three channels of channel(mask, shift, bits, index).
-template<typename F, typename Channel>
+template <typename F, typename Channel>
 inline uint32_t SumChannels(Channel channel)
 {
     return channel(F::kMask[RED], F::kShift[RED], F::kBits[RED], RED)
@@ -72,7 +72,7 @@ inline uint32_t SumChannels(Channel channel)
 }
 
 // A locked surface seen as rows of pixels of one format.
-template<typename F>
+template <typename F>
 struct View {
     using Pixel = typename F::Pixel;
 
@@ -107,7 +107,7 @@ struct View {
 
 // Calls body with a value of the locked surface's format type; false (body not
 // called) for a surface of none of them.
-template<typename Body>
+template <typename Body>
 bool WithFormat(plat::LockedSurface const& locked, Body&& body)
 {
     plat::PixelFormatInfo const& format = locked.m_Format;
@@ -115,16 +115,16 @@ bool WithFormat(plat::LockedSurface const& locked, Body&& body)
         return false;
     if (format.m_BitsPerPixel == 32 && format.m_RedMask == 0xFF0000 && format.m_GreenMask == 0xFF00
         && format.m_BlueMask == 0xFF) {
-        body(XRGB8888 {});
+        body(XRGB8888{});
         return true;
     }
     if (format.m_BitsPerPixel == 16 && format.m_BlueMask == 0x1F) {
         if (format.m_RedMask == 0xF800 && format.m_GreenMask == 0x07E0) {
-            body(RGB565 {});
+            body(RGB565{});
             return true;
         }
         if (format.m_RedMask == 0x7C00 && format.m_GreenMask == 0x03E0) {
-            body(RGB555 {});
+            body(RGB555{});
             return true;
         }
     }

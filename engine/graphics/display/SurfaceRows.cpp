@@ -5,7 +5,7 @@
 
 namespace Engine::SurfaceFormat {
 
-template<typename F>
+template <typename F>
 AddKernel<F>::AddKernel(ColorFactors const& factors, DDInterface const& display)
     : m_White(factors.m_White)
 {
@@ -16,21 +16,21 @@ AddKernel<F>::AddKernel(ColorFactors const& factors, DDInterface const& display)
     m_Table[BLUE] = display.m_BlueAddTable.get();
 }
 
-template<typename F>
+template <typename F>
 void WhiteBlendRowPlain(typename F::Pixel* dest, uint32_t const* words, int count)
 {
     for (int i = 0; i < count; ++i)
         dest[i] = Narrow<F>(Dim<F>(dest[i], words[i] >> 24) + words[i]);
 }
 
-template<typename F>
+template <typename F>
 void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel)
 {
     for (int i = 0; i < count; ++i)
         dest[i] = Narrow<F>(kernel.Add(dest[i], words[i]));
 }
 
-template<typename F>
+template <typename F>
 void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency)
 {
     for (int i = 0; i < count; ++i) {
@@ -70,9 +70,9 @@ void RotatedWhiteRow8888Plain(
     }
 }
 
-template<typename F>
-void RotatedWhiteRow16Plain(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v,
-    int32_t du, int32_t dv)
+template <typename F>
+void RotatedWhiteRow16Plain(
+    typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
 {
     for (int i = 0; i < count; ++i, u += du, v += dv) {
         BilinearSample sample = SampleBilinearPlain(texels, u, v, 0, false);
@@ -84,10 +84,10 @@ void RotatedWhiteRow16Plain(typename F::Pixel* row, int count, TexelView const& 
 template void RotatedWhiteRow16Plain<RGB565>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 template void RotatedWhiteRow16Plain<RGB555>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 
-#define FLOEWARD_SURFACE_ROWS(F)                                                                                   \
-    template struct AddKernel<F>;                                                                                  \
-    template void WhiteBlendRowPlain<F>(F::Pixel*, uint32_t const*, int);                                         \
-    template void AddRowPlain<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                           \
+#define FLOEWARD_SURFACE_ROWS(F)                                                                                       \
+    template struct AddKernel<F>;                                                                                      \
+    template void WhiteBlendRowPlain<F>(F::Pixel*, uint32_t const*, int);                                              \
+    template void AddRowPlain<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                \
     template void CopyWordsRowPlain<F>(F::Pixel*, uint32_t const*, int, bool);
 
 FLOEWARD_SURFACE_ROWS(RGB565)

@@ -31,7 +31,10 @@ namespace SurfaceFormat {
                 m_Modulated[c] = static_cast<uint32_t>(channels[c] * color.m_Alpha / 255);
         }
 
-        bool IsGrey() const { return m_Modulated[RED] == m_Modulated[GREEN] && m_Modulated[GREEN] == m_Modulated[BLUE]; }
+        bool IsGrey() const
+        {
+            return m_Modulated[RED] == m_Modulated[GREEN] && m_Modulated[GREEN] == m_Modulated[BLUE];
+        }
         // 256 minus the source alpha scaled by the colour's.
         uint32_t InverseAlpha(uint32_t a) const { return 256 - a * m_ColorAlpha / 255; }
 
@@ -42,7 +45,7 @@ namespace SurfaceFormat {
 
     // Every channel of d scaled by (256 - a) / 256, at 5-bit precision in the
     // spread form on 16-bit surfaces.
-    template<typename F>
+    template <typename F>
     inline uint32_t Dim(uint32_t d, uint32_t a)
     {
         if constexpr (F::kSixteenBit) {
@@ -53,7 +56,7 @@ namespace SurfaceFormat {
     }
 
     // White colour: opaque words are copied, the others added to the dimmed pixel.
-    template<typename F>
+    template <typename F>
     struct WhiteKernel {
         using Pixel = typename F::Pixel;
 
@@ -69,19 +72,19 @@ namespace SurfaceFormat {
 
     // The blend form of WhiteKernel across a row, every word of it partial;
     // the plain form is the reference of the vector one.
-    template<typename F>
+    template <typename F>
     void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count);
-    template<typename F>
+    template <typename F>
     void WhiteBlendRowPlain(typename F::Pixel* dest, uint32_t const* words, int count);
 
-    template<typename F>
+    template <typename F>
     inline void WhiteKernel<F>::BlendRow(Pixel* dest, uint32_t const* words, int count) const
     {
         WhiteBlendRow<F>(dest, words, count);
     }
 
     // The row forms of a kernel made of its pixel forms.
-    template<typename F, typename Kernel>
+    template <typename F, typename Kernel>
     struct PixelRows {
         using Pixel = typename F::Pixel;
 
@@ -101,7 +104,7 @@ namespace SurfaceFormat {
     };
 
     // A grey colour k: all three channels take one factor.
-    template<typename F>
+    template <typename F>
     struct GreyKernel : PixelRows<F, GreyKernel<F>> {
         explicit GreyKernel(ColorFactors const& factors)
             : m_Factors(factors)
@@ -131,16 +134,16 @@ namespace SurfaceFormat {
         uint32_t m_Grey = 0;
     };
 
-    template<typename F>
+    template <typename F>
     struct TintKernel;
 
     // The blend form of TintKernel across a row, every word of it partial;
     // the kernel's PlainBlendRow is the reference of the vector one.
-    template<typename F>
+    template <typename F>
     void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, TintKernel<F> const& kernel);
 
     // Any other colour: each channel takes its own factor.
-    template<typename F>
+    template <typename F>
     struct TintKernel : PixelRows<F, TintKernel<F>> {
         using Pixel = typename F::Pixel;
 
@@ -151,9 +154,8 @@ namespace SurfaceFormat {
 
         uint32_t Opaque(uint32_t s) const
         {
-            return SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) {
-                return (((s & m) * m_Factors.m_Modulated[c]) >> 8) & m;
-            });
+            return SumChannels<F>(
+                [&](uint32_t m, uint32_t, uint32_t, int c) { return (((s & m) * m_Factors.m_Modulated[c]) >> 8) & m; });
         }
         uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) const
         {
@@ -175,7 +177,7 @@ namespace SurfaceFormat {
     };
 
     // Additive: each channel's sum saturates through the display's table.
-    template<typename F>
+    template <typename F>
     struct AddKernel {
         AddKernel(ColorFactors const& factors, DDInterface const& display);
 
@@ -198,19 +200,19 @@ namespace SurfaceFormat {
     };
 
     // Adds a row of words, every one of them with colour (AddKernel::Add).
-    template<typename F>
+    template <typename F>
     void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel);
-    template<typename F>
+    template <typename F>
     void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel);
 
     // Copies a row of words; with transparency, words of alpha 0 are left out.
-    template<typename F>
+    template <typename F>
     void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
-    template<typename F>
+    template <typename F>
     void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
 
     // A straight-alpha ARGB pixel p over d, for volatile sources.
-    template<typename F>
+    template <typename F>
     inline uint32_t VolatileOver(uint32_t d, uint32_t p)
     {
         uint32_t a = p >> 24;

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#    include <emmintrin.h>
+#include <emmintrin.h>
 #endif
 #if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
-#    include <immintrin.h>
-#    define FLOEWARD_AVX2 1
+#include <immintrin.h>
+#define FLOEWARD_AVX2 1
 #endif
 
 // The vector forms of the hottest surface rows, four 32-bit or eight 16-bit
@@ -55,7 +55,7 @@ namespace {
     }
 
     // The channel fields of eight 16-bit pixels, and back.
-    template<typename F>
+    template <typename F>
     struct Fields {
         __m128i m_Field[3];
 
@@ -105,7 +105,8 @@ namespace {
             inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
             __m256i low = _mm256_unpacklo_epi32(inverse, inverse);
             __m256i high = _mm256_unpackhi_epi32(inverse, inverse);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, low, high), s));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, low, high), s));
         }
         return i;
     }
@@ -117,7 +118,8 @@ namespace {
         int i = 0;
         for (; i + 8 <= count; i += 8) {
             __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i*>(dest + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, lanes, lanes), colour));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, lanes, lanes), colour));
         }
         return i;
     }
@@ -147,7 +149,7 @@ namespace {
 }
 #endif
 
-template<typename F>
+template <typename F>
 void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
 {
     int i = 0;
@@ -167,10 +169,10 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
         }
     } else {
-#    if defined(FLOEWARD_AVX2)
+#if defined(FLOEWARD_AVX2)
         if (HasAvx2())
             i = WhiteBlendWide(dest, words, count);
-#    endif
+#endif
         for (; i + 4 <= count; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i));
             __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
@@ -186,7 +188,7 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
 // Each channel of the tinted blend is bit 8 to 15 of d × (256 - a × colour
 // alpha / 255) + s × factor, which 16-bit lanes give as they wrap; the
 // division by 255 is the exact multiply-high for every product up to 255 × 255.
-template<typename F>
+template <typename F>
 void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, TintKernel<F> const& kernel)
 {
     int i = 0;
@@ -210,11 +212,12 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Tin
                 inverse = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
                 __m128i low = _mm_unpacklo_epi32(inverse, inverse);
                 __m128i high = _mm_unpackhi_epi32(inverse, inverse);
-                __m128i a = _mm_add_epi16(
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), low), _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factor));
-                __m128i c = _mm_add_epi16(
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), high), _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factor));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(c, 8)));
+                __m128i a = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), low),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factor));
+                __m128i c = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), high),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factor));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dest + i), _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(c, 8)));
             }
         }
     }
@@ -222,7 +225,7 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Tin
     kernel.PlainBlendRow(dest + i, words + i, count - i);
 }
 
-template<typename F>
+template <typename F>
 void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
 {
     int i = 0;
@@ -244,13 +247,14 @@ void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
         } else {
             __m128i lanes = _mm_set1_epi16(static_cast<short>(blend.m_Inverse));
             __m128i source = _mm_set1_epi32(static_cast<int>(blend.m_Source));
-#    if defined(FLOEWARD_AVX2)
+#if defined(FLOEWARD_AVX2)
             if (HasAvx2())
                 i = FillBlendWide(dest, count, blend.m_Inverse, blend.m_Source);
-#    endif
+#endif
             for (; i + 4 <= count; i += 4) {
                 __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_add_epi32(ScaleChannels(d, lanes, lanes), source));
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(dest + i), _mm_add_epi32(ScaleChannels(d, lanes, lanes), source));
             }
         }
     }
@@ -258,7 +262,7 @@ void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
     FillBlendRowPlain<F>(dest + i, count - i, blend);
 }
 
-template<typename F>
+template <typename F>
 void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel)
 {
     int i = 0;
@@ -281,13 +285,14 @@ void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel
     } else {
         __m128i keep = _mm_set1_epi32(0x00FFFFFF);
         __m128i zero = _mm_setzero_si128();
-        __m128i factor = _mm_setr_epi16(static_cast<short>(kernel.m_Factor[BLUE]), static_cast<short>(kernel.m_Factor[GREEN]),
-            static_cast<short>(kernel.m_Factor[RED]), 0, static_cast<short>(kernel.m_Factor[BLUE]),
-            static_cast<short>(kernel.m_Factor[GREEN]), static_cast<short>(kernel.m_Factor[RED]), 0);
-#    if defined(FLOEWARD_AVX2)
+        __m128i factor
+            = _mm_setr_epi16(static_cast<short>(kernel.m_Factor[BLUE]), static_cast<short>(kernel.m_Factor[GREEN]),
+                static_cast<short>(kernel.m_Factor[RED]), 0, static_cast<short>(kernel.m_Factor[BLUE]),
+                static_cast<short>(kernel.m_Factor[GREEN]), static_cast<short>(kernel.m_Factor[RED]), 0);
+#if defined(FLOEWARD_AVX2)
         if (HasAvx2())
             i = AddWide(dest, words, count, kernel.m_Factor, kernel.m_White);
-#    endif
+#endif
         for (; i + 4 <= count; i += 4) {
             __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i));
             __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
@@ -303,7 +308,7 @@ void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel
     AddRowPlain<F>(dest + i, words + i, count - i, kernel);
 }
 
-template<typename F>
+template <typename F>
 void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency)
 {
     int i = 0;
@@ -327,8 +332,8 @@ namespace {
     // Lanes 0-3 of a texel vector hold the channels of the left texel, lanes
     // 4-7 those of the right one; every weight is an exact 16-bit high
     // product, as the plain form's 32-bit products shifted by 16.
-    inline void SampleLanes(TexelView const& texels, int32_t u, int32_t v, uint32_t colorAlpha, bool tinted,
-        __m128i& sum, __m128i& weight)
+    inline void SampleLanes(
+        TexelView const& texels, int32_t u, int32_t v, uint32_t colorAlpha, bool tinted, __m128i& sum, __m128i& weight)
     {
         __m128i zero = _mm_setzero_si128();
         uint32_t const* top = texels.Row(v >> 16) + (u >> 16);
@@ -404,8 +409,8 @@ namespace {
 
     // SampleLanes for two positions at once, the first in the low half of
     // sum and weight, the second in the high half.
-    __attribute__((target("avx2"))) inline void SamplePairs(TexelView const& texels, int32_t u, int32_t v, int32_t u1,
-        int32_t v1, __m256i& sum, __m256i& weight)
+    __attribute__((target("avx2"))) inline void SamplePairs(
+        TexelView const& texels, int32_t u, int32_t v, int32_t u1, int32_t v1, __m256i& sum, __m256i& weight)
     {
         __m256i zero = _mm256_setzero_si256();
         __m256i topTexels = TexelPairs(texels.Row(v >> 16) + (u >> 16), texels.Row(v1 >> 16) + (u1 >> 16));
@@ -418,7 +423,8 @@ namespace {
         __m256i bottomWeight = _mm256_mulhi_epu16(across, fy);
         topWeight = _mm256_mulhi_epu16(topWeight, AlphaLanesWide(topTexels));
         bottomWeight = _mm256_mulhi_epu16(bottomWeight, AlphaLanesWide(bottomTexels));
-        sum = _mm256_add_epi16(_mm256_mullo_epi16(topTexels, topWeight), _mm256_mullo_epi16(bottomTexels, bottomWeight));
+        sum = _mm256_add_epi16(
+            _mm256_mullo_epi16(topTexels, topWeight), _mm256_mullo_epi16(bottomTexels, bottomWeight));
         sum = _mm256_add_epi16(sum, _mm256_srli_si256(sum, 8));
         weight = _mm256_add_epi16(topWeight, bottomWeight);
         weight = _mm256_add_epi16(weight, _mm256_srli_si256(weight, 8));
@@ -461,19 +467,20 @@ namespace {
     // in each half, the sums' top bits are moved to their places in the
     // spread form (green in the upper 16 bits, red and blue in the lower)
     // and added to the dimmed spread pixel, which is then folded.
-    template<typename F>
-    __attribute__((target("avx2"))) int RotatedWhitePairs16(typename F::Pixel* row, int count, TexelView const& texels,
-        int32_t u, int32_t v, int32_t du, int32_t dv)
+    template <typename F>
+    __attribute__((target("avx2"))) int RotatedWhitePairs16(
+        typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
     {
         static_assert((F::kMask[GREEN] << 16 & F::kSpreadMask) == F::kMask[GREEN] << 16
-            && (F::kMask[RED] & F::kSpreadMask) == F::kMask[RED] && (F::kMask[BLUE] & F::kSpreadMask) == F::kMask[BLUE]);
+            && (F::kMask[RED] & F::kSpreadMask) == F::kMask[RED]
+            && (F::kMask[BLUE] & F::kSpreadMask) == F::kMask[BLUE]);
         // Lane c of each half: the sum >> 8 down to the channel's bits, then up to its place in its 16-bit half.
         auto down = [](int c) { return static_cast<short>(1 << (8 + F::kBits[c])); };
         auto up = [](int c) { return static_cast<short>(1 << F::kShift[c]); };
-        __m256i narrow = _mm256_setr_epi16(down(BLUE), down(GREEN), down(RED), 0, 0, 0, 0, 0, down(BLUE), down(GREEN),
-            down(RED), 0, 0, 0, 0, 0);
-        __m256i shift
-            = _mm256_setr_epi16(up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0, up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0);
+        __m256i narrow = _mm256_setr_epi16(
+            down(BLUE), down(GREEN), down(RED), 0, 0, 0, 0, 0, down(BLUE), down(GREEN), down(RED), 0, 0, 0, 0, 0);
+        __m256i shift = _mm256_setr_epi16(
+            up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0, up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0);
         __m256i spreadMask = _mm256_set1_epi32(static_cast<int>(F::kSpreadMask));
         __m256i low16 = _mm256_set1_epi32(0xFFFF);
         __m256i full = _mm256_set1_epi32(256);
@@ -491,8 +498,8 @@ namespace {
             __m256i d = _mm256_inserti128_si256(
                 _mm256_castsi128_si256(_mm_cvtsi32_si128(row[i])), _mm_cvtsi32_si128(row[i + 1]), 1);
             d = _mm256_and_si256(_mm256_or_si256(d, _mm256_slli_epi32(d, 16)), spreadMask);
-            __m256i mixed = _mm256_add_epi32(
-                _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, d), 5), spreadMask), q);
+            __m256i mixed
+                = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, d), 5), spreadMask), q);
             mixed = _mm256_or_si256(_mm256_srli_epi32(mixed, 16), _mm256_and_si256(mixed, low16));
             if (first != 0)
                 row[i] = Narrow<F>(static_cast<uint32_t>(_mm256_extract_epi32(mixed, 0)));
@@ -512,13 +519,13 @@ void RotatedWhiteRow8888(
     __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
     __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
     int i = 0;
-#    if defined(FLOEWARD_AVX2)
+#if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
         i = RotatedWhitePairs8888(row, count, texels, u, v, du, dv);
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }
-#    endif
+#endif
     for (; i < count; ++i, u += du, v += dv) {
         __m128i sum, weight;
         SampleLanes(texels, u, v, 0, false, sum, weight);
@@ -536,19 +543,19 @@ void RotatedWhiteRow8888(
 #endif
 }
 
-template<typename F>
-void RotatedWhiteRow16(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
-    int32_t dv)
+template <typename F>
+void RotatedWhiteRow16(
+    typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
 {
 #if defined(__SSE2__)
     int i = 0;
-#    if defined(FLOEWARD_AVX2)
+#if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
         i = RotatedWhitePairs16<F>(row, count, texels, u, v, du, dv);
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }
-#    endif
+#endif
     for (; i < count; ++i, u += du, v += dv) {
         __m128i lanes, weight;
         SampleLanes(texels, u, v, 0, false, lanes, weight);
@@ -567,11 +574,11 @@ void RotatedWhiteRow16(typename F::Pixel* row, int count, TexelView const& texel
 template void RotatedWhiteRow16<RGB565>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 
-#define FLOEWARD_SURFACE_SIMD(F)                                                                                   \
-    template void WhiteBlendRow<F>(F::Pixel*, uint32_t const*, int);                                              \
-    template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, TintKernel<F> const&);                          \
-    template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                            \
-    template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                 \
+#define FLOEWARD_SURFACE_SIMD(F)                                                                                       \
+    template void WhiteBlendRow<F>(F::Pixel*, uint32_t const*, int);                                                   \
+    template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, TintKernel<F> const&);                              \
+    template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
+    template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \
     template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);
 
 FLOEWARD_SURFACE_SIMD(RGB565)

@@ -6,14 +6,14 @@ namespace ImageLib {
 
 namespace {
 
-bool PixelsMatch(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance)
-            return false;
+    bool PixelsMatch(uint32_t a, uint32_t b, int tolerance)
+    {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance)
+                return false;
+        }
+        return true;
     }
-    return true;
-}
 
 }
 

@@ -10,23 +10,23 @@ namespace ImageLib {
 
 namespace {
 
-constexpr size_t kStreamChunk = 64 * 1024;
+    constexpr size_t kStreamChunk = 64 * 1024;
 
-// The first bytes of a .jp2 file (its signature box) and of a bare codestream (SOC, SIZ).
-constexpr uint8_t kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
-constexpr uint8_t kCodestreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
+    // The first bytes of a .jp2 file (its signature box) and of a bare codestream (SOC, SIZ).
+    constexpr uint8_t kJp2Signature[12] = { 0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A };
+    constexpr uint8_t kCodestreamStart[4] = { 0xFF, 0x4F, 0xFF, 0x51 };
 
-// One sample of a component as 0..255, whatever its precision and sign.
-uint32_t SampleToByte(opj_image_comp_t const& component, OPJ_INT32 value)
-{
-    int precision = static_cast<int>(component.prec);
-    int64_t sample = value;
-    if (component.sgnd)
-        sample += int64_t(1) << (precision - 1);
-    int64_t maximum = (int64_t(1) << precision) - 1;
-    sample = std::clamp<int64_t>(sample, 0, maximum);
-    return static_cast<uint32_t>(sample * 255 / maximum);
-}
+    // One sample of a component as 0..255, whatever its precision and sign.
+    uint32_t SampleToByte(opj_image_comp_t const& component, OPJ_INT32 value)
+    {
+        int precision = static_cast<int>(component.prec);
+        int64_t sample = value;
+        if (component.sgnd)
+            sample += int64_t(1) << (precision - 1);
+        int64_t maximum = (int64_t(1) << precision) - 1;
+        sample = std::clamp<int64_t>(sample, 0, maximum);
+        return static_cast<uint32_t>(sample * 255 / maximum);
+    }
 
 }
 
@@ -67,8 +67,8 @@ struct Jpeg2000Codec::Decoder {
     static OPJ_OFF_T Skip(OPJ_OFF_T count, void* userData)
     {
         auto* decoder = static_cast<Decoder*>(userData);
-        int64_t target = std::clamp<int64_t>(static_cast<int64_t>(decoder->m_Position) + count, 0,
-            static_cast<int64_t>(decoder->m_Source.m_Size));
+        int64_t target = std::clamp<int64_t>(
+            static_cast<int64_t>(decoder->m_Position) + count, 0, static_cast<int64_t>(decoder->m_Source.m_Size));
         uint64_t start = decoder->m_Position;
         if (!decoder->SeekTo(static_cast<uint64_t>(target)))
             return -1;
@@ -114,7 +114,8 @@ bool Jpeg2000Codec::Open(Jpeg2000Stream const& stream)
     OPJ_CODEC_FORMAT format;
     if (startSize >= sizeof kJp2Signature && std::memcmp(start, kJp2Signature, sizeof kJp2Signature) == 0) {
         format = OPJ_CODEC_JP2;
-    } else if (startSize >= sizeof kCodestreamStart && std::memcmp(start, kCodestreamStart, sizeof kCodestreamStart) == 0) {
+    } else if (startSize >= sizeof kCodestreamStart
+        && std::memcmp(start, kCodestreamStart, sizeof kCodestreamStart) == 0) {
         format = OPJ_CODEC_J2K;
     } else {
         m_LastError = "not a JPEG 2000 file";
@@ -173,7 +174,8 @@ bool Jpeg2000Codec::Decode(uint32_t* pixels, size_t bufferSize, size_t pitch)
     }
     Jpeg2000Info info = GetInfo();
     size_t rowBytes = static_cast<size_t>(info.m_Width) * 4;
-    if (pitch < rowBytes || pitch % 4 != 0 || bufferSize < pitch * (static_cast<size_t>(info.m_Height) - 1) + rowBytes) {
+    if (pitch < rowBytes || pitch % 4 != 0
+        || bufferSize < pitch * (static_cast<size_t>(info.m_Height) - 1) + rowBytes) {
         m_LastError = "the pixel buffer is too small";
         return false;
     }
@@ -204,8 +206,10 @@ bool Jpeg2000Codec::Decode(uint32_t* pixels, size_t bufferSize, size_t pitch)
             uint32_t channel[4] = {};
             for (int c = 0; c < componentCount; ++c) {
                 opj_image_comp_t const& component = image.comps[c];
-                size_t cx = static_cast<size_t>(static_cast<uint64_t>(x) * component.w / static_cast<uint64_t>(info.m_Width));
-                size_t cy = static_cast<size_t>(static_cast<uint64_t>(y) * component.h / static_cast<uint64_t>(info.m_Height));
+                size_t cx
+                    = static_cast<size_t>(static_cast<uint64_t>(x) * component.w / static_cast<uint64_t>(info.m_Width));
+                size_t cy = static_cast<size_t>(
+                    static_cast<uint64_t>(y) * component.h / static_cast<uint64_t>(info.m_Height));
                 channel[c] = SampleToByte(component, component.data[cy * component.w + cx]);
             }
             uint32_t red = channel[0];

@@ -12,22 +12,22 @@ namespace ImageLib {
 
 namespace {
 
-// The first release whose interface the reader uses.
-constexpr uint32_t kMinimumCodecVersion = 0x020000;
+    // The first release whose interface the reader uses.
+    constexpr uint32_t kMinimumCodecVersion = 0x020000;
 
-std::atomic<bool> gJpeg2000CodecLoaded {false};
-// The codec's version is checked on the first JPEG 2000 load.
-std::atomic<bool> gJpeg2000CodecChecked {false};
+    std::atomic<bool> gJpeg2000CodecLoaded{ false };
+    // The codec's version is checked on the first JPEG 2000 load.
+    std::atomic<bool> gJpeg2000CodecChecked{ false };
 
-bool J2KStreamSeek(void* stream, uint64_t offset)
-{
-    return PakFileSeek(static_cast<PakFileHandle*>(stream), static_cast<long>(offset), SEEK_SET) == 0;
-}
+    bool J2KStreamSeek(void* stream, uint64_t offset)
+    {
+        return PakFileSeek(static_cast<PakFileHandle*>(stream), static_cast<long>(offset), SEEK_SET) == 0;
+    }
 
-size_t J2KStreamRead(void* buffer, size_t count, void* stream)
-{
-    return PakFileRead(buffer, 1, static_cast<int>(count), static_cast<PakFileHandle*>(stream));
-}
+    size_t J2KStreamRead(void* buffer, size_t count, void* stream)
+    {
+        return PakFileRead(buffer, 1, static_cast<int>(count), static_cast<PakFileHandle*>(stream));
+    }
 
 }
 

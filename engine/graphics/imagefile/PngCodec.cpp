@@ -16,94 +16,96 @@ namespace ImageLib {
 
 namespace {
 
-struct PngState {
-    char const* m_FileName = nullptr;
-    png_structp m_Png = nullptr;
-    png_infop m_Info = nullptr;
-    PakFileHandle* m_File = nullptr; // reading only
-    std::unique_ptr<Image> m_Image;  // reading only
-};
+    struct PngState {
+        char const* m_FileName = nullptr;
+        png_structp m_Png = nullptr;
+        png_infop m_Info = nullptr;
+        PakFileHandle* m_File = nullptr; // reading only
+        std::unique_ptr<Image> m_Image; // reading only
+    };
 
-void PngError(png_structp png, png_const_charp message)
-{
-    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
-    LogImageError(state->m_FileName, "PNG: %s", message);
-    png_longjmp(png, 1);
-}
-
-void PngWarning(png_structp png, png_const_charp message)
-{
-    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
-    LogImageError(state->m_FileName, "PNG warning: %s", message);
-}
-
-// libpng's read callback: the bytes come through the pak layer; a short read is an error.
-void PngPakRead(png_structp png, png_bytep data, png_size_t length)
-{
-    auto* state = static_cast<PngState*>(png_get_io_ptr(png));
-    if (PakFileRead(data, 1, static_cast<int>(length), state->m_File) != length)
-        png_error(png, "Read Error");
-}
-
-bool DecodePng(PngState& state)
-{
-    png_structp png = state.m_Png;
-    png_infop info = state.m_Info;
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-
-    png_set_read_fn(png, &state, PngPakRead);
-    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
-    png_read_info(png, info);
-
-    png_uint_32 width = png_get_image_width(png, info);
-    png_uint_32 height = png_get_image_height(png, info);
-    state.m_Image = AllocateImage(width, height, state.m_FileName);
-    if (!state.m_Image)
-        return false;
-
-    int colorType = png_get_color_type(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0)
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER); // skipped by libpng where tRNS gives alpha
-    png_set_gray_to_rgb(png);
-    png_set_bgr(png);
-    int passes = png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
-        png_error(png, "rows do not expand to 4 bytes a pixel");
-
-    // Interlaced images arrive in several passes over the same rows; libpng merges
-    // each pass into what the row holds already.
-    for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(png, reinterpret_cast<png_bytep>(state.m_Image->m_Bits.get() + static_cast<size_t>(y) * width), nullptr);
+    void PngError(png_structp png, png_const_charp message)
+    {
+        auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+        LogImageError(state->m_FileName, "PNG: %s", message);
+        png_longjmp(png, 1);
     }
-    png_read_end(png, nullptr);
-    return true;
-}
 
-bool EncodePng(PngState& state, FILE* file, Image const& image)
-{
-    png_structp png = state.m_Png;
-    png_infop info = state.m_Info;
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    void PngWarning(png_structp png, png_const_charp message)
+    {
+        auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+        LogImageError(state->m_FileName, "PNG warning: %s", message);
+    }
 
-    png_init_io(png, file);
-    png_color_8 significant = {};
-    significant.red = significant.green = significant.blue = significant.alpha = 8;
-    png_set_sBIT(png, info, &significant);
-    png_set_IHDR(png, info, image.m_Width, image.m_Height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int32_t y = 0; y < image.m_Height; ++y)
-        png_write_row(png, reinterpret_cast<png_const_bytep>(image.m_Bits.get() + static_cast<size_t>(y) * image.m_Width));
-    png_write_end(png, info);
-    return true;
-}
+    // libpng's read callback: the bytes come through the pak layer; a short read is an error.
+    void PngPakRead(png_structp png, png_bytep data, png_size_t length)
+    {
+        auto* state = static_cast<PngState*>(png_get_io_ptr(png));
+        if (PakFileRead(data, 1, static_cast<int>(length), state->m_File) != length)
+            png_error(png, "Read Error");
+    }
+
+    bool DecodePng(PngState& state)
+    {
+        png_structp png = state.m_Png;
+        png_infop info = state.m_Info;
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+
+        png_set_read_fn(png, &state, PngPakRead);
+        png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+        png_read_info(png, info);
+
+        png_uint_32 width = png_get_image_width(png, info);
+        png_uint_32 height = png_get_image_height(png, info);
+        state.m_Image = AllocateImage(width, height, state.m_FileName);
+        if (!state.m_Image)
+            return false;
+
+        int colorType = png_get_color_type(png, info);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        if ((colorType & PNG_COLOR_MASK_ALPHA) == 0)
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER); // skipped by libpng where tRNS gives alpha
+        png_set_gray_to_rgb(png);
+        png_set_bgr(png);
+        int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+            png_error(png, "rows do not expand to 4 bytes a pixel");
+
+        // Interlaced images arrive in several passes over the same rows; libpng merges
+        // each pass into what the row holds already.
+        for (int pass = 0; pass < passes; ++pass) {
+            for (png_uint_32 y = 0; y < height; ++y)
+                png_read_row(png,
+                    reinterpret_cast<png_bytep>(state.m_Image->m_Bits.get() + static_cast<size_t>(y) * width), nullptr);
+        }
+        png_read_end(png, nullptr);
+        return true;
+    }
+
+    bool EncodePng(PngState& state, FILE* file, Image const& image)
+    {
+        png_structp png = state.m_Png;
+        png_infop info = state.m_Info;
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+
+        png_init_io(png, file);
+        png_color_8 significant = {};
+        significant.red = significant.green = significant.blue = significant.alpha = 8;
+        png_set_sBIT(png, info, &significant);
+        png_set_IHDR(png, info, image.m_Width, image.m_Height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        png_set_bgr(png);
+        for (int32_t y = 0; y < image.m_Height; ++y)
+            png_write_row(
+                png, reinterpret_cast<png_const_bytep>(image.m_Bits.get() + static_cast<size_t>(y) * image.m_Width));
+        png_write_end(png, info);
+        return true;
+    }
 
 }
 

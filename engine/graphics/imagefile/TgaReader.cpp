@@ -8,14 +8,14 @@ namespace ImageLib {
 
 namespace {
 
-// The 18-byte header; the fields before the size are not used.
-constexpr int kHeaderSize = 18;
-constexpr int kWidthOffset = 12;
-constexpr int kHeightOffset = 14;
-constexpr int kDepthOffset = 16;
-constexpr int kDescriptorOffset = 17;
-constexpr uint8_t kRequiredDepth = 32;
-constexpr uint8_t kRequiredDescriptor = 0x28; // top-left origin, 8 alpha bits
+    // The 18-byte header; the fields before the size are not used.
+    constexpr int kHeaderSize = 18;
+    constexpr int kWidthOffset = 12;
+    constexpr int kHeightOffset = 14;
+    constexpr int kDepthOffset = 16;
+    constexpr int kDescriptorOffset = 17;
+    constexpr uint8_t kRequiredDepth = 32;
+    constexpr uint8_t kRequiredDescriptor = 0x28; // top-left origin, 8 alpha bits
 
 }
 
@@ -33,12 +33,14 @@ std::unique_ptr<Image> ReadTGAImage(char const* fileName)
     uint8_t depth = header[kDepthOffset];
     uint8_t descriptor = header[kDescriptorOffset];
     if (depth != kRequiredDepth || descriptor != kRequiredDescriptor) {
-        LogImageError(fileName, "TGA of depth %d and descriptor 0x%02X is not supported (only 32-bit, top-left, 8 alpha bits)",
-            depth, descriptor);
+        LogImageError(fileName,
+            "TGA of depth %d and descriptor 0x%02X is not supported (only 32-bit, top-left, 8 alpha bits)", depth,
+            descriptor);
         return nullptr;
     }
 
-    std::unique_ptr<Image> image = AllocateImage(ReadLittle16(header + kWidthOffset), ReadLittle16(header + kHeightOffset), fileName);
+    std::unique_ptr<Image> image
+        = AllocateImage(ReadLittle16(header + kWidthOffset), ReadLittle16(header + kHeightOffset), fileName);
     if (!image)
         return nullptr;
     // The file's pixels are blue, green, red, alpha, top row first: the bytes of the

@@ -8,7 +8,7 @@ namespace Engine {
 namespace detail {
     constexpr std::array<uint8_t, 512> MakeAddClampTable()
     {
-        std::array<uint8_t, 512> table {};
+        std::array<uint8_t, 512> table{};
         for (int i = 0; i < 512; ++i)
             table[i] = static_cast<uint8_t>(i < 255 ? i : 255);
         return table;

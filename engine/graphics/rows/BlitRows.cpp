@@ -11,7 +11,7 @@ Kernels const& Avx512Kernels();
 std::vector<NamedKernels> const& VectorForms()
 {
     static std::vector<NamedKernels> const forms = [] {
-        std::vector<NamedKernels> found { { "sse2", &Sse2Kernels() } };
+        std::vector<NamedKernels> found{ { "sse2", &Sse2Kernels() } };
         if (__builtin_cpu_supports("avx2"))
             found.push_back({ "avx2", &Avx2Kernels() });
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))

@@ -30,7 +30,7 @@ struct BlitArea {
 // One row of count pixels.
 inline BlitArea Row(uint32_t* dest, uint32_t const* src, int count)
 {
-    return BlitArea { dest, count, src, count, nullptr, 0, count, 1 };
+    return BlitArea{ dest, count, src, count, nullptr, 0, count, 1 };
 }
 
 struct Kernels {

@@ -59,10 +59,26 @@ namespace {
         static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm256_adds_epu8(a, b); }
-        template<int N> static V ShiftRight16(V v) { return _mm256_srli_epi16(v, N); }
-        template<int N> static V ShiftLeft16(V v) { return _mm256_slli_epi16(v, N); }
-        template<int N> static V ShiftRight32(V v) { return _mm256_srli_epi32(v, N); }
-        template<int N> static V ShiftLeft32(V v) { return _mm256_slli_epi32(v, N); }
+        template <int N>
+        static V ShiftRight16(V v)
+        {
+            return _mm256_srli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftLeft16(V v)
+        {
+            return _mm256_slli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftRight32(V v)
+        {
+            return _mm256_srli_epi32(v, N);
+        }
+        template <int N>
+        static V ShiftLeft32(V v)
+        {
+            return _mm256_slli_epi32(v, N);
+        }
         static V Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
 
         static V WidenLow(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
@@ -95,7 +111,7 @@ namespace {
         static V Select(V mask, V ifSet, V ifClear) { return _mm256_blendv_epi8(ifClear, ifSet, mask); }
         // The lanes of each widened pixel named by Lanes (1 blue, 2 green,
         // 4 red, 8 alpha) from b, the others from a.
-        template<int Lanes>
+        template <int Lanes>
         static V Blend16(V a, V b)
         {
             return _mm256_blend_epi16(a, b, Lanes | Lanes << 4);

@@ -53,10 +53,26 @@ namespace {
         static V Add32(V a, V b) { return _mm512_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm512_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm512_adds_epu8(a, b); }
-        template<int N> static V ShiftRight16(V v) { return _mm512_srli_epi16(v, N); }
-        template<int N> static V ShiftLeft16(V v) { return _mm512_slli_epi16(v, N); }
-        template<int N> static V ShiftRight32(V v) { return _mm512_maskz_srli_epi32(kEvery, v, N); }
-        template<int N> static V ShiftLeft32(V v) { return _mm512_maskz_slli_epi32(kEvery, v, N); }
+        template <int N>
+        static V ShiftRight16(V v)
+        {
+            return _mm512_srli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftLeft16(V v)
+        {
+            return _mm512_slli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftRight32(V v)
+        {
+            return _mm512_maskz_srli_epi32(kEvery, v, N);
+        }
+        template <int N>
+        static V ShiftLeft32(V v)
+        {
+            return _mm512_maskz_slli_epi32(kEvery, v, N);
+        }
         static V Equal32(V a, V b) { return _mm512_maskz_mov_epi32(_mm512_cmpeq_epi32_mask(a, b), Set32(~0u)); }
 
         static V WidenLow(V v) { return _mm512_unpacklo_epi8(v, _mm512_setzero_si512()); }
@@ -89,7 +105,7 @@ namespace {
         static V Select(V mask, V ifSet, V ifClear) { return _mm512_ternarylogic_epi32(mask, ifSet, ifClear, 0xCA); }
         // The lanes of each widened pixel named by Lanes (1 blue, 2 green,
         // 4 red, 8 alpha) from b, the others from a.
-        template<int Lanes>
+        template <int Lanes>
         static V Blend16(V a, V b)
         {
             constexpr uint32_t kPair = Lanes | Lanes << 4;

@@ -9,7 +9,7 @@ using namespace PixelBlend;
 namespace {
     // Calls row(dest, src) for each row of the area; the run lengths are not
     // needed by the plain forms, which look at every pixel.
-    template<class RowFunction>
+    template <class RowFunction>
     void EachRow(BlitArea const& area, RowFunction const& row)
     {
         for (int y = 0; y < area.m_Height; ++y)
@@ -53,8 +53,8 @@ namespace {
             uint32_t green = ((((s & 0xFF00) * w * g) >> 16) + (((d & 0xFF00) * v) >> 8)) & 0xFF00;
             uint32_t redBlue;
             if (grey) {
-                redBlue = ((((((s & 0xFF00FF) * g) >> 8) & 0xFF00FF) * w >> 8) + (((d & 0xFF00FF) * v) >> 8))
-                    & 0xFF00FF;
+                redBlue
+                    = ((((((s & 0xFF00FF) * g) >> 8) & 0xFF00FF) * w >> 8) + (((d & 0xFF00FF) * v) >> 8)) & 0xFF00FF;
             } else {
                 uint32_t red = (((((s & 0xFF0000) * w) >> 8) * r) >> 8) + (((d & 0xFF0000) * v) >> 8);
                 uint32_t blue = (((s & 0xFF) * w * b) >> 16) + (((d & 0xFF) * v) >> 8);
@@ -121,8 +121,8 @@ namespace {
 
     void AddArea(BlitArea const& area, Color const& color, bool useSourceAlpha)
     {
-        EachRow(area,
-            [&](uint32_t* dest, uint32_t const* src) { AddRow(dest, src, area.m_Width, color, useSourceAlpha); });
+        EachRow(
+            area, [&](uint32_t* dest, uint32_t const* src) { AddRow(dest, src, area.m_Width, color, useSourceAlpha); });
     }
 
     void FillOverArea(BlitArea const& area, Color const& color)
@@ -131,7 +131,7 @@ namespace {
             FillOverRow(area.m_Dest + y * area.m_DestPitch, area.m_Width, color);
     }
 
-    Kernels const kPlain { OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea };
+    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea };
 }
 
 Kernels const& Plain()

@@ -53,10 +53,26 @@ namespace {
         static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm_adds_epu8(a, b); }
-        template<int N> static V ShiftRight16(V v) { return _mm_srli_epi16(v, N); }
-        template<int N> static V ShiftLeft16(V v) { return _mm_slli_epi16(v, N); }
-        template<int N> static V ShiftRight32(V v) { return _mm_srli_epi32(v, N); }
-        template<int N> static V ShiftLeft32(V v) { return _mm_slli_epi32(v, N); }
+        template <int N>
+        static V ShiftRight16(V v)
+        {
+            return _mm_srli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftLeft16(V v)
+        {
+            return _mm_slli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftRight32(V v)
+        {
+            return _mm_srli_epi32(v, N);
+        }
+        template <int N>
+        static V ShiftLeft32(V v)
+        {
+            return _mm_slli_epi32(v, N);
+        }
         static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
 
         static V WidenLow(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
@@ -88,7 +104,7 @@ namespace {
         }
         // The lanes of each widened pixel named by Lanes (1 blue, 2 green,
         // 4 red, 8 alpha) from b, the others from a.
-        template<int Lanes>
+        template <int Lanes>
         static V Blend16(V a, V b)
         {
             V mask = Pixel16(Lanes & 1 ? -1 : 0, Lanes & 2 ? -1 : 0, Lanes & 4 ? -1 : 0, Lanes & 8 ? -1 : 0);

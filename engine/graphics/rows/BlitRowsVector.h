@@ -16,7 +16,7 @@
 
 namespace Engine::BlitRows {
 
-template<class L>
+template <class L>
 struct VectorRows {
     using V = typename L::V;
     static constexpr int kStep = L::kPixels;
@@ -91,7 +91,7 @@ struct VectorRows {
     // the area. A block returns true when it left the destination alone
     // because every source pixel was transparent; with a run-length table the
     // rest of that empty run is then stepped over, by whole blocks.
-    template<class Block>
+    template <class Block>
     static void EachBlock(BlitArea const& area, Block const& block)
     {
         ptrdiff_t count = area.m_Width;
@@ -101,12 +101,12 @@ struct VectorRows {
             uint8_t const* runs = area.m_Runs ? area.m_Runs + y * area.m_RunsPitch : nullptr;
             ptrdiff_t i = 0;
             for (ptrdiff_t last = count - kStep; i <= last;) {
-                bool empty = block(dest + i, src + i, WholeBlock {});
+                bool empty = block(dest + i, src + i, WholeBlock{});
                 ptrdiff_t skip = empty && runs ? runs[i] & ~(kStep - 1) : 0;
                 i += skip > kStep ? skip : kStep;
             }
             if (i < count)
-                block(dest + i, src + i, PartBlock { static_cast<int>(count - i) });
+                block(dest + i, src + i, PartBlock{ static_cast<int>(count - i) });
         }
     }
 
@@ -154,7 +154,7 @@ struct VectorRows {
 
     // Tinted over: Over with weight w of the source scaled by the colour k,
     // with the colour rounding of the plain rules.
-    template<bool Grey>
+    template <bool Grey>
     static V TintedMix(V dest, V src, V w, V k)
     {
         V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), w));
@@ -175,7 +175,7 @@ struct VectorRows {
         return L::template Blend16<kBlueLane>(together, apart);
     }
 
-    template<bool Grey>
+    template <bool Grey>
     static void TintedOverBlocks(BlitArea const& area, Color const& color)
     {
         V k = L::Pixel16(color.m_Blue, color.m_Green, color.m_Red, 0);
@@ -212,7 +212,7 @@ struct VectorRows {
     enum class AddAmount { Source, SourceByAlpha, Tinted, TintedByAlpha };
 
     // The amount each source channel adds, as packed pixels with alpha 0.
-    template<AddAmount Amount>
+    template <AddAmount Amount>
     static V AddedAmount(V s, V k)
     {
         if constexpr (Amount == AddAmount::Source) {
@@ -232,7 +232,7 @@ struct VectorRows {
     }
 
     // The tinted amounts in 16-bit lanes, for the colour multipliers k.
-    template<AddAmount Amount>
+    template <AddAmount Amount>
     static V TintedAmount(V src, V k)
     {
         V sk = L::MulLow16(src, k);
@@ -246,7 +246,7 @@ struct VectorRows {
         }
     }
 
-    template<AddAmount Amount>
+    template <AddAmount Amount>
     static void AddBlocks(BlitArea const& area, Color const& color)
     {
         constexpr bool kByAlpha = Amount == AddAmount::SourceByAlpha || Amount == AddAmount::TintedByAlpha;
@@ -306,7 +306,7 @@ struct VectorRows {
         });
     }
 
-    static constexpr Kernels kKernels { OpaqueOver, Over, TintedOver, Add, FillOver };
+    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver };
 };
 
 }

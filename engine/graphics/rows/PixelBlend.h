@@ -9,10 +9,22 @@
 // checked against them pixel for pixel. Divisions round down.
 namespace Engine::PixelBlend {
 
-inline uint32_t Alpha(uint32_t pixel) { return pixel >> 24; }
-inline uint32_t Red(uint32_t pixel) { return (pixel >> 16) & 0xFF; }
-inline uint32_t Green(uint32_t pixel) { return (pixel >> 8) & 0xFF; }
-inline uint32_t Blue(uint32_t pixel) { return pixel & 0xFF; }
+inline uint32_t Alpha(uint32_t pixel)
+{
+    return pixel >> 24;
+}
+inline uint32_t Red(uint32_t pixel)
+{
+    return (pixel >> 16) & 0xFF;
+}
+inline uint32_t Green(uint32_t pixel)
+{
+    return (pixel >> 8) & 0xFF;
+}
+inline uint32_t Blue(uint32_t pixel)
+{
+    return pixel & 0xFF;
+}
 inline uint32_t Pack(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue)
 {
     return alpha << 24 | red << 16 | green << 8 | blue;
@@ -20,8 +32,14 @@ inline uint32_t Pack(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue
 
 // The alpha of a straight-alpha composite with source weight a (1..255) onto
 // destination alpha da, and the colour weight (0..255) that goes with it.
-inline uint32_t OverAlpha(uint32_t da, uint32_t a) { return da + (255 - da) * a / 255; }
-inline uint32_t OverWeight(uint32_t a, uint32_t n) { return 255 * a / n; }
+inline uint32_t OverAlpha(uint32_t da, uint32_t a)
+{
+    return da + (255 - da) * a / 255;
+}
+inline uint32_t OverWeight(uint32_t a, uint32_t n)
+{
+    return 255 * a / n;
+}
 
 // Over, every channel computed on its own: (Dc (256 - w) + Sc w) / 256.
 inline uint32_t Over(uint32_t dest, uint32_t red, uint32_t green, uint32_t blue, uint32_t a)
@@ -29,7 +47,8 @@ inline uint32_t Over(uint32_t dest, uint32_t red, uint32_t green, uint32_t blue,
     uint32_t n = OverAlpha(Alpha(dest), a);
     uint32_t w = OverWeight(a, n);
     uint32_t v = 256 - w;
-    return Pack(n, (Red(dest) * v + red * w) >> 8, (Green(dest) * v + green * w) >> 8, (Blue(dest) * v + blue * w) >> 8);
+    return Pack(
+        n, (Red(dest) * v + red * w) >> 8, (Green(dest) * v + green * w) >> 8, (Blue(dest) * v + blue * w) >> 8);
 }
 
 // Red and blue share one multiply: red comes out as in Over, blue as the sum

@@ -52,7 +52,7 @@ namespace {
     // A: above 250 the pixel becomes opaque; otherwise a premultiplied
     // composite with the destination turned back into straight colour, whose
     // new alpha n (1 to 256) divides each channel.
-    template<class Division>
+    template <class Division>
     inline uint32_t WriteNormal(uint32_t dest, uint32_t weight, uint32_t red, uint32_t green, uint32_t blue)
     {
         if (weight > 250)
@@ -67,9 +67,18 @@ namespace {
     }
 
     // The tinted channels from the weighted sums.
-    uint32_t TintRed(uint32_t sum, Color const& color) { return (sum * (uint32_t(color.m_Red) + 1)) >> 16; }
-    uint32_t TintGreen(uint32_t sum, Color const& color) { return ((sum >> 8) * (uint32_t(color.m_Green) + 1)) >> 8; }
-    uint32_t TintBlue(uint32_t sum, Color const& color) { return ((sum >> 8) * (uint32_t(color.m_Blue) + 1)) >> 8; }
+    uint32_t TintRed(uint32_t sum, Color const& color)
+    {
+        return (sum * (uint32_t(color.m_Red) + 1)) >> 16;
+    }
+    uint32_t TintGreen(uint32_t sum, Color const& color)
+    {
+        return ((sum >> 8) * (uint32_t(color.m_Green) + 1)) >> 8;
+    }
+    uint32_t TintBlue(uint32_t sum, Color const& color)
+    {
+        return ((sum >> 8) * (uint32_t(color.m_Blue) + 1)) >> 8;
+    }
 
     // The additive write of the weighted sums for a colour other than white.
     uint32_t AddTinted(uint32_t dest, uint32_t sumRed, uint32_t sumGreen, uint32_t sumBlue, RotatedStyle const& style)
@@ -118,7 +127,7 @@ namespace {
     // The run with the mode fixed at compile time. The four weights are
     // scalar; the channel sums of the four texels are two multiply-adds of
     // 16-bit lanes, each texel pair's channels side by side.
-    template<bool Additive, bool White>
+    template <bool Additive, bool White>
     void DrawFastRun(uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
         RotatedStyle const& style)
     {
@@ -126,7 +135,8 @@ namespace {
         uint32_t colorAlpha = uint32_t(style.m_Color.m_Alpha);
         ptrdiff_t pitch = texels.m_Pitch;
         __m128i zero = _mm_setzero_si128();
-        for (int i = 0; i < count; ++i, u = int32_t(uint32_t(u) + uint32_t(du)), v = int32_t(uint32_t(v) + uint32_t(dv))) {
+        for (int i = 0; i < count;
+             ++i, u = int32_t(uint32_t(u) + uint32_t(du)), v = int32_t(uint32_t(v) + uint32_t(dv))) {
             uint32_t const* top = texels.Row(v >> 16) + (u >> 16);
             uint32_t const* bottom = top + pitch;
             uint32_t fx = (uint32_t(u) & 0xFFFE) + 1;
@@ -148,19 +158,20 @@ namespace {
                 continue;
             // Lanes blue, blue, green, green, red, red, alpha, alpha of the
             // left and right texel, top pair and bottom pair.
-            __m128i pairs = _mm_unpacklo_epi64(
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(top[0])), _mm_cvtsi32_si128(int(top[1]))),
-                _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bottom[0])), _mm_cvtsi32_si128(int(bottom[1]))));
-            __m128i sums = _mm_add_epi32(
-                _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), _mm_set1_epi32(int(w10 << 16 | w00))),
-                _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), _mm_set1_epi32(int(w11 << 16 | w01))));
+            __m128i pairs
+                = _mm_unpacklo_epi64(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(top[0])), _mm_cvtsi32_si128(int(top[1]))),
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bottom[0])), _mm_cvtsi32_si128(int(bottom[1]))));
+            __m128i sums
+                = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), _mm_set1_epi32(int(w10 << 16 | w00))),
+                    _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), _mm_set1_epi32(int(w11 << 16 | w01))));
             if constexpr (White) {
                 // Each sum over 256, packed into the colour bytes of a pixel.
                 __m128i channels = _mm_srli_epi32(sums, 8);
                 __m128i packed = _mm_packus_epi16(_mm_packs_epi32(channels, channels), zero);
                 uint32_t colour = uint32_t(_mm_cvtsi128_si32(packed)) & 0xFFFFFF;
                 if constexpr (Additive) {
-                    row[i] = uint32_t(_mm_cvtsi128_si32(_mm_adds_epu8(_mm_cvtsi32_si128(int(row[i])), _mm_cvtsi32_si128(int(colour)))));
+                    row[i] = uint32_t(_mm_cvtsi128_si32(
+                        _mm_adds_epu8(_mm_cvtsi32_si128(int(row[i])), _mm_cvtsi32_si128(int(colour)))));
                 } else {
                     row[i] = weight > 250
                         ? 0xFF000000 | colour

@@ -14,7 +14,7 @@ namespace Engine {
 // and the run of pixels whose four texels all lie inside the source rectangle,
 // so the pixel loop needs no bounds test. Calls
 // drawRun(x, y, count, u, v, du, dv) for every run that is not empty.
-template<typename DrawRun>
+template <typename DrawRun>
 void WalkRotatedRows(TRect<double> const& bounds, float x, float y, Rect const& srcRect, double angle, float centerX,
     float centerY, DrawRun&& drawRun)
 {

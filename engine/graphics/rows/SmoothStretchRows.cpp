@@ -40,7 +40,10 @@ namespace {
         return _mm_or_si128(_mm_and_si128(alphaLanes, newAlpha), _mm_andnot_si128(alphaLanes, colour));
     }
 
-    __m128i Load(int16_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+    __m128i Load(int16_t const* p)
+    {
+        return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+    }
 }
 
 void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps)
@@ -132,7 +135,8 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
             for (int half = 0; half < 2; ++half) {
                 __m128i a = Load(first + 8 * half), b = Load(second + 8 * half);
                 sums[2 * half] = _mm_add_epi32(sums[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
-                sums[2 * half + 1] = _mm_add_epi32(sums[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
+                sums[2 * half + 1]
+                    = _mm_add_epi32(sums[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
             }
         }
         __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
@@ -143,8 +147,9 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
             continue;
         __m128i* out = reinterpret_cast<__m128i*>(dest + i);
         __m128i d = _mm_loadu_si128(out);
-        _mm_storeu_si128(out, _mm_packus_epi16(
-            CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero))));
+        _mm_storeu_si128(out,
+            _mm_packus_epi16(
+                CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero))));
     }
     for (; i < count; ++i) {
         uint32_t sum[4] = { 0, 0, 0, 0 };

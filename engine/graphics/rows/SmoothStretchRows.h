@@ -31,7 +31,7 @@ struct HorizontalTaps {
 
 // The filtered source rows that make one destination row, each with its
 // weight.
-template<typename Value>
+template <typename Value>
 struct RowTaps {
     Value const* const* m_Rows;
     uint32_t const* m_Weights;

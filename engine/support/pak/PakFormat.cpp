@@ -90,10 +90,8 @@ bool ReadPakDirectory(uint8_t const* data, size_t size, std::vector<PakRecord>& 
         uint8_t nameLength = 0;
         uint32_t entrySize = 0;
         record.m_FileName.resize(kPakMaxNameLength);
-        bool const complete = cursor.ReadByte(nameLength)
-            && cursor.ReadBytes(record.m_FileName.data(), nameLength)
-            && cursor.ReadUInt32(entrySize)
-            && cursor.ReadUInt64(record.m_FileTime);
+        bool const complete = cursor.ReadByte(nameLength) && cursor.ReadBytes(record.m_FileName.data(), nameLength)
+            && cursor.ReadUInt32(entrySize) && cursor.ReadUInt64(record.m_FileTime);
         if (!complete) {
             error = "directory record " + std::to_string(read.size() + 1) + " is cut off by the end of the file";
             return false;

@@ -1,7 +1,7 @@
 #include "engine/support/pak/PakInterface.h"
 
-#include "engine/support/pak/PakFormat.h"
 #include "engine/support/StringHelpers.h"
+#include "engine/support/pak/PakFormat.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 namespace {
 
 // The process's instance: the first PakInterface made publishes itself here.
-std::atomic<PakInterfaceBase*> gPakInterfaceSlot { nullptr };
+std::atomic<PakInterfaceBase*> gPakInterfaceSlot{ nullptr };
 
 bool IsSeparator(char character)
 {
@@ -55,7 +55,8 @@ bool MatchesPattern(std::string const& key, std::string const& pattern)
     size_t const tailLength = pattern.size() - star - 1;
     if (tailLength == 0 || pattern.compare(star + 1, tailLength, ".*") == 0)
         return true;
-    return key.size() >= star + tailLength && key.compare(key.size() - tailLength, tailLength, pattern, star + 1, tailLength) == 0;
+    return key.size() >= star + tailLength
+        && key.compare(key.size() - tailLength, tailLength, pattern, star + 1, tailLength) == 0;
 }
 
 PakFileHandle* OpenPlainFile(char const* name, char const* mode)
@@ -165,7 +166,8 @@ bool PakInterface::AddPakFile(std::string const& fileName)
     std::vector<PakRecord> records;
     std::string error;
     if (!ReadPakDirectory(collection->m_File.GetData(), collection->m_File.GetSize(), records, error)) {
-        fprintf(stderr, "pak archive %s refused: %s; its files are read from the folder\n", fileName.c_str(), error.c_str());
+        fprintf(stderr, "pak archive %s refused: %s; its files are read from the folder\n", fileName.c_str(),
+            error.c_str());
         return false;
     }
 
@@ -174,7 +176,7 @@ bool PakInterface::AddPakFile(std::string const& fileName)
 
     // The archive itself is an entry too, so its unscrambled bytes can be read.
     PakRecord& self = m_PakRecordMap[PakUpperCase(fileName)];
-    self = PakRecord {};
+    self = PakRecord{};
     self.m_Collection = pak;
     self.m_FileName = fileName;
     self.m_Size = static_cast<int32_t>(pak->m_File.GetSize());
@@ -371,7 +373,9 @@ void PakInterface::ListFolderMatches(PakFindHandle* search)
     std::string const& pattern = search->m_Pattern;
     size_t const slash = pattern.rfind('\\');
     std::string const prefix = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
-    std::string const folder = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("\\") : pattern.substr(0, slash);
+    std::string const folder = slash == std::string::npos ? std::string(".")
+        : slash == 0                                      ? std::string("\\")
+                                                          : pattern.substr(0, slash);
 
     search->m_FolderMatches.clear();
     search->m_NextFolderMatch = 0;

@@ -18,8 +18,8 @@ struct PakRecord;
 
 struct PakFileHandle {
     PakRecord* m_Record = nullptr; // null for a plain file
-    int32_t m_Position = 0;        // read position inside the entry, 0..size
-    FILE* m_File = nullptr;        // the plain file; null for an archive entry
+    int32_t m_Position = 0; // read position inside the entry, 0..size
+    FILE* m_File = nullptr; // the plain file; null for an archive entry
 };
 
 PakFileHandle* PakFileOpen(char const* name, char const* mode);
@@ -43,28 +43,28 @@ struct PakCollection {
 // One entry of the directory: where its bytes lie in which archive.
 struct PakRecord {
     PakCollection* m_Collection = nullptr;
-    std::string m_FileName;  // as stored in the archive, in its stored case
+    std::string m_FileName; // as stored in the archive, in its stored case
     uint64_t m_FileTime = 0; // 100-ns intervals since 1601-01-01 UTC
-    int32_t m_StartPos = 0;  // offset of the data from the start of the archive file
+    int32_t m_StartPos = 0; // offset of the data from the start of the archive file
     int32_t m_Size = 0;
 };
 
 // What a search reports about one file, from an archive or from the folder.
 struct PakFindData {
     uint32_t m_FileAttributes = 0; // kPakFileAttributeDirectory for a folder
-    std::string m_FileName;        // the name without its folders
+    std::string m_FileName; // the name without its folders
     uint64_t m_FileSize = 0;
-    uint64_t m_LastWriteTime = 0;  // 100-ns intervals since 1601-01-01 UTC
+    uint64_t m_LastWriteTime = 0; // 100-ns intervals since 1601-01-01 UTC
 };
 
 constexpr uint32_t kPakFileAttributeDirectory = 0x10;
 
 // The state of one search: archive names first (in key order), then the folder's.
 struct PakFindHandle {
-    bool m_InFolder = false;   // the archive names are done and the folder's matches listed
+    bool m_InFolder = false; // the archive names are done and the folder's matches listed
     bool m_HasLastKey = false; // an archive name was returned (its key may be empty)
-    std::string m_LastKey;     // key of the last archive name returned
-    std::string m_Pattern;     // the normalised pattern
+    std::string m_LastKey; // key of the last archive name returned
+    std::string m_Pattern; // the normalised pattern
     std::vector<PakFindData> m_FolderMatches; // sorted by name
     size_t m_NextFolderMatch = 0;
 };

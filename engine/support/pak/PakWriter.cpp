@@ -44,7 +44,7 @@ bool ReadWholeFile(std::string const& name, std::vector<uint8_t>& data)
 
 void PakWriter::AddEntry(std::string name, std::vector<uint8_t> data, uint64_t fileTime)
 {
-    m_Entries.push_back(Entry { std::move(name), std::move(data), fileTime });
+    m_Entries.push_back(Entry{ std::move(name), std::move(data), fileTime });
 }
 
 bool PakWriter::AddFolder(std::string const& folder, std::string& error)

@@ -14,8 +14,8 @@
 #include "game/core/app/Branch.h"
 #include "game/core/app/DataFileCheck.h"
 #include "game/core/data/IniFile.h"
-#include "game/core/text/StringTable.h"
 #include "game/core/data/WindowDesc.h"
+#include "game/core/text/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellFolders.h"
 #include "platform/Window.h"
@@ -24,49 +24,49 @@ namespace kelvo {
 
 namespace {
 
-// Relative to the folder that is current when the program starts.
-char const kGameIni[] = "game.ini";
+    // Relative to the folder that is current when the program starts.
+    char const kGameIni[] = "game.ini";
 
-// The music tracks of the game, registered once loading is done.
-char const* const kMusic[] = {
-    "music\\mainmenu.ogg",
-    "music\\music1day.ogg",
-    "music\\music1night.ogg",
-    "music\\music2day.ogg",
-    "music\\music2night.ogg",
-    "music\\bonus.ogg",
-};
+    // The music tracks of the game, registered once loading is done.
+    char const* const kMusic[] = {
+        "music\\mainmenu.ogg",
+        "music\\music1day.ogg",
+        "music\\music1night.ogg",
+        "music\\music2day.ogg",
+        "music\\music2night.ogg",
+        "music\\bonus.ogg",
+    };
 
-// The application's cursors by engine cursor number, in the order they are set.
-struct CursorImage {
-    int m_Number;
-    char const* m_Image;
-};
-CursorImage const kCursors[] = {
-    {0, "IMAGE_GUI_CURSOR_NORMAL"},
-    {3, "IMAGE_GUI_CURSOR_TEXT"},
-    {2, "IMAGE_GUI_CURSOR_DRAG"},
-    {1, "IMAGE_GUI_CURSOR_HAND"},
-};
+    // The application's cursors by engine cursor number, in the order they are set.
+    struct CursorImage {
+        int m_Number;
+        char const* m_Image;
+    };
+    CursorImage const kCursors[] = {
+        { 0, "IMAGE_GUI_CURSOR_NORMAL" },
+        { 3, "IMAGE_GUI_CURSOR_TEXT" },
+        { 2, "IMAGE_GUI_CURSOR_DRAG" },
+        { 1, "IMAGE_GUI_CURSOR_HAND" },
+    };
 
-// The engine's debug key that toggles the frame-rate display.
-int const kFrameRateKey = 0x72; // F3
+    // The engine's debug key that toggles the frame-rate display.
+    int const kFrameRateKey = 0x72; // F3
 
-// The window descriptions of gui.xml and mainmenu.xml, with label fonts from the
-// application's resources.
-void ReadWindowProperties(CXmlDataReader& reader, CApplication* application)
-{
-    Engine::ResourceManager* resources = application ? application->m_ResourceManager.get() : nullptr;
-    ReadWindowDescs(CWindowDescList::Instance(), reader,
-        [resources](std::string const& id) { return resources ? resources->GetFont(id) : nullptr; });
-}
+    // The window descriptions of gui.xml and mainmenu.xml, with label fonts from the
+    // application's resources.
+    void ReadWindowProperties(CXmlDataReader& reader, CApplication* application)
+    {
+        Engine::ResourceManager* resources = application ? application->m_ResourceManager.get() : nullptr;
+        ReadWindowDescs(CWindowDescList::Instance(), reader,
+            [resources](std::string const& id) { return resources ? resources->GetFont(id) : nullptr; });
+    }
 
-PropertyHooks GameProperties()
-{
-    PropertyHooks hooks;
-    hooks[static_cast<size_t>(PropertyTables::Windows)] = {&DeclareWindowSchema, &ReadWindowProperties};
-    return hooks;
-}
+    PropertyHooks GameProperties()
+    {
+        PropertyHooks hooks;
+        hooks[static_cast<size_t>(PropertyTables::Windows)] = { &DeclareWindowSchema, &ReadWindowProperties };
+        return hooks;
+    }
 
 }
 

@@ -119,7 +119,7 @@ public:
     bool m_StateRequested = false;
     // Set by the loading thread after each resource; the main thread then marks
     // the current state dirty, so that the loading screen redraws its progress.
-    std::atomic<bool> m_LoadingProgressed{false};
+    std::atomic<bool> m_LoadingProgressed{ false };
 
 private:
     // Loads one start-up group resource by resource on the loading thread; false

@@ -4,8 +4,8 @@
 
 #include "engine/sound/MusicInterface.h"
 #include "engine/widgets/WidgetManager.h"
-#include "game/core/app/ScreenTransition.h"
 #include "game/core/app/AppState.h"
+#include "game/core/app/ScreenTransition.h"
 #include "platform/Clock.h"
 
 // The application states, their switching behind the freeze transition, and the
@@ -165,8 +165,7 @@ void CApplication::UpdateFramesF(float fraction)
         return;
     if (!UpdatesNow())
         return;
-    if (m_SlowEffect && m_SlowEffect->IsIdle() && !m_SlowEffect->IsFinished()
-        && ServeRequest())
+    if (m_SlowEffect && m_SlowEffect->IsIdle() && !m_SlowEffect->IsFinished() && ServeRequest())
         m_SlowEffect->StartMelt();
     if (m_SlowEffect && m_SlowEffect->IsFinished())
         RemoveSlowEffect();

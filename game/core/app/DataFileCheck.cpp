@@ -14,39 +14,40 @@ namespace kelvo {
 
 namespace {
 
-char const kSection[] = "crc";
+    char const kSection[] = "crc";
 
-std::array<uint32_t, 256> MakeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t index = 0; index < 256; ++index) {
-        uint32_t value = index;
-        for (int bit = 0; bit < 8; ++bit)
-            value = (value & 1) ? 0xEDB88320u ^ (value >> 1) : value >> 1;
-        table[index] = value;
+    std::array<uint32_t, 256> MakeCrcTable()
+    {
+        std::array<uint32_t, 256> table{};
+        for (uint32_t index = 0; index < 256; ++index) {
+            uint32_t value = index;
+            for (int bit = 0; bit < 8; ++bit)
+                value = (value & 1) ? 0xEDB88320u ^ (value >> 1) : value >> 1;
+            table[index] = value;
+        }
+        return table;
     }
-    return table;
-}
 
-bool IsXmlFile(plat::DirectoryEntry const& entry)
-{
-    std::string const& name = entry.m_Name;
-    return !entry.m_IsDirectory && name.size() >= 4 && Engine::StringToUpper(name.substr(name.size() - 4)) == ".XML";
-}
-
-// The property files the check covers, in name order.
-std::vector<std::string> ListPropertyFiles(std::string const& propertiesFolder)
-{
-    std::vector<plat::DirectoryEntry> entries;
-    plat::ListDirectory(propertiesFolder, entries);
-    std::vector<std::string> names;
-    for (plat::DirectoryEntry const& entry : entries) {
-        if (IsXmlFile(entry))
-            names.push_back(entry.m_Name);
+    bool IsXmlFile(plat::DirectoryEntry const& entry)
+    {
+        std::string const& name = entry.m_Name;
+        return !entry.m_IsDirectory && name.size() >= 4
+            && Engine::StringToUpper(name.substr(name.size() - 4)) == ".XML";
     }
-    std::sort(names.begin(), names.end(), Engine::StringLessNoCase);
-    return names;
-}
+
+    // The property files the check covers, in name order.
+    std::vector<std::string> ListPropertyFiles(std::string const& propertiesFolder)
+    {
+        std::vector<plat::DirectoryEntry> entries;
+        plat::ListDirectory(propertiesFolder, entries);
+        std::vector<std::string> names;
+        for (plat::DirectoryEntry const& entry : entries) {
+            if (IsXmlFile(entry))
+                names.push_back(entry.m_Name);
+        }
+        std::sort(names.begin(), names.end(), Engine::StringLessNoCase);
+        return names;
+    }
 
 }
 

@@ -28,8 +28,8 @@ struct DataCheckResult {
     std::string m_FailedFile;
 
     static constexpr char const* kCaption = "Error!";
-    static constexpr char const* kMessage =
-        "Some files are modified or missing. Game will not run. Try to re-install the game.";
+    static constexpr char const* kMessage
+        = "Some files are modified or missing. Game will not run. Try to re-install the game.";
 };
 
 // Checks every "*.xml" file of the properties folder against the signature file

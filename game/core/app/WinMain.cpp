@@ -7,8 +7,8 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/app/AppState.h"
 #include "game/core/app/Application.h"
-#include "game/core/data/IniFile.h"
 #include "game/core/app/Random.h"
+#include "game/core/data/IniFile.h"
 #include "game/core/text/StringTable.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -19,14 +19,14 @@ namespace kelvo {
 
 namespace {
 
-// The log goes where everything the game writes goes: the user's data folder.
-void SendOutputToLog()
-{
-    std::string const folder = plat::GetUserDataFolder(kCompanyName, GetProductName());
-    if (folder.empty() || !plat::MakePrivateFolders(Engine::RemoveTrailingSlash(folder)))
-        return;
-    plat::RedirectStandardOutput(folder + "output.txt");
-}
+    // The log goes where everything the game writes goes: the user's data folder.
+    void SendOutputToLog()
+    {
+        std::string const folder = plat::GetUserDataFolder(kCompanyName, GetProductName());
+        if (folder.empty() || !plat::MakePrivateFolders(Engine::RemoveTrailingSlash(folder)))
+            return;
+        plat::RedirectStandardOutput(folder + "output.txt");
+    }
 
 }
 

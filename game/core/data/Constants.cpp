@@ -11,7 +11,7 @@ namespace kelvo {
 
 namespace {
 
-char const kTable[] = "constant";
+    char const kTable[] = "constant";
 
 }
 

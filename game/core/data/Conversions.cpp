@@ -8,93 +8,93 @@ namespace kelvo {
 
 namespace {
 
-bool IsSpace(char character)
-{
-    return character == ' ' || character == '\t' || character == '\n' || character == '\v' || character == '\f' ||
-           character == '\r';
-}
+    bool IsSpace(char character)
+    {
+        return character == ' ' || character == '\t' || character == '\n' || character == '\v' || character == '\f'
+            || character == '\r';
+    }
 
-bool IsDigit(char character)
-{
-    return character >= '0' && character <= '9';
-}
+    bool IsDigit(char character)
+    {
+        return character >= '0' && character <= '9';
+    }
 
-// The value that a number too large or too small for T stands for: infinity when
-// its first significant digit lies left of the decimal point, else zero.
-template <typename T>
-T OutOfRangeValue(char const* begin, char const* end)
-{
-    bool const negative = *begin == '-';
-    char const* position = begin + (negative ? 1 : 0);
-    long long exponent = 0;
-    bool significant = false;
-    bool fraction = false;
-    for (; position < end && (IsDigit(*position) || *position == '.'); ++position) {
-        if (*position == '.') {
-            fraction = true;
-        } else if (!significant) {
-            if (*position != '0')
-                significant = true;
-            else if (fraction)
-                --exponent;
-        } else if (!fraction) {
-            ++exponent;
+    // The value that a number too large or too small for T stands for: infinity when
+    // its first significant digit lies left of the decimal point, else zero.
+    template <typename T>
+    T OutOfRangeValue(char const* begin, char const* end)
+    {
+        bool const negative = *begin == '-';
+        char const* position = begin + (negative ? 1 : 0);
+        long long exponent = 0;
+        bool significant = false;
+        bool fraction = false;
+        for (; position < end && (IsDigit(*position) || *position == '.'); ++position) {
+            if (*position == '.') {
+                fraction = true;
+            } else if (!significant) {
+                if (*position != '0')
+                    significant = true;
+                else if (fraction)
+                    --exponent;
+            } else if (!fraction) {
+                ++exponent;
+            }
         }
-    }
-    if (position < end && (*position == 'e' || *position == 'E')) {
-        ++position;
-        bool const negativeExponent = position < end && *position == '-';
-        if (position < end && (*position == '-' || *position == '+'))
+        if (position < end && (*position == 'e' || *position == 'E')) {
             ++position;
-        long long written = 0;
-        for (; position < end && IsDigit(*position); ++position)
-            written = std::min(written * 10 + (*position - '0'), 1'000'000LL);
-        exponent += negativeExponent ? -written : written;
+            bool const negativeExponent = position < end && *position == '-';
+            if (position < end && (*position == '-' || *position == '+'))
+                ++position;
+            long long written = 0;
+            for (; position < end && IsDigit(*position); ++position)
+                written = std::min(written * 10 + (*position - '0'), 1'000'000LL);
+            exponent += negativeExponent ? -written : written;
+        }
+        T const magnitude = exponent > 0 ? std::numeric_limits<T>::infinity() : T(0);
+        return negative ? -magnitude : magnitude;
     }
-    T const magnitude = exponent > 0 ? std::numeric_limits<T>::infinity() : T(0);
-    return negative ? -magnitude : magnitude;
-}
 
-// Reads a number as strtod does: leading white space, an optional sign, a
-// decimal number, "inf" or "nan". Returns the end of the number, or null when
-// there is none (value unchanged then).
-template <typename T>
-char const* ParseReal(char const* position, char const* end, T& value)
-{
-    while (position < end && IsSpace(*position))
-        ++position;
-    if (position < end && *position == '+') {
-        ++position;
-        if (position < end && *position == '-')
+    // Reads a number as strtod does: leading white space, an optional sign, a
+    // decimal number, "inf" or "nan". Returns the end of the number, or null when
+    // there is none (value unchanged then).
+    template <typename T>
+    char const* ParseReal(char const* position, char const* end, T& value)
+    {
+        while (position < end && IsSpace(*position))
+            ++position;
+        if (position < end && *position == '+') {
+            ++position;
+            if (position < end && *position == '-')
+                return nullptr;
+        }
+        T parsed = 0;
+        auto const [numberEnd, error] = std::from_chars(position, end, parsed, std::chars_format::general);
+        if (numberEnd == position)
             return nullptr;
+        value = error == std::errc::result_out_of_range ? OutOfRangeValue<T>(position, numberEnd) : parsed;
+        return numberEnd;
     }
-    T parsed = 0;
-    auto const [numberEnd, error] = std::from_chars(position, end, parsed, std::chars_format::general);
-    if (numberEnd == position)
-        return nullptr;
-    value = error == std::errc::result_out_of_range ? OutOfRangeValue<T>(position, numberEnd) : parsed;
-    return numberEnd;
-}
 
-int32_t ParseLeadingInt(std::string const& text)
-{
-    size_t position = 0;
-    while (position < text.size() && IsSpace(text[position]))
-        ++position;
-    bool negative = false;
-    if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
-        negative = text[position] == '-';
-        ++position;
+    int32_t ParseLeadingInt(std::string const& text)
+    {
+        size_t position = 0;
+        while (position < text.size() && IsSpace(text[position]))
+            ++position;
+        bool negative = false;
+        if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
+            negative = text[position] == '-';
+            ++position;
+        }
+        // Accumulated as a negative number, whose range holds the most negative int.
+        constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+        int64_t value = 0;
+        for (; position < text.size() && IsDigit(text[position]); ++position)
+            value = std::max(value * 10 - (text[position] - '0'), lowest);
+        if (!negative)
+            value = std::min<int64_t>(-value, std::numeric_limits<int32_t>::max());
+        return static_cast<int32_t>(value);
     }
-    // Accumulated as a negative number, whose range holds the most negative int.
-    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
-    int64_t value = 0;
-    for (; position < text.size() && IsDigit(text[position]); ++position)
-        value = std::max(value * 10 - (text[position] - '0'), lowest);
-    if (!negative)
-        value = std::min<int64_t>(-value, std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(value);
-}
 
 }
 

@@ -52,11 +52,29 @@ int ParseIntList(std::string const& text, std::vector<int32_t>& numbers);
 double ParseLeadingDouble(std::string const& text);
 
 // The cell conversions of the data-table rows: one overload per column type.
-inline void FromText(std::string const& text, std::string& value) { value = text; }
-inline void FromText(std::string const& text, int32_t& value) { StringToInt(text, value); }
-inline void FromText(std::string const& text, float& value) { StringToFloat(text, value); }
-inline void FromText(std::string const& text, bool& value) { StringToBool(text, value); }
-inline void FromText(std::string const& text, Engine::Vector2& value) { StringToPoint(text, value); }
-inline void FromText(std::string const& text, CIntProperty& value) { StringToIntProperty(text, value); }
+inline void FromText(std::string const& text, std::string& value)
+{
+    value = text;
+}
+inline void FromText(std::string const& text, int32_t& value)
+{
+    StringToInt(text, value);
+}
+inline void FromText(std::string const& text, float& value)
+{
+    StringToFloat(text, value);
+}
+inline void FromText(std::string const& text, bool& value)
+{
+    StringToBool(text, value);
+}
+inline void FromText(std::string const& text, Engine::Vector2& value)
+{
+    StringToPoint(text, value);
+}
+inline void FromText(std::string const& text, CIntProperty& value)
+{
+    StringToIntProperty(text, value);
+}
 
 }

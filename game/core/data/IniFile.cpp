@@ -26,7 +26,8 @@ bool CIniFile::Load(std::string const& path)
             continue;
         if (line[0] == '[') {
             size_t const close = line.find(']');
-            section = &m_Sections[Engine::Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1))];
+            section
+                = &m_Sections[Engine::Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1))];
             continue;
         }
         size_t const equals = line.find('=');

@@ -11,37 +11,38 @@ namespace kelvo {
 
 namespace {
 
-// One property file: its path, the error raised when a required file fails (null
-// for optional files), the groups whose readers take its rows in this order, and
-// whether the constants registry loads it too.
-struct LoadStepInfo {
-    char const* m_Path;
-    char const* m_MissingError;
-    std::vector<PropertyTables> m_Readers;
-    bool m_AlsoConstants;
-};
-
-std::vector<LoadStepInfo> const& LoadSteps()
-{
-    using T = PropertyTables;
-    static std::vector<LoadStepInfo> const steps = {
-        {"properties\\config.xml", "config.xml is missing",
-         {T::ElementTypes, T::Campaign, T::PearlCreator, T::ElementCreator, T::Sun}, false},
-        {"properties\\data.xml", "data.xml is missing", {T::ElementTypes, T::Campaign}, false},
-        {"properties\\level_config.xml", "level_config.xml is missing", {T::Campaign}, false},
-        {"properties\\offsets.xml", nullptr, {T::ElementTypes}, false},
-        {"properties\\locations.xml", nullptr, {T::Campaign}, false},
-        {"properties\\trophy.xml", nullptr, {T::Campaign}, false},
-        {"properties\\trophy_room.xml", nullptr, {T::Campaign}, false},
-        {"properties\\animals.xml", nullptr, {T::Campaign, T::Animals, T::Bonuses, T::Birds, T::LightningClouds}, false},
-        {"properties\\gui.xml", nullptr, {T::InfoPanel, T::Windows, T::Map}, false},
-        {"properties\\mainmenu.xml", nullptr, {T::MainMenuImages, T::Windows}, false},
-        {"properties\\branches", nullptr, {T::MainMenuLogos, T::MainMenuImages}, true},
+    // One property file: its path, the error raised when a required file fails (null
+    // for optional files), the groups whose readers take its rows in this order, and
+    // whether the constants registry loads it too.
+    struct LoadStepInfo {
+        char const* m_Path;
+        char const* m_MissingError;
+        std::vector<PropertyTables> m_Readers;
+        bool m_AlsoConstants;
     };
-    return steps;
-}
 
-char const kConstantsFile[] = "properties/constants.xml";
+    std::vector<LoadStepInfo> const& LoadSteps()
+    {
+        using T = PropertyTables;
+        static std::vector<LoadStepInfo> const steps = {
+            { "properties\\config.xml", "config.xml is missing",
+                { T::ElementTypes, T::Campaign, T::PearlCreator, T::ElementCreator, T::Sun }, false },
+            { "properties\\data.xml", "data.xml is missing", { T::ElementTypes, T::Campaign }, false },
+            { "properties\\level_config.xml", "level_config.xml is missing", { T::Campaign }, false },
+            { "properties\\offsets.xml", nullptr, { T::ElementTypes }, false },
+            { "properties\\locations.xml", nullptr, { T::Campaign }, false },
+            { "properties\\trophy.xml", nullptr, { T::Campaign }, false },
+            { "properties\\trophy_room.xml", nullptr, { T::Campaign }, false },
+            { "properties\\animals.xml", nullptr, { T::Campaign, T::Animals, T::Bonuses, T::Birds, T::LightningClouds },
+                false },
+            { "properties\\gui.xml", nullptr, { T::InfoPanel, T::Windows, T::Map }, false },
+            { "properties\\mainmenu.xml", nullptr, { T::MainMenuImages, T::Windows }, false },
+            { "properties\\branches", nullptr, { T::MainMenuLogos, T::MainMenuImages }, true },
+        };
+        return steps;
+    }
+
+    char const kConstantsFile[] = "properties/constants.xml";
 
 }
 

@@ -6,70 +6,75 @@ namespace kelvo {
 
 namespace {
 
-// One table: its name and its columns in order, separated by commas; a column
-// with a default other than the empty text is written "name=default".
-struct TableLayout {
-    PropertyTables m_Group;
-    char const* m_Name;
-    char const* m_Columns;
-};
+    // One table: its name and its columns in order, separated by commas; a column
+    // with a default other than the empty text is written "name=default".
+    struct TableLayout {
+        PropertyTables m_Group;
+        char const* m_Name;
+        char const* m_Columns;
+    };
 
-TableLayout const kLayouts[] = {
-    {PropertyTables::ElementTypes, "element",
-     "grid1,grid2,grid3,grid4,grid5,grid6,center1,center2,center3,center4,center5,center6,"
-     "_center1,_center2,_center3,_center4,_center5,_center6,size1,size2,size3,size4,size5,size6,"
-     "image,image_center=0 0,positions=6,score,sink_depth,group,color"},
-    {PropertyTables::ElementTypes, "element_offset", "offset1,offset2,offset3,offset4,offset5,offset6"},
-    {PropertyTables::Campaign, "fire",
-     "image,image_on,delay_0,cost_1,delay_1,cost_2,delay_2,cost_3,delay_3,fireplace_image,fireplace_offset,"
-     "fireplace_image_1,fireplace_image_2,fireplace_image_3,wood_start_level,wood_image,wood_offset,"
-     "wood_image_1,wood_image_2,wood_image_3,wood_light"},
-    {PropertyTables::Campaign, "level", "location,name,bonus,time,layers"},
-    {PropertyTables::Campaign, "config_drop", "from_level,elements,distribution,filter_max_repeat"},
-    {PropertyTables::Campaign, "config_bonus_drop", "from_level,elements,distribution,filter_max_repeat"},
-    {PropertyTables::Campaign, "edge", "matrix,image"},
-    {PropertyTables::Campaign, "shell", "location,image_close,image_open,pos"},
-    {PropertyTables::Campaign, "location_image", "location,image,pos,z,max_level,melt=4,bonus,anim,waver,move,oscillation"},
-    {PropertyTables::Campaign, "location_config", "location,level_z,fire_pos,min_fish_y,max_fish_y"},
-    {PropertyTables::Campaign, "animal", "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y"},
-    {PropertyTables::Campaign, "trophy", "image,pos,scale,text"},
-    {PropertyTables::Campaign, "medal", "image,pos,scale,text"},
-    {PropertyTables::Campaign, "trophy_room_image", "image,pos,z,waver,front"},
-    {PropertyTables::Campaign, "path", "location,path"},
-    {PropertyTables::Campaign, "bonus_path", "location,bonus_path"},
-    {PropertyTables::Campaign, "bonus_animals", "location,animals,count"},
-    {PropertyTables::Campaign, "config_element_creation", "level,time,speed,gravity"},
-    {PropertyTables::Animals, "animal", "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y"},
-    {PropertyTables::Bonuses, "bonus", "animals,chance,cost,count,score,from_level,min_percent"},
-    {PropertyTables::InfoPanel, "info_panel_button",
-     "id,pos,image_offset,front_image,front_press_image,image,press_image,over_image,off_image,size,text"},
-    {PropertyTables::InfoPanel, "info_panel_label", "id,text,text_pos,info_pos"},
-    {PropertyTables::InfoPanel, "info_panel_image", "id,pos,scale"},
-    {PropertyTables::InfoPanel, "info_panel_pointrect", "lt_pos,rb_pos"},
-    {PropertyTables::MainMenuImages, "mainmenu_image", "image,pos,z,state,oscillation"},
-    {PropertyTables::MainMenuLogos, "mainmenu_logo", "image,pos,hyperlink"},
-    {PropertyTables::Map, "map_window_image", "image,pos,from_level,to_level,front,anim,move,melt=4"},
-    {PropertyTables::Map, "map_window_dot", "pos,type,image,image_offset"},
-    {PropertyTables::Map, "config_map",
-     "text_level_number_pos,text_level_score_pos,text_color,gray_image_alpha,gray_image_luminosity,"
-     "gray_image_saturation,medal_start_center_pos,medal_offset,fish_center_pos,medal_dark_color,"
-     "fish_dark_color,gameplay_element_unknown"},
-    {PropertyTables::PearlCreator, "pearl_creator", "pearls_per_location,from_level"},
-    {PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound"},
-    {PropertyTables::LightningClouds, "lightning_cloud", "image,miny,maxy,score"},
-    {PropertyTables::ElementCreator, "element_creator",
-     "grid_full_percents,pipeline_full_percents,chance_boost,chance_boost_2,must_lose_levels,lose_chance_boost"},
-    {PropertyTables::Sun, "sun",
-     "intensity,acc,back_acc,scaling,back_scaling,scaling_time,back_scaling_time,alpha,back_alpha,alpha_time,"
-     "back_alpha_time"},
-    {PropertyTables::Windows, "window", "id,size,pos"},
-    {PropertyTables::Windows, "label", "window_id,text,pos,color,font,x_centered"},
-    {PropertyTables::Windows, "image", "window_id,id,pos,alpha"},
-    {PropertyTables::Windows, "widget",
-     "window_id,id,pos,size,image,image_over,image_press,image_off,text,x_centered,font,color"},
-    {PropertyTables::Windows, "dialog",
-     "id,size,title,text,left,right,center,left_blink,right_blink,center_blink,left_right_balance,on_enter,on_escape"},
-};
+    TableLayout const kLayouts[] = {
+        { PropertyTables::ElementTypes, "element",
+            "grid1,grid2,grid3,grid4,grid5,grid6,center1,center2,center3,center4,center5,center6,"
+            "_center1,_center2,_center3,_center4,_center5,_center6,size1,size2,size3,size4,size5,size6,"
+            "image,image_center=0 0,positions=6,score,sink_depth,group,color" },
+        { PropertyTables::ElementTypes, "element_offset", "offset1,offset2,offset3,offset4,offset5,offset6" },
+        { PropertyTables::Campaign, "fire",
+            "image,image_on,delay_0,cost_1,delay_1,cost_2,delay_2,cost_3,delay_3,fireplace_image,fireplace_offset,"
+            "fireplace_image_1,fireplace_image_2,fireplace_image_3,wood_start_level,wood_image,wood_offset,"
+            "wood_image_1,wood_image_2,wood_image_3,wood_light" },
+        { PropertyTables::Campaign, "level", "location,name,bonus,time,layers" },
+        { PropertyTables::Campaign, "config_drop", "from_level,elements,distribution,filter_max_repeat" },
+        { PropertyTables::Campaign, "config_bonus_drop", "from_level,elements,distribution,filter_max_repeat" },
+        { PropertyTables::Campaign, "edge", "matrix,image" },
+        { PropertyTables::Campaign, "shell", "location,image_close,image_open,pos" },
+        { PropertyTables::Campaign, "location_image",
+            "location,image,pos,z,max_level,melt=4,bonus,anim,waver,move,oscillation" },
+        { PropertyTables::Campaign, "location_config", "location,level_z,fire_pos,min_fish_y,max_fish_y" },
+        { PropertyTables::Campaign, "animal",
+            "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
+        { PropertyTables::Campaign, "trophy", "image,pos,scale,text" },
+        { PropertyTables::Campaign, "medal", "image,pos,scale,text" },
+        { PropertyTables::Campaign, "trophy_room_image", "image,pos,z,waver,front" },
+        { PropertyTables::Campaign, "path", "location,path" },
+        { PropertyTables::Campaign, "bonus_path", "location,bonus_path" },
+        { PropertyTables::Campaign, "bonus_animals", "location,animals,count" },
+        { PropertyTables::Campaign, "config_element_creation", "level,time,speed,gravity" },
+        { PropertyTables::Animals, "animal",
+            "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
+        { PropertyTables::Bonuses, "bonus", "animals,chance,cost,count,score,from_level,min_percent" },
+        { PropertyTables::InfoPanel, "info_panel_button",
+            "id,pos,image_offset,front_image,front_press_image,image,press_image,over_image,off_image,size,text" },
+        { PropertyTables::InfoPanel, "info_panel_label", "id,text,text_pos,info_pos" },
+        { PropertyTables::InfoPanel, "info_panel_image", "id,pos,scale" },
+        { PropertyTables::InfoPanel, "info_panel_pointrect", "lt_pos,rb_pos" },
+        { PropertyTables::MainMenuImages, "mainmenu_image", "image,pos,z,state,oscillation" },
+        { PropertyTables::MainMenuLogos, "mainmenu_logo", "image,pos,hyperlink" },
+        { PropertyTables::Map, "map_window_image", "image,pos,from_level,to_level,front,anim,move,melt=4" },
+        { PropertyTables::Map, "map_window_dot", "pos,type,image,image_offset" },
+        { PropertyTables::Map, "config_map",
+            "text_level_number_pos,text_level_score_pos,text_color,gray_image_alpha,gray_image_luminosity,"
+            "gray_image_saturation,medal_start_center_pos,medal_offset,fish_center_pos,medal_dark_color,"
+            "fish_dark_color,gameplay_element_unknown" },
+        { PropertyTables::PearlCreator, "pearl_creator", "pearls_per_location,from_level" },
+        { PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound" },
+        { PropertyTables::LightningClouds, "lightning_cloud", "image,miny,maxy,score" },
+        { PropertyTables::ElementCreator, "element_creator",
+            "grid_full_percents,pipeline_full_percents,chance_boost,chance_boost_2,must_lose_levels,lose_chance_"
+            "boost" },
+        { PropertyTables::Sun, "sun",
+            "intensity,acc,back_acc,scaling,back_scaling,scaling_time,back_scaling_time,alpha,back_alpha,alpha_time,"
+            "back_alpha_time" },
+        { PropertyTables::Windows, "window", "id,size,pos" },
+        { PropertyTables::Windows, "label", "window_id,text,pos,color,font,x_centered" },
+        { PropertyTables::Windows, "image", "window_id,id,pos,alpha" },
+        { PropertyTables::Windows, "widget",
+            "window_id,id,pos,size,image,image_over,image_press,image_off,text,x_centered,font,color" },
+        { PropertyTables::Windows, "dialog",
+            "id,size,title,text,left,right,center,left_blink,right_blink,center_blink,left_right_balance,on_enter,on_"
+            "escape" },
+    };
 
 }
 

@@ -13,20 +13,20 @@ class CXmlDataReader;
 // The groups of property tables that the game's subsystems declare and read,
 // in the order in which the properties manager declares them.
 enum class PropertyTables {
-    ElementTypes,    // "element", "element_offset"
-    Campaign,        // "fire", "level", ... "config_element_creation"
-    Animals,         // "animal" (appended to the campaign's columns)
-    Bonuses,         // "bonus"
-    InfoPanel,       // "info_panel_button", "info_panel_label", ...
-    MainMenuImages,  // "mainmenu_image"
-    MainMenuLogos,   // "mainmenu_logo"
-    Map,             // "map_window_image", "map_window_dot", "config_map"
-    PearlCreator,    // "pearl_creator"
-    Birds,           // "bird"
+    ElementTypes, // "element", "element_offset"
+    Campaign, // "fire", "level", ... "config_element_creation"
+    Animals, // "animal" (appended to the campaign's columns)
+    Bonuses, // "bonus"
+    InfoPanel, // "info_panel_button", "info_panel_label", ...
+    MainMenuImages, // "mainmenu_image"
+    MainMenuLogos, // "mainmenu_logo"
+    Map, // "map_window_image", "map_window_dot", "config_map"
+    PearlCreator, // "pearl_creator"
+    Birds, // "bird"
     LightningClouds, // "lightning_cloud"
-    ElementCreator,  // "element_creator"
-    Sun,             // "sun"
-    Windows,         // "window", "label", "image", "widget", "dialog"
+    ElementCreator, // "element_creator"
+    Sun, // "sun"
+    Windows, // "window", "label", "image", "widget", "dialog"
     Count,
 };
 constexpr size_t kPropertyTablesCount = static_cast<size_t>(PropertyTables::Count);

@@ -11,15 +11,15 @@ namespace kelvo {
 
 namespace {
 
-char const kParseError[] = "Unable to load XML document into the parser";
+    char const kParseError[] = "Unable to load XML document into the parser";
 
-[[noreturn]] void ThrowParseError(TiXmlDocument const& document, std::string const& sourceName)
-{
-    if (document.ErrorRow() > 0)
-        throw CDataError(Engine::FormatString("%s (%s, line %d: %s)", kParseError, sourceName.c_str(),
-                                              document.ErrorRow(), document.ErrorDesc()));
-    throw CDataError(Engine::FormatString("%s (%s: %s)", kParseError, sourceName.c_str(), document.ErrorDesc()));
-}
+    [[noreturn]] void ThrowParseError(TiXmlDocument const& document, std::string const& sourceName)
+    {
+        if (document.ErrorRow() > 0)
+            throw CDataError(Engine::FormatString(
+                "%s (%s, line %d: %s)", kParseError, sourceName.c_str(), document.ErrorRow(), document.ErrorDesc()));
+        throw CDataError(Engine::FormatString("%s (%s: %s)", kParseError, sourceName.c_str(), document.ErrorDesc()));
+    }
 
 }
 
@@ -36,7 +36,7 @@ CXmlDataReader::Table& CXmlDataReader::DefineTable(std::string const& table)
 
 void CXmlDataReader::DefineColumn(std::string const& table, std::string const& column, std::string const& defaultText)
 {
-    DefineTable(table).m_Columns.push_back({column, defaultText});
+    DefineTable(table).m_Columns.push_back({ column, defaultText });
 }
 
 void CXmlDataReader::LoadFile(std::string const& path)
@@ -67,7 +67,7 @@ bool CXmlDataReader::Clear()
 {
     m_Cells.clear();
     m_RowStart.assign(1, 0);
-    m_TableIndex.assign(m_TableIndex.size(), {0, 0});
+    m_TableIndex.assign(m_TableIndex.size(), { 0, 0 });
     m_Loaded = false;
     return true;
 }
@@ -121,9 +121,8 @@ void CXmlDataReader::Fill(TiXmlDocument const& document, std::string const& sour
             // match is tried first.
             TiXmlAttribute const* next = element->FirstAttribute();
             for (Column const& column : table.m_Columns) {
-                TiXmlAttribute const* attribute = next && next->NameTStr() == column.m_Name
-                                                      ? next
-                                                      : element->FirstAttribute();
+                TiXmlAttribute const* attribute
+                    = next && next->NameTStr() == column.m_Name ? next : element->FirstAttribute();
                 while (attribute && attribute->NameTStr() != column.m_Name)
                     attribute = attribute->Next();
                 if (!attribute) {
@@ -137,7 +136,7 @@ void CXmlDataReader::Fill(TiXmlDocument const& document, std::string const& sour
             }
             m_RowStart.push_back(m_Cells.size());
         }
-        m_TableIndex[table.m_Slot] = {first, static_cast<int32_t>(rows.size())};
+        m_TableIndex[table.m_Slot] = { first, static_cast<int32_t>(rows.size()) };
     }
     m_Loaded = true;
 }

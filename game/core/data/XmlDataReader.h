@@ -92,7 +92,7 @@ private:
     // The texts of all rows, row after row; m_RowStart holds where each row's
     // texts begin (plus one entry for the end).
     std::vector<std::string> m_Cells;
-    std::vector<size_t> m_RowStart{0};
+    std::vector<size_t> m_RowStart{ 0 };
     // Per table slot: the index of its first row and its number of rows.
     std::vector<std::pair<int32_t, int32_t>> m_TableIndex;
     bool m_Loaded = false;

@@ -27,8 +27,9 @@ bool CXmlDataWriter::Open(std::string const& path, int scramble, std::string con
     std::string const resolved = plat::ResolveFileName(path);
     size_t const slash = resolved.rfind('/');
     plat::DirectoryEntry folder;
-    if (resolved.empty() || resolved.back() == '/' ||
-        (slash != std::string::npos && (!plat::GetFileInfo(resolved.substr(0, slash + 1), folder) || !folder.m_IsDirectory)))
+    if (resolved.empty() || resolved.back() == '/'
+        || (slash != std::string::npos
+            && (!plat::GetFileInfo(resolved.substr(0, slash + 1), folder) || !folder.m_IsDirectory)))
         return false;
     m_Path = resolved;
     m_Scramble = scramble;

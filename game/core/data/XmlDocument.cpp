@@ -8,8 +8,8 @@ namespace kelvo {
 
 namespace {
 
-// More than the longest step TinyXML takes over a UTF-8 sequence.
-constexpr size_t kEndPadding = 8;
+    // More than the longest step TinyXML takes over a UTF-8 sequence.
+    constexpr size_t kEndPadding = 8;
 
 }
 

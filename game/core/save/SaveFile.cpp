@@ -2,10 +2,10 @@
 
 #include "engine/support/DebugPrint.h"
 #include "game/core/data/DataError.h"
-#include "game/core/save/SaveObject.h"
 #include "game/core/data/ScrambleText.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/save/SaveObject.h"
 #include "platform/AtomicFile.h"
 
 namespace kelvo::save {

@@ -20,26 +20,27 @@ CXmlDataWriter* g_Writer = nullptr;
 
 namespace {
 
-// Asking for a type the factory cannot make is a damaged save, not a program error.
-template <typename Identifier, class Product>
-struct RefuseUnknownType {
-    static Product* OnUnknownType(Identifier typeId)
+    // Asking for a type the factory cannot make is a damaged save, not a program error.
+    template <typename Identifier, class Product>
+    struct RefuseUnknownType {
+        static Product* OnUnknownType(Identifier typeId)
+        {
+            throw CDataError(
+                Engine::FormatString("The save names an object of type %d, which cannot be created", typeId));
+        }
+    };
+
+    // The factory's creators live in Loki's small-object heap, so the factory must go
+    // before that heap at exit.
+    using SaveFactory = Loki::SingletonHolder<Loki::Factory<CSaveObject, int32_t, Loki::NullType, RefuseUnknownType>,
+        Loki::CreateUsingNew, Loki::LongevityLifetime::DieAsSmallObjectChild>;
+
+    // The ids registered so far, with or without a creator.
+    std::set<int32_t>& RegisteredTypes()
     {
-        throw CDataError(Engine::FormatString("The save names an object of type %d, which cannot be created", typeId));
+        static std::set<int32_t> types;
+        return types;
     }
-};
-
-// The factory's creators live in Loki's small-object heap, so the factory must go
-// before that heap at exit.
-using SaveFactory = Loki::SingletonHolder<Loki::Factory<CSaveObject, int32_t, Loki::NullType, RefuseUnknownType>,
-                                          Loki::CreateUsingNew, Loki::LongevityLifetime::DieAsSmallObjectChild>;
-
-// The ids registered so far, with or without a creator.
-std::set<int32_t>& RegisteredTypes()
-{
-    static std::set<int32_t> types;
-    return types;
-}
 
 }
 

@@ -24,7 +24,7 @@ public:
     // returns the index of its own row among the rows of its element.
     virtual int32_t Save() { return -1; }
     // Reads the object's row of that index from g_Reader.
-    virtual void Load(int32_t row) {}
+    virtual void Load(int32_t row) { }
     virtual int32_t GetTypeId() const { return -1; }
 };
 

@@ -14,21 +14,21 @@ namespace kelvo {
 
 namespace {
 
-int32_t ConstantInt(std::string const& group, std::string const& name)
-{
-    int32_t value = 0;
-    return CConstants::Instance().GetInt(group, name, value);
+    int32_t ConstantInt(std::string const& group, std::string const& name)
+    {
+        int32_t value = 0;
+        return CConstants::Instance().GetInt(group, name, value);
+    }
+
+    int DrawModeOf(int32_t additive)
+    {
+        return additive != 0 ? Engine::DRAWMODE_ADDITIVE : Engine::DRAWMODE_NORMAL;
+    }
+
 }
 
-int DrawModeOf(int32_t additive)
-{
-    return additive != 0 ? Engine::DRAWMODE_ADDITIVE : Engine::DRAWMODE_NORMAL;
-}
-
-}
-
-CAnimatedImage::CAnimatedImage(std::string const& id, Engine::Vector2 const& anchor,
-    std::string const& animationGroup, std::string const& scrollGroup)
+CAnimatedImage::CAnimatedImage(std::string const& id, Engine::Vector2 const& anchor, std::string const& animationGroup,
+    std::string const& scrollGroup)
     : CImage(id, 0, 0)
     , m_ScrollGroup(scrollGroup)
     , m_Anchor(anchor)

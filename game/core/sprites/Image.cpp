@@ -8,17 +8,17 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/resources/ResourceManager.h"
-#include "game/core/script/Lua.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/script/Lua.h"
 
 namespace kelvo {
 
 namespace {
 
-char const kElement[] = "image";
-char const* const kColumns[] = {"pos", "time", "flags", "dimensions", "scale", "size", "id"};
+    char const kElement[] = "image";
+    char const* const kColumns[] = { "pos", "time", "flags", "dimensions", "scale", "size", "id" };
 
 }
 
@@ -205,7 +205,7 @@ void CImage::Update(float elapsed)
             m_DrawParams.m_Time = 0.0f;
         if (m_ScriptState) {
             m_ScriptState->CallFunction("update_image_oscillation",
-                {this, m_DrawParams.m_Period, m_DrawParams.m_Time, m_DrawParams.m_Value1, m_DrawParams.m_Value2});
+                { this, m_DrawParams.m_Period, m_DrawParams.m_Time, m_DrawParams.m_Value1, m_DrawParams.m_Value2 });
         }
     }
 }

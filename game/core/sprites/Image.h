@@ -34,11 +34,11 @@ public:
     // Drawing flags; scripts see them as constants of "image_class".
     enum Flags : int32_t {
         BACKWARD_ANIMATION = 1, // cel c of the animation is drawn as (columns - c - 1)
-        MIRRORED = 2,           // unrotated draws mirror the cel horizontally
-        STOP_ANIMATION = 4,     // cel 0 is drawn whatever the clock says
-        BOX_IMAGE = 8,          // unrotated draws stretch the cel as a nine-part box
-        CENTER_POS = 16,        // the position given is the centre of the drawn rectangle
-        SMOOTH_ANIMATION = 32,  // neighbouring frames are cross-faded
+        MIRRORED = 2, // unrotated draws mirror the cel horizontally
+        STOP_ANIMATION = 4, // cel 0 is drawn whatever the clock says
+        BOX_IMAGE = 8, // unrotated draws stretch the cel as a nine-part box
+        CENTER_POS = 16, // the position given is the centre of the drawn rectangle
+        SMOOTH_ANIMATION = 32, // neighbouring frames are cross-faded
     };
 
     // The row wave of DrawOscillating.
@@ -129,8 +129,7 @@ public:
     // The current cel rotated and scaled; angle 0 is the main draw.
     void DrawTransformed(Engine::Graphics& g, int32_t x, int32_t y, float angle, int32_t centerX, int32_t centerY);
     // The main draw's cels and cross-fade, each cel rotated.
-    void DrawFrameBlended(
-        Engine::Graphics& g, int32_t x, int32_t y, float angle, int32_t centerX, int32_t centerY);
+    void DrawFrameBlended(Engine::Graphics& g, int32_t x, int32_t y, float angle, int32_t centerX, int32_t centerY);
     // The whole image at the own position as a row wave: the top row swings with
     // the full amplitude, the bottom row stays.
     void DrawOscillating(Engine::Graphics& g);
@@ -155,7 +154,7 @@ public:
     float m_Time = 0.0f;
     int32_t m_Flags = 0;
     // The drawn frame size: cel size times scale, rounded down; 1 x 1 without image.
-    Engine::Vector2 m_Dimensions{1.0f, 1.0f};
+    Engine::Vector2 m_Dimensions{ 1.0f, 1.0f };
     float m_Scale = 1.0f;
     bool m_AnimatingOnce = false;
     // The explicit drawn size, used only when both components are non-zero.
@@ -181,8 +180,8 @@ private:
 // moved sideways by sin(6.283 phase / period + 6.283 r / H) x (1 - r / H) x
 // amplitude, so the top row swings fully and the bottom row stays. The period
 // must not be 0.
-void DrawRowWave(Engine::Graphics& g, Engine::Image* image, Engine::Vector2 const& position, float phase,
-    float period, float amplitude);
+void DrawRowWave(Engine::Graphics& g, Engine::Image* image, Engine::Vector2 const& position, float phase, float period,
+    float amplitude);
 
 // Passes a sprite to a script as an "image_class" reference (ImageBindings.cpp).
 void PushScriptObject(lua_State* state, CImage* image);

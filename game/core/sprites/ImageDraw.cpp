@@ -15,20 +15,20 @@ namespace kelvo {
 
 namespace {
 
-// A frame number of the animation's frames, as the cel the frame map names.
-int32_t MapFrame(Engine::CelAnimation const& animation, int32_t frame)
-{
-    if (animation.m_FrameMap.empty())
-        return frame;
-    return animation.m_FrameMap[static_cast<size_t>(frame)];
-}
+    // A frame number of the animation's frames, as the cel the frame map names.
+    int32_t MapFrame(Engine::CelAnimation const& animation, int32_t frame)
+    {
+        if (animation.m_FrameMap.empty())
+            return frame;
+        return animation.m_FrameMap[static_cast<size_t>(frame)];
+    }
 
-// Whether the row waves may be drawn at sub-pixel positions (cheap on the 3D path).
-bool DrawsAtFloatPositions()
-{
-    // FIXME: asks Is3DAccelerationSupported once the display records its 3D test.
-    return Engine::gAppBase && Engine::gAppBase->Is3DAccelerated();
-}
+    // Whether the row waves may be drawn at sub-pixel positions (cheap on the 3D path).
+    bool DrawsAtFloatPositions()
+    {
+        // FIXME: asks Is3DAccelerationSupported once the display records its 3D test.
+        return Engine::gAppBase && Engine::gAppBase->Is3DAccelerated();
+    }
 
 }
 
@@ -63,7 +63,8 @@ void CImage::DrawBlended(Engine::Graphics& g, DrawOneCel const& drawCel)
         std::vector<int> const& delays = animation->m_PerFrameDelay;
         size_t const before = std::min(static_cast<size_t>(std::max(frame, 0)), delays.size());
         delay = before < delays.size() ? delays[before] : 0;
-        time = static_cast<int32_t>(m_Time - static_cast<float>(std::accumulate(delays.begin(), delays.begin() + before, 0)));
+        time = static_cast<int32_t>(
+            m_Time - static_cast<float>(std::accumulate(delays.begin(), delays.begin() + before, 0)));
     }
     // A frame without time shows no fade.
     int32_t const faded = delay > 0 ? static_cast<int32_t>(static_cast<double>(time % delay) / delay * 255.0) : 0;
@@ -208,8 +209,7 @@ void CImage::DrawTransformed(Engine::Graphics& g, int32_t x, int32_t y, float an
     DrawRegionRotated(g, x, y, angle, m_Image->GetCelRect(GetCelToDraw()), centerX, centerY);
 }
 
-void CImage::DrawFrameBlended(
-    Engine::Graphics& g, int32_t x, int32_t y, float angle, int32_t centerX, int32_t centerY)
+void CImage::DrawFrameBlended(Engine::Graphics& g, int32_t x, int32_t y, float angle, int32_t centerX, int32_t centerY)
 {
     if (!m_Image)
         return;
@@ -227,8 +227,8 @@ void CImage::DrawOscillating(Engine::Graphics& g)
     DrawRowWave(g, m_Image, m_Pos, m_Oscillation.m_Phase, m_Oscillation.m_Period, m_Oscillation.m_Amplitude);
 }
 
-void DrawRowWave(Engine::Graphics& g, Engine::Image* image, Engine::Vector2 const& position, float phase,
-    float period, float amplitude)
+void DrawRowWave(Engine::Graphics& g, Engine::Image* image, Engine::Vector2 const& position, float phase, float period,
+    float amplitude)
 {
     int32_t const width = image->GetWidth();
     int32_t const height = image->GetHeight();

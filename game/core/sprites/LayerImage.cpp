@@ -19,8 +19,8 @@ void CLayerImage::Update(float elapsed)
     m_Image.Update(elapsed);
 }
 
-CWaverImage::CWaverImage(float period, float amplitude, int32_t tag, std::string const& id,
-    Engine::Vector2 const& anchor, int32_t layer)
+CWaverImage::CWaverImage(
+    float period, float amplitude, int32_t tag, std::string const& id, Engine::Vector2 const& anchor, int32_t layer)
     : CLayerImage(id, anchor, layer, "", "")
     , m_Amplitude(amplitude)
     , m_Tag(tag)

@@ -10,8 +10,8 @@ namespace kelvo {
 // An animated scenery piece on a drawing layer; its owner updates it.
 class CLayerImage : public CLayerRenderable {
 public:
-    CLayerImage(std::string const& id, Engine::Vector2 const& anchor, int32_t layer,
-        std::string const& animationGroup, std::string const& scrollGroup);
+    CLayerImage(std::string const& id, Engine::Vector2 const& anchor, int32_t layer, std::string const& animationGroup,
+        std::string const& scrollGroup);
 
     void Draw(Engine::Graphics& g) override;
     void Update(float elapsed);

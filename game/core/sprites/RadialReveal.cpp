@@ -9,19 +9,19 @@ namespace kelvo {
 
 namespace {
 
-void SetCorner(Engine::TriangleVertex& vertex, float x, float y, float width, float height)
-{
-    vertex.x = x;
-    vertex.y = y;
-    vertex.u = x / width;
-    vertex.v = y / height;
-}
+    void SetCorner(Engine::TriangleVertex& vertex, float x, float y, float width, float height)
+    {
+        vertex.x = x;
+        vertex.y = y;
+        vertex.u = x / width;
+        vertex.v = y / height;
+    }
 
-// Moves a corner along the edge and gives it the texture position of its new place.
-void MoveCorner(Engine::TriangleVertex& vertex, float dx, float dy, float width, float height)
-{
-    SetCorner(vertex, vertex.x + dx, vertex.y + dy, width, height);
-}
+    // Moves a corner along the edge and gives it the texture position of its new place.
+    void MoveCorner(Engine::TriangleVertex& vertex, float dx, float dy, float width, float height)
+    {
+        SetCorner(vertex, vertex.x + dx, vertex.y + dy, width, height);
+    }
 
 }
 
@@ -38,7 +38,7 @@ void CRadialReveal::SetFull()
         return;
     float const w = static_cast<float>(m_Image->GetCelWidth());
     float const h = static_cast<float>(m_Image->GetCelHeight());
-    float const edge[6][2] = {{w / 2, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}, {w / 2, 0}};
+    float const edge[6][2] = { { w / 2, 0 }, { w, 0 }, { w, h }, { 0, h }, { 0, 0 }, { w / 2, 0 } };
     for (int i = 0; i < 5; ++i) {
         SetCorner(m_Triangles[i][0], w / 2, h / 2, w, h);
         SetCorner(m_Triangles[i][1], edge[i][0], edge[i][1], w, h);

@@ -8,16 +8,16 @@ namespace kelvo {
 
 namespace {
 
-constexpr std::chrono::milliseconds kPollInterval{1000};
+    constexpr std::chrono::milliseconds kPollInterval{ 1000 };
 
-bool ReadLastWriteTime(std::string const& fileName, int64_t& time)
-{
-    plat::DirectoryEntry info;
-    if (!plat::GetFileInfo(fileName, info) || info.m_IsDirectory)
-        return false;
-    time = info.m_ModifiedSeconds;
-    return true;
-}
+    bool ReadLastWriteTime(std::string const& fileName, int64_t& time)
+    {
+        plat::DirectoryEntry info;
+        if (!plat::GetFileInfo(fileName, info) || info.m_IsDirectory)
+            return false;
+        time = info.m_ModifiedSeconds;
+        return true;
+    }
 
 }
 

@@ -35,9 +35,9 @@ private:
     struct Record {
         std::string m_FileName;
         // Written by the owner, read by the thread.
-        std::atomic<bool> m_Stop{false};
+        std::atomic<bool> m_Stop{ false };
         // Written by the thread, read by the owner.
-        std::atomic<bool> m_Changed{false};
+        std::atomic<bool> m_Changed{ false };
         int64_t m_LastWriteTime = 0;
         std::thread m_Thread;
     };

@@ -6,12 +6,12 @@ namespace kelvo {
 
 namespace {
 
-std::string Resolve(std::string const& source)
-{
-    if (source.find('$') == std::string::npos)
-        return source;
-    return CStringTable::Instance().ExpandReferences(source);
-}
+    std::string Resolve(std::string const& source)
+    {
+        if (source.find('$') == std::string::npos)
+            return source;
+        return CStringTable::Instance().ExpandReferences(source);
+    }
 
 }
 

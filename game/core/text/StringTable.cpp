@@ -5,15 +5,15 @@
 
 #include "engine/support/StringHelpers.h"
 #include "game/core/data/Conversions.h"
-#include "game/core/text/TextUtilities.h"
 #include "game/core/data/XmlDocument.h"
+#include "game/core/text/TextUtilities.h"
 
 namespace kelvo {
 
 namespace {
 
-char const kStringsFile[] = "properties/strings.xml";
-char const kBuiltInProductName[] = "Floeward 2";
+    char const kStringsFile[] = "properties/strings.xml";
+    char const kBuiltInProductName[] = "Floeward 2";
 
 }
 

@@ -40,7 +40,7 @@ private:
     std::unordered_map<int32_t, std::string> m_Texts = std::unordered_map<int32_t, std::string>(100);
     std::string m_FileName;
     // Records the file's state when it has loaded; nothing reloads the table.
-    CFileWatcher m_Watcher{false};
+    CFileWatcher m_Watcher{ false };
 };
 
 // Expands the references of text in one pass: "$" and digits is the text with

@@ -13,7 +13,7 @@ namespace kelvo {
 
 namespace {
 
-constexpr size_t kMessageLength = 255;
+    constexpr size_t kMessageLength = 255;
 
 }
 

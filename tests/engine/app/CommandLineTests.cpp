@@ -28,14 +28,14 @@ TEST(CommandLineTest, ParametersSplitAtSpacesOutsideQuotesAndAtTheFirstEquals)
         Pairs m_Expected;
     };
     for (Case const& c : {
-             Case { "-play", { { "-play", "" } } },
-             Case { "-record -demofile=run.dmo", { { "-record", "" }, { "-demofile", "run.dmo" } } },
-             Case { "-changedir=\"/a folder/with spaces\"", { { "-changedir", "/a folder/with spaces" } } },
-             Case { "\"-changedir=/a b\" -play", { { "-changedir", "/a b" }, { "-play", "" } } },
-             Case { "-x=a=b", { { "-x", "ab" } } },
-             Case { "  -a   -b ", { { "-a", "" }, { "-b", "" } } },
-             Case { "=value", {} },
-             Case { "", {} },
+             Case{ "-play", { { "-play", "" } } },
+             Case{ "-record -demofile=run.dmo", { { "-record", "" }, { "-demofile", "run.dmo" } } },
+             Case{ "-changedir=\"/a folder/with spaces\"", { { "-changedir", "/a folder/with spaces" } } },
+             Case{ "\"-changedir=/a b\" -play", { { "-changedir", "/a b" }, { "-play", "" } } },
+             Case{ "-x=a=b", { { "-x", "ab" } } },
+             Case{ "  -a   -b ", { { "-a", "" }, { "-b", "" } } },
+             Case{ "=value", {} },
+             Case{ "", {} },
          }) {
         ParamApp app;
         app.ParseCommandLine(c.m_Text);
@@ -54,11 +54,11 @@ TEST(CommandLineTest, TheProgramNameIsSkippedAndAnUnclosedQuoteLeavesTheRestUnre
         char const* m_Arguments;
     };
     for (Case const& c : {
-             Case { "\"/games/floe ward\" -play", true, "-play" },
-             Case { "/games/floeward -record x", true, "-record x" },
-             Case { "\"/games/floeward -play", false, "" },
-             Case { "/games/floeward", true, "" },
-             Case { "\"/games/floeward\"-play", true, "" },
+             Case{ "\"/games/floe ward\" -play", true, "-play" },
+             Case{ "/games/floeward -record x", true, "-record x" },
+             Case{ "\"/games/floeward -play", false, "" },
+             Case{ "/games/floeward", true, "" },
+             Case{ "\"/games/floeward\"-play", true, "" },
          }) {
         std::string arguments;
         EXPECT_EQ(Reader::ArgumentsOf(c.m_Line, arguments), c.m_Readable) << c.m_Line;
@@ -72,7 +72,7 @@ TEST(CommandLineTest, TheProgramNameIsSkippedAndAnUnclosedQuoteLeavesTheRestUnre
     ParamApp app;
     app.ReadCommandLine();
     EXPECT_TRUE(app.m_CommandLineParsed);
-    EXPECT_EQ(app.m_Params, (Pairs { { "-changedir", "/a b" }, { "-play", "" } }));
+    EXPECT_EQ(app.m_Params, (Pairs{ { "-changedir", "/a b" }, { "-play", "" } }));
 }
 
 class DemoOptionsTest : public UserFoldersTest {
@@ -131,9 +131,9 @@ TEST_F(DemoOptionsTest, ADemoFileIsPlacedInTheDataFolderUnlessItIsRooted)
         char const* m_Given;
         std::string m_Placed;
     };
-    for (Case const& c : { Case { "run.dmo", m_Folder + "run.dmo" }, Case { "sub/run.dmo", m_Folder + "sub/run.dmo" },
-             Case { "/tmp/run.dmo", "/tmp/run.dmo" }, Case { "C:run.dmo", "C:run.dmo" },
-             Case { "ab\\run.dmo", "ab\\run.dmo" } }) {
+    for (Case const& c : { Case{ "run.dmo", m_Folder + "run.dmo" }, Case{ "sub/run.dmo", m_Folder + "sub/run.dmo" },
+             Case{ "/tmp/run.dmo", "/tmp/run.dmo" }, Case{ "C:run.dmo", "C:run.dmo" },
+             Case{ "ab\\run.dmo", "ab\\run.dmo" } }) {
         AppBase app;
         app.HandleCmdLineParam("-demofile", c.m_Given);
         EXPECT_EQ(app.m_DemoFileName, c.m_Placed) << c.m_Given;

@@ -45,7 +45,7 @@ TEST(DemoFileTest, AFileRoundTripsWithItsMarkers)
     DemoFile file;
     file.m_RandSeed = 0xDEADBEEF;
     file.m_ProductVersion = "2.0";
-    file.m_Markers = { DemoMarker { "start", 10 }, DemoMarker { "", 0 }, DemoMarker { "boss", 12345 } };
+    file.m_Markers = { DemoMarker{ "start", 10 }, DemoMarker{ "", 0 }, DemoMarker{ "boss", 12345 } };
     file.m_DemoLength = 500;
     file.m_Events = { 1, 2, 3 };
     std::vector<uint8_t> bytes = FormatDemoFile(file);
@@ -98,18 +98,20 @@ TEST(DemoFileTest, DamagedFilesAreRefusedWithTheirReason)
         std::vector<uint8_t> m_Bytes;
         char const* m_Error;
     };
-    for (Case const& c : {
-             Case { "empty", {}, "Invalid demo file." },
-             Case { "bad magic", badMagic, "Invalid demo file." },
-             Case { "cut in the header", cutHeader, "Invalid demo file." },
-             Case { "version text past the end", longText, "Invalid demo file." },
-             Case { "ends after the length", endsAfterLength, "Invalid demo file." },
-             // The marker block must leave room for the length and at least one byte.
-             Case { "marker size is the rest minus 4", withMarkers(4, Bytes({ 0, 0, 0, 0 }), 4), "Invalid demo file." },
-             Case { "marker size past the end", withMarkers(0xFFFFFFF0u, {}, 9), "Invalid demo file." },
-             Case { "more markers than the block holds", withMarkers(4, Bytes({ 0xFF, 0xFF, 0xFF, 0xFF }), 5), "Invalid demo file." },
-             Case { "marker name past the block", withMarkers(6, Bytes({ 1, 0, 0, 0, 50, 0 }), 5), "Invalid demo file." },
-         }) {
+    for (Case const& c :
+        {
+            Case{ "empty", {}, "Invalid demo file." },
+            Case{ "bad magic", badMagic, "Invalid demo file." },
+            Case{ "cut in the header", cutHeader, "Invalid demo file." },
+            Case{ "version text past the end", longText, "Invalid demo file." },
+            Case{ "ends after the length", endsAfterLength, "Invalid demo file." },
+            // The marker block must leave room for the length and at least one byte.
+            Case{ "marker size is the rest minus 4", withMarkers(4, Bytes({ 0, 0, 0, 0 }), 4), "Invalid demo file." },
+            Case{ "marker size past the end", withMarkers(0xFFFFFFF0u, {}, 9), "Invalid demo file." },
+            Case{ "more markers than the block holds", withMarkers(4, Bytes({ 0xFF, 0xFF, 0xFF, 0xFF }), 5),
+                "Invalid demo file." },
+            Case{ "marker name past the block", withMarkers(6, Bytes({ 1, 0, 0, 0, 50, 0 }), 5), "Invalid demo file." },
+        }) {
         DemoFile read;
         std::string error;
         EXPECT_FALSE(ParseDemoFile(c.m_Bytes, "v1", read, error)) << c.m_What;
@@ -140,7 +142,7 @@ public:
     }
     void Queue(uint32_t message, uint32_t wParam, uint32_t lParam)
     {
-        m_DeferredMessages.push_back(Message { m_HWnd.get(), message, wParam, lParam });
+        m_DeferredMessages.push_back(Message{ m_HWnd.get(), message, wParam, lParam });
         ProcessDeferredMessages(true);
     }
     // The stream from the start, read as bits.
@@ -226,7 +228,7 @@ TEST_F(ReplayTest, InputAndSynchronisedValuesComeBackAtTheSameUpdates)
         AppBase& app = session.m_App;
         app.m_RecordingDemoBuffer = true;
         auto send = [&](uint32_t message, uint32_t wParam, uint32_t lParam) {
-            app.m_DeferredMessages.push_back(Message { app.m_HWnd.get(), message, wParam, lParam });
+            app.m_DeferredMessages.push_back(Message{ app.m_HWnd.get(), message, wParam, lParam });
             app.ProcessDeferredMessages(true);
         };
         send(WM_MOUSEMOVE, 0, MakePositionParam(10, 10));
@@ -282,12 +284,13 @@ TEST_F(ReplayTest, ADamagedStreamStopsTheReplayWithAMessage)
     };
     for (Case const& c : {
              // A registry answer nobody asked for: the replay went another way.
-             Case { "unasked result", [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(11, 5), b.WriteBits(0, 1); } },
-             Case { "unused command", [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(13, 5); } },
-             Case { "payload cut short", [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(0, 5), b.WriteBits(5, 8); } },
-             Case { "block longer than the stream", [](Buffer& b) {
-                   b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(18, 5), b.WriteInt32(1 << 30);
-               } },
+             Case{ "unasked result",
+                 [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(11, 5), b.WriteBits(0, 1); } },
+             Case{ "unused command", [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(13, 5); } },
+             Case{ "payload cut short",
+                 [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(0, 5), b.WriteBits(5, 8); } },
+             Case{ "block longer than the stream",
+                 [](Buffer& b) { b.WriteBits(0, 4), b.WriteBits(0, 1), b.WriteBits(18, 5), b.WriteInt32(1 << 30); } },
          }) {
         std::vector<std::string> log;
         Session session(&log);

@@ -25,8 +25,8 @@ public:
     void AdvanceMilliseconds(double milliseconds) { m_Now += static_cast<int64_t>(milliseconds * 1e6); }
     uint32_t NowMilliseconds() const { return static_cast<uint32_t>(m_Now / 1000000); }
 
-    std::atomic<int64_t> m_Now { int64_t { 1000000 } * 1000000 };
-    std::atomic<int64_t> m_Slept { 0 };
+    std::atomic<int64_t> m_Now{ int64_t{ 1000000 } * 1000000 };
+    std::atomic<int64_t> m_Slept{ 0 };
 
 private:
     plat::ClockSource* m_Previous = nullptr;

@@ -12,10 +12,10 @@
 class FakeSoundInstance : public Engine::SoundInstance {
 public:
     void Release() override { m_Released = true; }
-    void SetBaseVolume(double volume) override {}
-    void SetBasePan(int pan) override {}
-    void AdjustPitch(double steps) override {}
-    void SetVolume(double volume) override {}
+    void SetBaseVolume(double volume) override { }
+    void SetBasePan(int pan) override { }
+    void AdjustPitch(double steps) override { }
+    void SetVolume(double volume) override { }
     void SetPan(int pan) override { m_Pan = pan; }
     bool Play(bool looping, bool autoRelease) override
     {
@@ -24,7 +24,7 @@ public:
         m_AutoRelease = autoRelease;
         return true;
     }
-    void Stop() override {}
+    void Stop() override { }
     bool IsPlaying() override { return m_Played; }
     bool IsReleased() override { return m_Released; }
     double GetVolume() override { return 1.0; }
@@ -41,7 +41,7 @@ public:
     bool Initialized() override { return true; }
     int LoadSound(std::string const& fileName) override { return -1; }
     bool LoadSound(unsigned int id, std::string const& fileName) override { return false; }
-    void ReleaseSound(unsigned int id) override {}
+    void ReleaseSound(unsigned int id) override { }
     void SetVolume(double volume) override { m_Volumes.push_back(volume); }
     bool SetBaseVolume(unsigned int id, double volume) override { return true; }
     bool SetBasePan(unsigned int id, int pan) override { return true; }
@@ -52,11 +52,11 @@ public:
         m_Instances.push_back(std::make_unique<FakeSoundInstance>());
         return m_Instances.back().get();
     }
-    void ReleaseSounds() override {}
-    void ReleaseChannels() override {}
+    void ReleaseSounds() override { }
+    void ReleaseChannels() override { }
     double GetMasterVolume() override { return m_MasterVolume; }
     void SetMasterVolume(double volume) override { m_MasterVolume = volume; }
-    void SetCooperativeWindow(bool isWindowed) override {}
+    void SetCooperativeWindow(bool isWindowed) override { }
     void StopAllSounds() override { ++m_StopAllCount; }
     int GetFreeSoundId() override { return 0; }
     int GetNumSounds() override { return 0; }

@@ -35,12 +35,11 @@ public:
 
     void Send(uint32_t message, uint32_t wParam = 0, uint32_t lParam = 0)
     {
-        WindowProc(Message { m_HWnd.get(), message, wParam, lParam });
+        WindowProc(Message{ m_HWnd.get(), message, wParam, lParam });
     }
     void HandleAll()
     {
-        while (ProcessDeferredMessages(true)) {
-        }
+        while (ProcessDeferredMessages(true)) { }
     }
 
     std::vector<bool> m_Switches;
@@ -79,7 +78,7 @@ TEST_F(InputQueueTest, ACloseRequestEndsTheQueueAndIsHandledAfterWhatCameBefore)
     EXPECT_EQ(m_App.m_CloseRequests, 1);
     EXPECT_FALSE(m_App.m_Shutdown);
     EXPECT_TRUE(m_App.ProcessDeferredMessages(true));
-    EXPECT_EQ(m_Log, (Names { "focus KeyDown 65" }));
+    EXPECT_EQ(m_Log, (Names{ "focus KeyDown 65" }));
     EXPECT_FALSE(m_App.ProcessDeferredMessages(true));
     EXPECT_TRUE(m_App.m_Shutdown);
     EXPECT_TRUE(m_App.m_ClosedByUser);
@@ -100,8 +99,8 @@ TEST_F(InputQueueTest, AltEnterSwitchesTheScreenModeUnlessAModeIsForcedPlainEnte
     m_App.Send(WM_SYSKEYDOWN, VK_RETURN);
     m_App.Send(WM_KEYDOWN, VK_RETURN);
     m_App.HandleAll();
-    EXPECT_EQ(m_App.m_Switches, (std::vector<bool> { false }));
-    EXPECT_EQ(m_Log, (Names { "focus KeyDown 13" }));
+    EXPECT_EQ(m_App.m_Switches, (std::vector<bool>{ false }));
+    EXPECT_EQ(m_Log, (Names{ "focus KeyDown 13" }));
 
     m_App.m_ForceWindowed = true;
     m_App.Send(WM_SYSKEYDOWN, VK_RETURN);
@@ -118,12 +117,12 @@ TEST_F(InputQueueTest, CtrlAltDSwitchesTheDebugKeysWhichThenSeeTheKeysFirst)
     EXPECT_TRUE(m_App.m_DebugKeysEnabled);
     EXPECT_TRUE(m_App.m_CtrlDown);
     EXPECT_TRUE(m_App.m_AltDown);
-    EXPECT_EQ(m_App.m_DebugKeys, (std::vector<int> { 'D' }));
+    EXPECT_EQ(m_App.m_DebugKeys, (std::vector<int>{ 'D' }));
     m_App.Send(WM_KEYUP, VK_CONTROL);
     m_App.Send(WM_KEYDOWN, 'E');
     m_App.HandleAll();
     EXPECT_FALSE(m_App.m_CtrlDown);
-    EXPECT_EQ(m_App.m_DebugKeys, (std::vector<int> { 'D', 'E' }));
+    EXPECT_EQ(m_App.m_DebugKeys, (std::vector<int>{ 'D', 'E' }));
 }
 
 TEST_F(InputQueueTest, MinimisingMutesAndPausesRestoringUndoesBothMaximisingGoesFullScreen)
@@ -135,20 +134,20 @@ TEST_F(InputQueueTest, MinimisingMutesAndPausesRestoringUndoesBothMaximisingGoes
     EXPECT_TRUE(m_App.m_Minimized);
     EXPECT_TRUE(m_App.IsMuted());
     EXPECT_EQ(m_App.m_Music->m_Volumes.back(), 0.0);
-    EXPECT_EQ(m_App.m_FocusHooks, (Names { "lost" }));
+    EXPECT_EQ(m_App.m_FocusHooks, (Names{ "lost" }));
     EXPECT_FALSE(m_App.m_WidgetManager->m_AppHasFocus);
 
     m_App.Send(WM_SIZE, SIZE_RESTORED);
     m_App.HandleAll();
     EXPECT_FALSE(m_App.IsMuted());
     EXPECT_EQ(m_App.m_Music->m_Volumes.back(), m_App.m_MusicVolume);
-    EXPECT_EQ(m_App.m_FocusHooks, (Names { "lost", "got" }));
+    EXPECT_EQ(m_App.m_FocusHooks, (Names{ "lost", "got" }));
     // Automatic mutes are not the player's: nothing would be stored.
     EXPECT_EQ(m_App.m_MuteCount, 0);
 
     m_App.Send(WM_SIZE, SIZE_MAXIMIZED);
     m_App.HandleAll();
-    EXPECT_EQ(m_App.m_Switches, (std::vector<bool> { false }));
+    EXPECT_EQ(m_App.m_Switches, (std::vector<bool>{ false }));
 }
 
 TEST_F(InputQueueTest, DeactivationTakesTheFocusAtOnceButTheWidgetsHearOfItInTurn)
@@ -158,10 +157,10 @@ TEST_F(InputQueueTest, DeactivationTakesTheFocusAtOnceButTheWidgetsHearOfItInTur
     EXPECT_TRUE(m_App.m_HasFocus);
     m_App.HandleAll();
     EXPECT_FALSE(m_App.m_HasFocus);
-    EXPECT_EQ(m_Log, (Names { "focus LostFocus" }));
+    EXPECT_EQ(m_Log, (Names{ "focus LostFocus" }));
     m_App.Send(WM_ACTIVATEAPP, 1);
     m_App.HandleAll();
-    EXPECT_EQ(m_Log, (Names { "focus LostFocus", "focus GotFocus" }));
+    EXPECT_EQ(m_Log, (Names{ "focus LostFocus", "focus GotFocus" }));
 }
 
 TEST_F(InputQueueTest, WheelStepsAreWholeNotchesTowardZero)
@@ -169,7 +168,7 @@ TEST_F(InputQueueTest, WheelStepsAreWholeNotchesTowardZero)
     for (int delta : { 120, -240, 60 })
         m_App.Send(WM_MOUSEWHEEL, static_cast<uint32_t>(static_cast<uint16_t>(delta)) << 16);
     m_App.HandleAll();
-    EXPECT_EQ(m_Log, (Names { "focus Wheel 1", "focus Wheel -2", "focus Wheel 0" }));
+    EXPECT_EQ(m_Log, (Names{ "focus Wheel 1", "focus Wheel -2", "focus Wheel 0" }));
 }
 
 TEST_F(InputQueueTest, MouseMessagesReachTheWidgetInGameCoordinates)
@@ -181,8 +180,9 @@ TEST_F(InputQueueTest, MouseMessagesReachTheWidgetInGameCoordinates)
     m_App.Send(WM_RBUTTONDBLCLK, 0, MakePositionParam(20, 30));
     m_App.HandleAll();
     EXPECT_TRUE(m_App.m_MouseIn);
-    EXPECT_EQ(m_Log, (Names { "focus Enter", "focus Move 10,15", "focus Down 10,15 0 1", "focus Drag 10,15",
-                         "focus Up 10,15 0 1", "focus Down 10,15 1 2" }));
+    EXPECT_EQ(m_Log,
+        (Names{ "focus Enter", "focus Move 10,15", "focus Down 10,15 0 1", "focus Drag 10,15", "focus Up 10,15 0 1",
+            "focus Down 10,15 1 2" }));
 }
 
 TEST_F(InputQueueTest, AReplayActsOnNoLiveInputButTheCloseRequest)
@@ -192,7 +192,7 @@ TEST_F(InputQueueTest, AReplayActsOnNoLiveInputButTheCloseRequest)
     m_App.Send(WM_CHAR, 'p'); // a replay control: pause
     m_App.Send(WM_CLOSE);
     EXPECT_TRUE(m_App.m_Paused);
-    EXPECT_EQ(m_App.m_DebugKeys, (std::vector<int> { 'A' }));
+    EXPECT_EQ(m_App.m_DebugKeys, (std::vector<int>{ 'A' }));
     m_App.HandleAll();
     EXPECT_TRUE(m_Log.empty());
     EXPECT_TRUE(m_App.m_Shutdown);

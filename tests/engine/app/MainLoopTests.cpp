@@ -135,7 +135,7 @@ TEST_F(MainLoopTest, AtSpeedZeroNothingUpdatesButMessagesAreStillHandled)
     m_App.m_UpdateMultiplier = 0;
     plat::Window helper;
     helper.SetUserData(&m_App);
-    plat::PostMessage(plat::Message { &helper, plat::WM_KEYDOWN, 'K', 0 });
+    plat::PostMessage(plat::Message{ &helper, plat::WM_KEYDOWN, 'K', 0 });
     m_App.RunFor(m_Clock, 200);
     EXPECT_EQ(m_App.m_UpdateCount, 0);
     EXPECT_TRUE(m_App.m_WidgetManager->m_KeyDown['K']);

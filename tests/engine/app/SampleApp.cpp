@@ -179,7 +179,7 @@ void SampleApp::Log(std::string const& entry)
 
 void SampleApp::SendScripted(ScriptStep const& step)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     uint32_t window = m_HWnd ? m_HWnd->GetSystemId() : 0;
     switch (step.m_Kind) {
     case ScriptStep::Kind::Move:

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     char const* frameFile = nullptr;
     bool quitOnNotify = false;
     std::vector<SampleApp::ScriptStep> script;
-    std::vector<char const*> gameArguments { argv[0] };
+    std::vector<char const*> gameArguments{ argv[0] };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--") == 0) {
             gameArguments.insert(gameArguments.end(), argv + i + 1, argv + argc);

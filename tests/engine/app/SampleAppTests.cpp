@@ -30,7 +30,7 @@ using Names = std::vector<std::string>;
 
 void SetGameCommandLine(std::vector<std::string> const& options)
 {
-    std::vector<char const*> argv { "sample" };
+    std::vector<char const*> argv{ "sample" };
     for (std::string const& option : options)
         argv.push_back(option.c_str());
     plat::SetCommandLine(static_cast<int>(argv.size()), argv.data());
@@ -76,18 +76,19 @@ TEST_F(SampleAppTest, ScriptedClicksReachTheButtonAndTheCloseRequestEndsTheRun)
     app.Init();
     ASSERT_TRUE(app.m_Initialized);
     app.Start();
-    EXPECT_EQ(ButtonEvents(app.m_Log), (Names {
-                                           "button MouseEnter",
-                                           "button MouseDown 40,40 button 0 clicks 1",
-                                           "button MouseUp 43,40 button 0",
-                                           "button clicked 1",
-                                           "button KeyChar k",
-                                           "button MouseLeave",
-                                           "button MouseEnter",
-                                           "button MouseDown 40,40 button 0 clicks 1",
-                                           "button MouseUp 40,40 button 0",
-                                           "button clicked 2",
-                                       }));
+    EXPECT_EQ(ButtonEvents(app.m_Log),
+        (Names{
+            "button MouseEnter",
+            "button MouseDown 40,40 button 0 clicks 1",
+            "button MouseUp 43,40 button 0",
+            "button clicked 1",
+            "button KeyChar k",
+            "button MouseLeave",
+            "button MouseEnter",
+            "button MouseDown 40,40 button 0 clicks 1",
+            "button MouseUp 40,40 button 0",
+            "button clicked 2",
+        }));
     EXPECT_NE(std::find(app.m_Log.begin(), app.m_Log.end(), "loading completed"), app.m_Log.end());
     EXPECT_TRUE(app.m_ClosedByUser);
     EXPECT_GE(app.m_UpdateCount, 40);
@@ -193,8 +194,7 @@ int WaitFor(pid_t child, std::chrono::seconds limit)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class TwoInstancesTest : public UserFoldersTest {
-};
+class TwoInstancesTest : public UserFoldersTest { };
 
 TEST_F(TwoInstancesTest, TheSecondInstanceHandsOverToTheFirstAndExits)
 {
@@ -213,17 +213,17 @@ TEST_F(TwoInstancesTest, TheSecondInstanceHandsOverToTheFirstAndExits)
 
 TEST(WindowPlacementTest, SavedPositionsArePulledIntoTheWorkAreaOthersAreCentred)
 {
-    plat::WindowRect work { 0, 30, 1920, 1050 };
+    plat::WindowRect work{ 0, 30, 1920, 1050 };
     struct Case {
         int m_X;
         int m_Y;
         Point m_Placed;
     };
     for (Case const& c : {
-             Case { 100, 200, Point(100, 200) },
-             Case { -50, 0, Point(4, 34) },
-             Case { 1800, 900, Point(1920 - 4 - 640, 1080 - 4 - 480) },
-             Case { -1, 0, Point(640, 30 + static_cast<int>(570 * 0.382)) },
+             Case{ 100, 200, Point(100, 200) },
+             Case{ -50, 0, Point(4, 34) },
+             Case{ 1800, 900, Point(1920 - 4 - 640, 1080 - 4 - 480) },
+             Case{ -1, 0, Point(640, 30 + static_cast<int>(570 * 0.382)) },
          }) {
         EXPECT_EQ(PlaceMainWindow(work, c.m_X, c.m_Y, 640, 480), c.m_Placed) << c.m_X;
     }

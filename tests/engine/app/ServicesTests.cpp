@@ -43,8 +43,8 @@ TEST(ServicesTest, DialogButtonsBecomeButtonIdsOfTheApplication)
     app.DialogButtonPress(5, 1002);
     app.DialogButtonDepress(7, 1000);
     app.DialogButtonDepress(7, 1001);
-    EXPECT_EQ(app.m_Pressed, (std::vector<int> { 2005, 3005 }));
-    EXPECT_EQ(app.m_Released, (std::vector<int> { 2007, 3007 }));
+    EXPECT_EQ(app.m_Pressed, (std::vector<int>{ 2005, 3005 }));
+    EXPECT_EQ(app.m_Released, (std::vector<int>{ 2007, 3007 }));
     // The press with a click count goes to the plain press.
     app.ButtonListener::ButtonPress(9, 2);
     EXPECT_EQ(app.m_Pressed.back(), 9);

@@ -20,11 +20,10 @@ SettingValue Dword(int32_t number)
 
 SettingValue Text(std::string const& text)
 {
-    return SettingValue { REG_SZ, text };
+    return SettingValue{ REG_SZ, text };
 }
 
-class SettingsFilesTest : public UserFoldersTest {
-};
+class SettingsFilesTest : public UserFoldersTest { };
 
 TEST(SettingsFormatTest, EveryTypeAndAwkwardByteSurvivesTheText)
 {
@@ -35,8 +34,8 @@ TEST(SettingsFormatTest, EveryTypeAndAwkwardByteSurvivesTheText)
     values["Text"] = Text("line one\nline two=%\x7f\xe9 end ");
     values["Empty"] = Text("");
     values["odd=name %"] = Text("x");
-    values["Blob"] = SettingValue { REG_BINARY, std::string("\0\x01\xff", 3) };
-    values["Odd dword"] = SettingValue { REG_DWORD, "ab" };
+    values["Blob"] = SettingValue{ REG_BINARY, std::string("\0\x01\xff", 3) };
+    values["Odd dword"] = SettingValue{ REG_DWORD, "ab" };
     std::string file = FormatSettingsFile(values);
     EXPECT_NE(file.find("MusicVolume=dword:85\n"), std::string::npos);
     EXPECT_NE(file.find("PreferredX=dword:-1\n"), std::string::npos);
@@ -146,8 +145,10 @@ TEST_F(SettingsFilesTest, ADamagedFileWithoutBackupReadsAsAnEmptyKey)
 
 TEST_F(SettingsFilesTest, TheProgramsFoldersFollowTheXdgVariables)
 {
-    EXPECT_EQ(GetConfigFolder("Halvane Studio", "Floeward 2"), (Config() / "Halvane Studio" / "Floeward 2").string() + "/");
-    EXPECT_EQ(GetUserDataFolder("Halvane Studio", "Floeward 2"), (Data() / "Halvane Studio" / "Floeward 2").string() + "/");
+    EXPECT_EQ(
+        GetConfigFolder("Halvane Studio", "Floeward 2"), (Config() / "Halvane Studio" / "Floeward 2").string() + "/");
+    EXPECT_EQ(
+        GetUserDataFolder("Halvane Studio", "Floeward 2"), (Data() / "Halvane Studio" / "Floeward 2").string() + "/");
     EXPECT_EQ(GetUserRuntimeFolder("A", "B"), (Runtime() / "A" / "B").string() + "/");
     EXPECT_EQ(GetUserDataFolder("..", "B"), "");
     EXPECT_EQ(GetUserDataFolder("A", "x/y"), "");

@@ -19,17 +19,17 @@ TEST(ShellTest, OnlyPlainWebAddressesCanBeOpened)
         bool m_Openable;
     };
     for (Case const& c : {
-             Case { "http://example.org/", true },
-             Case { "https://example.org/a?b=c&d=$(id)", true },
-             Case { "HTTPS://Example.org", true },
-             Case { "http://", false },
-             Case { "file:///etc/passwd", false },
-             Case { "javascript:alert(1)", false },
-             Case { "-n http://example.org", false },
-             Case { "http://example.org/ --help", false },
-             Case { "http://example.org/\nsecond", false },
-             Case { "ftp://example.org", false },
-             Case { "", false },
+             Case{ "http://example.org/", true },
+             Case{ "https://example.org/a?b=c&d=$(id)", true },
+             Case{ "HTTPS://Example.org", true },
+             Case{ "http://", false },
+             Case{ "file:///etc/passwd", false },
+             Case{ "javascript:alert(1)", false },
+             Case{ "-n http://example.org", false },
+             Case{ "http://example.org/ --help", false },
+             Case{ "http://example.org/\nsecond", false },
+             Case{ "ftp://example.org", false },
+             Case{ "", false },
          }) {
         EXPECT_EQ(plat::IsOpenableURL(c.m_Url), c.m_Openable) << c.m_Url;
     }
@@ -37,16 +37,16 @@ TEST(ShellTest, OnlyPlainWebAddressesCanBeOpened)
     EXPECT_FALSE(plat::OpenURL("file:///etc/passwd"));
 }
 
-class OpenURLTest : public UserFoldersTest {
-};
+class OpenURLTest : public UserFoldersTest { };
 
 TEST_F(OpenURLTest, TheAddressReachesTheLauncherAsOneUntouchedArgument)
 {
     // A stand-in launcher that writes down what it was given.
     std::filesystem::path bin = m_Root / "bin";
     std::filesystem::path out = m_Root / "opened.txt";
-    WriteText(bin / "xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part'\nmv '"
-            + out.string() + ".part' '" + out.string() + "'\n");
+    WriteText(bin / "xdg-open",
+        "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part'\nmv '" + out.string() + ".part' '"
+            + out.string() + "'\n");
     chmod((bin / "xdg-open").c_str(), 0700);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);

@@ -69,7 +69,7 @@ TEST_F(SingleInstanceTest, ALongMessageIsCutAndAnEmptyConnectionIgnored)
 
     // A peer that connects and says nothing.
     int silent = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::string path = Folder() + "/GameMutex.socket";
     std::copy(path.begin(), path.end(), address.sun_path);
@@ -88,8 +88,8 @@ TEST_F(SingleInstanceTest, AnUnusableFolderDoesNotKeepTheGameFromStarting)
 {
     UserFoldersTest::WriteText(Runtime() / "file", "not a folder");
     SingleInstance instance;
-    EXPECT_EQ(instance.ClaimInstance((Runtime() / "file" / "below").string(), "GameMutex"),
-        SingleInstance::Claim::First);
+    EXPECT_EQ(
+        instance.ClaimInstance((Runtime() / "file" / "below").string(), "GameMutex"), SingleInstance::Claim::First);
     EXPECT_FALSE(instance.IsListening());
 }
 

@@ -16,8 +16,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "floeward-shell-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
-        for (auto const& [variable, folder] : { std::pair { "XDG_CONFIG_HOME", "config" },
-                 std::pair { "XDG_DATA_HOME", "data" }, std::pair { "XDG_RUNTIME_DIR", "runtime" } }) {
+        for (auto const& [variable, folder] : { std::pair{ "XDG_CONFIG_HOME", "config" },
+                 std::pair{ "XDG_DATA_HOME", "data" }, std::pair{ "XDG_RUNTIME_DIR", "runtime" } }) {
             std::filesystem::create_directories(m_Root / folder);
             setenv(variable, (m_Root / folder).c_str(), 1);
         }

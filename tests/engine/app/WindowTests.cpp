@@ -35,7 +35,7 @@ protected:
 
     void PushKey(SDL_Keycode key, bool down, uint16_t mod = KMOD_NONE, bool repeat = false)
     {
-        SDL_Event event {};
+        SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.windowID = m_Window.GetSystemId();
         event.key.keysym.sym = key;
@@ -47,7 +47,7 @@ protected:
 
     void PushButton(uint8_t button, bool down, int clicks, int x, int y)
     {
-        SDL_Event event {};
+        SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = m_Window.GetSystemId();
         event.button.button = button;
@@ -124,7 +124,7 @@ TEST_F(WindowTest, AltCombinationsAndF10AreSystemKeys)
 
 TEST_F(WindowTest, TypedTextArrivesInTheGamesCodePage)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_TEXTINPUT;
     event.text.windowID = m_Window.GetSystemId();
     std::string text = "a\xc3\xa9\xe2\x82\xac\xe6\x97\xa5"; // a, e acute, euro sign, a character 1252 lacks
@@ -143,8 +143,8 @@ TEST_F(WindowTest, SecondClicksAreDoubleClicksAndPositionsTravelInLParam)
     PushButton(SDL_BUTTON_MIDDLE, true, 2, 9, 10);
     std::vector<Message> messages = Drain();
     ASSERT_EQ(messages.size(), 6u);
-    uint32_t expected[] = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN,
-        WM_MBUTTONDOWN };
+    uint32_t expected[]
+        = { WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_RBUTTONDOWN, WM_MBUTTONDOWN };
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(messages[i].m_Message, expected[i]) << i;
     EXPECT_EQ(PositionParamX(messages[0].m_LParam), 5);
@@ -161,14 +161,14 @@ TEST_F(WindowTest, SecondClicksAreDoubleClicksAndPositionsTravelInLParam)
 
 TEST_F(WindowTest, WheelStepsWindowChangesAndTheCloseRequest)
 {
-    SDL_Event event {};
+    SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = m_Window.GetSystemId();
     event.wheel.y = -2;
     SDL_PushEvent(&event);
     for (uint8_t change : { SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
              SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_CLOSE }) {
-        SDL_Event window {};
+        SDL_Event window{};
         window.type = SDL_WINDOWEVENT;
         window.window.windowID = m_Window.GetSystemId();
         window.window.event = change;
@@ -193,7 +193,7 @@ TEST_F(WindowTest, PostedMessagesComeFirstAndTimersTickOnTheClock)
 {
     Window helper;
     PushKey(SDLK_b, true);
-    PostMessage(Message { &helper, WM_CLOSE, 0, 0 });
+    PostMessage(Message{ &helper, WM_CLOSE, 0, 0 });
     m_Window.SetTimer(100, 10);
 
     Message message;
@@ -239,8 +239,8 @@ TEST(WindowTextTest, TheCodePageMapsBothWays)
     EXPECT_EQ(Cp1252ToUtf8("a\xe9\x80\x9f"), "a\xc3\xa9\xe2\x82\xac\xc5\xb8");
     EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xef\xbf\xbd");
     EXPECT_EQ(Utf8ToCp1252("\xc3\xa9\xe2\x82\xac\xe6\x97\xa5"), "\xe9\x80?");
-    EXPECT_EQ(Utf8ToCp1252("\xc3"), "?");        // cut short
-    EXPECT_EQ(Utf8ToCp1252("\xc0\xaf"), "?");    // overlong
+    EXPECT_EQ(Utf8ToCp1252("\xc3"), "?"); // cut short
+    EXPECT_EQ(Utf8ToCp1252("\xc0\xaf"), "?"); // overlong
     EXPECT_EQ(Utf8ToCp1252("\xed\xa0\x80", 0), ""); // a surrogate
     std::string every;
     for (int c = 0; c < 256; ++c) {

@@ -49,13 +49,14 @@ std::vector<std::string> CommandsOf(std::string const& text)
 TEST(DescParserTests, SplitsCommandsIntoTokensAndLists)
 {
     using Commands = std::vector<std::string>;
-    EXPECT_EQ(CommandsOf("Define A 5; Define B (1, 2 3)"), (Commands { "1: (Define, A, 5)", "1: (Define, B, (1, 2, 3))" }));
-    EXPECT_EQ(CommandsOf("\n\nCmd a\n  b\n  c;\nNext"), (Commands { "3: (Cmd, a, b, c)", "6: (Next)" }));
-    EXPECT_EQ(CommandsOf("  # note\nDefine X 5 # note\n"), (Commands { "2: (Define, X, 5, #, note)" }));
-    EXPECT_EQ(CommandsOf("A 'a b' \"c;d\" \\( x\\,y ((1) ())"),
-        (Commands { "1: (A, 'a b', \"c;d\", (, x,y, ((1), ()))" }));
-    EXPECT_EQ(CommandsOf("A 'it\\'s';B"), (Commands { "1: (A, 'it's')", "1: (B)" }));
-    EXPECT_EQ(CommandsOf(";;  ;\n"), Commands {});
+    EXPECT_EQ(
+        CommandsOf("Define A 5; Define B (1, 2 3)"), (Commands{ "1: (Define, A, 5)", "1: (Define, B, (1, 2, 3))" }));
+    EXPECT_EQ(CommandsOf("\n\nCmd a\n  b\n  c;\nNext"), (Commands{ "3: (Cmd, a, b, c)", "6: (Next)" }));
+    EXPECT_EQ(CommandsOf("  # note\nDefine X 5 # note\n"), (Commands{ "2: (Define, X, 5, #, note)" }));
+    EXPECT_EQ(
+        CommandsOf("A 'a b' \"c;d\" \\( x\\,y ((1) ())"), (Commands{ "1: (A, 'a b', \"c;d\", (, x,y, ((1), ()))" }));
+    EXPECT_EQ(CommandsOf("A 'it\\'s';B"), (Commands{ "1: (A, 'it's')", "1: (B)" }));
+    EXPECT_EQ(CommandsOf(";;  ;\n"), Commands{});
     EXPECT_EQ(CommandsOf("Cmd a\r\n  b;\r\n# c\r\nNext\r\n"), CommandsOf("Cmd a\n  b;\n# c\nNext\n"));
 }
 
@@ -135,7 +136,7 @@ TEST(DescParserTests, ResolvesNamesAndConvertsValues)
 
     std::vector<int> ints;
     EXPECT_TRUE(parser.DataToIntVector(&foo, &ints));
-    EXPECT_EQ(ints, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(ints, (std::vector<int>{ 1, 2 }));
     std::vector<std::string> strings;
     EXPECT_FALSE(parser.DataToStringVector(&bare, &strings));
     EXPECT_EQ(parser.m_Error, "Unable to Dereference \"Bare\"");
@@ -153,7 +154,7 @@ TEST(DescParserTests, ResolvesNamesAndConvertsValues)
     EXPECT_FALSE(parser.DataToIntVector(numbers.m_Values[0].get(), &ints)); // 1.5 and +5 are no ints
     ASSERT_TRUE(parser.ParseToList("(0x1F -3 0xffffffff)", &numbers, false, nullptr));
     EXPECT_TRUE(parser.DataToIntVector(numbers.m_Values[1].get(), &ints));
-    EXPECT_EQ(ints, (std::vector<int> { 31, -3, -1 }));
+    EXPECT_EQ(ints, (std::vector<int>{ 31, -3, -1 }));
 }
 
 TEST(DescParserTests, UnquotesAndClassifiesTokens)

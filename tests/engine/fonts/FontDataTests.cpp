@@ -100,23 +100,24 @@ TEST_F(FontDataTests, ReportsAnUndefinedLayerAndThenTheParameter)
 TEST_F(FontDataTests, ExecutesLayerCommands)
 {
     FontData data;
-    std::string descriptor = DescriptorOf(
-        "CreateLayer Main; CreateLayer MAIN;\n"
-        "LayerSetAscent main 12;\n"
-        "LayerSetImage Main '" + FontFixture("sheet_8x8.png") + "';\n"
-        "Define Rects (0 0 3 5);\n"
-        "LayerSetCharOffsets Main ('b') ((0 2));\n"
-        "LayerSetImageMap Main ('a' 'b') (Rects (3 0 2 6));\n"
-        "LayerSetCharWidths Main ('a' 'b') (4 3);\n"
-        "LayerSetKerningPairs Main ('ab' 'ba') (200 -1);\n"
-        "LayerSetColorMult Main 0xFF808080;\n"
-        "LayerSetColorAdd Main (1 0.5 0 1);\n"
-        "LayerRequireTags Main ('bold');\n"
-        "CreateHorzSpanRectList Row (0 40 0 20) (8 9 10);\n"
-        "CreateLayerFrom Copy Main;\n"
-        "LayerSetBaseOrder Copy -1;\n"
-        "SetCharMap ('A') ('a');\n"
-        "SetDefaultPointSize 16;\n");
+    std::string descriptor = DescriptorOf("CreateLayer Main; CreateLayer MAIN;\n"
+                                          "LayerSetAscent main 12;\n"
+                                          "LayerSetImage Main '"
+        + FontFixture("sheet_8x8.png")
+        + "';\n"
+          "Define Rects (0 0 3 5);\n"
+          "LayerSetCharOffsets Main ('b') ((0 2));\n"
+          "LayerSetImageMap Main ('a' 'b') (Rects (3 0 2 6));\n"
+          "LayerSetCharWidths Main ('a' 'b') (4 3);\n"
+          "LayerSetKerningPairs Main ('ab' 'ba') (200 -1);\n"
+          "LayerSetColorMult Main 0xFF808080;\n"
+          "LayerSetColorAdd Main (1 0.5 0 1);\n"
+          "LayerRequireTags Main ('bold');\n"
+          "CreateHorzSpanRectList Row (0 40 0 20) (8 9 10);\n"
+          "CreateLayerFrom Copy Main;\n"
+          "LayerSetBaseOrder Copy -1;\n"
+          "SetCharMap ('A') ('a');\n"
+          "SetDefaultPointSize 16;\n");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(data.Load(&m_App, descriptor));
     testing::internal::GetCapturedStderr();
@@ -136,15 +137,15 @@ TEST_F(FontDataTests, ExecutesLayerCommands)
     EXPECT_EQ(main.m_CharData['b'].m_KerningOffsets['a'], -1);
     EXPECT_EQ(main.m_ColorMult, Color(128, 128, 128, 255));
     EXPECT_EQ(main.m_ColorAdd, Color(255, 127, 0, 255));
-    EXPECT_EQ(main.m_RequiredTags, std::vector<std::string> { "BOLD" });
+    EXPECT_EQ(main.m_RequiredTags, std::vector<std::string>{ "BOLD" });
     FontLayer const& copy = *data.m_FontLayerMap.at("COPY");
     EXPECT_EQ(copy.m_CharData['b'].m_ImageRect, Rect(3, 0, 2, 6));
     EXPECT_EQ(copy.m_Image.GetImage(), main.m_Image.GetImage());
     EXPECT_EQ(copy.m_BaseOrder, -1);
     EXPECT_EQ(data.m_CharMap[static_cast<uint8_t>('A')], 'a');
     EXPECT_EQ(data.m_DefaultPointSize, 16);
-    EXPECT_EQ(DescParser::DataElementToString(data.Dereference("row")),
-        "((0, 40, 8, 20), (8, 40, 9, 20), (17, 40, 10, 20))");
+    EXPECT_EQ(
+        DescParser::DataElementToString(data.Dereference("row")), "((0, 40, 8, 20), (8, 40, 9, 20), (17, 40, 10, 20))");
 }
 
 TEST_F(FontDataTests, AppliesTheGoodEntriesOfAListWithABadOne)

@@ -138,11 +138,12 @@ TEST_F(ImageFontTests, MeasuresWithKerningAndSpacingBetweenCharacters)
 
 TEST_F(ImageFontTests, ChoosesLayersByPointSizeAndTags)
 {
-    std::string const layers = "SetDefaultPointSize 16;\n"
-                               "CreateLayer Base; LayerSetCharWidths Base ('A') (4);\n"
-                               "CreateLayer Large; LayerPointRange Large 20 -1; LayerSetCharWidths Large ('A') (9);\n"
-                               "CreateLayer Bold; LayerRequireTags Bold ('bold'); LayerSetCharWidths Bold ('A') (7);\n"
-                               "CreateLayer Plain; LayerExcludeTags Plain ('plain'); LayerSetCharWidths Plain ('A') (5);\n";
+    std::string const layers
+        = "SetDefaultPointSize 16;\n"
+          "CreateLayer Base; LayerSetCharWidths Base ('A') (4);\n"
+          "CreateLayer Large; LayerPointRange Large 20 -1; LayerSetCharWidths Large ('A') (9);\n"
+          "CreateLayer Bold; LayerRequireTags Bold ('bold'); LayerSetCharWidths Bold ('A') (7);\n"
+          "CreateLayer Plain; LayerExcludeTags Plain ('plain'); LayerSetCharWidths Plain ('A') (5);\n";
     auto font = MakeFont(layers);
     EXPECT_EQ(font->CharWidth('A'), 5); // Base and Plain
     font->SetPointSize(40);
@@ -154,7 +155,7 @@ TEST_F(ImageFontTests, ChoosesLayersByPointSizeAndTags)
     EXPECT_TRUE(font->HasTag("BOLD"));
     EXPECT_EQ(font->CharWidth('A'), 7);
     EXPECT_TRUE(font->AddTag("bold")); // compared as passed, so stored twice
-    EXPECT_EQ(font->m_TagVector, (std::vector<std::string> { "BOLD", "BOLD" }));
+    EXPECT_EQ(font->m_TagVector, (std::vector<std::string>{ "BOLD", "BOLD" }));
     EXPECT_TRUE(font->AddTag("Plain"));
     EXPECT_EQ(font->CharWidth('A'), 7); // Base and Bold
     EXPECT_TRUE(font->RemoveTag("plain"));

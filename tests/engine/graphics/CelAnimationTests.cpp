@@ -45,12 +45,12 @@ TEST_P(CelAnimationCases, ShowTheCelOfEachTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CelAnimationCases,
-    testing::Values(
-        AnimationCase { CelAnimation::TYPE_PINGPONG, 3, 0, {}, 400, { { 0, 0 }, { 150, 1 }, { 250, 2 }, { 350, 1 }, { 450, 0 } } },
-        AnimationCase { CelAnimation::TYPE_ONCE, 3, 0, {}, 300, { { 250, 2 }, { 300, 2 }, { 5000, 2 } } },
-        AnimationCase { CelAnimation::TYPE_LOOP, 3, 0, { 50, 0, 70 }, 220, { { 40, 0 }, { 160, 2 }, { 230, 0 } } },
-        AnimationCase { CelAnimation::TYPE_PINGPONG, 1, 0, {}, 100, { { 0, 0 }, { 250, 0 } } },
-        AnimationCase { CelAnimation::TYPE_LOOP, 4, 500, {}, 800, { { 499, 0 }, { 500, 1 }, { 1299, 0 } } }));
+    testing::Values(AnimationCase{ CelAnimation::TYPE_PINGPONG, 3, 0, {}, 400,
+                        { { 0, 0 }, { 150, 1 }, { 250, 2 }, { 350, 1 }, { 450, 0 } } },
+        AnimationCase{ CelAnimation::TYPE_ONCE, 3, 0, {}, 300, { { 250, 2 }, { 300, 2 }, { 5000, 2 } } },
+        AnimationCase{ CelAnimation::TYPE_LOOP, 3, 0, { 50, 0, 70 }, 220, { { 40, 0 }, { 160, 2 }, { 230, 0 } } },
+        AnimationCase{ CelAnimation::TYPE_PINGPONG, 1, 0, {}, 100, { { 0, 0 }, { 250, 0 } } },
+        AnimationCase{ CelAnimation::TYPE_LOOP, 4, 500, {}, 800, { { 499, 0 }, { 500, 1 }, { 1299, 0 } } }));
 
 TEST(CelAnimation, OnceWithPingPongMapHoldsTheLastMapEntry)
 {

@@ -27,10 +27,10 @@ TEST_P(ColorizeCases, ScaleEveryChannel)
 INSTANTIATE_TEST_SUITE_P(Cases, ColorizeCases,
     testing::Values(
         // Divided by 256: 255 under 255 becomes 254.
-        ColorizeCase { 0x00FFC864, Color(255, 255, 255, 255), 0x00FEC763 },
+        ColorizeCase{ 0x00FFC864, Color(255, 255, 255, 255), 0x00FEC763 },
         // A component above 255 switches to c x k / 255, capped at 255.
-        ColorizeCase { 0xFF80C864, Color(510, 255, 255, 255), 0xFFFFC864 },
-        ColorizeCase { 0xFF404040, Color(510, 255, 255, 255), 0xFF804040 }));
+        ColorizeCase{ 0xFF80C864, Color(510, 255, 255, 255), 0xFFFFC864 },
+        ColorizeCase{ 0xFF404040, Color(510, 255, 255, 255), 0xFF804040 }));
 
 TEST(ColorizeImage, PalettisedImagesChangeTheirPalette)
 {

@@ -10,7 +10,7 @@ using namespace ImageTest;
 
 namespace {
 
-std::vector<uint32_t> const kFourColors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+std::vector<uint32_t> const kFourColors = { 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF };
 
 std::vector<uint32_t> Palette(int count)
 {
@@ -57,12 +57,13 @@ TEST_F(GifDecoderTest, AcceptsOnlyGif87aAndGif89aSignatures)
     struct Case {
         char const* m_Signature;
         bool m_Accepted;
-    } const cases[] = {{"GIF87a", true}, {"GIF89a", true}, {"GIF89b", true}, {"GIF90a", false}, {"\x89PNG\r\n", false}};
+    } const cases[]
+        = { { "GIF87a", true }, { "GIF89a", true }, { "GIF89b", true }, { "GIF90a", false }, { "\x89PNG\r\n", false } };
     for (Case const& c : cases) {
         GifFile file;
         file.m_Signature = c.m_Signature;
         file.m_GlobalTable = kFourColors;
-        file.m_Frames = {Frame(3, 2, 4, 2)};
+        file.m_Frames = { Frame(3, 2, 4, 2) };
         EXPECT_EQ(Decode(file) != nullptr, c.m_Accepted) << c.m_Signature;
     }
 }
@@ -75,16 +76,16 @@ TEST_F(GifDecoderTest, DecodesSmallAndFullCodeSizesExactly)
         int m_Width;
         int m_Height;
     } const cases[] = {
-        {2, 2, 5, 4},     // 1 colour bit, the smallest code size a GIF uses
-        {2, 1, 7, 3},     // code size 1 (codes from 2 bits)
-        {4, 2, 16, 9},    // 2 bits
-        {256, 8, 40, 30}, // 8 bits
-        {256, 8, 90, 90}, // enough codes to fill the table: a clear code when full
+        { 2, 2, 5, 4 }, // 1 colour bit, the smallest code size a GIF uses
+        { 2, 1, 7, 3 }, // code size 1 (codes from 2 bits)
+        { 4, 2, 16, 9 }, // 2 bits
+        { 256, 8, 40, 30 }, // 8 bits
+        { 256, 8, 90, 90 }, // enough codes to fill the table: a clear code when full
     };
     for (Case const& c : cases) {
         GifFile file;
         file.m_GlobalTable = Palette(c.m_Colors);
-        file.m_Frames = {Frame(c.m_Width, c.m_Height, c.m_Colors, c.m_MinimumCodeSize)};
+        file.m_Frames = { Frame(c.m_Width, c.m_Height, c.m_Colors, c.m_MinimumCodeSize) };
         auto image = Decode(file);
         ASSERT_TRUE(image) << c.m_MinimumCodeSize;
         EXPECT_EQ(image->GetWidth(), c.m_Width);
@@ -95,10 +96,10 @@ TEST_F(GifDecoderTest, DecodesSmallAndFullCodeSizesExactly)
 
 TEST_F(GifDecoderTest, ClearCodeInTheMiddleRestartsTheCodeSize)
 {
-    for (int clearAfter : {1, 7, 300}) {
+    for (int clearAfter : { 1, 7, 300 }) {
         GifFile file;
         file.m_GlobalTable = Palette(256);
-        file.m_Frames = {Frame(30, 30, 256, 8)};
+        file.m_Frames = { Frame(30, 30, 256, 8) };
         file.m_Frames[0].m_ClearAfterCodes = clearAfter;
         auto image = Decode(file);
         ASSERT_TRUE(image);
@@ -110,7 +111,7 @@ TEST_F(GifDecoderTest, FullTableWithoutClearCodeKeepsDecoding)
 {
     GifFile file;
     file.m_GlobalTable = Palette(256);
-    file.m_Frames = {Frame(100, 100, 256, 8)};
+    file.m_Frames = { Frame(100, 100, 256, 8) };
     file.m_Frames[0].m_ClearWhenFull = false;
     auto image = Decode(file);
     ASSERT_TRUE(image);
@@ -121,7 +122,7 @@ TEST_F(GifDecoderTest, TransparentIndexDecodesAsTransparentBlack)
 {
     GifFile file;
     file.m_GlobalTable = Palette(8);
-    file.m_Frames = {Frame(12, 6, 8, 3)};
+    file.m_Frames = { Frame(12, 6, 8, 3) };
     file.m_Frames[0].m_TransparentIndex = 5;
     auto image = Decode(file);
     ASSERT_TRUE(image);
@@ -140,12 +141,12 @@ TEST_F(GifDecoderTest, LocalTableWinsOverTheGlobalOne)
 {
     GifFile file;
     file.m_GlobalTable = kFourColors;
-    file.m_Frames = {Frame(6, 5, 4, 2)};
+    file.m_Frames = { Frame(6, 5, 4, 2) };
     auto image = Decode(file);
     ASSERT_TRUE(image);
     EXPECT_EQ(Pixels(*image), Expected(file.m_Frames[0], kFourColors));
 
-    std::vector<uint32_t> local = {0x123456, 0x654321, 0xABCDEF, 0x0F0F0F};
+    std::vector<uint32_t> local = { 0x123456, 0x654321, 0xABCDEF, 0x0F0F0F };
     file.m_Frames[0].m_LocalTable = local;
     image = Decode(file);
     ASSERT_TRUE(image);
@@ -165,7 +166,8 @@ TEST_F(GifDecoderTest, InterlacedRowsArriveInPassOrder)
     struct Case {
         int m_Height;
         std::vector<int> m_Order;
-    } const cases[] = {{8, {0, 4, 2, 6, 1, 3, 5, 7}}, {3, {0, 2, 1}}, {1, {0}}, {10, {0, 8, 4, 2, 6, 1, 3, 5, 7, 9}}};
+    } const cases[] = { { 8, { 0, 4, 2, 6, 1, 3, 5, 7 } }, { 3, { 0, 2, 1 } }, { 1, { 0 } },
+        { 10, { 0, 8, 4, 2, 6, 1, 3, 5, 7, 9 } } };
     for (Case const& c : cases) {
         GifFrame frame;
         frame.m_Width = 4;
@@ -178,7 +180,7 @@ TEST_F(GifDecoderTest, InterlacedRowsArriveInPassOrder)
         file.m_GlobalTable = Palette(16);
         for (int rows = 1; rows <= c.m_Height; ++rows) {
             frame.m_RowsToWrite = rows;
-            file.m_Frames = {frame};
+            file.m_Frames = { frame };
             auto image = Decode(file);
             ASSERT_TRUE(image);
             for (int y = 0; y < c.m_Height; ++y) {
@@ -195,7 +197,7 @@ TEST_F(GifDecoderTest, AnimatedFileGivesItsFirstFrame)
 {
     GifFile file;
     file.m_GlobalTable = Palette(16);
-    file.m_Frames = {Frame(9, 7, 16, 4, 1), Frame(9, 7, 16, 4, 2), Frame(3, 3, 16, 4, 3)};
+    file.m_Frames = { Frame(9, 7, 16, 4, 1), Frame(9, 7, 16, 4, 2), Frame(3, 3, 16, 4, 3) };
     file.m_Frames[0].m_Interlaced = true;
     file.m_Frames[0].m_TransparentIndex = 3;
     file.m_Frames[1].m_TransparentIndex = 4;
@@ -209,10 +211,10 @@ TEST_F(GifDecoderTest, TruncatedDataKeepsTheRowsDecodedSoFar)
 {
     GifFile file;
     file.m_GlobalTable = Palette(16);
-    file.m_Frames = {Frame(10, 10, 16, 4)};
+    file.m_Frames = { Frame(10, 10, 16, 4) };
     Bytes bytes = EncodeGif(file);
     // Cut inside the image data: the header (13 + 48), the descriptor (10) and code size (1) stay.
-    for (size_t keep : {size_t(73), size_t(75), bytes.size() / 2, bytes.size() - 3}) {
+    for (size_t keep : { size_t(73), size_t(75), bytes.size() / 2, bytes.size() - 3 }) {
         auto image = Decode(Bytes(bytes.begin(), bytes.begin() + keep));
         ASSERT_TRUE(image) << keep;
         std::vector<uint32_t> expected = Expected(file.m_Frames[0], file.m_GlobalTable);
@@ -229,7 +231,7 @@ TEST_F(GifDecoderTest, MalformedFilesAreRefused)
 {
     GifFile good;
     good.m_GlobalTable = kFourColors;
-    good.m_Frames = {Frame(4, 4, 4, 2)};
+    good.m_Frames = { Frame(4, 4, 4, 2) };
     Bytes valid = EncodeGif(good);
     ASSERT_TRUE(Decode(valid));
 
@@ -247,29 +249,30 @@ TEST_F(GifDecoderTest, MalformedFilesAreRefused)
     noImage.m_GlobalTable = kFourColors;
     GifFile indexBeyondTable; // 4 colours, but 3-bit codes naming colour 6
     indexBeyondTable.m_GlobalTable = kFourColors;
-    indexBeyondTable.m_Frames = {Frame(4, 4, 4, 3)};
+    indexBeyondTable.m_Frames = { Frame(4, 4, 4, 3) };
     indexBeyondTable.m_Frames[0].m_Indices[5] = 6;
 
     struct Case {
         char const* m_Name;
         Bytes m_Bytes;
     } const cases[] = {
-        {"empty file", {}},
-        {"header only", Bytes(valid.begin(), valid.begin() + 8)},
-        {"table cut short", Bytes(valid.begin(), valid.begin() + 20)},
-        {"descriptor cut short", Bytes(valid.begin(), valid.begin() + descriptorAt + 5)},
-        {"no image", EncodeGif(noImage)},
-        {"no colour table", EncodeGif(noTable)},
-        {"colour beyond the table", EncodeGif(indexBeyondTable)},
-        {"minimum code size 0", patched(codeSizeAt, 0)},
-        {"minimum code size 12", patched(codeSizeAt, 12)},
-        {"minimum code size 255", patched(codeSizeAt, 255)},
-        {"width 0", patched(descriptorAt + 5, 0)},
-        {"width 65535", [&] {
-             Bytes bytes = patched(descriptorAt + 5, 0xFF);
-             bytes[descriptorAt + 6] = 0xFF;
-             return bytes;
-         }()},
+        { "empty file", {} },
+        { "header only", Bytes(valid.begin(), valid.begin() + 8) },
+        { "table cut short", Bytes(valid.begin(), valid.begin() + 20) },
+        { "descriptor cut short", Bytes(valid.begin(), valid.begin() + descriptorAt + 5) },
+        { "no image", EncodeGif(noImage) },
+        { "no colour table", EncodeGif(noTable) },
+        { "colour beyond the table", EncodeGif(indexBeyondTable) },
+        { "minimum code size 0", patched(codeSizeAt, 0) },
+        { "minimum code size 12", patched(codeSizeAt, 12) },
+        { "minimum code size 255", patched(codeSizeAt, 255) },
+        { "width 0", patched(descriptorAt + 5, 0) },
+        { "width 65535",
+            [&] {
+                Bytes bytes = patched(descriptorAt + 5, 0xFF);
+                bytes[descriptorAt + 6] = 0xFF;
+                return bytes;
+            }() },
     };
     for (Case const& c : cases)
         EXPECT_FALSE(Decode(c.m_Bytes)) << c.m_Name;

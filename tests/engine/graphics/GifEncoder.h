@@ -4,8 +4,8 @@
 // global or local colour tables, transparency, interlacing and an optional clear
 // code in the middle of the data.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -15,15 +15,15 @@ namespace ImageTest {
 struct GifFrame {
     int m_Width = 0;
     int m_Height = 0;
-    std::vector<uint8_t> m_Indices;  // row after row, top row first
+    std::vector<uint8_t> m_Indices; // row after row, top row first
     std::vector<uint32_t> m_LocalTable; // 0xRRGGBB entries; empty: use the global table
-    int m_TransparentIndex = -1;       // a graphic control block with the transparency flag
+    int m_TransparentIndex = -1; // a graphic control block with the transparency flag
     bool m_ControlWithoutFlag = false; // a graphic control block whose flag is clear
     bool m_Interlaced = false;
     int m_MinimumCodeSize = 8;
-    int m_ClearAfterCodes = -1;     // emit a clear code after that many codes
-    bool m_ClearWhenFull = true;    // false: keep sending 12-bit codes with a full table
-    int m_RowsToWrite = -1;         // fewer rows (in file order), then the end code
+    int m_ClearAfterCodes = -1; // emit a clear code after that many codes
+    bool m_ClearWhenFull = true; // false: keep sending 12-bit codes with a full table
+    int m_RowsToWrite = -1; // fewer rows (in file order), then the end code
 };
 
 struct GifFile {
@@ -97,7 +97,7 @@ inline std::vector<uint8_t> GifLzwEncode(std::vector<uint8_t> const& indices, Gi
         int prefix = indices[0];
         for (size_t i = 1; i < indices.size(); ++i) {
             uint8_t k = indices[i];
-            auto found = table.find({prefix, k});
+            auto found = table.find({ prefix, k });
             if (found != table.end()) {
                 prefix = found->second;
                 continue;
@@ -106,7 +106,7 @@ inline std::vector<uint8_t> GifLzwEncode(std::vector<uint8_t> const& indices, Gi
             if (emitted == frame.m_ClearAfterCodes || (next == 4096 && frame.m_ClearWhenFull))
                 emit(clear);
             else if (next < 4096)
-                table[{prefix, k}] = next++;
+                table[{ prefix, k }] = next++;
             prefix = k;
         }
         emit(prefix);
@@ -145,12 +145,12 @@ inline std::vector<uint8_t> EncodeGif(GifFile const& file)
     GifAppend16(out, screenHeight);
     size_t flagsAt = out.size();
     out.push_back(0x70); // colour resolution 8 bits, no global table yet
-    out.push_back(0);    // background
-    out.push_back(0);    // aspect
+    out.push_back(0); // background
+    out.push_back(0); // aspect
     if (!file.m_GlobalTable.empty())
         out[flagsAt] |= static_cast<uint8_t>(0x80 | GifAppendTable(out, file.m_GlobalTable));
     if (file.m_CommentBeforeImage) {
-        std::vector<uint8_t> comment = {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0};
+        std::vector<uint8_t> comment = { 0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 0 };
         out.insert(out.end(), comment.begin(), comment.end());
     }
 
@@ -158,7 +158,7 @@ inline std::vector<uint8_t> EncodeGif(GifFile const& file)
         if (frame.m_TransparentIndex >= 0 || frame.m_ControlWithoutFlag) {
             uint8_t flags = frame.m_TransparentIndex >= 0 ? 1 : 0;
             uint8_t index = static_cast<uint8_t>(frame.m_TransparentIndex >= 0 ? frame.m_TransparentIndex : 0);
-            std::vector<uint8_t> control = {0x21, 0xF9, 4, flags, 10, 0, index, 0};
+            std::vector<uint8_t> control = { 0x21, 0xF9, 4, flags, 10, 0, index, 0 };
             out.insert(out.end(), control.begin(), control.end());
         }
         out.push_back(0x2C);
@@ -175,7 +175,7 @@ inline std::vector<uint8_t> EncodeGif(GifFile const& file)
         // Rows in file order: interlaced images send the rows of each pass in turn.
         std::vector<int> rows;
         if (frame.m_Interlaced) {
-            int const passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+            int const passes[4][2] = { { 0, 8 }, { 4, 8 }, { 2, 4 }, { 1, 2 } };
             for (auto const& pass : passes) {
                 for (int y = pass[0]; y < frame.m_Height; y += pass[1])
                     rows.push_back(y);

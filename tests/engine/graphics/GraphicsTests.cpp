@@ -27,8 +27,14 @@ public:
         Color m_Color;
     };
 
-    void FillRect(Rect const& rect, Color const& color, int) override { m_Calls.push_back({ "fill", rect, {}, color }); }
-    void DrawRect(Rect const& rect, Color const& color, int) override { m_Calls.push_back({ "rect", rect, {}, color }); }
+    void FillRect(Rect const& rect, Color const& color, int) override
+    {
+        m_Calls.push_back({ "fill", rect, {}, color });
+    }
+    void DrawRect(Rect const& rect, Color const& color, int) override
+    {
+        m_Calls.push_back({ "rect", rect, {}, color });
+    }
     void Blt(Image*, int x, int y, Rect const& srcRect, Color const& color, int) override
     {
         m_Calls.push_back({ "blt", Rect(x, y, 0, 0), srcRect, color });
@@ -37,8 +43,8 @@ public:
     {
         m_Calls.push_back({ "mirror", Rect(x, y, 0, 0), srcRect, color });
     }
-    void StretchBlt(Image*, Rect const& destRect, Rect const& srcRect, Rect const&, Color const& color, int,
-        bool) override
+    void StretchBlt(
+        Image*, Rect const& destRect, Rect const& srcRect, Rect const&, Color const& color, int, bool) override
     {
         m_Calls.push_back({ "stretch", destRect, srcRect, color });
     }
@@ -46,8 +52,8 @@ public:
     {
         m_Calls.push_back({ "bltf", {}, srcRect, color });
     }
-    void BltRotated(Image*, float, float, Rect const& srcRect, Rect const&, Color const& color, int, double, float,
-        float) override
+    void BltRotated(
+        Image*, float, float, Rect const& srcRect, Rect const&, Color const& color, int, double, float, float) override
     {
         m_Calls.push_back({ "rotated", {}, srcRect, color });
     }
@@ -87,7 +93,7 @@ TEST(Graphics, OnlyAnExactScaleOfOneIsUnscaled)
     graphics.DrawImage(&source, 5, 5);
     graphics.DrawImageF(&source, 5, 5, Rect(0, 0, 10, 10));
     graphics.DrawImageRotated(&source, 5, 5, 1.0);
-    EXPECT_EQ(Names(target), (std::vector<std::string> { "blt", "stretch", "bltf", "rotated" }));
+    EXPECT_EQ(Names(target), (std::vector<std::string>{ "blt", "stretch", "bltf", "rotated" }));
 }
 
 TEST(Graphics, PositionsAreTruncatedTowardZero)
@@ -113,7 +119,7 @@ TEST(Graphics, TransparentColourSkipsFillsButNotTintedImages)
     graphics.DrawRect(0, 0, 5, 5);
     graphics.SetTintImages(true);
     graphics.DrawImage(&source, 0, 0);
-    ASSERT_EQ(Names(target), (std::vector<std::string> { "blt" }));
+    ASSERT_EQ(Names(target), (std::vector<std::string>{ "blt" }));
     EXPECT_EQ(target.m_Calls[0].m_Color, Color(255, 0, 0, 0));
 }
 
@@ -122,7 +128,7 @@ TEST(Graphics, DrawRectBecomesFourFillsWhenItCrossesTheClip)
     RecordingImage target(100, 100);
     Graphics graphics(&target);
     graphics.DrawRect(0, 0, 10, 5);
-    ASSERT_EQ(Names(target), (std::vector<std::string> { "rect" }));
+    ASSERT_EQ(Names(target), (std::vector<std::string>{ "rect" }));
     EXPECT_EQ(target.m_Calls[0].m_Rect, Rect(0, 0, 10, 5));
 
     // The outline's bottom row lies outside the clip: 11 x 1 at the top and at
@@ -130,7 +136,7 @@ TEST(Graphics, DrawRectBecomesFourFillsWhenItCrossesTheClip)
     target.m_Calls.clear();
     graphics.ClipRect(0, 0, 11, 5);
     graphics.DrawRect(0, 0, 10, 5);
-    ASSERT_EQ(Names(target), (std::vector<std::string> { "fill", "fill", "fill", "fill" }));
+    ASSERT_EQ(Names(target), (std::vector<std::string>{ "fill", "fill", "fill", "fill" }));
     EXPECT_EQ(target.m_Calls[0].m_Rect, Rect(0, 0, 11, 1));
     EXPECT_EQ(target.m_Calls[1].m_Rect, Rect(0, 5, 11, 0));
     EXPECT_EQ(target.m_Calls[2].m_Rect, Rect(0, 1, 1, 4));
@@ -158,7 +164,7 @@ TEST(Graphics, SmallBoxDrawsOnlyItsCorners)
     RecordingImage source(30, 30);
     Graphics graphics(&target);
     graphics.DrawImageBox(Rect(0, 0, 30, 30), Rect(0, 0, 10, 10), &source);
-    ASSERT_EQ(Names(target), (std::vector<std::string> { "blt", "blt", "blt", "blt" }));
+    ASSERT_EQ(Names(target), (std::vector<std::string>{ "blt", "blt", "blt", "blt" }));
     for (auto const& call : target.m_Calls) {
         EXPECT_EQ(call.m_Rect.m_X, 0);
         EXPECT_EQ(call.m_Source.m_Width, 10);
@@ -211,7 +217,7 @@ TEST(Graphics, TransformsBecomePlainMirroredStretchedOrRotatedDraws)
     AffineTransform rotate;
     rotate.Rotate(0.5f);
     graphics.DrawImageTransformed(&source, rotate, src, 20, 20);
-    EXPECT_EQ(Names(target), (std::vector<std::string> { "blt", "mirror", "stretch", "rotated" }));
+    EXPECT_EQ(Names(target), (std::vector<std::string>{ "blt", "mirror", "stretch", "rotated" }));
     // Translation only: 3 + 20 - 5 + 0.5 truncated.
     EXPECT_EQ(target.m_Calls[0].m_Rect.m_X, 18);
     EXPECT_EQ(target.m_Calls[2].m_Rect, Rect(10, 10, 20, 20));

@@ -102,14 +102,14 @@ TEST_P(ColourCodeCases, DrawTheExpectedRuns)
 INSTANTIATE_TEST_SUITE_P(Cases, ColourCodeCases,
     testing::Values(
         // Two carets draw one.
-        CodeCase { "a^^b", true, { "a^b" }, Color(10, 20, 30, 99) },
+        CodeCase{ "a^^b", true, { "a^b" }, Color(10, 20, 30, 99) },
         // A code cut off by the end drops itself and the rest.
-        CodeCase { "ab^FF00", true, { "ab" }, Color(10, 20, 30, 99) },
+        CodeCase{ "ab^FF00", true, { "ab" }, Color(10, 20, 30, 99) },
         // Digits that are not hexadecimal count as 0.
-        CodeCase { "^zzzzzz^x", true, { "x" }, Color(0, 0, 0, 99) },
-        CodeCase { "^0a0B0c^x", true, { "x" }, Color(0x0A, 0x0B, 0x0C, 99) },
+        CodeCase{ "^zzzzzz^x", true, { "x" }, Color(0, 0, 0, 99) },
+        CodeCase{ "^0a0B0c^x", true, { "x" }, Color(0x0A, 0x0B, 0x0C, 99) },
         // Without colour codes they are text.
-        CodeCase { "^FF0000^x", false, { "^FF0000^x" }, Color(10, 20, 30, 99) }));
+        CodeCase{ "^FF0000^x", false, { "^FF0000^x" }, Color(10, 20, 30, 99) }));
 
 TEST_F(TextFixture, CentredTextStartsHalfTheSpareWidthIn)
 {
@@ -126,7 +126,7 @@ TEST_F(TextFixture, WrapsWordsIntoLines)
 {
     // Six characters fit: each four-letter word gets a line.
     int height = m_Graphics.DrawWrappedText(Rect(0, 0, 24, 100), "abcd efgh");
-    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string> { "abcd", "efgh" }));
+    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string>{ "abcd", "efgh" }));
     // Ascent 5 - padding 1 + descent 2, plus one line spacing of 8.
     EXPECT_EQ(height, 6 + 8);
     EXPECT_EQ(m_Font.m_Calls[0].m_Y, 4);
@@ -136,11 +136,11 @@ TEST_F(TextFixture, WrapsWordsIntoLines)
 TEST_F(TextFixture, BreaksWordsWiderThanTheRectangle)
 {
     m_Graphics.DrawWrappedText(Rect(0, 0, 10, 100), "abcdefg");
-    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string> { "ab", "cd", "ef", "g" }));
+    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string>{ "ab", "cd", "ef", "g" }));
     m_Font.m_Calls.clear();
     // A character wider than the rectangle still forms a line of its own.
     m_Graphics.DrawWrappedText(Rect(0, 0, 2, 100), "ab");
-    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string> { "a", "b" }));
+    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string>{ "a", "b" }));
 }
 
 struct HeightCase {
@@ -156,8 +156,8 @@ TEST_P(WrappedHeights, AddOneLineSpacingPerLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrappedHeights,
-    testing::Values(HeightCase { "", 6 - 8 }, HeightCase { "one", 6 }, HeightCase { "one\ntwo", 14 },
-        HeightCase { "one\n", 14 }, HeightCase { "one\ntwo\nthree", 22 }));
+    testing::Values(HeightCase{ "", 6 - 8 }, HeightCase{ "one", 6 }, HeightCase{ "one\ntwo", 14 },
+        HeightCase{ "one\n", 14 }, HeightCase{ "one\ntwo\nthree", 22 }));
 
 TEST_F(TextFixture, NewlineLinesReportMoreThanTheRectangleForTheMaximum)
 {
@@ -170,16 +170,16 @@ TEST_F(TextFixture, NewlineLinesReportMoreThanTheRectangleForTheMaximum)
 TEST_F(TextFixture, MaxCharsCutsTheText)
 {
     m_Graphics.DrawWrappedText(Rect(0, 0, 200, 100), "abcdefghij", -1, -1, nullptr, 5);
-    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string> { "abcde" }));
+    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string>{ "abcde" }));
     m_Font.m_Calls.clear();
     m_Graphics.DrawWrappedText(Rect(0, 0, 200, 100), "abcde\nghij", -1, -1, nullptr, 5);
-    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string> { "abcde" }));
+    EXPECT_EQ(m_Font.Texts(), (std::vector<std::string>{ "abcde" }));
 }
 
 TEST_F(TextFixture, WrappedTextRestoresTheColourAndOldColourMeansTheStartColour)
 {
     m_Graphics.DrawWrappedText(Rect(0, 0, 200, 100), "^00FF00^a^oldclr^b");
-    ASSERT_EQ(m_Font.Texts(), (std::vector<std::string> { "a", "b" }));
+    ASSERT_EQ(m_Font.Texts(), (std::vector<std::string>{ "a", "b" }));
     EXPECT_EQ(m_Font.m_Calls.back().m_Color, Color(10, 20, 30, 99));
     EXPECT_EQ(m_Graphics.m_Color, Color(10, 20, 30, 99));
 }

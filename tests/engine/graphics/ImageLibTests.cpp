@@ -13,7 +13,7 @@ namespace {
 
 // Every format written with a width of its own, so the size tells which file loaded.
 enum Format { kTga, kJpg, kPng, kGif, kJ2k, kJp2 };
-char const* const kExtensions[] = {".tga", ".jpg", ".png", ".gif", ".j2k", ".jp2"};
+char const* const kExtensions[] = { ".tga", ".jpg", ".png", ".gif", ".j2k", ".jp2" };
 
 class LoadImageFileTest : public ::testing::Test {
 protected:
@@ -36,13 +36,13 @@ protected:
         case kPng: ASSERT_TRUE(ImageLib::WritePNG(path.c_str(), image.get())); break;
         case kGif: {
             GifFile file;
-            file.m_GlobalTable = {0x336699, 0};
+            file.m_GlobalTable = { 0x336699, 0 };
             GifFrame frame;
             frame.m_Width = width;
             frame.m_Height = 2;
             frame.m_MinimumCodeSize = 2;
             frame.m_Indices.assign(static_cast<size_t>(width) * 2, 0);
-            file.m_Frames = {frame};
+            file.m_Frames = { frame };
             m_Folder.Write(name + ".gif", EncodeGif(file));
             break;
         }
@@ -77,7 +77,7 @@ TEST_F(LoadImageFileTest, NameWithoutExtensionTriesTheFormatsInOrder)
     // Remove the formats one by one from the front: each time the next one is found.
     for (int format = kTga; format <= kJp2; ++format)
         WriteFormat("images/logo", static_cast<Format>(format));
-    int const widths[] = {10, 11, 12, 13, 6, 7};
+    int const widths[] = { 10, 11, 12, 13, 6, 7 };
     for (int format = kTga; format <= kJp2; ++format) {
         EXPECT_EQ(LoadedWidth("images/logo"), widths[format]) << kExtensions[format];
         std::filesystem::remove(m_Folder.Path(std::string("images/logo") + kExtensions[format]));
@@ -117,11 +117,11 @@ TEST_F(LoadImageFileTest, CompanionOfEqualSizeGivesTheAlpha)
     WritePng("_logo.png", 8, 4, Mask);
     auto image = LoadWithAlpha("logo.png");
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), Pixels(*MakeImage(8, 4, [](int x, int y) {
-        return (Colour(x, y) & 0xFFFFFFu) | (Mask(x, y) & 0xFF) << 24;
-    })));
+    EXPECT_EQ(Pixels(*image),
+        Pixels(*MakeImage(8, 4, [](int x, int y) { return (Colour(x, y) & 0xFFFFFFu) | (Mask(x, y) & 0xFF) << 24; })));
     // Without asking, or with the search switched off, the colour image stays opaque.
-    EXPECT_EQ(Pixels(*ImageLib::LoadImageFile(m_Folder.Path("logo.png").c_str(), false)), Pixels(*MakeImage(8, 4, Colour)));
+    EXPECT_EQ(
+        Pixels(*ImageLib::LoadImageFile(m_Folder.Path("logo.png").c_str(), false)), Pixels(*MakeImage(8, 4, Colour)));
     ImageLib::gAutoLoadAlphaImages = false;
     EXPECT_EQ(Pixels(*LoadWithAlpha("logo.png")), Pixels(*MakeImage(8, 4, Colour)));
 }
@@ -141,7 +141,8 @@ TEST_F(LoadImageFileTest, CompanionAloneBecomesTheComposeColour)
     ImageLib::gAlphaComposeColor = 0x123456;
     auto image = LoadWithAlpha("logo.png");
     ASSERT_TRUE(image);
-    EXPECT_EQ(Pixels(*image), Pixels(*MakeImage(8, 4, [](int x, int y) { return (Mask(x, y) & 0xFF) << 24 | 0x123456u; })));
+    EXPECT_EQ(
+        Pixels(*image), Pixels(*MakeImage(8, 4, [](int x, int y) { return (Mask(x, y) & 0xFF) << 24 | 0x123456u; })));
 }
 
 TEST_F(LoadImageFileTest, TrailingUnderscoreCompanionOnlyForNamesWithoutExtension)

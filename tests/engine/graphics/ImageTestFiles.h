@@ -55,7 +55,8 @@ private:
     std::string m_Root;
 };
 
-inline std::unique_ptr<ImageLib::Image> MakeImage(int width, int height, std::function<uint32_t(int x, int y)> const& pixel)
+inline std::unique_ptr<ImageLib::Image> MakeImage(
+    int width, int height, std::function<uint32_t(int x, int y)> const& pixel)
 {
     auto image = std::make_unique<ImageLib::Image>(width, height);
     for (int y = 0; y < height; ++y) {
@@ -87,7 +88,8 @@ inline Bytes EncodeTga(int width, int height, uint8_t depth, uint8_t descriptor,
 // The image's pixels as a vector, for comparisons that print the differing pixel.
 inline std::vector<uint32_t> Pixels(ImageLib::Image const& image)
 {
-    return std::vector<uint32_t>(image.m_Bits.get(), image.m_Bits.get() + static_cast<size_t>(image.m_Width) * image.m_Height);
+    return std::vector<uint32_t>(
+        image.m_Bits.get(), image.m_Bits.get() + static_cast<size_t>(image.m_Width) * image.m_Height);
 }
 
 }

@@ -49,9 +49,9 @@ TEST_F(Jpeg2000ReaderTest, CodestreamAndJp2FilesDecodeExactly)
         uint32_t (*m_Pixel)(int, int);
         bool m_Opaque;
     } const cases[] = {
-        {"grey.j2k", 6, 5, Grey, true},
-        {"rgb.jp2", 7, 4, [](int x, int y) { return Rgba(x, y) | 0xFF000000u; }, true},
-        {"rgba.jp2", 5, 3, Rgba, false},
+        { "grey.j2k", 6, 5, Grey, true },
+        { "rgb.jp2", 7, 4, [](int x, int y) { return Rgba(x, y) | 0xFF000000u; }, true },
+        { "rgba.jp2", 5, 3, Rgba, false },
     };
     ImageLib::gForceOpaqueJPEG2000 = false;
     for (Case const& c : cases) {
@@ -87,13 +87,13 @@ TEST_F(Jpeg2000ReaderTest, DamagedFilesAreRefused)
         char const* m_Name;
         Bytes m_Bytes;
     } const cases[] = {
-        {"empty file", {}},
-        {"PNG signature", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0}},
-        {"codestream start only", Bytes(codestream.begin(), codestream.begin() + 4)},
-        {"codestream cut in half", Bytes(codestream.begin(), codestream.begin() + codestream.size() / 2)},
-        {"jp2 cut after the signature", Bytes(jp2.begin(), jp2.begin() + 40)},
-        {"jp2 cut in half", Bytes(jp2.begin(), jp2.begin() + jp2.size() / 2)},
-        {"width over the size limit", oversized},
+        { "empty file", {} },
+        { "PNG signature", { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0 } },
+        { "codestream start only", Bytes(codestream.begin(), codestream.begin() + 4) },
+        { "codestream cut in half", Bytes(codestream.begin(), codestream.begin() + codestream.size() / 2) },
+        { "jp2 cut after the signature", Bytes(jp2.begin(), jp2.begin() + 40) },
+        { "jp2 cut in half", Bytes(jp2.begin(), jp2.begin() + jp2.size() / 2) },
+        { "width over the size limit", oversized },
     };
     TempFolder folder;
     for (Case const& c : cases)

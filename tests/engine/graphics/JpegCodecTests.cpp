@@ -34,7 +34,7 @@ Bytes UniformJpeg(int width, int height, J_COLOR_SPACE colorSpace, std::vector<J
     for (int x = 0; x < width; ++x)
         row.insert(row.end(), color.begin(), color.end());
     while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[] = {row.data()};
+        JSAMPROW rows[] = { row.data() };
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
@@ -46,7 +46,7 @@ Bytes UniformJpeg(int width, int height, J_COLOR_SPACE colorSpace, std::vector<J
 
 Bytes GreyJpeg(int width, int height, uint8_t value)
 {
-    return UniformJpeg(width, height, JCS_GRAYSCALE, {value});
+    return UniformJpeg(width, height, JCS_GRAYSCALE, { value });
 }
 
 // A smooth colour picture whose JPEG copy stays close to it.
@@ -74,7 +74,8 @@ TEST_F(JpegCodecTest, GreyPixelBecomesOpaqueGrey)
 // Files in other colour spaces deliver their first three components as red, green, blue.
 TEST_F(JpegCodecTest, CmykFileTakesItsFirstThreeComponents)
 {
-    auto image = ImageLib::ReadJPEGImage(m_Folder.Write("cmyk.jpg", UniformJpeg(16, 8, JCS_CMYK, {0x10, 0x80, 0xF0, 0x40})).c_str());
+    auto image = ImageLib::ReadJPEGImage(
+        m_Folder.Write("cmyk.jpg", UniformJpeg(16, 8, JCS_CMYK, { 0x10, 0x80, 0xF0, 0x40 })).c_str());
     ASSERT_TRUE(image);
     for (uint32_t pixel : Pixels(*image)) {
         EXPECT_EQ(pixel >> 24, 0xFFu);
@@ -106,11 +107,13 @@ TEST_F(JpegCodecTest, TruncatedFileKeepsTheDecodedPartWithoutCrashing)
 {
     // A flat top band, then noise that fills most of the file.
     std::mt19937 random(3);
-    auto original = MakeImage(128, 128, [&](int, int y) { return y < 16 ? 0xFF204060u : static_cast<uint32_t>(random()); });
+    auto original
+        = MakeImage(128, 128, [&](int, int y) { return y < 16 ? 0xFF204060u : static_cast<uint32_t>(random()); });
     std::string path = m_Folder.Path("whole.jpg");
     ASSERT_TRUE(ImageLib::WriteJPEG(path.c_str(), original.get()));
     Bytes whole = ReadBytes(path);
-    auto image = ImageLib::ReadJPEGImage(m_Folder.Write("cut.jpg", Bytes(whole.begin(), whole.begin() + whole.size() / 2)).c_str());
+    auto image = ImageLib::ReadJPEGImage(
+        m_Folder.Write("cut.jpg", Bytes(whole.begin(), whole.begin() + whole.size() / 2)).c_str());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetWidth(), 128);
     EXPECT_EQ(image->GetHeight(), 128);
@@ -137,12 +140,12 @@ TEST_F(JpegCodecTest, DamagedFilesAreRefused)
         char const* m_Name;
         Bytes m_Bytes;
     } const cases[] = {
-        {"empty file", {}},
-        {"not a JPEG", Bytes(100, 0x42)},
-        {"start marker only", Bytes(valid.begin(), valid.begin() + 2)},
-        {"cut inside the headers", Bytes(valid.begin(), valid.begin() + frame + 4)},
-        {"width 0", withSize(0, 16)},
-        {"over the size limit", withSize(30000, 30000)},
+        { "empty file", {} },
+        { "not a JPEG", Bytes(100, 0x42) },
+        { "start marker only", Bytes(valid.begin(), valid.begin() + 2) },
+        { "cut inside the headers", Bytes(valid.begin(), valid.begin() + frame + 4) },
+        { "width 0", withSize(0, 16) },
+        { "over the size limit", withSize(30000, 30000) },
     };
     for (Case const& c : cases)
         EXPECT_FALSE(ImageLib::ReadJPEGImage(m_Folder.Write("bad.jpg", c.m_Bytes).c_str())) << c.m_Name;

@@ -1,5 +1,5 @@
-#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/rows/BlitRows.h"
 
 #include "tests/engine/graphics/TestImages.h"
 
@@ -75,13 +75,13 @@ TEST_P(MemoryImageAdditiveBlit, AddsAndSaturates)
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryImageAdditiveBlit,
     testing::Values(
         // Pure black adds nothing.
-        AddCase { 0xFF000000, 0x40102030, Color::White, 0x40102030 },
+        AddCase{ 0xFF000000, 0x40102030, Color::White, 0x40102030 },
         // 200 onto 100 saturates; the destination's alpha stays.
-        AddCase { 0xFFC8C8C8, 0x40646464, Color::White, 0x40FFFFFF },
+        AddCase{ 0xFFC8C8C8, 0x40646464, Color::White, 0x40FFFFFF },
         // A source with partial alpha is weighed by it: 200 x 128 / 256 = 100.
-        AddCase { 0x80C80000, 0xFF000000, Color::White, 0xFF640000 },
+        AddCase{ 0x80C80000, 0xFF000000, Color::White, 0xFF640000 },
         // Tinted: k = 255 x 128 / 255 = 128; 200 x 128 x 128 / 65536 = 50, blue (200 x 128 / 256) x 128 / 256 = 50.
-        AddCase { 0x80C8C8C8, 0xFF000000, Color(255, 255, 255, 128), 0xFF323232 }));
+        AddCase{ 0x80C8C8C8, 0xFF000000, Color(255, 255, 255, 128), 0xFF323232 }));
 
 TEST(MemoryImageBlit, OtherDrawModesAndOtherImagesDrawNothing)
 {
@@ -136,7 +136,7 @@ TEST(MemoryImageBlit, RunsOfASpriteSheetFollowThePixelRules)
     for (int mode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
         auto dest = MakeFilled(width, 4, 0xFF204060);
         std::vector<ARGB> expected(dest->GetBits(), dest->GetBits() + width * 4);
-        BlitRows::BlitArea area { expected.data() + width + 2, width, sheet.data() + width + 13, width, nullptr, 0,
+        BlitRows::BlitArea area{ expected.data() + width + 2, width, sheet.data() + width + 13, width, nullptr, 0,
             srcRect.m_Width, srcRect.m_Height };
         if (mode == DRAWMODE_NORMAL)
             BlitRows::Plain().m_OpaqueOver(area);

@@ -42,15 +42,15 @@ TEST_P(MemoryImageFill, FollowsTheOverRuleChannelByChannel)
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryImageFill,
     testing::Values(
         // Opaque: exactly the colour word.
-        FillCase { 0x12345678, Color(10, 20, 30, 255), 0xFF0A141E },
+        FillCase{ 0x12345678, Color(10, 20, 30, 255), 0xFF0A141E },
         // Alpha 128 onto transparent black: w = 255, so 255 becomes 254.
-        FillCase { 0x00000000, Color(255, 255, 255, 128), 0x80FEFEFE },
+        FillCase{ 0x00000000, Color(255, 255, 255, 128), 0x80FEFEFE },
         // Alpha 0 changes nothing.
-        FillCase { 0x80402010, Color(255, 0, 0, 0), 0x80402010 },
+        FillCase{ 0x80402010, Color(255, 0, 0, 0), 0x80402010 },
         // N = 128 + 127 x 100 / 255 = 177, w = 25500 / 177 = 144.
-        FillCase { 0x80402010, Color(200, 100, 50, 100), 0xB18C4623 },
+        FillCase{ 0x80402010, Color(200, 100, 50, 100), 0xB18C4623 },
         // Blue is computed on its own: (1 x 128 + 1 x 128) / 256 = 1 (w = 128 onto an opaque pixel).
-        FillCase { 0xFF010101, Color(1, 1, 1, 128), 0xFF010101 }));
+        FillCase{ 0xFF010101, Color(1, 1, 1, 128), 0xFF010101 }));
 
 TEST(MemoryImageDraw, ClearRectMakesTransparentBlack)
 {
@@ -132,7 +132,7 @@ TEST(MemoryImageDraw, AntialiasedLineSplitsCoverageBetweenTwoRows)
 TEST(MemoryImageDraw, CoverageSpansSkipZeroCoverageButKeepStepping)
 {
     auto image = MakeFilled(4, 1, 0);
-    Span span { 0, 0, 4 };
+    Span span{ 0, 0, 4 };
     uint8_t coverage[4] = { 255, 0, 255, 127 };
     image->FillSpansWithCoverage(&span, 1, Color(255, 255, 255, 255), DRAWMODE_NORMAL, coverage, 0, 0, 4, 1);
     EXPECT_EQ(PixelAt(*image, 0, 0), 0xFFFEFEFEu);

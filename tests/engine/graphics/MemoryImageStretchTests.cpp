@@ -20,8 +20,8 @@ TEST(MemoryImageStretch, DestinationOutsideTheClipDrawsNothingAndRecordsNoChange
     auto source = MakeFilled(2, 2, 0xFFFFFFFF);
     auto dest = MakeFilled(8, 8, 0);
     int count = dest->m_BitsChangedCount;
-    dest->StretchBlt(source.get(), Rect(10, 10, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Color::White,
-        DRAWMODE_NORMAL, true);
+    dest->StretchBlt(
+        source.get(), Rect(10, 10, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 8, 8), Color::White, DRAWMODE_NORMAL, true);
     EXPECT_EQ(dest->m_BitsChangedCount, count);
 }
 
@@ -29,8 +29,8 @@ TEST(MemoryImageStretch, FastStretchRepeatsEachSourcePixelAsABlock)
 {
     auto source = MakeImage(2, 2, { 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF });
     auto dest = MakeFilled(4, 4, 0xFF000000);
-    dest->StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White,
-        DRAWMODE_NORMAL, true);
+    dest->StretchBlt(
+        source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 4, 4), Color::White, DRAWMODE_NORMAL, true);
     // Over with weight 255 onto opaque black turns 255 into 254.
     ARGB const expected[4] = { 0xFF0000FE, 0xFF00FE00, 0xFFFE0000, 0xFFFEFEFE };
     int const sourceIndex[4] = { 0, 0, 1, 1 };
@@ -44,8 +44,8 @@ TEST(MemoryImageStretch, FastStretchWithAColourDrawsNothingButCountsAChange)
     auto source = MakeFilled(2, 2, 0xFFFFFFFF);
     auto dest = MakeFilled(4, 4, 0xFF000000);
     int count = dest->m_BitsChangedCount;
-    dest->FastStretchBlt(source.get(), Rect(0, 0, 4, 4), TRect<double>(0, 0, 2, 2), Color(255, 0, 0, 255),
-        DRAWMODE_NORMAL);
+    dest->FastStretchBlt(
+        source.get(), Rect(0, 0, 4, 4), TRect<double>(0, 0, 2, 2), Color(255, 0, 0, 255), DRAWMODE_NORMAL);
     EXPECT_EQ(PixelAt(*dest, 1, 1), 0xFF000000u);
     EXPECT_EQ(dest->m_BitsChangedCount, count + 1);
 }
@@ -114,8 +114,8 @@ TEST(MemoryImageRotate, FullyTransparentTexelsLeaveThePixelInBothModes)
     auto source = MakeFilled(6, 6, 0x00FFFFFF);
     for (int mode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
         auto dest = MakeFilled(10, 10, 0xFF204060);
-        dest->BltRotated(source.get(), 2.0f, 2.0f, Rect(0, 0, 6, 6), Rect(0, 0, 10, 10), Color::White, mode, 0.7,
-            3.0f, 3.0f);
+        dest->BltRotated(
+            source.get(), 2.0f, 2.0f, Rect(0, 0, 6, 6), Rect(0, 0, 10, 10), Color::White, mode, 0.7, 3.0f, 3.0f);
         for (int i = 0; i < 100; ++i)
             EXPECT_EQ(dest->GetBits()[i], 0xFF204060u);
     }
@@ -172,8 +172,8 @@ void ReferenceSmoothStretch(std::vector<ARGB>& dest, int destPitch, Rect const& 
         return;
     int dw = destRect.m_Width, dh = destRect.m_Height;
     int entries = dw + 4;
-    std::vector<Entry> h(static_cast<size_t>(entries) * sh, Entry {});
-    std::vector<Entry> v(static_cast<size_t>(entries) * (dh + 4), Entry {});
+    std::vector<Entry> h(static_cast<size_t>(entries) * sh, Entry{});
+    std::vector<Entry> v(static_cast<size_t>(entries) * (dh + 4), Entry{});
     auto texel = [&](int x, int r) { return source[static_cast<size_t>(sy0 + r) * sourceWidth + x]; };
     auto addH = [&](int r, int e, ARGB p, uint32_t w) {
         if (e >= 0 && e < entries)
@@ -246,14 +246,14 @@ void ReferenceSmoothStretch(std::vector<ARGB>& dest, int destPitch, Rect const& 
             ARGB& d = dest[static_cast<size_t>(destRect.m_Y + j) * destPitch + destRect.m_X + i];
             auto mix = [&](int c, uint32_t dc) { return ((sum[c] >> 16) * alpha) / 256 + dc * (256 - alpha) / 256; };
             uint32_t da = d >> 24;
-            d = PixelBlend::Pack(da + (255 - da) * alpha / 255, mix(2, (d >> 16) & 0xFF), mix(1, (d >> 8) & 0xFF),
-                mix(0, d & 0xFF));
+            d = PixelBlend::Pack(
+                da + (255 - da) * alpha / 255, mix(2, (d >> 16) & 0xFF), mix(1, (d >> 8) & 0xFF), mix(0, d & 0xFF));
         }
 }
 
 // The fast stretch as its rules read: nearest texel, over with its alpha, paired.
-void ReferenceFastStretch(std::vector<ARGB>& dest, int destPitch, Rect const& destRect,
-    std::vector<ARGB> const& source, int sourceWidth, TRect<double> const& src)
+void ReferenceFastStretch(std::vector<ARGB>& dest, int destPitch, Rect const& destRect, std::vector<ARGB> const& source,
+    int sourceWidth, TRect<double> const& src)
 {
     double xs = src.m_Width / destRect.m_Width, ys = src.m_Height / destRect.m_Height;
     double sy = src.m_Y;

@@ -48,10 +48,10 @@ TEST(MemoryImageStorage, RunLengthsCountToTheEndOfEachRunWithinTheRow)
     std::vector<ARGB> pixels = row;
     pixels.insert(pixels.end(), row.begin(), row.end());
     auto image = MakeImage(6, 2, pixels);
-    EXPECT_EQ(RunLengthsOf(*image), (std::vector<uint8_t> { 2, 1, 3, 2, 1, 1, 2, 1, 3, 2, 1, 1 }));
+    EXPECT_EQ(RunLengthsOf(*image), (std::vector<uint8_t>{ 2, 1, 3, 2, 1, 1, 2, 1, 3, 2, 1, 1 }));
 
     auto column = MakeImage(1, 3, { 0, 0, 0 });
-    EXPECT_EQ(RunLengthsOf(*column), (std::vector<uint8_t> { 1, 1, 1 }));
+    EXPECT_EQ(RunLengthsOf(*column), (std::vector<uint8_t>{ 1, 1, 1 }));
 
     auto wide = MakeFilled(300, 1, 0xFF112233);
     std::vector<uint8_t> runs = RunLengthsOf(*wide);
@@ -96,7 +96,7 @@ TEST(MemoryImageStorage, PaletteReduceKeepsExactColoursInOrderOfAppearance)
     EXPECT_EQ(image->m_PaletteIndices[3], 2);
 
     ARGB* bits = image->GetBits();
-    EXPECT_EQ(std::vector<ARGB>(bits, bits + 4), (std::vector<ARGB> { c, a, c, b }));
+    EXPECT_EQ(std::vector<ARGB>(bits, bits + 4), (std::vector<ARGB>{ c, a, c, b }));
     EXPECT_EQ(image->m_Palette, nullptr);
     EXPECT_EQ(image->m_PaletteIndices, nullptr);
     EXPECT_EQ(image->m_NativeAlpha, nullptr);

@@ -68,7 +68,7 @@ void MakeCase(PngCase const& c, PngDescription& description, std::vector<uint32_
     int paletteSize = palette ? std::min(1 << c.m_Depth, 200) : 0;
     for (int i = 0; i < paletteSize; ++i)
         description.m_Palette.push_back(
-            {static_cast<png_byte>(i * 7 + 3), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 29 + 11)});
+            { static_cast<png_byte>(i * 7 + 3), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 29 + 11) });
     if (palette && c.m_Transparency) {
         for (int i = 0; i < paletteSize / 2 + 1; ++i)
             description.m_PaletteAlpha.push_back(static_cast<uint8_t>(i * 37));
@@ -82,7 +82,8 @@ void MakeCase(PngCase const& c, PngDescription& description, std::vector<uint32_
         for (int x = 0; x < kWidth; ++x) {
             std::vector<uint16_t> samples;
             for (int ch = 0; ch < channels; ++ch)
-                samples.push_back(palette ? static_cast<uint16_t>((x * 5 + y * 3) % paletteSize) : Sample(x, y, ch, c.m_Depth));
+                samples.push_back(
+                    palette ? static_cast<uint16_t>((x * 5 + y * 3) % paletteSize) : Sample(x, y, ch, c.m_Depth));
             // Make the tRNS colour appear more than once.
             if (!palette && c.m_Transparency && (x + y) % 4 == 0)
                 samples = description.m_TransparentSamples;
@@ -134,33 +135,34 @@ constexpr int kRgba = PNG_COLOR_TYPE_RGB_ALPHA;
 constexpr int kPalette = PNG_COLOR_TYPE_PALETTE;
 
 INSTANTIATE_TEST_SUITE_P(EveryColorTypeAndDepth, PngStandardImages,
-    ::testing::Values(PngCase {"grey1", kGrey, 1}, PngCase {"grey2", kGrey, 2}, PngCase {"grey4", kGrey, 4},
-        PngCase {"grey8", kGrey, 8}, PngCase {"grey16", kGrey, 16}, PngCase {"greyalpha8", kGreyAlpha, 8},
-        PngCase {"greyalpha16", kGreyAlpha, 16}, PngCase {"rgb8", kRgb, 8}, PngCase {"rgb16", kRgb, 16},
-        PngCase {"rgba8", kRgba, 8}, PngCase {"rgba16", kRgba, 16}, PngCase {"palette1", kPalette, 1},
-        PngCase {"palette2", kPalette, 2}, PngCase {"palette4", kPalette, 4}, PngCase {"palette8", kPalette, 8}),
+    ::testing::Values(PngCase{ "grey1", kGrey, 1 }, PngCase{ "grey2", kGrey, 2 }, PngCase{ "grey4", kGrey, 4 },
+        PngCase{ "grey8", kGrey, 8 }, PngCase{ "grey16", kGrey, 16 }, PngCase{ "greyalpha8", kGreyAlpha, 8 },
+        PngCase{ "greyalpha16", kGreyAlpha, 16 }, PngCase{ "rgb8", kRgb, 8 }, PngCase{ "rgb16", kRgb, 16 },
+        PngCase{ "rgba8", kRgba, 8 }, PngCase{ "rgba16", kRgba, 16 }, PngCase{ "palette1", kPalette, 1 },
+        PngCase{ "palette2", kPalette, 2 }, PngCase{ "palette4", kPalette, 4 }, PngCase{ "palette8", kPalette, 8 }),
     [](auto const& info) { return std::string(info.param.m_Name); });
 
 INSTANTIATE_TEST_SUITE_P(Interlaced, PngStandardImages,
-    ::testing::Values(PngCase {"grey1", kGrey, 1, true}, PngCase {"grey4", kGrey, 4, true},
-        PngCase {"grey16", kGrey, 16, true}, PngCase {"greyalpha8", kGreyAlpha, 8, true},
-        PngCase {"rgb8", kRgb, 8, true}, PngCase {"rgb16", kRgb, 16, true}, PngCase {"rgba8", kRgba, 8, true},
-        PngCase {"rgba16", kRgba, 16, true}, PngCase {"palette2", kPalette, 2, true},
-        PngCase {"palette8tRNS", kPalette, 8, true, true}),
+    ::testing::Values(PngCase{ "grey1", kGrey, 1, true }, PngCase{ "grey4", kGrey, 4, true },
+        PngCase{ "grey16", kGrey, 16, true }, PngCase{ "greyalpha8", kGreyAlpha, 8, true },
+        PngCase{ "rgb8", kRgb, 8, true }, PngCase{ "rgb16", kRgb, 16, true }, PngCase{ "rgba8", kRgba, 8, true },
+        PngCase{ "rgba16", kRgba, 16, true }, PngCase{ "palette2", kPalette, 2, true },
+        PngCase{ "palette8tRNS", kPalette, 8, true, true }),
     [](auto const& info) { return std::string(info.param.m_Name); });
 
 INSTANTIATE_TEST_SUITE_P(TransparencyAndGamma, PngStandardImages,
-    ::testing::Values(PngCase {"grey2tRNS", kGrey, 2, false, true}, PngCase {"grey8tRNS", kGrey, 8, false, true},
-        PngCase {"grey16tRNS", kGrey, 16, false, true}, PngCase {"rgb8tRNS", kRgb, 8, false, true},
-        PngCase {"rgb16tRNS", kRgb, 16, false, true}, PngCase {"palette1tRNS", kPalette, 1, false, true},
-        PngCase {"palette4tRNS", kPalette, 4, false, true}, PngCase {"rgb8gAMA", kRgb, 8, false, false, 1 / 2.2},
-        PngCase {"greyalpha8gAMA", kGreyAlpha, 8, true, false, 1.0}),
+    ::testing::Values(PngCase{ "grey2tRNS", kGrey, 2, false, true }, PngCase{ "grey8tRNS", kGrey, 8, false, true },
+        PngCase{ "grey16tRNS", kGrey, 16, false, true }, PngCase{ "rgb8tRNS", kRgb, 8, false, true },
+        PngCase{ "rgb16tRNS", kRgb, 16, false, true }, PngCase{ "palette1tRNS", kPalette, 1, false, true },
+        PngCase{ "palette4tRNS", kPalette, 4, false, true }, PngCase{ "rgb8gAMA", kRgb, 8, false, false, 1 / 2.2 },
+        PngCase{ "greyalpha8gAMA", kGreyAlpha, 8, true, false, 1.0 }),
     [](auto const& info) { return std::string(info.param.m_Name); });
 
 // Rewrites a chunk's CRC after its bytes were changed on purpose.
 void FixCrc(Bytes& png, size_t chunkAt)
 {
-    uint32_t length = static_cast<uint32_t>(png[chunkAt] << 24 | png[chunkAt + 1] << 16 | png[chunkAt + 2] << 8 | png[chunkAt + 3]);
+    uint32_t length
+        = static_cast<uint32_t>(png[chunkAt] << 24 | png[chunkAt + 1] << 16 | png[chunkAt + 2] << 8 | png[chunkAt + 3]);
     uLong crc = crc32(0, png.data() + chunkAt + 4, length + 4);
     for (int i = 0; i < 4; ++i)
         png[chunkAt + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
@@ -170,9 +172,9 @@ TEST(PngCodecTest, BrokenFilesAreRefused)
 {
     PngDescription description;
     std::vector<uint32_t> expected;
-    MakeCase(PngCase {"rgba8", kRgba, 8}, description, expected);
+    MakeCase(PngCase{ "rgba8", kRgba, 8 }, description, expected);
     Bytes valid = EncodePng(description);
-    size_t const ihdrAt = 8;           // IHDR: length, "IHDR", width, height, depth, type, ...
+    size_t const ihdrAt = 8; // IHDR: length, "IHDR", width, height, depth, type, ...
     size_t const ihdrData = ihdrAt + 8;
 
     auto withIhdr = [&](size_t offset, uint8_t value) {
@@ -191,20 +193,20 @@ TEST(PngCodecTest, BrokenFilesAreRefused)
         Bytes m_Bytes;
     };
     std::vector<Case> cases = {
-        {"empty", {}},
-        {"signature only", Bytes(valid.begin(), valid.begin() + 8)},
-        {"bad signature", flipped(1)},
-        {"bad IHDR CRC", flipped(ihdrData + 2)},
-        {"bad IDAT CRC", flipped(valid.size() - 20)},
-        {"width 0", withIhdr(3, 0)},
-        {"width 2^31", withIhdr(0, 0x80)},
-        {"over the size limit", withIhdr(1, 0x01)}, // 65536 + 11 wide
-        {"bit depth 3", withIhdr(8, 3)},
-        {"colour type 5", withIhdr(9, 5)},
-        {"interlace method 2", withIhdr(12, 2)},
+        { "empty", {} },
+        { "signature only", Bytes(valid.begin(), valid.begin() + 8) },
+        { "bad signature", flipped(1) },
+        { "bad IHDR CRC", flipped(ihdrData + 2) },
+        { "bad IDAT CRC", flipped(valid.size() - 20) },
+        { "width 0", withIhdr(3, 0) },
+        { "width 2^31", withIhdr(0, 0x80) },
+        { "over the size limit", withIhdr(1, 0x01) }, // 65536 + 11 wide
+        { "bit depth 3", withIhdr(8, 3) },
+        { "colour type 5", withIhdr(9, 5) },
+        { "interlace method 2", withIhdr(12, 2) },
     };
-    for (size_t keep : {size_t(20), size_t(33), size_t(50), valid.size() / 2, valid.size() - 13, valid.size() - 1})
-        cases.push_back({"truncated to " + std::to_string(keep), Bytes(valid.begin(), valid.begin() + keep)});
+    for (size_t keep : { size_t(20), size_t(33), size_t(50), valid.size() / 2, valid.size() - 13, valid.size() - 1 })
+        cases.push_back({ "truncated to " + std::to_string(keep), Bytes(valid.begin(), valid.begin() + keep) });
 
     TempFolder folder;
     ASSERT_TRUE(ImageLib::ReadPNGImage(folder.Write("valid.png", valid).c_str()));

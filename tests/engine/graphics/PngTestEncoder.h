@@ -23,9 +23,9 @@ struct PngDescription {
     // (one palette index for a palette image).
     std::vector<std::vector<uint16_t>> m_Samples;
     std::vector<png_color> m_Palette;
-    std::vector<uint8_t> m_PaletteAlpha;        // tRNS of a palette image
+    std::vector<uint8_t> m_PaletteAlpha; // tRNS of a palette image
     std::vector<uint16_t> m_TransparentSamples; // tRNS of a grey (1 value) or RGB (3 values) image
-    double m_Gamma = 0;                         // a gAMA chunk when not 0
+    double m_Gamma = 0; // a gAMA chunk when not 0
 };
 
 inline int PngChannels(int colorType)
@@ -48,7 +48,8 @@ inline Bytes EncodePng(PngDescription const& description)
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error("test PNG could not be written");
     }
-    png_set_write_fn(png, &output,
+    png_set_write_fn(
+        png, &output,
         [](png_structp p, png_bytep data, png_size_t length) {
             auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
             out->insert(out->end(), data, data + length);
@@ -60,7 +61,8 @@ inline Bytes EncodePng(PngDescription const& description)
     if (!description.m_Palette.empty())
         png_set_PLTE(png, info, description.m_Palette.data(), static_cast<int>(description.m_Palette.size()));
     if (!description.m_PaletteAlpha.empty())
-        png_set_tRNS(png, info, description.m_PaletteAlpha.data(), static_cast<int>(description.m_PaletteAlpha.size()), nullptr);
+        png_set_tRNS(
+            png, info, description.m_PaletteAlpha.data(), static_cast<int>(description.m_PaletteAlpha.size()), nullptr);
     if (!description.m_TransparentSamples.empty()) {
         png_color_16 color = {};
         if (description.m_TransparentSamples.size() == 1) {

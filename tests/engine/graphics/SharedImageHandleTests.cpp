@@ -23,7 +23,7 @@ public:
     bool ReadBackTexture(MemoryImage*, uint32_t*) override { return false; }
     void SetCleanSharedImages() override { ++m_Requests; }
 
-    std::atomic<int> m_Requests { 0 };
+    std::atomic<int> m_Requests{ 0 };
 };
 
 struct HandleFixture : testing::Test {

@@ -26,8 +26,8 @@ public:
 
     int StringWidth(std::string const& text) override { return static_cast<int>(text.size()) * kCharWidth; }
 
-    void DrawString(Graphics* graphics, int x, int y, std::string const& text, Color const& color,
-        Rect const& clipRect) override
+    void DrawString(
+        Graphics* graphics, int x, int y, std::string const& text, Color const& color, Rect const& clipRect) override
     {
         for (size_t i = 0; i < text.size(); ++i) {
             unsigned code = static_cast<unsigned char>(text[i]);

@@ -9,7 +9,7 @@ namespace {
 
 TEST(TgaReaderTest, TopLeftThirtyTwoBitImageLoadsExactly)
 {
-    std::vector<uint32_t> pixels = {0x80112233, 0xFF445566, 0x00778899, 0x12ABCDEF, 0xFFFFFFFF, 0x01020304};
+    std::vector<uint32_t> pixels = { 0x80112233, 0xFF445566, 0x00778899, 0x12ABCDEF, 0xFFFFFFFF, 0x01020304 };
     TempFolder folder;
     auto image = ImageLib::ReadTGAImage(folder.Write("a.tga", EncodeTga(3, 2, 32, 0x28, pixels)).c_str());
     ASSERT_TRUE(image);
@@ -26,14 +26,14 @@ TEST(TgaReaderTest, OtherKindsAndShortFilesAreRefused)
         char const* m_Name;
         Bytes m_Bytes;
     } const cases[] = {
-        {"depth 24", EncodeTga(3, 2, 24, 0x28, six)},
-        {"bottom-left origin", EncodeTga(3, 2, 32, 0x08, six)},
-        {"header cut short", Bytes(valid.begin(), valid.begin() + 17)},
-        {"pixel data cut short", Bytes(valid.begin(), valid.end() - 1)},
-        {"no pixel data", Bytes(valid.begin(), valid.begin() + 18)},
-        {"width 0", EncodeTga(0, 2, 32, 0x28, {})},
-        {"over the size limit", EncodeTga(65535, 65535, 32, 0x28, six)},
-        {"empty file", {}},
+        { "depth 24", EncodeTga(3, 2, 24, 0x28, six) },
+        { "bottom-left origin", EncodeTga(3, 2, 32, 0x08, six) },
+        { "header cut short", Bytes(valid.begin(), valid.begin() + 17) },
+        { "pixel data cut short", Bytes(valid.begin(), valid.end() - 1) },
+        { "no pixel data", Bytes(valid.begin(), valid.begin() + 18) },
+        { "width 0", EncodeTga(0, 2, 32, 0x28, {}) },
+        { "over the size limit", EncodeTga(65535, 65535, 32, 0x28, six) },
+        { "empty file", {} },
     };
     TempFolder folder;
     for (Case const& c : cases)

@@ -61,7 +61,8 @@ TEST(TriangleRasterizer, TwoTrianglesSharingAnEdgeCoverTheirQuadExactlyOnce)
             TriangleVertex const& a = quad[k];
             TriangleVertex const& b = quad[(k + 1) % 4];
             TriangleVertex const& c = quad[(k + 2) % 4];
-            convex = convex && (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x) > 0;
+            convex
+                = convex && (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x) > 0;
         }
         if (!convex)
             continue;
@@ -123,8 +124,8 @@ TEST(TriangleRasterizer, VertexColoursModulateAndAZeroColourTakesTheBlitColour)
         { { 0, 0, 0, 0, 0xFFFF0000 }, { 8, 0, 1, 0, 0xFFFF0000 }, { 0, 8, 0, 1, 0xFFFF0000 } },
         { { 8, 0, 1, 0, 0 }, { 8, 8, 1, 1, 0 }, { 0, 8, 0, 1, 0 } },
     };
-    dest->BltTrianglesTex(texture.get(), triangles, 2, Rect(0, 0, 8, 8), Color(0, 0, 255, 255), DRAWMODE_NORMAL, 0,
-        0, false);
+    dest->BltTrianglesTex(
+        texture.get(), triangles, 2, Rect(0, 0, 8, 8), Color(0, 0, 255, 255), DRAWMODE_NORMAL, 0, 0, false);
     EXPECT_EQ(dest->GetBits()[1 * 8 + 1], 0xFFFF0000u);
     EXPECT_EQ(dest->GetBits()[7 * 8 + 7], 0xFF0000FFu);
 }

@@ -51,21 +51,28 @@ std::string WriteGeneralGroup()
         "<?xml version=\"1.0\"?>\n"
         "<ResourceManifest>\n"
         "  <Resources id=\"General\">\n"
-        "    <SetDefaults path=\"" + folder + "/\" idprefix=\"IMAGE_\"/>\n"
-        "    <Image path=\"red.png\"/>\n"
-        "    <Image id=\"RED_AGAIN\" path=\"RED.png\"/>\n"
-        "    <Image id=\"PROGRAM\" path=\"!program\"/>\n"
-        "    <Image id=\"STRIP\" path=\"strip.png\" cols=\"4\" anim=\"loop\" framedelay=\"50\"/>\n"
-        "    <Image id=\"MASKED\" path=\"red.png\" variant=\"masked\" alphaimage=\"mask.png\" nopal=\"\" nobits=\"\"/>\n"
-        "    <SetDefaults path=\"" + folder + "\" idprefix=\"FONT_\"/>\n"
-        "    <Font id=\"MAIN\" path=\"font.txt\" tags=\"bold, shadow\"/>\n"
-        "    <Font id=\"COPY\" path=\"!ref:FONT_MAIN\"/>\n"
-        "    <Font id=\"SYSTEM\" path=\"!sys:DejaVu Sans\" size=\"12\" shadow=\"1\"/>\n"
-        "    <SetDefaults path=\"" + folder + "\" idprefix=\"SOUND_\"/>\n"
-        "    <Sound id=\"CLICK\" path=\"click\" volume=\"0\"/>\n"
-        "    <Sound id=\"PLAIN\" path=\"click\" pan=\"-200\"/>\n"
-        "  </Resources>\n"
-        "</ResourceManifest>\n");
+        "    <SetDefaults path=\""
+            + folder
+            + "/\" idprefix=\"IMAGE_\"/>\n"
+              "    <Image path=\"red.png\"/>\n"
+              "    <Image id=\"RED_AGAIN\" path=\"RED.png\"/>\n"
+              "    <Image id=\"PROGRAM\" path=\"!program\"/>\n"
+              "    <Image id=\"STRIP\" path=\"strip.png\" cols=\"4\" anim=\"loop\" framedelay=\"50\"/>\n"
+              "    <Image id=\"MASKED\" path=\"red.png\" variant=\"masked\" alphaimage=\"mask.png\" nopal=\"\" "
+              "nobits=\"\"/>\n"
+              "    <SetDefaults path=\""
+            + folder
+            + "\" idprefix=\"FONT_\"/>\n"
+              "    <Font id=\"MAIN\" path=\"font.txt\" tags=\"bold, shadow\"/>\n"
+              "    <Font id=\"COPY\" path=\"!ref:FONT_MAIN\"/>\n"
+              "    <Font id=\"SYSTEM\" path=\"!sys:DejaVu Sans\" size=\"12\" shadow=\"1\"/>\n"
+              "    <SetDefaults path=\""
+            + folder
+            + "\" idprefix=\"SOUND_\"/>\n"
+              "    <Sound id=\"CLICK\" path=\"click\" volume=\"0\"/>\n"
+              "    <Sound id=\"PLAIN\" path=\"click\" pan=\"-200\"/>\n"
+              "  </Resources>\n"
+              "</ResourceManifest>\n");
 }
 
 char const* const kGeneralImages[] = { "IMAGE_red", "IMAGE_RED_AGAIN", "IMAGE_STRIP", "IMAGE_MASKED" };
@@ -214,7 +221,7 @@ TEST_F(ResourceManagerTests, LoadsEveryKindWithItsOptions)
 
     auto* main = dynamic_cast<ImageFont*>(manager.GetFont("FONT_MAIN"));
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->m_TagVector, (std::vector<std::string> { "BOLD", "SHADOW" }));
+    EXPECT_EQ(main->m_TagVector, (std::vector<std::string>{ "BOLD", "SHADOW" }));
     EXPECT_EQ(main->CharWidth('a'), 7);
     Font* copy = manager.GetFont("FONT_COPY");
     ASSERT_NE(copy, nullptr);
@@ -252,9 +259,11 @@ TEST_F(ResourceManagerTests, StopsTheGroupAtTheFirstFailure)
     ASSERT_TRUE(manager.ParseResourcesFile(WriteScratchFile("resources.xml",
         "<ResourceManifest><Resources id=\"Game\">\n"
         "<Font id=\"FONT_COPY\" path=\"!ref:FONT_LATER\"/>\n"
-        "<Image id=\"IMAGE_OK\" path=\"" + folder + "/ok.png\"/>\n"
-        "<Font id=\"FONT_LATER\" path=\"!sys:DejaVu Sans\" size=\"9\"/>\n"
-        "</Resources></ResourceManifest>")));
+        "<Image id=\"IMAGE_OK\" path=\""
+            + folder
+            + "/ok.png\"/>\n"
+              "<Font id=\"FONT_LATER\" path=\"!sys:DejaVu Sans\" size=\"9\"/>\n"
+              "</Resources></ResourceManifest>")));
     EXPECT_FALSE(manager.LoadResources("Game"));
     EXPECT_EQ(manager.GetErrorText(), "Ref font not found: FONT_LATER");
     EXPECT_FALSE(manager.LoadNextResource());
@@ -263,10 +272,16 @@ TEST_F(ResourceManagerTests, StopsTheGroupAtTheFirstFailure)
     ResourceManager missing(&m_App);
     ASSERT_TRUE(missing.ParseResourcesFile(WriteScratchFile("missing.xml",
         "<ResourceManifest><Resources id=\"Map\">\n"
-        "<Image id=\"IMAGE_GONE\" path=\"" + folder + "/gone.png\"/>\n"
-        "<Sound id=\"SOUND_GONE\" path=\"" + folder + "/gone\"/>\n"
-        "<Font id=\"FONT_GONE\" path=\"" + folder + "/gone.txt\"/>\n"
-        "</Resources></ResourceManifest>")));
+        "<Image id=\"IMAGE_GONE\" path=\""
+            + folder
+            + "/gone.png\"/>\n"
+              "<Sound id=\"SOUND_GONE\" path=\""
+            + folder
+            + "/gone\"/>\n"
+              "<Font id=\"FONT_GONE\" path=\""
+            + folder
+            + "/gone.txt\"/>\n"
+              "</Resources></ResourceManifest>")));
     EXPECT_FALSE(missing.LoadResources("Map"));
     EXPECT_EQ(missing.GetErrorText(), "Failed to load image: " + folder + "/gone.png");
 
@@ -291,8 +306,10 @@ TEST_F(ResourceManagerTests, KeepsPixelsOfImagesLoadedOffTheMainThread)
     ResourceManager manager(&m_App);
     ASSERT_TRUE(manager.ParseResourcesFile(WriteScratchFile("resources.xml",
         "<ResourceManifest><Resources id=\"MainMenu\">\n"
-        "<Image id=\"IMAGE_PURGED\" path=\"" + folder + "/purged.png\" nopal=\"\" nobits=\"\"/>\n"
-        "</Resources></ResourceManifest>")));
+        "<Image id=\"IMAGE_PURGED\" path=\""
+            + folder
+            + "/purged.png\" nopal=\"\" nobits=\"\"/>\n"
+              "</Resources></ResourceManifest>")));
     manager.StartLoadResources("MainMenu");
     bool loaded = false;
     std::thread loader([&] { loaded = manager.LoadNextResource(); });

@@ -33,17 +33,10 @@ std::string Dump(std::string const& bytes)
             dump += ">";
             break;
         }
-        case XMLElement::TYPE_END:
-            dump += "E</" + element.m_Value + ">";
-            break;
-        case XMLElement::TYPE_ELEMENT:
-            dump += "T\"" + element.m_Value + "\"";
-            break;
-        case XMLElement::TYPE_INSTRUCTION:
-            dump += "I?" + element.m_Value + "|" + element.m_Instruction;
-            break;
-        default:
-            dump += "?";
+        case XMLElement::TYPE_END: dump += "E</" + element.m_Value + ">"; break;
+        case XMLElement::TYPE_ELEMENT: dump += "T\"" + element.m_Value + "\""; break;
+        case XMLElement::TYPE_INSTRUCTION: dump += "I?" + element.m_Value + "|" + element.m_Instruction; break;
+        default: dump += "?";
         }
     }
     if (parser.HasFailed())
@@ -140,7 +133,7 @@ TEST(XMLParserTests, DecodesByteOrderMarkedFiles)
         for (char16_t unit : text) {
             char low = static_cast<char>(unit & 0xFF);
             char high = static_cast<char>(unit >> 8);
-            bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+            bytes += bigEndian ? std::string{ high, low } : std::string{ low, high };
         }
         return bytes;
     };

@@ -37,7 +37,7 @@ TEST_F(BassMusicInterfaceTest, FadeInStepsUpToTheCap)
 {
     m_Player.FadeIn(0, 0, 0.25, false);
     EXPECT_EQ(m_Player.Activity(0), Activity::Playing);
-    EXPECT_EQ(VolumesOverUpdates(0, 5), (std::vector<double> { 0.25, 0.5, 0.75, 1.0, 1.0 }));
+    EXPECT_EQ(VolumesOverUpdates(0, 5), (std::vector<double>{ 0.25, 0.5, 0.75, 1.0, 1.0 }));
     EXPECT_EQ(m_Player.Track(0).m_VolumeStep, 0.0);
     EXPECT_EQ(m_Player.Gain(0), 1.0);
 }
@@ -47,7 +47,7 @@ TEST_F(BassMusicInterfaceTest, FadeOutStepsDownAndStops)
     m_Player.PlayMusic(0, 0, false);
     EXPECT_EQ(m_Player.Volume(0), 1.0);
     m_Player.FadeOut(0, true, 0.25);
-    EXPECT_EQ(VolumesOverUpdates(0, 4), (std::vector<double> { 0.75, 0.5, 0.25, 0.0 }));
+    EXPECT_EQ(VolumesOverUpdates(0, 4), (std::vector<double>{ 0.75, 0.5, 0.25, 0.0 }));
     EXPECT_EQ(m_Player.Activity(0), Activity::Playing);
     m_Player.Update();
     EXPECT_EQ(m_Player.Volume(0), 0.0);
@@ -102,7 +102,7 @@ TEST_F(BassMusicInterfaceTest, StreamsByExtensionInAnyCase)
     EXPECT_DOUBLE_EQ(m_Player.Track(2).m_Stream->GetLengthSeconds(), 1.0);
 
     // No decoder for mp3 files or tracker modules, and no file at all: nothing loads.
-    WriteBytes(m_DataFolder / "music" / "song.mp3", Bytes { 'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0 });
+    WriteBytes(m_DataFolder / "music" / "song.mp3", Bytes{ 'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0 });
     WriteBytes(m_DataFolder / "music" / "song.mod", Bytes(2000, 0));
     std::filesystem::copy_file(m_DataFolder / "music" / "bonus.ogg", m_DataFolder / "music" / "bonus.xm");
     EXPECT_FALSE(m_Player.LoadMusic(3, "music\\song.mp3"));
@@ -187,7 +187,7 @@ TEST_F(BassMusicInterfaceTest, SetFadeSpeedIsTheStepItself)
 {
     m_Player.SetSongVolume(0, 0.5);
     m_Player.SetFadeSpeed(0, -0.125);
-    EXPECT_EQ(VolumesOverUpdates(0, 2), (std::vector<double> { 0.375, 0.25 }));
+    EXPECT_EQ(VolumesOverUpdates(0, 2), (std::vector<double>{ 0.375, 0.25 }));
     // Faded to 0 without the stop flag: the track stays where it was.
     m_Player.PlayMusic(0, 0, false);
     m_Player.SetSongVolume(0, 0.1);

@@ -17,7 +17,7 @@ TEST(OggReaderTest, DecodesTheWholeSound)
     ASSERT_FALSE(file.empty());
     plat::AudioData sound;
     ASSERT_TRUE(Engine::ReadOggSound(std::make_unique<MemoryAudioFile>(file), sound));
-    EXPECT_EQ(sound.m_Format, (plat::AudioFormat { 1, 44100, 16 }));
+    EXPECT_EQ(sound.m_Format, (plat::AudioFormat{ 1, 44100, 16 }));
     // 0.05 seconds.
     EXPECT_EQ(sound.FrameCount(), 2205);
     int peak = 0;
@@ -35,7 +35,7 @@ TEST(OggReaderTest, RefusesWhatIsNoOggVorbis)
     Bytes damaged = ReadBytes(GameDataFolder() / "sounds" / "button_click.ogg");
     // Past the first page the header packets are overwritten.
     std::fill(damaged.begin() + 60, damaged.end(), 0x5A);
-    for (Bytes const& file : { wav, damaged, Bytes {} }) {
+    for (Bytes const& file : { wav, damaged, Bytes{} }) {
         plat::AudioData sound;
         EXPECT_FALSE(Engine::ReadOggSound(std::make_unique<MemoryAudioFile>(file), sound));
         EXPECT_TRUE(sound.m_Bytes.empty());

@@ -45,7 +45,7 @@ TEST_F(SoundCacheTest, FirstLoadWritesTheCacheAndTheNextReadsIt)
     DSoundManager manager(SoundOutput::Device);
     ASSERT_TRUE(manager.LoadSound(1, "sounds\\menu\\click"));
     ASSERT_TRUE(fs::exists(m_CacheFile));
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(m_CacheFile.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
@@ -67,7 +67,7 @@ TEST_F(SoundCacheTest, CacheFileIsAProperWavFileOfTheDecodedSound)
     MemoryAudioFile cached(file);
     plat::AudioData sound;
     ASSERT_TRUE(Engine::ReadWavSound(cached, sound));
-    EXPECT_EQ(sound.m_Format, (plat::AudioFormat { 1, 44100, 16 }));
+    EXPECT_EQ(sound.m_Format, (plat::AudioFormat{ 1, 44100, 16 }));
     EXPECT_EQ(sound.FrameCount(), 2205);
 }
 
@@ -85,7 +85,8 @@ TEST_F(SoundCacheTest, ChangedSourceIsDecodedAgainAndTheCacheRewritten)
 TEST_F(SoundCacheTest, DamagedCacheFileIsDecodedAgain)
 {
     fs::create_directories(m_CacheFile.parent_path());
-    for (Bytes const& damage : { Bytes(64, 0xEE), MakeRiffWave({ FormatChunk(3, 1, 44100, 32), Samples16({ 1, 2 }) }) }) {
+    for (Bytes const& damage :
+        { Bytes(64, 0xEE), MakeRiffWave({ FormatChunk(3, 1, 44100, 32), Samples16({ 1, 2 }) }) }) {
         WriteBytes(m_CacheFile, damage);
         DSoundManager manager(SoundOutput::Device);
         ASSERT_TRUE(manager.LoadSound(1, "sounds\\menu\\click"));

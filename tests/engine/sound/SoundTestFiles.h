@@ -150,8 +150,8 @@ protected:
     }
 
     std::filesystem::path m_Root;
-    std::filesystem::path m_DataFolder;  // the working folder
-    std::filesystem::path m_UserFolder;  // the per-user data folder, ending in a separator
+    std::filesystem::path m_DataFolder; // the working folder
+    std::filesystem::path m_UserFolder; // the per-user data folder, ending in a separator
 
 private:
     std::filesystem::path m_PreviousWorkingFolder = std::filesystem::current_path();

@@ -34,19 +34,46 @@ TEST(BufferTests, WritesTheStreamLayout)
     };
     Case const cases[] = {
         { "1 bit, 5 bits, a byte",
-            [](Buffer& b) { b.WriteBits(1, 1); b.WriteBits(17, 5); b.WriteByte(0xAB); },
+            [](Buffer& b) {
+                b.WriteBits(1, 1);
+                b.WriteBits(17, 5);
+                b.WriteByte(0xAB);
+            },
             { 0xE3, 0x2A }, 14 },
-        { "1 bit, then a byte", [](Buffer& b) { b.WriteBits(1, 1); b.WriteByte(0xAB); }, { 0x57, 0x01 }, 9 },
+        { "1 bit, then a byte",
+            [](Buffer& b) {
+                b.WriteBits(1, 1);
+                b.WriteByte(0xAB);
+            },
+            { 0x57, 0x01 }, 9 },
         { "13 bits", [](Buffer& b) { b.WriteBits(0x1FFF, 13); }, { 0xFF, 0x1F }, 13 },
-        { "a bool", [](Buffer& b) { b.WriteBool(true); b.WriteBool(false); }, { 0x01, 0x00 }, 16 },
+        { "a bool",
+            [](Buffer& b) {
+                b.WriteBool(true);
+                b.WriteBool(false);
+            },
+            { 0x01, 0x00 }, 16 },
         { "a 16-bit integer", [](Buffer& b) { b.WriteInt16(-2); }, { 0xFE, 0xFF }, 16 },
         { "a 32-bit integer", [](Buffer& b) { b.WriteInt32(258); }, { 0x02, 0x01, 0x00, 0x00 }, 32 },
         { "a 32-bit integer after 4 bits",
-            [](Buffer& b) { b.WriteBits(0, 4); b.WriteInt32(258); },
+            [](Buffer& b) {
+                b.WriteBits(0, 4);
+                b.WriteInt32(258);
+            },
             { 0x20, 0x10, 0x00, 0x00, 0x00 }, 36 },
         { "a string", [](Buffer& b) { b.WriteString("abc"); }, { 0x03, 0x00, 0x61, 0x62, 0x63 }, 40 },
-        { "8 bits equal a byte", [](Buffer& b) { b.WriteBits(1, 3); b.WriteBits(0xAB, 8); }, { 0x59, 0x05 }, 11 },
-        { "no bits", [](Buffer& b) { b.WriteBits(1, 0); b.WriteBytes(nullptr, 0); }, {}, 0 },
+        { "8 bits equal a byte",
+            [](Buffer& b) {
+                b.WriteBits(1, 3);
+                b.WriteBits(0xAB, 8);
+            },
+            { 0x59, 0x05 }, 11 },
+        { "no bits",
+            [](Buffer& b) {
+                b.WriteBits(1, 0);
+                b.WriteBytes(nullptr, 0);
+            },
+            {}, 0 },
     };
     for (auto const& c : cases) {
         Buffer buffer;
@@ -124,8 +151,8 @@ TEST(BufferTests, SignExtensionCopiesTheTopBitRead)
         int32_t expected;
     };
     Case const cases[] = {
-        { 0x09, 4, -7 },  // bits 1,0,0,1
-        { 0x01, 4, 1 },   // bits 1,0,0,0
+        { 0x09, 4, -7 }, // bits 1,0,0,1
+        { 0x01, 4, 1 }, // bits 1,0,0,0
         { 0x0F, 4, -1 },
         { 0x80, 8, -128 },
     };

@@ -22,10 +22,10 @@ TEST(DirectXErrorNamesTests, EveryConstantNamesItselfOnce)
     // A code given to two names would make one of them look up as the other.
     std::set<ResultCode> codes;
     int count = 0;
-#define FLOEWARD_CHECK_RESULT_CODE(name, code)                   \
-    EXPECT_EQ(GetDirectXErrorName(name), #name);                 \
-    EXPECT_TRUE(Failed(name)) << #name;                          \
-    codes.insert(name);                                          \
+#define FLOEWARD_CHECK_RESULT_CODE(name, code)                                                                         \
+    EXPECT_EQ(GetDirectXErrorName(name), #name);                                                                       \
+    EXPECT_TRUE(Failed(name)) << #name;                                                                                \
+    codes.insert(name);                                                                                                \
     ++count;
     FLOEWARD_RESULT_CODES(FLOEWARD_CHECK_RESULT_CODE)
 #undef FLOEWARD_CHECK_RESULT_CODE

@@ -32,7 +32,7 @@ protected:
         gStep = 0;
     }
 
-    Profiler m_Profiler { ReadFakeCycles, FakeRate };
+    Profiler m_Profiler{ ReadFakeCycles, FakeRate };
 };
 
 }

@@ -68,7 +68,7 @@ TEST(StringHelpersTests, StringLessNoCaseOrdersNames)
     EXPECT_TRUE(StringLessNoCase("z", "\xE9"));
     EXPECT_TRUE(StringLessNoCase("A_", "aa"));
 
-    std::map<std::string, int, LessNoCase> names { { "Image", 1 } };
+    std::map<std::string, int, LessNoCase> names{ { "Image", 1 } };
     EXPECT_EQ(names.count("IMAGE"), 1u);
 }
 

@@ -77,7 +77,7 @@ public:
 
     std::vector<std::string>* m_Log;
     std::string m_Name;
-    Engine::Color m_FillColor { 255, 0, 0, 255 };
+    Engine::Color m_FillColor{ 255, 0, 0, 255 };
     std::function<void()> m_OnUpdate;
 };
 

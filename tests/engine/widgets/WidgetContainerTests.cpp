@@ -47,7 +47,7 @@ protected:
     }
 
     std::vector<std::string> m_Log;
-    WidgetManager m_Manager { nullptr };
+    WidgetManager m_Manager{ nullptr };
     std::vector<std::unique_ptr<LogWidget>> m_Widgets;
 };
 
@@ -60,23 +60,23 @@ TEST_F(WidgetTreeTest, ChildrenStaySortedByZOrderAndTheLaterOfEqualOnesLiesInFro
     m_Manager.AddWidget(Make("b", 0, 0, 10, 10, 0));
     m_Manager.AddWidget(Make("low", 0, 0, 10, 10, -1));
     m_Manager.AddWidget(m_Widgets[0].get()); // already a child: nothing happens
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "a", "b", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "a", "b", "high" }));
 
     // Behind every child of its own z-order, never behind a lower one.
     m_Manager.BringToBack(m_Widgets[2].get());
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "b", "a", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "b", "a", "high" }));
     m_Manager.BringToFront(m_Widgets[2].get());
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "a", "b", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "a", "b", "high" }));
     m_Manager.PutBehind(m_Widgets[2].get(), m_Widgets[0].get());
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "b", "a", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "b", "a", "high" }));
     m_Manager.PutInFront(m_Widgets[2].get(), m_Widgets[0].get());
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "a", "b", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "a", "b", "high" }));
     // A reference that is not a child, or a wish against the z-order, lands at the nearest sorted place.
     m_Manager.PutInFront(m_Widgets[3].get(), m_Widgets[1].get());
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "a", "b", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "a", "b", "high" }));
     LogWidget outsider(nullptr, "outsider");
     m_Manager.PutBehind(m_Widgets[0].get(), &outsider);
-    EXPECT_EQ(Order(m_Manager), (Names { "low", "b", "a", "high" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "low", "b", "a", "high" }));
 }
 
 TEST_F(WidgetTreeTest, TheUpdatePassNeitherSkipsNorRepeatsWhenChildrenChangeUnderIt)
@@ -87,13 +87,13 @@ TEST_F(WidgetTreeTest, TheUpdatePassNeitherSkipsNorRepeatsWhenChildrenChangeUnde
     LogWidget* d = Make("d", 0, 0, 10, 10);
     for (LogWidget* w : { a, b, c, d })
         m_Manager.AddWidget(w);
-    a->m_OnUpdate = [&] { m_Manager.RemoveWidget(a); };        // removes itself
-    b->m_OnUpdate = [&] { m_Manager.BringToFront(b); };        // reached again later
-    c->m_OnUpdate = [&] { m_Manager.RemoveWidget(d); };        // removes the next one
+    a->m_OnUpdate = [&] { m_Manager.RemoveWidget(a); }; // removes itself
+    b->m_OnUpdate = [&] { m_Manager.BringToFront(b); }; // reached again later
+    c->m_OnUpdate = [&] { m_Manager.RemoveWidget(d); }; // removes the next one
     m_Log.clear();
     m_Manager.UpdateFrame();
-    EXPECT_EQ(m_Log, (Names { "a Update", "b Update", "c Update" }));
-    EXPECT_EQ(Order(m_Manager), (Names { "c", "b" }));
+    EXPECT_EQ(m_Log, (Names{ "a Update", "b Update", "c Update" }));
+    EXPECT_EQ(Order(m_Manager), (Names{ "c", "b" }));
 }
 
 TEST_F(WidgetTreeTest, AWidgetWithoutTheUpdateFlagAndItsChildrenAreNotUpdated)
@@ -109,7 +109,7 @@ TEST_F(WidgetTreeTest, AWidgetWithoutTheUpdateFlagAndItsChildrenAreNotUpdated)
     CleanAll();
     m_Log.clear();
     m_Manager.UpdateFrame();
-    EXPECT_EQ(m_Log, (Names { "marked Update" }));
+    EXPECT_EQ(m_Log, (Names{ "marked Update" }));
     EXPECT_TRUE(marked->m_Dirty);
     EXPECT_FALSE(parent->m_Dirty);
 }
@@ -135,10 +135,10 @@ TEST_F(WidgetTreeTest, DirtyMarkingGoesUpToTheTopLevelWidgetWhichIsRedrawnWhole)
     CleanAll();
 
     inner->MarkDirty();
-    EXPECT_EQ(Dirty(), (Names { "panel", "inner" }));
+    EXPECT_EQ(Dirty(), (Names{ "panel", "inner" }));
     m_Log.clear();
     EXPECT_TRUE(m_Manager.DrawScreen());
-    EXPECT_EQ(m_Log, (Names { "panel Draw", "inner Draw", "sibling Draw" }));
+    EXPECT_EQ(m_Log, (Names{ "panel Draw", "inner Draw", "sibling Draw" }));
     EXPECT_FALSE(panel->m_Dirty);
     // Each at its absolute place.
     EXPECT_EQ(screen.GetBits()[12 * 100 + 12], 0xFFFF0000u);
@@ -164,11 +164,11 @@ TEST_F(WidgetTreeTest, ATranslucentWidgetRedrawsWhatLiesBehindItDownToAWidgetTha
 
     glass->MarkDirty();
     // Behind: the see-through one and the covering one, not what the cover hides; in front: what overlaps.
-    EXPECT_EQ(Dirty(), (Names { "cover", "seeThrough", "glass", "front" }));
+    EXPECT_EQ(Dirty(), (Names{ "cover", "seeThrough", "glass", "front" }));
 
     CleanAll();
     cover->MarkDirty();
-    EXPECT_EQ(Dirty(), (Names { "cover", "seeThrough", "glass", "front" }));
+    EXPECT_EQ(Dirty(), (Names{ "cover", "seeThrough", "glass", "front" }));
 }
 
 TEST_F(WidgetTreeTest, HidingAWidgetRedrawsWhatLayUnderItShowingItOnlyItself)
@@ -180,10 +180,10 @@ TEST_F(WidgetTreeTest, HidingAWidgetRedrawsWhatLayUnderItShowingItOnlyItself)
         m_Manager.AddWidget(w);
     CleanAll();
     item->SetVisible(false);
-    EXPECT_EQ(Dirty(), (Names { "back", "item" }));
+    EXPECT_EQ(Dirty(), (Names{ "back", "item" }));
     CleanAll();
     item->SetVisible(true);
-    EXPECT_EQ(Dirty(), (Names { "item" }));
+    EXPECT_EQ(Dirty(), (Names{ "item" }));
 
     // Rectangles that only touch do not intersect.
     EXPECT_FALSE(item->Intersects(touching));
@@ -200,7 +200,7 @@ TEST_F(WidgetTreeTest, MovingAWidgetRedrawsWhatItLeftUncovered)
     CleanAll();
     // The old place is redrawn; at the new one the mover lies in front of what it covers.
     mover->Move(55, 5);
-    EXPECT_EQ(Dirty(), (Names { "left", "mover" }));
+    EXPECT_EQ(Dirty(), (Names{ "left", "mover" }));
     CleanAll();
     mover->Move(55, 5);
     EXPECT_TRUE(Dirty().empty());

@@ -30,7 +30,7 @@ protected:
     }
 
     std::vector<std::string> m_Log;
-    WidgetManager m_Manager { nullptr };
+    WidgetManager m_Manager{ nullptr };
     std::vector<std::unique_ptr<LogWidget>> m_Widgets;
 };
 
@@ -43,7 +43,7 @@ TEST_F(WidgetManagerTest, TheWidgetUnderTheMouseGetsEnterMovesAndLeave)
     m_Manager.MouseMove(16, 12);
     m_Manager.MouseMove(55, 15);
     m_Manager.MouseMove(100, 100);
-    EXPECT_EQ(Take(), (Names { "a Enter", "a Move 5,2", "a Move 6,2", "a Leave", "b Enter", "b Move 5,5", "b Leave" }));
+    EXPECT_EQ(Take(), (Names{ "a Enter", "a Move 5,2", "a Move 6,2", "a Leave", "b Enter", "b Move 5,5", "b Leave" }));
     EXPECT_FALSE(a->m_IsOver);
     EXPECT_FALSE(b->m_IsOver);
 
@@ -51,9 +51,9 @@ TEST_F(WidgetManagerTest, TheWidgetUnderTheMouseGetsEnterMovesAndLeave)
     m_Manager.MouseMove(120, 120);
     Take();
     Add("late", 110, 110, 20, 20);
-    EXPECT_EQ(Take(), (Names { "late Enter", "late Move 10,10" }));
+    EXPECT_EQ(Take(), (Names{ "late Enter", "late Move 10,10" }));
     m_Manager.MouseExit(0, 0);
-    EXPECT_EQ(Take(), (Names { "late Leave" }));
+    EXPECT_EQ(Take(), (Names{ "late Leave" }));
 }
 
 TEST_F(WidgetManagerTest, ClickCodesBecomeButtonsAndClickCounts)
@@ -64,14 +64,14 @@ TEST_F(WidgetManagerTest, ClickCodesBecomeButtonsAndClickCounts)
         char const* m_Down;
         char const* m_Up;
     };
-    for (Case const& c : { Case { 1, "w Down 5,5 0 1", "w Up 5,5 0 1" }, Case { 2, "w Down 5,5 0 2", "w Up 5,5 0 2" },
-             Case { -1, "w Down 5,5 1 1", "w Up 5,5 1 1" }, Case { -2, "w Down 5,5 1 2", "w Up 5,5 1 2" },
-             Case { 3, "w Down 5,5 2 1", "w Up 5,5 2 1" } }) {
+    for (Case const& c : { Case{ 1, "w Down 5,5 0 1", "w Up 5,5 0 1" }, Case{ 2, "w Down 5,5 0 2", "w Up 5,5 0 2" },
+             Case{ -1, "w Down 5,5 1 1", "w Up 5,5 1 1" }, Case{ -2, "w Down 5,5 1 2", "w Up 5,5 1 2" },
+             Case{ 3, "w Down 5,5 2 1", "w Up 5,5 2 1" } }) {
         m_Manager.MouseMove(5, 5);
         Take();
         m_Manager.MouseDown(5, 5, c.m_Code);
         m_Manager.MouseUp(5, 5, c.m_Code);
-        EXPECT_EQ(Take(), (Names { c.m_Down, c.m_Up })) << c.m_Code;
+        EXPECT_EQ(Take(), (Names{ c.m_Down, c.m_Up })) << c.m_Code;
     }
 }
 
@@ -85,19 +85,19 @@ TEST_F(WidgetManagerTest, APressedWidgetKeepsTheMouseUntilTheLastButtonIsUp)
     // Dragged out: hover is lost, the drag follows outside the rectangle.
     m_Manager.MouseMove(105, 5);
     m_Manager.MouseMove(2, 2);
-    EXPECT_EQ(Take(), (Names { "button Drag 95,-5", "button Leave", "button Drag -8,-8" }));
+    EXPECT_EQ(Take(), (Names{ "button Drag 95,-5", "button Leave", "button Drag -8,-8" }));
     EXPECT_TRUE(button->m_IsDown);
     // Back over it: hover returns. The right button goes to the same widget.
     m_Manager.MouseMove(20, 20);
     m_Manager.MouseDown(20, 20, -1);
-    EXPECT_EQ(Take(), (Names { "button Drag 10,10", "button Enter", "button Down 10,10 1 1" }));
+    EXPECT_EQ(Take(), (Names{ "button Drag 10,10", "button Enter", "button Down 10,10 1 1" }));
     m_Manager.MouseUp(20, 20, 1);
     EXPECT_EQ(m_Manager.m_LastDownWidget, button);
     EXPECT_FALSE(m_Manager.IsLeftButtonDown());
     m_Manager.MouseUp(105, 15, -1);
     EXPECT_EQ(m_Manager.m_LastDownWidget, nullptr);
-    EXPECT_EQ(Take(), (Names { "button Up 10,10 0 1", "button Up 95,5 1 1", "button Leave", "other Enter",
-                          "other Move 5,5" }));
+    EXPECT_EQ(Take(),
+        (Names{ "button Up 10,10 0 1", "button Up 95,5 1 1", "button Leave", "other Enter", "other Move 5,5" }));
 }
 
 TEST_F(WidgetManagerTest, DisabledWidgetsGetNoMouseButHoverReturnsWhenEnabled)
@@ -107,12 +107,12 @@ TEST_F(WidgetManagerTest, DisabledWidgetsGetNoMouseButHoverReturnsWhenEnabled)
     Take();
     w->SetDisabled(true);
     m_Manager.MouseDown(6, 6, 1);
-    EXPECT_EQ(Take(), (Names { "w Leave" }));
+    EXPECT_EQ(Take(), (Names{ "w Leave" }));
     EXPECT_EQ(m_Manager.m_DownButtons, 1);
     EXPECT_EQ(m_Manager.m_LastDownWidget, nullptr);
     m_Manager.MouseUp(6, 6, 1);
     w->SetDisabled(false);
-    EXPECT_EQ(Take(), (Names { "w Enter", "w Move 6,6" }));
+    EXPECT_EQ(Take(), (Names{ "w Enter", "w Move 6,6" }));
 }
 
 TEST_F(WidgetManagerTest, ARemovedWidgetDropsFocusHoverAndItsPressedButtons)
@@ -124,7 +124,7 @@ TEST_F(WidgetManagerTest, ARemovedWidgetDropsFocusHoverAndItsPressedButtons)
     EXPECT_EQ(m_Manager.m_FocusWidget, w);
     Take();
     m_Manager.RemoveWidget(w);
-    EXPECT_EQ(Take(), (Names { "w Leave", "w Up 5,5 0 1", "w LostFocus" }));
+    EXPECT_EQ(Take(), (Names{ "w Leave", "w Up 5,5 0 1", "w LostFocus" }));
     EXPECT_EQ(m_Manager.m_FocusWidget, nullptr);
     EXPECT_EQ(m_Manager.m_OverWidget, nullptr);
     EXPECT_EQ(m_Manager.m_LastDownWidget, nullptr);
@@ -146,19 +146,19 @@ TEST_F(WidgetManagerTest, KeysGoToTheFocusAndTabMovesItAlongTheNeighbours)
     m_Manager.KeyDown(9);
     m_Manager.KeyUp(16);
     EXPECT_EQ(m_Manager.m_FocusWidget, first);
-    EXPECT_EQ(Take(), (Names { "first GotFocus", "first KeyDown 9", "first LostFocus", "second GotFocus",
-                          "second Char x", "second KeyDown 16", "second KeyDown 9", "second LostFocus",
-                          "first GotFocus", "first KeyUp 16" }));
+    EXPECT_EQ(Take(),
+        (Names{ "first GotFocus", "first KeyDown 9", "first LostFocus", "second GotFocus", "second Char x",
+            "second KeyDown 16", "second KeyDown 9", "second LostFocus", "first GotFocus", "first KeyUp 16" }));
 
     // Ctrl+Tab is swallowed on the way up and typed into the default tab widget.
     m_Manager.KeyDown(17);
     m_Manager.KeyUp(9);
     m_Manager.KeyChar(9);
     m_Manager.KeyUp(17);
-    EXPECT_EQ(Take(), (Names { "first KeyDown 17", "defaultTab Char \t", "first KeyUp 17" }));
+    EXPECT_EQ(Take(), (Names{ "first KeyDown 17", "defaultTab Char \t", "first KeyUp 17" }));
     // Codes the key table has no room for still reach the focus.
     m_Manager.KeyDown(300);
-    EXPECT_EQ(Take(), (Names { "first KeyDown 300" }));
+    EXPECT_EQ(Take(), (Names{ "first KeyDown 300" }));
 }
 
 TEST_F(WidgetManagerTest, LosingTheApplicationFocusReleasesHeldKeysAndKeepsTheFocusWidget)
@@ -168,14 +168,14 @@ TEST_F(WidgetManagerTest, LosingTheApplicationFocusReleasesHeldKeysAndKeepsTheFo
     m_Manager.KeyDown('A');
     Take();
     m_Manager.LostFocus();
-    EXPECT_EQ(Take(), (Names { "w KeyUp 65", "w LostFocus" }));
+    EXPECT_EQ(Take(), (Names{ "w KeyUp 65", "w LostFocus" }));
     EXPECT_FALSE(m_Manager.m_KeyDown['A']);
     EXPECT_EQ(m_Manager.m_FocusWidget, w);
     // A new focus while the application is away is only taken on its return.
     LogWidget* other = Add("other", 20, 0, 10, 10);
     m_Manager.SetFocus(other);
     m_Manager.GotFocus();
-    EXPECT_EQ(Take(), (Names { "w LostFocus", "other GotFocus" }));
+    EXPECT_EQ(Take(), (Names{ "w LostFocus", "other GotFocus" }));
 }
 
 TEST_F(WidgetManagerTest, WidgetsBehindAModalOneGetNoMouseAndNoFocusButKeepUpdatingAndDrawing)
@@ -190,7 +190,7 @@ TEST_F(WidgetManagerTest, WidgetsBehindAModalOneGetNoMouseAndNoFocusButKeepUpdat
     m_Manager.MouseMove(5, 5);
     Take();
     m_Manager.AddBaseModal(dialog);
-    EXPECT_EQ(Take(), (Names { "back Leave", "back LostFocus" }));
+    EXPECT_EQ(Take(), (Names{ "back Leave", "back LostFocus" }));
 
     m_Manager.MouseMove(6, 6);
     m_Manager.MouseDown(6, 6, 1);
@@ -198,17 +198,18 @@ TEST_F(WidgetManagerTest, WidgetsBehindAModalOneGetNoMouseAndNoFocusButKeepUpdat
     m_Manager.MouseMove(5, 105);
     m_Manager.MouseDown(5, 105, 1);
     m_Manager.MouseUp(5, 105, 1);
-    EXPECT_EQ(Take(), (Names { "front Enter", "front Move 5,5", "front Down 5,5 0 1", "front Up 5,5 0 1" }));
+    EXPECT_EQ(Take(), (Names{ "front Enter", "front Move 5,5", "front Down 5,5 0 1", "front Up 5,5 0 1" }));
 
     m_Manager.UpdateFrame();
     m_Manager.MarkAllDirty();
     m_Manager.DrawScreen();
-    EXPECT_EQ(Take(), (Names { "back Update", "dialog Update", "front Update", "back Draw", "dialog Draw", "front Draw" }));
+    EXPECT_EQ(
+        Take(), (Names{ "back Update", "dialog Update", "front Update", "back Draw", "dialog Draw", "front Draw" }));
 
     m_Manager.RemoveBaseModal(dialog);
     EXPECT_EQ(m_Manager.m_FocusWidget, back);
     m_Manager.MouseMove(5, 5);
-    EXPECT_EQ(Take(), (Names { "back GotFocus", "front Leave", "back Enter", "back Move 5,5" }));
+    EXPECT_EQ(Take(), (Names{ "back GotFocus", "front Leave", "back Enter", "back Move 5,5" }));
 }
 
 TEST_F(WidgetManagerTest, RemovingAnOlderModalWidgetWaitsForTheNewerOneThenBothUnwind)
@@ -246,7 +247,7 @@ TEST_F(WidgetManagerTest, TheWheelGoesToTheFocusNotToTheWidgetUnderTheMouse)
     m_Manager.MouseMove(5, 5);
     Take();
     m_Manager.MouseWheel(-2);
-    EXPECT_EQ(Take(), (Names { "focus Wheel -2" }));
+    EXPECT_EQ(Take(), (Names{ "focus Wheel -2" }));
     EXPECT_TRUE(under->m_IsOver);
 }
 
@@ -274,7 +275,7 @@ TEST_F(WidgetManagerTest, OverlaysOfALowerPriorityAreDrawnBeforeWidgetsOfAHigher
     m_Manager.AddWidget(&last);
     Take();
     m_Manager.DrawScreen();
-    EXPECT_EQ(Take(), (Names { "first Draw", "first Overlay 1", "high Draw", "last Draw", "last Overlay 5" }));
+    EXPECT_EQ(Take(), (Names{ "first Draw", "first Overlay 1", "high Draw", "last Draw", "last Overlay 5" }));
     m_Manager.RemoveWidget(&first);
     m_Manager.RemoveWidget(&last);
 }

@@ -17,8 +17,8 @@ TEST(WidgetTextTest, DigitCounts)
         int m_Number;
         int m_Digits;
     };
-    for (Case const& c : { Case { 0, 1 }, Case { -5, 1 }, Case { 9, 1 }, Case { 10, 2 }, Case { 99, 2 },
-             Case { 100, 3 }, Case { 999999999, 9 }, Case { 1000000000, 10 }, Case { INT_MAX, 10 } })
+    for (Case const& c : { Case{ 0, 1 }, Case{ -5, 1 }, Case{ 9, 1 }, Case{ 10, 2 }, Case{ 99, 2 }, Case{ 100, 3 },
+             Case{ 999999999, 9 }, Case{ 1000000000, 10 }, Case{ INT_MAX, 10 } })
         EXPECT_EQ(widget.GetNumDigits(c.m_Number), c.m_Digits) << c.m_Number;
 }
 
@@ -88,8 +88,8 @@ protected:
         return (pixel >> 24) == 0 ? -1 : (red + 10) / 20 - 1;
     }
 
-    MemoryImage m_Strip { nullptr };
-    MemoryImage m_Target { nullptr };
+    MemoryImage m_Strip{ nullptr };
+    MemoryImage m_Target{ nullptr };
     Widget m_Widget;
 };
 

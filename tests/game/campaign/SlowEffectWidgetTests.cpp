@@ -84,16 +84,16 @@ TEST_F(SlowEffect, FreezesFromTheCornersAndMeltsBackToFinished)
     EXPECT_EQ(overlay.m_State, CSlowEffectWidget::STATE_FREEZING);
     overlay.UpdateF(10.0f);
     EXPECT_EQ(overlay.m_State, CSlowEffectWidget::STATE_IDLE);
-    EXPECT_EQ(Alphas(overlay), std::set<int>{200});
+    EXPECT_EQ(Alphas(overlay), std::set<int>{ 200 });
 
     overlay.StartMelt();
     EXPECT_FLOAT_EQ(overlay.m_Timer, 600.0f);
     overlay.UpdateF(1.0f);
-    EXPECT_EQ(Alphas(overlay), std::set<int>{200}) << "the melt starts from the picture the freeze left";
+    EXPECT_EQ(Alphas(overlay), std::set<int>{ 200 }) << "the melt starts from the picture the freeze left";
     overlay.UpdateF(59.0f);
     EXPECT_TRUE(overlay.m_Finished);
     EXPECT_EQ(overlay.m_State, CSlowEffectWidget::STATE_IDLE);
-    EXPECT_EQ(Alphas(overlay), std::set<int>{0});
+    EXPECT_EQ(Alphas(overlay), std::set<int>{ 0 });
 }
 
 TEST_F(SlowEffect, StepsLimitTheAlphas)
@@ -107,7 +107,7 @@ TEST_F(SlowEffect, StepsLimitTheAlphas)
         std::set<int> const alphas = Alphas(overlay);
         seen.insert(alphas.begin(), alphas.end());
     }
-    EXPECT_EQ(seen, (std::set<int>{0, 50, 100, 150, 200}));
+    EXPECT_EQ(seen, (std::set<int>{ 0, 50, 100, 150, 200 }));
 }
 
 TEST_F(SlowEffect, WithoutIceTheChangeStillHappens)

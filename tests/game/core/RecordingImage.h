@@ -25,27 +25,27 @@ public:
 
     void Blt(Engine::Image*, int x, int y, Engine::Rect const& source, Engine::Color const& color, int) override
     {
-        m_Calls.push_back({"blt", Engine::Rect(x, y, source.m_Width, source.m_Height), source, color});
+        m_Calls.push_back({ "blt", Engine::Rect(x, y, source.m_Width, source.m_Height), source, color });
     }
     void BltF(Engine::Image*, float x, float y, Engine::Rect const& source, Engine::Rect const&,
         Engine::Color const& color, int) override
     {
-        m_Calls.push_back({"bltf", Engine::Rect(int(x), int(y), source.m_Width, source.m_Height), source, color});
+        m_Calls.push_back({ "bltf", Engine::Rect(int(x), int(y), source.m_Width, source.m_Height), source, color });
     }
-    void StretchBlt(Engine::Image*, Engine::Rect const& destination, Engine::Rect const& source,
-        Engine::Rect const&, Engine::Color const& color, int, bool) override
+    void StretchBlt(Engine::Image*, Engine::Rect const& destination, Engine::Rect const& source, Engine::Rect const&,
+        Engine::Color const& color, int, bool) override
     {
-        m_Calls.push_back({"stretch", destination, source, color});
+        m_Calls.push_back({ "stretch", destination, source, color });
     }
     void StretchBltMirror(Engine::Image*, Engine::Rect const& destination, Engine::Rect const& source,
         Engine::Rect const&, Engine::Color const& color, int, bool) override
     {
-        m_Calls.push_back({"mirror", destination, source, color});
+        m_Calls.push_back({ "mirror", destination, source, color });
     }
     void BltRotated(Engine::Image*, float x, float y, Engine::Rect const& source, Engine::Rect const&,
         Engine::Color const& color, int, double, float, float) override
     {
-        m_Calls.push_back({"rotated", Engine::Rect(int(x), int(y), 0, 0), source, color});
+        m_Calls.push_back({ "rotated", Engine::Rect(int(x), int(y), 0, 0), source, color });
     }
 
     std::vector<Call> m_Calls;

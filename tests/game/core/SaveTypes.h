@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/save/SaveLists.h"
-#include "game/core/save/SaveObject.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/save/SaveLists.h"
+#include "game/core/save/SaveObject.h"
 
 namespace savetest {
 
@@ -61,12 +61,12 @@ public:
     int32_t GetTypeId() const override { return kTypeId; }
     static void DeclareReader(kelvo::CXmlDataReader& reader)
     {
-        for (char const* column : {"name", "score", "levels"})
+        for (char const* column : { "name", "score", "levels" })
             reader.DefineColumn("record", column, "");
     }
     static void DeclareWriter(kelvo::CXmlDataWriter& writer)
     {
-        for (char const* attribute : {"name", "score", "levels"})
+        for (char const* attribute : { "name", "score", "levels" })
             writer.DefineAttribute("record", attribute);
     }
 
@@ -124,8 +124,8 @@ inline void RegisterSaveTypes()
 {
     static bool const registered = [] {
         kelvo::save::RegisterType(CGameRoot::kTypeId, nullptr, &CGameRoot::DeclareReader, &CGameRoot::DeclareWriter);
-        kelvo::save::RegisterType(CMapScreen::kTypeId, &CMapScreen::Create, &CMapScreen::DeclareReader,
-                                  &CMapScreen::DeclareWriter);
+        kelvo::save::RegisterType(
+            CMapScreen::kTypeId, &CMapScreen::Create, &CMapScreen::DeclareReader, &CMapScreen::DeclareWriter);
         kelvo::save::RegisterType(CRecord::kTypeId, nullptr, &CRecord::DeclareReader, &CRecord::DeclareWriter);
         return true;
     }();

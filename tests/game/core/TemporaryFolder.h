@@ -15,8 +15,8 @@ public:
     TemporaryFolder()
     {
         auto const* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_Path = std::filesystem::temp_directory_path() /
-                 ("coredata-" + std::string(test ? test->name() : "test") + "-" + std::to_string(std::random_device{}()));
+        m_Path = std::filesystem::temp_directory_path()
+            / ("coredata-" + std::string(test ? test->name() : "test") + "-" + std::to_string(std::random_device{}()));
         std::filesystem::remove_all(m_Path);
         std::filesystem::create_directories(m_Path);
     }

@@ -52,7 +52,8 @@ protected:
     // Loads what was added.
     void Load()
     {
-        Write("resources.xml", "<ResourceManifest>\n<Resources id=\"Test\">\n" + m_Manifest + "</Resources>\n</ResourceManifest>\n");
+        Write("resources.xml",
+            "<ResourceManifest>\n<Resources id=\"Test\">\n" + m_Manifest + "</Resources>\n</ResourceManifest>\n");
         Write("constants.xml", "<data>\n" + m_Constants + "</data>\n");
         Engine::ResourceManager& resources = *m_App.m_ResourceManager;
         ASSERT_TRUE(resources.ParseResourcesFile("resources.xml")) << resources.GetErrorText();

@@ -21,14 +21,13 @@ void CKelvoLua::RegisterBindings(lua_State* state)
     using Engine::Color;
     using Engine::Vector2;
     using IntRect = Engine::TRect<int>;
-    luabind::module(state)[
-        luabind::class_<IntRect>("rect")
-            .def(luabind::constructor<>())
-            .def(luabind::constructor<int, int, int, int>())
-            .def_readwrite("x", &IntRect::m_X)
-            .def_readwrite("y", &IntRect::m_Y)
-            .def_readwrite("width", &IntRect::m_Width)
-            .def_readwrite("height", &IntRect::m_Height),
+    luabind::module(state)[luabind::class_<IntRect>("rect")
+                               .def(luabind::constructor<>())
+                               .def(luabind::constructor<int, int, int, int>())
+                               .def_readwrite("x", &IntRect::m_X)
+                               .def_readwrite("y", &IntRect::m_Y)
+                               .def_readwrite("width", &IntRect::m_Width)
+                               .def_readwrite("height", &IntRect::m_Height),
         luabind::class_<Color>("color")
             .def(luabind::constructor<>())
             .def(luabind::constructor<int32_t, int32_t, int32_t, int32_t>())
@@ -40,8 +39,7 @@ void CKelvoLua::RegisterBindings(lua_State* state)
             .def(luabind::constructor<>())
             .def(luabind::constructor<float, float>())
             .def_readwrite("x", &Vector2::m_X)
-            .def_readwrite("y", &Vector2::m_Y)
-    ];
+            .def_readwrite("y", &Vector2::m_Y)];
 }
 
 }

@@ -127,21 +127,11 @@ CScriptArg::CScriptArg(Engine::Vector2 const& value)
 void CScriptArg::Push(lua_State* state) const
 {
     switch (m_Kind) {
-    case Kind::Integer:
-        lua_pushnumber(state, m_Integer);
-        break;
-    case Kind::Float:
-        lua_pushnumber(state, m_Float);
-        break;
-    case Kind::Boolean:
-        lua_pushboolean(state, m_Boolean);
-        break;
-    case Kind::Text:
-        lua_pushlstring(state, m_Text.data(), m_Text.size());
-        break;
-    case Kind::Vector:
-        luabind::object(state, m_Vector).push(state);
-        break;
+    case Kind::Integer: lua_pushnumber(state, m_Integer); break;
+    case Kind::Float: lua_pushnumber(state, m_Float); break;
+    case Kind::Boolean: lua_pushboolean(state, m_Boolean); break;
+    case Kind::Text: lua_pushlstring(state, m_Text.data(), m_Text.size()); break;
+    case Kind::Vector: luabind::object(state, m_Vector).push(state); break;
     case Kind::Object:
         if (m_Object)
             m_Pusher(state, m_Object);
@@ -156,8 +146,7 @@ CLua::CLua(std::string const& scriptName, std::string const& functionName)
     , m_ScriptName(scriptName)
 {
     static std::once_flag handlerInstalled;
-    std::call_once(handlerInstalled,
-        [] { luabind::register_exception_handler<kelvo::CDataError>(&KeepFatalError); });
+    std::call_once(handlerInstalled, [] { luabind::register_exception_handler<kelvo::CDataError>(&KeepFatalError); });
 
     m_State = luaL_newstate();
     if (!m_State)

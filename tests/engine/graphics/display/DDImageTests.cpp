@@ -15,7 +15,7 @@ class DDImageTest : public ::testing::TestWithParam<TestMode> {
 protected:
     static void SetUpTestSuite() { UseOffscreenVideo(); }
 
-    TestDisplay m_Test { 64, 48, GetParam() };
+    TestDisplay m_Test{ 64, 48, GetParam() };
 
     bool Sixteen() const { return GetParam() == TestMode::FullScreen565 || GetParam() == TestMode::FullScreen555; }
 
@@ -29,10 +29,10 @@ TEST_P(DDImageTest, DisplaySetsUpAndGivesItsFormat)
     switch (GetParam()) {
     case TestMode::FullScreen565:
         EXPECT_EQ(display.m_RGBBits, 16u);
-        EXPECT_EQ((std::vector<uint32_t> { display.m_RedShift, display.m_GreenShift, display.m_BlueShift }),
-            (std::vector<uint32_t> { 11, 5, 0 }));
-        EXPECT_EQ((std::vector<uint32_t> { display.m_RedBits, display.m_GreenBits, display.m_BlueBits }),
-            (std::vector<uint32_t> { 5, 6, 5 }));
+        EXPECT_EQ((std::vector<uint32_t>{ display.m_RedShift, display.m_GreenShift, display.m_BlueShift }),
+            (std::vector<uint32_t>{ 11, 5, 0 }));
+        EXPECT_EQ((std::vector<uint32_t>{ display.m_RedBits, display.m_GreenBits, display.m_BlueBits }),
+            (std::vector<uint32_t>{ 5, 6, 5 }));
         EXPECT_EQ(display.m_RedAddTable[40], 31u);
         EXPECT_EQ(display.m_GreenAddTable[126], 63u);
         break;
@@ -71,8 +71,8 @@ TEST_P(DDImageTest, OpaqueImageGetsNoKeyAndConvertsByTruncation)
     uint32_t key = 0;
     EXPECT_FALSE(image->m_Surface->GetColorKey(key));
     uint32_t expected = GetParam() == TestMode::FullScreen565 ? (31u << 11 | 34u << 5 | 8u)
-        : GetParam() == TestMode::FullScreen555                ? (31u << 10 | 17u << 5 | 8u)
-                                                               : 0xFF8844u;
+        : GetParam() == TestMode::FullScreen555               ? (31u << 10 | 17u << 5 | 8u)
+                                                              : 0xFF8844u;
     EXPECT_EQ(Pixel(*image, 2, 3) & (Sixteen() ? 0xFFFFu : 0xFFFFFFu), expected);
     // The memory pixels stay next to the surface.
     EXPECT_NE(image->m_Bits, nullptr);
@@ -136,7 +136,8 @@ TEST_P(DDImageTest, MarkBitsChangedDropsTheSurfaceWithoutCopyingBack)
     image->MarkBitsChanged();
     EXPECT_TRUE(old.expired());
     ASSERT_NE(image->GetSurface(), nullptr);
-    EXPECT_EQ(Pixel(*image, 0, 0) & 0xFFFF, Sixteen() ? (GetParam() == TestMode::FullScreen565 ? 0x07E0u : 0x03E0u) : 0xFF00u);
+    EXPECT_EQ(Pixel(*image, 0, 0) & 0xFFFF,
+        Sixteen() ? (GetParam() == TestMode::FullScreen565 ? 0x07E0u : 0x03E0u) : 0xFF00u);
 }
 
 TEST_P(DDImageTest, ReleasingAnOnlyCopyCopiesItBack)

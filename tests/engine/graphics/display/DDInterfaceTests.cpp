@@ -37,7 +37,7 @@ TEST_F(DisplayTest, ImagesWithAlphaDrawOnTheirMemoryPixels)
     EXPECT_EQ(image->m_Bits[12], 0xFF0000FEu) << "the memory image's blend";
     // Coverage spans only ever draw on a surface, which this image cannot have.
     uint8_t coverage[4] = { 255, 255, 255, 255 };
-    Span span { 2, 0, 4 };
+    Span span{ 2, 0, 4 };
     image->FillSpansWithCoverage(&span, 1, Color(0, 255, 0), DRAWMODE_NORMAL, coverage, 0, 2, 4, 1);
     ASSERT_NE(image->m_Bits, nullptr);
     EXPECT_EQ(image->m_Bits[8], 0xFF000000u);
@@ -139,7 +139,7 @@ protected:
     uint32_t Screen(int x, int y) { return SurfacePixel(*m_Test.Display().m_PrimarySurface, x, y); }
     uint32_t Background(int x, int y) { return m_BackgroundCopy[y * 128 + x] & 0xFFFFFF; }
 
-    TestDisplay m_Test { 128, 96, TestMode::Windowed8888 };
+    TestDisplay m_Test{ 128, 96, TestMode::Windowed8888 };
     ARGB* m_Background = nullptr;
     std::vector<uint32_t> m_BackgroundCopy;
     std::unique_ptr<DDImage> m_Cursor;

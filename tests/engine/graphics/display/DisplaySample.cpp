@@ -27,7 +27,9 @@ int main(int argc, char** argv)
         std::string option = argv[i];
         std::string value = argv[i + 1];
         if (option == "--mode")
-            mode = value == "565" ? TestMode::FullScreen565 : value == "555" ? TestMode::FullScreen555 : TestMode::Windowed8888;
+            mode = value == "565" ? TestMode::FullScreen565
+                : value == "555"  ? TestMode::FullScreen555
+                                  : TestMode::Windowed8888;
         else if (option == "--seconds")
             seconds = std::atoi(value.c_str());
         else if (option == "--write")
@@ -50,8 +52,7 @@ int main(int argc, char** argv)
     uint32_t end = plat::GetTickCount() + static_cast<uint32_t>(seconds) * 1000;
     while (static_cast<int32_t>(end - plat::GetTickCount()) > 0) {
         plat::Message message;
-        while (plat::PeekMessage(message)) {
-        }
+        while (plat::PeekMessage(message)) { }
         test.Display().Redraw();
         plat::Sleep(20);
     }

@@ -39,10 +39,10 @@ public:
 
 private:
     std::unique_ptr<DDImage> m_Background;
-    std::unique_ptr<DDImage> m_Ball;      // soft-edged: partial alpha
-    std::unique_ptr<DDImage> m_Star;      // alpha 0 or 255 only: a colour key
-    std::unique_ptr<DDImage> m_Glow;      // for additive drawing
-    std::unique_ptr<DDImage> m_Crate;     // opaque, stretched
+    std::unique_ptr<DDImage> m_Ball; // soft-edged: partial alpha
+    std::unique_ptr<DDImage> m_Star; // alpha 0 or 255 only: a colour key
+    std::unique_ptr<DDImage> m_Glow; // for additive drawing
+    std::unique_ptr<DDImage> m_Crate; // opaque, stretched
     SampleFont m_Font;
 };
 

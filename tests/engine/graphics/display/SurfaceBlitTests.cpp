@@ -16,8 +16,8 @@ class SurfaceBlitTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseOffscreenVideo(); }
 
-    TestDisplay m_Test8888 { 320, 16, TestMode::Windowed8888 };
-    TestDisplay m_Test565 { 320, 16, TestMode::FullScreen565 };
+    TestDisplay m_Test8888{ 320, 16, TestMode::Windowed8888 };
+    TestDisplay m_Test565{ 320, 16, TestMode::FullScreen565 };
 
     uint32_t Pixel(TestDisplay& test, int x, int y) { return SurfacePixel(*test.Display().m_DrawSurface, x, y); }
     void Clear(TestDisplay& test, Color const& color = Color(0, 0, 0))
@@ -66,7 +66,7 @@ TEST_F(SurfaceBlitTest, GreyColoursTakeTheSpreadKernelOthersThePerChannelOne)
         uint32_t m_Red;
     } const cases[] = {
         { Color(100, 100, 100), 31 * 12 >> 5 }, // one multiplication by 100 >> 3 at 5-bit precision
-        { Color(100, 100, 99), 12 },            // (0xF800 × 100 >> 8) & 0xF800
+        { Color(100, 100, 99), 12 }, // (0xF800 × 100 >> 8) & 0xF800
     };
     for (auto const& test : cases) {
         Clear(m_Test565);

@@ -17,9 +17,9 @@ class SurfaceFillTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseOffscreenVideo(); }
 
-    TestDisplay m_Test8888 { 32, 32, TestMode::Windowed8888 };
-    TestDisplay m_Test565 { 32, 32, TestMode::FullScreen565 };
-    TestDisplay m_Test555 { 32, 32, TestMode::FullScreen555 };
+    TestDisplay m_Test8888{ 32, 32, TestMode::Windowed8888 };
+    TestDisplay m_Test565{ 32, 32, TestMode::FullScreen565 };
+    TestDisplay m_Test555{ 32, 32, TestMode::FullScreen555 };
 
     uint32_t Pixel(TestDisplay& test, int x, int y) { return SurfacePixel(*test.Display().m_DrawSurface, x, y); }
 };
@@ -37,7 +37,8 @@ TEST_F(SurfaceFillTest, FillsRoundAsEachDepthAlwaysHas)
         // Opaque white: +1 before the scale on 16-bit surfaces, none on 32-bit.
         { Color(255, 255, 255), DRAWMODE_NORMAL, 0, 0xFEFEFE, 0xFFFF, 0x7FFF },
         // White at alpha 128 over black.
-        { Color(255, 255, 255, 128), DRAWMODE_NORMAL, 0, 0x7F7F7F, 15u << 11 | 31u << 5 | 15u, 15u << 10 | 15u << 5 | 15u },
+        { Color(255, 255, 255, 128), DRAWMODE_NORMAL, 0, 0x7F7F7F, 15u << 11 | 31u << 5 | 15u,
+            15u << 10 | 15u << 5 | 15u },
         // Additive white saturates every channel; at alpha 0 nothing changes.
         { Color(255, 255, 255), DRAWMODE_ADDITIVE, 0x404040, 0xFFFFFF, 0xFFFF, 0x7FFF },
         { Color(255, 255, 255, 0), DRAWMODE_ADDITIVE, 0x000001, 0x000001, 0x0001, 0x0001 },
@@ -72,7 +73,7 @@ TEST_F(SurfaceFillTest, LineStepsOnePixelPerColumnWithinItsBox)
         for (int x = 0; x < 10; ++x)
             if (Pixel(m_Test8888, x, y) != 0)
                 drawn.emplace_back(x, y);
-    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>> { { 2, 3 }, { 3, 3 }, { 4, 4 }, { 5, 4 }, { 6, 5 } }));
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{ { 2, 3 }, { 3, 3 }, { 4, 4 }, { 5, 4 }, { 6, 5 } }));
     // The colour scaled with rounding: (c m + m / 2) >> 8.
     EXPECT_EQ(Pixel(m_Test8888, 2, 3), 0xFE0000u);
 
@@ -116,7 +117,7 @@ TEST_F(SurfaceFillTest, CoverageScalesTheColourAlpha)
         screen.FillRect(Rect(0, 0, 4, 1), Color(0, 0, 255), DRAWMODE_NORMAL);
         uint32_t blue = Pixel(*test, 0, 0);
         uint8_t coverage[4] = { 0, 255, 128, 0 };
-        Span span { 0, 0, 3 };
+        Span span{ 0, 0, 3 };
         screen.FillSpansWithCoverage(&span, 1, Color(255, 0, 0), DRAWMODE_NORMAL, coverage, 0, 0, 4, 1);
         EXPECT_EQ(Pixel(*test, 0, 0), blue) << "coverage 0 leaves the pixel";
         // Coverage 255 at alpha 255 gives a = 255: the old pixel keeps 1/256.

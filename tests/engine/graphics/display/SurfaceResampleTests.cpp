@@ -16,8 +16,8 @@ class SurfaceResampleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseOffscreenVideo(); }
 
-    TestDisplay m_Test { 48, 48, TestMode::FullScreen565 };
-    TestDisplay m_Test8888 { 48, 48, TestMode::Windowed8888 };
+    TestDisplay m_Test{ 48, 48, TestMode::FullScreen565 };
+    TestDisplay m_Test8888{ 48, 48, TestMode::Windowed8888 };
 
     uint32_t Pixel(int x, int y) { return SurfacePixel(*m_Test.Display().m_DrawSurface, x, y); }
     void Clear() { m_Test.Screen().FillRect(Rect(0, 0, 48, 48), Color(0, 0, 0), DRAWMODE_NORMAL); }
@@ -28,8 +28,8 @@ TEST_F(SurfaceResampleTest, RotationAtAngleZeroLeavesOutTheEdgeTexels)
     std::vector<uint32_t> white(6 * 4, 0xFFFFFFFF);
     auto source = m_Test.MakeImage(6, 4, white.data());
     Clear();
-    m_Test.Screen().BltRotated(source.get(), 10, 10, Rect(0, 0, 6, 4), Rect(0, 0, 48, 48), Color::White,
-        DRAWMODE_NORMAL, 0.0, 0.0f, 0.0f);
+    m_Test.Screen().BltRotated(
+        source.get(), 10, 10, Rect(0, 0, 6, 4), Rect(0, 0, 48, 48), Color::White, DRAWMODE_NORMAL, 0.0, 0.0f, 0.0f);
     for (int y = 9; y < 15; ++y) {
         for (int x = 9; x < 17; ++x) {
             bool inside = x >= 11 && x <= 14 && y >= 10 && y <= 12;
@@ -44,8 +44,8 @@ TEST_F(SurfaceResampleTest, RotatedTransparentTexelsLeaveTheSurface)
     auto source = m_Test.MakeImage(8, 8, clear.data());
     m_Test.Screen().FillRect(Rect(0, 0, 48, 48), Color(0, 0, 255), DRAWMODE_NORMAL);
     for (int mode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE })
-        m_Test.Screen().BltRotated(source.get(), 10, 10, Rect(0, 0, 8, 8), Rect(0, 0, 48, 48), Color::White, mode,
-            0.7, 4.0f, 4.0f);
+        m_Test.Screen().BltRotated(
+            source.get(), 10, 10, Rect(0, 0, 8, 8), Rect(0, 0, 48, 48), Color::White, mode, 0.7, 4.0f, 4.0f);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
             ASSERT_EQ(Pixel(x, y), 0x1Fu);
@@ -82,10 +82,10 @@ TEST_F(SurfaceResampleTest, FastStretchRepeatsTexelsAndMirrorsFromTheRight)
     auto source = m_Test.MakeImage(2, 2, texels.data());
     source->ForceTransparencyMode(false, true); // drawn by the software stretch, not a surface blit
     Clear();
-    m_Test.Screen().StretchBlt(source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 48, 48), Color::White,
-        DRAWMODE_NORMAL, true);
-    m_Test.Screen().StretchBltMirror(source.get(), Rect(10, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 48, 48),
-        Color::White, DRAWMODE_NORMAL, true);
+    m_Test.Screen().StretchBlt(
+        source.get(), Rect(0, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 48, 48), Color::White, DRAWMODE_NORMAL, true);
+    m_Test.Screen().StretchBltMirror(
+        source.get(), Rect(10, 0, 4, 4), Rect(0, 0, 2, 2), Rect(0, 0, 48, 48), Color::White, DRAWMODE_NORMAL, true);
     uint32_t const red = 0xF800, green = 0x07E0, blue = 0x001F, white = 0xFFFF;
     uint32_t const expected[4][4] = { { red, red, green, green }, { red, red, green, green },
         { blue, blue, white, white }, { blue, blue, white, white } };
@@ -113,10 +113,10 @@ TEST_F(SurfaceResampleTest, PalettisedSourcesDrawAsTheirPixels)
     ASSERT_NE(palettised->m_Palette, nullptr);
     for (int mode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
         Clear();
-        m_Test.Screen().BltRotated(plain.get(), 3, 3, Rect(0, 0, 8, 8), Rect(0, 0, 48, 48), Color::White, mode, 0.5,
-            4, 4);
-        m_Test.Screen().BltRotated(palettised.get(), 23, 3, Rect(0, 0, 8, 8), Rect(0, 0, 48, 48), Color::White, mode,
-            0.5, 4, 4);
+        m_Test.Screen().BltRotated(
+            plain.get(), 3, 3, Rect(0, 0, 8, 8), Rect(0, 0, 48, 48), Color::White, mode, 0.5, 4, 4);
+        m_Test.Screen().BltRotated(
+            palettised.get(), 23, 3, Rect(0, 0, 8, 8), Rect(0, 0, 48, 48), Color::White, mode, 0.5, 4, 4);
         m_Test.Screen().StretchBlt(plain.get(), Rect(3, 20, 16, 12), Rect(0, 0, 8, 8), Rect(0, 0, 48, 48),
             Color(200, 100, 50, 200), mode, true);
         m_Test.Screen().StretchBlt(palettised.get(), Rect(23, 20, 16, 12), Rect(0, 0, 8, 8), Rect(0, 0, 48, 48),

@@ -17,14 +17,15 @@ using namespace Engine::Testing;
 
 namespace {
 
-template<typename F>
+template <typename F>
 struct Format {
     using Type = F;
-    static constexpr TestMode kMode = F::kSixteenBit ? (F::kMask[GREEN] == 0x07E0 ? TestMode::FullScreen565 : TestMode::FullScreen555)
-                                                     : TestMode::Windowed8888;
+    static constexpr TestMode kMode = F::kSixteenBit
+        ? (F::kMask[GREEN] == 0x07E0 ? TestMode::FullScreen565 : TestMode::FullScreen555)
+        : TestMode::Windowed8888;
 };
 
-template<typename T>
+template <typename T>
 class SurfaceSimdTest : public ::testing::Test {
 protected:
     using F = typename T::Type;
@@ -57,8 +58,8 @@ protected:
         return words;
     }
 
-    std::mt19937 m_Random { 20261221 };
-    TestDisplay m_Test { 8, 8, T::kMode };
+    std::mt19937 m_Random{ 20261221 };
+    TestDisplay m_Test{ 8, 8, T::kMode };
 };
 
 using Formats = ::testing::Types<Format<RGB565>, Format<RGB555>, Format<XRGB8888>>;
@@ -116,7 +117,7 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsMatch)
     std::vector<uint32_t> texels(16 * 16);
     for (uint32_t& t : texels)
         t = this->m_Random();
-    TexelView view { texels.data(), 16 };
+    TexelView view{ texels.data(), 16 };
     for (int round = 0; round < 50; ++round) {
         auto pixels = this->RandomPixels();
         auto fast = pixels, plain = pixels;
@@ -144,7 +145,7 @@ TEST(BilinearSampleTest, VectorSumsMatch)
     std::vector<uint32_t> texels(16 * 16);
     for (uint32_t& t : texels)
         t = random();
-    TexelView view { texels.data(), 16 };
+    TexelView view{ texels.data(), 16 };
     for (int i = 0; i < 2000; ++i) {
         int32_t u = static_cast<int32_t>(random() % (15 << 16));
         int32_t v = static_cast<int32_t>(random() % (15 << 16));
@@ -170,7 +171,7 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
             uint32_t t = this->m_Random();
             texels[static_cast<size_t>(y) * 16 + x] = (x / 3 + y / 3) % 2 == 0 ? t & 0x00FFFFFF : t;
         }
-    TexelView view { texels.data(), 16 };
+    TexelView view{ texels.data(), 16 };
     for (int round = 0; round < 200; ++round) {
         int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (6 << 16);
         int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (6 << 16);
@@ -227,7 +228,7 @@ TYPED_TEST(SurfaceSimdTest, TintRowsMatchForEveryAlphaPair)
             words[a] = a << 24 | (this->m_Random() & 0xFFFFFF);
         }
         Color tint(this->m_Random() % 256, this->m_Random() % 256, this->m_Random() % 256, colourAlpha);
-        TintKernel<F> kernel { ColorFactors(tint) };
+        TintKernel<F> kernel{ ColorFactors(tint) };
         auto fast = pixels, plain = pixels;
         kernel.BlendRow(fast.data(), words.data(), 256);
         kernel.PlainBlendRow(plain.data(), words.data(), 256);

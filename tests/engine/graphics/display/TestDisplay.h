@@ -95,9 +95,9 @@ public:
     void SetScreenBounds(Rect const& bounds) override { m_ScreenBounds = bounds; }
     ImageHost* GetImageHost() override { return this; }
 
-    void AddMemoryImage(MemoryImage*) override {}
-    void RemoveMemoryImage(MemoryImage*) override {}
-    void ReleaseImageTexture(MemoryImage*) override {}
+    void AddMemoryImage(MemoryImage*) override { }
+    void RemoveMemoryImage(MemoryImage*) override { }
+    void ReleaseImageTexture(MemoryImage*) override { }
     bool Is3DAccelerated() override { return false; }
     DDInterface* GetDisplay() override { return m_Display.get(); }
     PixelFormat GetPixelFormat(DDInterface* display) override
@@ -105,7 +105,7 @@ public:
         return display ? display->GetPixelFormat() : PixelFormat::ARGB32();
     }
     bool ReadBackTexture(MemoryImage*, uint32_t*) override { return false; }
-    void SetCleanSharedImages() override {}
+    void SetCleanSharedImages() override { }
 
     DisplayRequest m_Request;
     PresentOptions m_Options;

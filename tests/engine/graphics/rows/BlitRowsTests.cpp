@@ -1,5 +1,5 @@
-#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/support/MersenneTwister.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ Color const kColors[] = { Color::White, Color(128, 128, 128, 255), Color(255, 40
 // A source of width x height pixels in rows pitch apart, with its alpha
 // run-length table made by the memory image.
 struct Source {
-    MemoryImage m_Image { nullptr };
+    MemoryImage m_Image{ nullptr };
     int m_Pitch = 0;
 
     Source(std::vector<uint32_t> const& pixels, int pitch, int height)
@@ -72,7 +72,7 @@ struct Source {
 
     BlitArea Area(uint32_t* dest, int destPitch, int width, int height, bool withRuns)
     {
-        BlitArea area { dest, destPitch, m_Image.GetBits(), m_Pitch, nullptr, 0, width, height };
+        BlitArea area{ dest, destPitch, m_Image.GetBits(), m_Pitch, nullptr, 0, width, height };
         if (withRuns) {
             area.m_Runs = m_Image.GetAlphaRunLengths();
             area.m_RunsPitch = m_Pitch;
@@ -119,7 +119,8 @@ TEST(BlitRows, VectorFormsEqualThePlainRulesOnRandomAreas)
     ASSERT_FALSE(BlitRows::VectorForms().empty());
     Pixels random(1234);
     for (int round = 0; round < 800; ++round) {
-        int width = round % 10 == 0 ? 250 + static_cast<int>(random.Next() % 400) : 1 + static_cast<int>(random.Next() % 70);
+        int width
+            = round % 10 == 0 ? 250 + static_cast<int>(random.Next() % 400) : 1 + static_cast<int>(random.Next() % 70);
         int height = 1 + static_cast<int>(random.Next() % 4);
         int srcPitch = width + static_cast<int>(random.Next() % 3);
         int destPitch = width + static_cast<int>(random.Next() % 3);
@@ -156,27 +157,30 @@ TEST(BlitRows, VectorWeightsEqualThePlainRulesForEveryAlphaCombination)
         }
         return std::pair(src, dest);
     };
-    auto [pairSrc, pairDest] = row(65536, [](int i) { return i & 255; }, [](int i) { return i >> 8; });
+    auto [pairSrc, pairDest] = row(
+        65536, [](int i) { return i & 255; }, [](int i) { return i >> 8; });
     Source pairs(pairSrc, 65536, 1);
     // Tints meet each source alpha on a few destination alphas, the edges among them.
     int const tintDestAlpha[8] = { 0, 1, 2, 127, 128, 253, 254, 255 };
-    auto [tintSrc, tintDest] = row(2048, [](int i) { return i & 255; }, [&](int i) { return tintDestAlpha[i >> 8]; });
+    auto [tintSrc, tintDest] = row(
+        2048, [](int i) { return i & 255; }, [&](int i) { return tintDestAlpha[i >> 8]; });
     Source tints(tintSrc, 2048, 1);
-    auto [fillSrc, fillDest] = row(4096, [](int) { return 0; }, [](int i) { return i >> 4; });
+    auto [fillSrc, fillDest] = row(
+        4096, [](int) { return 0; }, [](int i) { return i >> 4; });
     Source fills(fillSrc, 4096, 1);
     for (BlitRows::NamedKernels const& form : BlitRows::VectorForms()) {
         for (KernelCase const& kernel : KernelCases(Color::White))
             ExpectSame(form, kernel, pairs, pairDest, 65536, 65536, 1, false, "white");
         for (int colorAlpha = 0; colorAlpha < 256; ++colorAlpha) {
             int grey = static_cast<int>(random.Next() & 255);
-            Color tint = colorAlpha % 2 ? Color(grey, grey, grey, colorAlpha)
-                                        : Color(static_cast<int>(random.Next() & 255),
-                                            static_cast<int>(random.Next() & 255), grey, colorAlpha);
+            Color tint = colorAlpha % 2
+                ? Color(grey, grey, grey, colorAlpha)
+                : Color(static_cast<int>(random.Next() & 255), static_cast<int>(random.Next() & 255), grey, colorAlpha);
             std::string where = "colour alpha " + std::to_string(colorAlpha);
-            KernelCase tinted { "tinted", [&](Kernels const& k, BlitArea const& a) { k.m_TintedOver(a, tint); } };
+            KernelCase tinted{ "tinted", [&](Kernels const& k, BlitArea const& a) { k.m_TintedOver(a, tint); } };
             ExpectSame(form, tinted, tints, tintDest, 2048, 2048, 1, false, where);
             Color fill(tint.m_Red, tint.m_Green, tint.m_Blue, std::clamp(colorAlpha, 1, 254));
-            KernelCase filled { "fill", [&](Kernels const& k, BlitArea const& a) { k.m_FillOver(a, fill); } };
+            KernelCase filled{ "fill", [&](Kernels const& k, BlitArea const& a) { k.m_FillOver(a, fill); } };
             ExpectSame(form, filled, fills, fillDest, 4096, 4096, 1, false, where);
         }
     }
@@ -196,7 +200,8 @@ TEST(BlitRows, VectorAddEqualsThePlainRuleForEveryChannelAndAlpha)
     for (BlitRows::NamedKernels const& form : BlitRows::VectorForms())
         for (Color const& color : kColors)
             for (bool useSourceAlpha : { false, true }) {
-                KernelCase add { "add", [&](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, useSourceAlpha); } };
+                KernelCase add{ "add",
+                    [&](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, useSourceAlpha); } };
                 ExpectSame(form, add, source, dest, 65536, 65536, 1, true, useSourceAlpha ? "by alpha" : "");
             }
 }

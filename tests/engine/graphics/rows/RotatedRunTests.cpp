@@ -36,7 +36,7 @@ TEST(RotatedRun, EqualsThePlainRulesOnRandomRuns)
                 current = pixel();
             texel = current;
         }
-        TexelView view { texels.data(), pitch };
+        TexelView view{ texels.data(), pitch };
         // A start and a step that keep every position's four texels inside.
         int count = 1 + static_cast<int>(random.Next() % 40);
         auto axis = [&](int size, int32_t& start, int32_t& step) {

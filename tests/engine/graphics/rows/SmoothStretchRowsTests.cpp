@@ -45,7 +45,7 @@ HorizontalTaps RandomTaps(Random& random, int entries, int width, int maxPairs)
         int pairs = 1 + static_cast<int>(random.Below(maxPairs));
         std::vector<uint32_t> weights = random.Weights(2 * pairs, kHorizontalBound);
         for (int p = 0; p < pairs; ++p)
-            taps.m_Pairs.push_back(TapPair { static_cast<int32_t>(random.Below(width)),
+            taps.m_Pairs.push_back(TapPair{ static_cast<int32_t>(random.Below(width)),
                 static_cast<int32_t>(random.Below(width)), weights[2 * p], weights[2 * p + 1] });
         taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
     }
@@ -70,8 +70,8 @@ void ExpectSameDrawing(std::vector<std::vector<uint32_t>> const& sums, std::vect
         fastRows.push_back(row.data());
     int taps = static_cast<int>(sums.size());
     std::vector<uint32_t> expected = dest, actual = dest;
-    DrawRowPlain(expected.data(), count, RowTaps<uint32_t> { plainRows.data(), weights.data(), taps });
-    DrawRowFast(actual.data(), count, RowTaps<int16_t> { fastRows.data(), weights.data(), taps });
+    DrawRowPlain(expected.data(), count, RowTaps<uint32_t>{ plainRows.data(), weights.data(), taps });
+    DrawRowFast(actual.data(), count, RowTaps<int16_t>{ fastRows.data(), weights.data(), taps });
     ASSERT_EQ(expected, actual) << taps << " rows of " << count;
 }
 

@@ -36,11 +36,13 @@ protected:
     {
         fs::path const path = m_Root / name;
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     // Writes an archive of the given entries (name, text) and adds it to m_Pak.
-    void AddArchive(std::string const& archive, std::vector<std::pair<std::string, std::string>> const& entries, uint64_t fileTime = 0)
+    void AddArchive(std::string const& archive, std::vector<std::pair<std::string, std::string>> const& entries,
+        uint64_t fileTime = 0)
     {
         PakWriter writer;
         for (auto const& [name, text] : entries)
@@ -105,7 +107,8 @@ TEST_F(PakTest, PackedFolderReadsBackByteForByteThroughTheFileLayerUnderAnyName)
         std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
         std::string upper = PakUpperCase(stored);
         std::string lower = stored;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(
+            lower.begin(), lower.end(), lower.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
         std::string doubled = stored;
         if (size_t const slash = doubled.find('/'); slash != std::string::npos)
             doubled.replace(slash, 1, "/\\/");
@@ -174,8 +177,15 @@ TEST_F(PakTest, OnlyReadModesLookInTheArchive)
         bool m_FromArchive;
     };
     Case const cases[] = {
-        { "r", true }, { "rb", true }, { "rt", true }, { "RB", true }, { "Rt", true },
-        { "r+", false }, { "rb+", false }, { "a", false }, { "wb", false },
+        { "r", true },
+        { "rb", true },
+        { "rt", true },
+        { "RB", true },
+        { "Rt", true },
+        { "r+", false },
+        { "rb+", false },
+        { "a", false },
+        { "wb", false },
     };
     for (Case const& c : cases) {
         PakFileHandle* handle = m_Pak.Open("Images/Foo.PNG", c.m_Mode);
@@ -219,11 +229,18 @@ TEST_F(PakTest, SeeksAreClampedToTheEntry)
         int m_Position;
     };
     Case const cases[] = {
-        { 0, -5, SEEK_SET, 0 }, { 0, 15, SEEK_SET, 10 }, { 0, 3, SEEK_SET, 3 },
-        { 4, 3, SEEK_CUR, 7 }, { 4, -9, SEEK_CUR, 0 },
-        { 4, 0, SEEK_END, 10 }, { 4, -3, SEEK_END, 7 }, { 4, 10, SEEK_END, 10 },
+        { 0, -5, SEEK_SET, 0 },
+        { 0, 15, SEEK_SET, 10 },
+        { 0, 3, SEEK_SET, 3 },
+        { 4, 3, SEEK_CUR, 7 },
+        { 4, -9, SEEK_CUR, 0 },
+        { 4, 0, SEEK_END, 10 },
+        { 4, -3, SEEK_END, 7 },
+        { 4, 10, SEEK_END, 10 },
         { 4, 5, 99, 4 },
-        { 4, LONG_MAX, SEEK_CUR, 10 }, { 4, LONG_MIN, SEEK_END, 0 }, { 4, LONG_MAX, SEEK_END, 10 },
+        { 4, LONG_MAX, SEEK_CUR, 10 },
+        { 4, LONG_MIN, SEEK_END, 0 },
+        { 4, LONG_MAX, SEEK_END, 10 },
     };
     PakFileHandle* handle = OpenEntry("ten");
     for (Case const& c : cases) {
@@ -300,7 +317,10 @@ TEST_F(PakTest, TheArchiveAddedLastServesASharedName)
 
 TEST_F(PakTest, SearchesArchiveNamesInKeyOrderThenTheFolder)
 {
-    AddArchive("a.pak", { { "images\\b.png", "bb" }, { "images\\A.png", "a" }, { "images\\sub\\c.png", "ccc" }, { "images\\d.jpg", "" }, { "other.png", "" } }, 1234);
+    AddArchive("a.pak",
+        { { "images\\b.png", "bb" }, { "images\\A.png", "a" }, { "images\\sub\\c.png", "ccc" }, { "images\\d.jpg", "" },
+            { "other.png", "" } },
+        1234);
     WriteFile("images/z.png", Bytes("zz"));
     WriteFile("images/A.png", Bytes("folder"));
     fs::create_directories(m_Root / "images" / "folder");
@@ -318,12 +338,12 @@ TEST_F(PakTest, SearchesArchiveNamesInKeyOrderThenTheFolder)
         return names;
     };
     using Names = std::vector<std::string>;
-    EXPECT_EQ(search("images/*.PNG"), (Names { "A.png", "b.png", "c.png", "A.png", "z.png" }));
-    EXPECT_EQ(search("IMAGES\\*"), (Names { "A.png", "b.png", "d.jpg", "c.png", "A.png", "folder/", "z.png" }));
-    EXPECT_EQ(search("images\\*.*"), (Names { "A.png", "b.png", "d.jpg", "c.png", "A.png", "folder/", "z.png" }));
-    EXPECT_EQ(search("images\\a.png"), (Names { "A.png" }));
-    EXPECT_EQ(search("images\\*.gif"), Names {});
-    EXPECT_EQ(search("nowhere\\*"), Names {});
+    EXPECT_EQ(search("images/*.PNG"), (Names{ "A.png", "b.png", "c.png", "A.png", "z.png" }));
+    EXPECT_EQ(search("IMAGES\\*"), (Names{ "A.png", "b.png", "d.jpg", "c.png", "A.png", "folder/", "z.png" }));
+    EXPECT_EQ(search("images\\*.*"), (Names{ "A.png", "b.png", "d.jpg", "c.png", "A.png", "folder/", "z.png" }));
+    EXPECT_EQ(search("images\\a.png"), (Names{ "A.png" }));
+    EXPECT_EQ(search("images\\*.gif"), Names{});
+    EXPECT_EQ(search("nowhere\\*"), Names{});
 
     PakFindData found;
     PakFindHandle* handle = m_Pak.FindFirstFile("images\\sub\\*", &found);

@@ -21,8 +21,7 @@ TEST(DataFileCheckTest, CommittedSignatureIsInStepWithThePropertyFiles)
 {
     EXPECT_EQ(TemporaryFolder::Read(kDataFolder + "/xml.sig"), kelvo::MakeSignatureText(kDataFolder + "/properties"))
         << "data/xml.sig is out of date: run xmlsig on the data folder";
-    kelvo::DataCheckResult const result =
-        kelvo::CheckDataFiles(kDataFolder + "/xml.sig", kDataFolder + "/properties");
+    kelvo::DataCheckResult const result = kelvo::CheckDataFiles(kDataFolder + "/xml.sig", kDataFolder + "/properties");
     EXPECT_TRUE(result.m_Passed) << result.m_FailedFile;
 }
 
@@ -55,7 +54,7 @@ TEST_F(DataFileCheckFolderTest, ChangedFileFailsWithTheMessage)
     EXPECT_EQ(result.m_FailedFile, "gui.xml");
     EXPECT_STREQ(kelvo::DataCheckResult::kCaption, "Error!");
     EXPECT_STREQ(kelvo::DataCheckResult::kMessage,
-                 "Some files are modified or missing. Game will not run. Try to re-install the game.");
+        "Some files are modified or missing. Game will not run. Try to re-install the game.");
 }
 
 TEST_F(DataFileCheckFolderTest, ListedFilesMustExist)

@@ -45,7 +45,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "coregame-startup-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Home = pattern;
-        for (char const* folder : {"config", "data", "runtime"})
+        for (char const* folder : { "config", "data", "runtime" })
             fs::create_directories(m_Home / folder);
         setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_Home / "data").c_str(), 1);

@@ -13,18 +13,19 @@ TEST(ConstantsTest, RowsLoadAndGroupReadersRunInNameOrder)
     std::vector<std::string> calls;
     kelvo::CConstants::Group seen;
     // Registered out of order on purpose: readers run by group name.
-    kelvo::CConstants::RegisterGroupReader("weather", [&](kelvo::CConstants::Group const&) { calls.push_back("weather"); });
+    kelvo::CConstants::RegisterGroupReader(
+        "weather", [&](kelvo::CConstants::Group const&) { calls.push_back("weather"); });
     constants.AddGroupReader("player", [&](kelvo::CConstants::Group const& group) {
         calls.push_back("player");
         seen = group;
     });
 
     ASSERT_TRUE(constants.Load(folder.Write("constants.xml",
-                                            "<data><constant group=\"player\" name=\"score_to_pearl\" value=\"500\"/>"
-                                            "<constant group=\"player\" name=\"speed\" value=\" 2.5x\"/>"
-                                            "<constant group=\"player\" name=\"score_to_pearl\" value=\"600\"/>"
-                                            "<constant name=\"loose\" value=\"ungrouped\"/></data>")));
-    EXPECT_EQ(calls, (std::vector<std::string>{"player", "weather"}));
+        "<data><constant group=\"player\" name=\"score_to_pearl\" value=\"500\"/>"
+        "<constant group=\"player\" name=\"speed\" value=\" 2.5x\"/>"
+        "<constant group=\"player\" name=\"score_to_pearl\" value=\"600\"/>"
+        "<constant name=\"loose\" value=\"ungrouped\"/></data>")));
+    EXPECT_EQ(calls, (std::vector<std::string>{ "player", "weather" }));
     EXPECT_EQ(seen.at("score_to_pearl"), "600");
 
     int32_t score = 0;

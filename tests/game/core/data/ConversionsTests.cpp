@@ -16,20 +16,20 @@ TEST(ConversionsTest, FloatTextsFollowTheTableFormat)
         char const* m_Text;
     };
     Case const cases[] = {
-        {2.0f, "2."},
-        {0.0f, "0."},
-        {0.5f, "0.5"},
-        {0.0625f, "6.25e-002"},
-        {0.05f, "5.000000075e-002"},
-        {-2.5f, "-2.5"},
-        {0.1f, "0.1000000015"},
-        {123.25f, "123.25"},
-        {1e9f, "1000000000."},
-        {1234567890.0f, "1234567936."},
-        {1e10f, "1.e+010"},
-        {std::ldexp(-1.0f, 70), "-1.180591621e+021"},
-        {1e-30f, "1.000000003e-030"},
-        {0.099999994f, "9.999999404e-002"},
+        { 2.0f, "2." },
+        { 0.0f, "0." },
+        { 0.5f, "0.5" },
+        { 0.0625f, "6.25e-002" },
+        { 0.05f, "5.000000075e-002" },
+        { -2.5f, "-2.5" },
+        { 0.1f, "0.1000000015" },
+        { 123.25f, "123.25" },
+        { 1e9f, "1000000000." },
+        { 1234567890.0f, "1234567936." },
+        { 1e10f, "1.e+010" },
+        { std::ldexp(-1.0f, 70), "-1.180591621e+021" },
+        { 1e-30f, "1.000000003e-030" },
+        { 0.099999994f, "9.999999404e-002" },
     };
     for (Case const& c : cases) {
         std::string text;
@@ -64,10 +64,17 @@ TEST(ConversionsTest, IntegersReadLikeAtoiAndSaturate)
         int32_t m_Value;
     };
     Case const cases[] = {
-        {"42", 42},         {"  -17xyz", -17},        {"+8", 8},
-        {"", 0},            {"abc", 0},               {"- 5", 0},
-        {"2147483647", 2147483647}, {"2147483648", 2147483647}, {"99999999999999999999", 2147483647},
-        {"-2147483648", std::numeric_limits<int32_t>::min()}, {"-9999999999", std::numeric_limits<int32_t>::min()},
+        { "42", 42 },
+        { "  -17xyz", -17 },
+        { "+8", 8 },
+        { "", 0 },
+        { "abc", 0 },
+        { "- 5", 0 },
+        { "2147483647", 2147483647 },
+        { "2147483648", 2147483647 },
+        { "99999999999999999999", 2147483647 },
+        { "-2147483648", std::numeric_limits<int32_t>::min() },
+        { "-9999999999", std::numeric_limits<int32_t>::min() },
     };
     for (Case const& c : cases) {
         int32_t value = 123;
@@ -88,9 +95,16 @@ TEST(ConversionsTest, FloatsReadLikeAtof)
         double m_Value;
     };
     Case const cases[] = {
-        {" 1.5e3x", 1500.0}, {"-.25", -0.25}, {"+2.", 2.0},     {"", 0.0},
-        {"e5", 0.0},         {"+-1", 0.0},    {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
-        {"1e-999", 0.0},     {"6.25e-002", 0.0625},
+        { " 1.5e3x", 1500.0 },
+        { "-.25", -0.25 },
+        { "+2.", 2.0 },
+        { "", 0.0 },
+        { "e5", 0.0 },
+        { "+-1", 0.0 },
+        { "1e999", HUGE_VAL },
+        { "-1e999", -HUGE_VAL },
+        { "1e-999", 0.0 },
+        { "6.25e-002", 0.0625 },
     };
     for (Case const& c : cases)
         EXPECT_EQ(kelvo::ParseLeadingDouble(c.m_Text), c.m_Value) << c.m_Text;
@@ -118,17 +132,17 @@ TEST(ConversionsTest, IntListsTakeOnlyRunsThatANonDigitEnds)
         std::vector<int32_t> m_Numbers;
     };
     Case const cases[] = {
-        {"1 2 3 ", {1, 2, 3}},
-        {"1 2 3", {1, 2}},
-        {" ", {}},
-        {"-4 5,6;", {4, 5, 6}},
-        {"99999999999 ", {2147483647}},
+        { "1 2 3 ", { 1, 2, 3 } },
+        { "1 2 3", { 1, 2 } },
+        { " ", {} },
+        { "-4 5,6;", { 4, 5, 6 } },
+        { "99999999999 ", { 2147483647 } },
     };
     for (Case const& c : cases) {
         // The numbers are appended to what the list holds.
-        std::vector<int32_t> numbers = {77};
+        std::vector<int32_t> numbers = { 77 };
         EXPECT_EQ(kelvo::ParseIntList(c.m_Text, numbers), static_cast<int>(c.m_Numbers.size())) << c.m_Text;
-        std::vector<int32_t> expected = {77};
+        std::vector<int32_t> expected = { 77 };
         expected.insert(expected.end(), c.m_Numbers.begin(), c.m_Numbers.end());
         EXPECT_EQ(numbers, expected) << c.m_Text;
     }

@@ -46,18 +46,19 @@ protected:
     {
         gCalls.clear();
         m_Folder.Write("properties/constants.xml",
-                       "<data><constant group=\"menu\" name=\"font\" value=\"FONT_A\"/>"
-                       "<constant group=\"menu\" name=\"size\" value=\"12\"/></data>");
-        m_Folder.Write("properties/config.xml",
-                       "<data><sun/><level location=\"1\" name=\"$300\"/><element grid1=\"10\"/></data>");
+            "<data><constant group=\"menu\" name=\"font\" value=\"FONT_A\"/>"
+            "<constant group=\"menu\" name=\"size\" value=\"12\"/></data>");
+        m_Folder.Write(
+            "properties/config.xml", "<data><sun/><level location=\"1\" name=\"$300\"/><element grid1=\"10\"/></data>");
         m_Folder.Write("properties/data.xml", "<data><level location=\"2\"/></data>");
         m_Folder.Write("properties/level_config.xml", "<data><level location=\"3\"/></data>");
         m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
         m_Folder.Write("properties/gui.xml", "<data><window id=\"pause\"/>");
-        m_Folder.Write("properties/branches", "<data><mainmenu_logo image=\"LOGO\"/>"
-                                              "<constant group=\"menu\" name=\"font\" value=\"FONT_B\"/></data>");
+        m_Folder.Write("properties/branches",
+            "<data><mainmenu_logo image=\"LOGO\"/>"
+            "<constant group=\"menu\" name=\"font\" value=\"FONT_B\"/></data>");
         m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Birds)].m_Read = &ReadBirds;
-        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Sun)] = {&DeclareSun, &ReadSun};
+        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Sun)] = { &DeclareSun, &ReadSun };
         m_Hooks[static_cast<size_t>(kelvo::PropertyTables::MainMenuLogos)].m_Read = &ReadLogos;
     }
 
@@ -78,7 +79,7 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.LoadAll();
 
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"sun rows 1", "bird GULL", "bird TERN", "logos rows 1"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "sun rows 1", "bird GULL", "bird TERN", "logos rows 1" }));
     // The subsystem's own declaration replaced the built-in layout of its table.
     EXPECT_EQ(properties.GetReader().GetSchema().at("sun").m_Columns.size(), 1u);
     // Groups without a reader keep their rows, file after file.
@@ -124,7 +125,7 @@ TEST_F(PropertiesTest, FailingReaderSkipsTheRestOfAnOptionalFile)
     gCalls.clear();
     kelvo::CProperties skipping(nullptr, m_Hooks);
     skipping.LoadAll();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"sun rows 0", "logos rows 1"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "sun rows 0", "logos rows 1" }));
 }
 
 TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)
@@ -135,10 +136,11 @@ TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)
         char const* m_Message;
     };
     Case const cases[] = {
-        {"config.xml", "<data>\n<sun>\n</data>",
-         "config.xml is missing: Unable to load XML document into the parser (properties\\config.xml, line 3:"},
-        {"data.xml", nullptr, "data.xml is missing: Unable to load XML document into the parser (properties\\data.xml"},
-        {"level_config.xml", "<table/>", "level_config.xml is missing: Unable to locate 'data' XML node"},
+        { "config.xml", "<data>\n<sun>\n</data>",
+            "config.xml is missing: Unable to load XML document into the parser (properties\\config.xml, line 3:" },
+        { "data.xml", nullptr,
+            "data.xml is missing: Unable to load XML document into the parser (properties\\data.xml" },
+        { "level_config.xml", "<table/>", "level_config.xml is missing: Unable to locate 'data' XML node" },
     };
     for (Case const& c : cases) {
         SetUp();

@@ -21,10 +21,9 @@ protected:
     void SetUp() override
     {
         DeclareWindowSchema(m_Reader);
-        auto const findFont = [this](std::string const& id) -> Engine::Font* {
-            return id == "FONT_TEST" ? &m_Font : nullptr;
-        };
-        for (char const* file : {"gui.xml", "mainmenu.xml"}) {
+        auto const findFont
+            = [this](std::string const& id) -> Engine::Font* { return id == "FONT_TEST" ? &m_Font : nullptr; };
+        for (char const* file : { "gui.xml", "mainmenu.xml" }) {
             m_Reader.LoadFile(std::string(FLOEWARD_TEST_DATA) + "/coregame/windows/" + file);
             ReadWindowDescs(m_Registry, m_Reader, findFont);
             m_Reader.Clear();
@@ -128,10 +127,10 @@ TEST_F(WindowDescFiles, DialogsAreNeverMerged)
 
 TEST(WindowDesc, ParseFourIntsKeepsWhatItCannotRead)
 {
-    int32_t values[4] = {1, 2, 3, 4};
+    int32_t values[4] = { 1, 2, 3, 4 };
     ParseFourInts("", values[0], values[1], values[2], values[3]);
     EXPECT_EQ(values[0] + values[1] + values[2] + values[3], 4 * 255);
-    int32_t partial[4] = {0, 0, 0, 255};
+    int32_t partial[4] = { 0, 0, 0, 255 };
     ParseFourInts("10 20", partial[0], partial[1], partial[2], partial[3]);
     EXPECT_EQ(Engine::Color(partial[0], partial[1], partial[2], partial[3]), Engine::Color(10, 20, 0, 255));
 }

@@ -36,11 +36,11 @@ TEST_F(XmlDataReaderTest, InterleavedTablesKeepTheirRowsInDocumentOrder)
     EXPECT_EQ(m_Reader.GetRowCount("level"), 3);
     EXPECT_EQ(m_Reader.GetRowCount("bird"), 2);
     EXPECT_EQ(m_Reader.GetRowCount("unknown"), 0);
-    EXPECT_EQ(Row("level", 0), (std::vector<std::string>{"a", "1"}));
-    EXPECT_EQ(Row("level", 1), (std::vector<std::string>{"c", "60"}));
+    EXPECT_EQ(Row("level", 0), (std::vector<std::string>{ "a", "1" }));
+    EXPECT_EQ(Row("level", 1), (std::vector<std::string>{ "c", "60" }));
     // A row without any declared attribute is a row of defaults.
-    EXPECT_EQ(Row("level", 2), (std::vector<std::string>{"none", "60"}));
-    EXPECT_EQ(Row("bird", 1), (std::vector<std::string>{"b2", "7"}));
+    EXPECT_EQ(Row("level", 2), (std::vector<std::string>{ "none", "60" }));
+    EXPECT_EQ(Row("bird", 1), (std::vector<std::string>{ "b2", "7" }));
 }
 
 TEST_F(XmlDataReaderTest, TypedRowsConvertEachColumnAndCountWhatTheyWrote)
@@ -58,7 +58,7 @@ TEST_F(XmlDataReaderTest, TypedRowsConvertEachColumnAndCountWhatTheyWrote)
     EXPECT_EQ(m_Reader.GetRow("level", 0, point), 1);
     EXPECT_EQ(point, Engine::Vector2(12.5f, 3.0f));
 
-    for (int32_t const row : {-1, 1}) {
+    for (int32_t const row : { -1, 1 }) {
         name = "kept";
         EXPECT_EQ(m_Reader.GetRow("level", row, name), 0);
         EXPECT_EQ(name, "kept");
@@ -97,10 +97,10 @@ TEST_F(XmlDataReaderTest, BadTextsAreRefusedWithTheirSourceAndLine)
         char const* m_Message;
     };
     Case const cases[] = {
-        {"<data>\n<level name=\"a\"/>\n<level name=\"b\n</data>",
-         "Unable to load XML document into the parser (slot.sav, line 3:"},
-        {"", "Unable to load XML document into the parser (slot.sav"},
-        {"<other><level/></other>", "Unable to locate 'data' XML node (slot.sav)"},
+        { "<data>\n<level name=\"a\"/>\n<level name=\"b\n</data>",
+            "Unable to load XML document into the parser (slot.sav, line 3:" },
+        { "", "Unable to load XML document into the parser (slot.sav" },
+        { "<other><level/></other>", "Unable to locate 'data' XML node (slot.sav)" },
     };
     for (Case const& c : cases) {
         m_Reader.LoadText("<data><level/></data>");
@@ -119,9 +119,10 @@ TEST_F(XmlDataReaderTest, BadTextsAreRefusedWithTheirSourceAndLine)
 TEST_F(XmlDataReaderTest, FilesLoadByTheirWindowsNames)
 {
     TemporaryFolder folder;
-    folder.Write("Properties/Config.xml", "<?xml version=\"1.0\"?>\n<data>\n\t<bird image=\"IMAGE_BIRD\" score=\"5\"/>\n</data>");
+    folder.Write("Properties/Config.xml",
+        "<?xml version=\"1.0\"?>\n<data>\n\t<bird image=\"IMAGE_BIRD\" score=\"5\"/>\n</data>");
     m_Reader.LoadFile(folder.Path() + "/properties\\config.xml");
-    EXPECT_EQ(Row("bird", 0), (std::vector<std::string>{"IMAGE_BIRD", "5"}));
+    EXPECT_EQ(Row("bird", 0), (std::vector<std::string>{ "IMAGE_BIRD", "5" }));
 
     std::string const missing = folder.Path("absent.xml");
     try {
@@ -144,7 +145,7 @@ TEST_F(XmlDataReaderTest, ColumnDeclaredTwiceIsReadTwice)
 {
     m_Reader.DefineColumn("bird", "image", "");
     m_Reader.LoadText("<data><bird image=\"x\" score=\"1\"/></data>");
-    EXPECT_EQ(Row("bird", 0), (std::vector<std::string>{"x", "1", "x"}));
+    EXPECT_EQ(Row("bird", 0), (std::vector<std::string>{ "x", "1", "x" }));
 }
 
 }

@@ -12,7 +12,7 @@ class XmlDataWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (char const* attribute : {"pos", "time", "flags", "name"})
+        for (char const* attribute : { "pos", "time", "flags", "name" })
             m_Writer.DefineAttribute("image", attribute);
         m_Writer.DefineAttribute("cursor", "state");
         m_Path = m_Folder.Path("game.sav");
@@ -34,11 +34,11 @@ TEST_F(XmlDataWriterTest, WritesTheExactLayoutGroupedByElementName)
     ASSERT_TRUE(m_Writer.Close());
     EXPECT_FALSE(m_Writer.IsOpen());
     EXPECT_EQ(TemporaryFolder::Read(m_Path),
-              "<?xml version=\"1.0\"?>\n<data>\n"
-              "\t<cursor state=\"1\"/>\n"
-              "\t<image pos=\"1. 2.5 \" time=\"5.000000075e-002\" flags=\"16\" name=\"a\"/>\n"
-              "\t<image pos=\"0. 0. \" time=\"2.\" flags=\"\" name=\"\"/>\n"
-              "</data>");
+        "<?xml version=\"1.0\"?>\n<data>\n"
+        "\t<cursor state=\"1\"/>\n"
+        "\t<image pos=\"1. 2.5 \" time=\"5.000000075e-002\" flags=\"16\" name=\"a\"/>\n"
+        "\t<image pos=\"0. 0. \" time=\"2.\" flags=\"\" name=\"\"/>\n"
+        "</data>");
 }
 
 TEST_F(XmlDataWriterTest, ClosedWriterStoresNothing)
@@ -59,8 +59,8 @@ TEST_F(XmlDataWriterTest, RowsTakeAnyNumberOfValues)
         reader.DefineColumn("element", "a" + std::to_string(index), "");
     }
     ASSERT_TRUE(m_Writer.Open(m_Path, 0, ""));
-    m_Writer.WriteRow("element", 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                      25, 26, 27, 28, 29, 30, 31);
+    m_Writer.WriteRow("element", 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+        24, 25, 26, 27, 28, 29, 30, 31);
     ASSERT_TRUE(m_Writer.Close());
     reader.LoadFile(m_Path);
     int32_t last = 0;

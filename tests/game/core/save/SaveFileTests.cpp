@@ -37,7 +37,7 @@ protected:
             CRecord record;
             record.m_Name = generation + std::to_string(index);
             record.m_Score = index * 100;
-            record.m_Levels = {index, index + 1};
+            record.m_Levels = { index, index + 1 };
             game.m_Records.push_back(record);
         }
         return game;
@@ -50,7 +50,8 @@ protected:
 
     bool Read(CGameRoot& game, std::string& error) const
     {
-        return kelvo::save::LoadSaveFile(m_Path, [&game] { game.Load(0); }, error);
+        return kelvo::save::LoadSaveFile(
+            m_Path, [&game] { game.Load(0); }, error);
     }
 
     TemporaryFolder m_Folder;
@@ -74,7 +75,7 @@ TEST_F(SaveFileTest, ObjectsAndTheirReferencesLoadBack)
     ASSERT_EQ(loaded.m_Records.size(), 3u);
     EXPECT_EQ(loaded.m_Records[2].m_Name, "ann2");
     EXPECT_EQ(loaded.m_Records[2].m_Score, 200);
-    EXPECT_EQ(loaded.m_Records[2].m_Levels, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(loaded.m_Records[2].m_Levels, (std::vector<int32_t>{ 2, 3 }));
 }
 
 // A damaged save is refused as a whole, kept aside, and the previous save loads.
@@ -90,9 +91,9 @@ TEST_F(SaveFileTest, DamagedSaveFallsBackToThePreviousOne)
         std::string m_Text;
     };
     Damage const damages[] = {
-        {"cut short", "<?xml version=\"1.0\"?>\n<data>\n\t<game screen=\"2 0 \" records=\"0 "},
-        {"unknown type", "<?xml version=\"1.0\"?>\n<data>\n\t<game screen=\"77 0 \" records=\" \"/>\n</data>"},
-        {"empty", ""},
+        { "cut short", "<?xml version=\"1.0\"?>\n<data>\n\t<game screen=\"2 0 \" records=\"0 " },
+        { "unknown type", "<?xml version=\"1.0\"?>\n<data>\n\t<game screen=\"77 0 \" records=\" \"/>\n</data>" },
+        { "empty", "" },
     };
     for (Damage const& damage : damages) {
         SCOPED_TRACE(damage.m_Name);
@@ -158,8 +159,8 @@ TEST_F(SaveFileTest, KilledWhileSavingLeavesTheOldOrTheNewSave)
         ASSERT_TRUE(loaded.m_Records.size() == 60 || loaded.m_Records.size() == 40);
         for (size_t index = 0; index < loaded.m_Records.size(); ++index)
             EXPECT_EQ(loaded.m_Records[index].m_Name, generation + std::to_string(index));
-        EXPECT_EQ(dynamic_cast<CMapScreen&>(*loaded.m_Screen).m_LightDot,
-                  static_cast<int32_t>(loaded.m_Records.size()));
+        EXPECT_EQ(
+            dynamic_cast<CMapScreen&>(*loaded.m_Screen).m_LightDot, static_cast<int32_t>(loaded.m_Records.size()));
         if (step >= static_cast<int>(plat::AtomicWriteStep::Renamed)) {
             EXPECT_EQ(generation, "new");
         }

@@ -29,7 +29,7 @@ TEST_F(SaveObjectTest, ReferenceWithTwoNumbersCreatesAndLoadsTheObject)
     EXPECT_EQ(map->m_LightDot, 9);
 
     // Without the closing blank the second number is not taken: nothing loads.
-    for (char const* text : {"2 0", "2 ", "", "2 0 5 "}) {
+    for (char const* text : { "2 0", "2 ", "", "2 0 5 " }) {
         std::unique_ptr<kelvo::save::CSaveObject> unchanged;
         kelvo::save::LoadObjectReference(text, unchanged);
         EXPECT_EQ(unchanged, nullptr) << text;
@@ -39,7 +39,7 @@ TEST_F(SaveObjectTest, ReferenceWithTwoNumbersCreatesAndLoadsTheObject)
 TEST_F(SaveObjectTest, TypeThatCannotBeCreatedIsADataError)
 {
     // 7 is not registered; 2001 is registered without a creator.
-    for (char const* text : {"7 0 ", "2001 0 "}) {
+    for (char const* text : { "7 0 ", "2001 0 " }) {
         std::unique_ptr<kelvo::save::CSaveObject> object;
         EXPECT_THROW(kelvo::save::LoadObjectReference(text, object), kelvo::CDataError) << text;
         EXPECT_EQ(object, nullptr);
@@ -80,25 +80,25 @@ TEST_F(SaveObjectTest, ObjectsOfOneTypeAreNumberedInTheOrderTheySave)
 TEST(SaveListsTest, ListsEndInABlankAndReadBackWhole)
 {
     EXPECT_EQ(kelvo::save::FormatIntList({}), " ");
-    EXPECT_EQ(kelvo::save::FormatIntList({3, -1, 20}), "3 -1 20  ");
-    EXPECT_EQ(kelvo::save::FormatFlagList({true, false, true}), "1 0 1  ");
+    EXPECT_EQ(kelvo::save::FormatIntList({ 3, -1, 20 }), "3 -1 20  ");
+    EXPECT_EQ(kelvo::save::FormatFlagList({ true, false, true }), "1 0 1  ");
 
-    std::vector<int32_t> numbers = {5};
+    std::vector<int32_t> numbers = { 5 };
     kelvo::save::ReadIntListField(" ", numbers);
     EXPECT_TRUE(numbers.empty());
     kelvo::save::ReadIntListField("1 2 3", numbers);
-    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(numbers, (std::vector<int32_t>{ 1, 2 }));
     std::deque<bool> flags;
-    kelvo::save::ReadFlagListField(kelvo::save::FormatFlagList({true, false, true}), flags);
-    EXPECT_EQ(flags, (std::deque<bool>{true, false, true}));
+    kelvo::save::ReadFlagListField(kelvo::save::FormatFlagList({ true, false, true }), flags);
+    EXPECT_EQ(flags, (std::deque<bool>{ true, false, true }));
 
     struct Value {
         int32_t GetValue() const { return m_Value; }
         int32_t m_Value;
     };
-    std::vector<Value> values = {{4}, {0}};
+    std::vector<Value> values = { { 4 }, { 0 } };
     EXPECT_EQ(kelvo::save::JoinListAttribute(values), "4 0  ");
-    EXPECT_EQ(kelvo::save::JoinListAttribute(std::vector<Value*>{&values[1]}), "0  ");
+    EXPECT_EQ(kelvo::save::JoinListAttribute(std::vector<Value*>{ &values[1] }), "0  ");
 }
 
 }

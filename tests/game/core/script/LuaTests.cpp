@@ -95,10 +95,9 @@ protected:
     void RegisterBindings(lua_State* state) override
     {
         CKelvoLua::RegisterBindings(state);
-        luabind::module(state)[
-            luabind::class_<CProbe>("probe_class").def_readwrite("value", &CProbe::m_Value),
-            luabind::def("fail_fatally", +[] { throw kelvo::CDataError("config.xml is missing"); })
-        ];
+        luabind::module(state)[luabind::class_<CProbe>("probe_class").def_readwrite("value", &CProbe::m_Value),
+            luabind::def(
+                "fail_fatally", +[] { throw kelvo::CDataError("config.xml is missing"); })];
     }
 };
 
@@ -129,7 +128,7 @@ TEST(Lua, ScriptWithoutEntryReportsOneLineAndEventsStillWork)
     kelvo::CKelvoLua lua(Script("no_main.lua"), "main");
     std::string const message = ReportedMessage(Printed([&] { lua.Run(); }));
     EXPECT_NE(message.find("nil"), std::string::npos) << message;
-    EXPECT_EQ(Printed([&] { lua.CallFunction("on_test_event", {int32_t(7)}); }), "");
+    EXPECT_EQ(Printed([&] { lua.CallFunction("on_test_event", { int32_t(7) }); }), "");
     EXPECT_EQ(GlobalNumber(lua, "received"), 7);
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
 }
@@ -140,7 +139,7 @@ TEST(Lua, FailingFilesReportOneLineAndSkipTheEntry)
         char const* script;
         char const* expected;
     };
-    for (Case const& c : {Case{"missing.lua", "cannot read "}, Case{"broken.lua", "broken.lua:3:"}}) {
+    for (Case const& c : { Case{ "missing.lua", "cannot read " }, Case{ "broken.lua", "broken.lua:3:" } }) {
         kelvo::CKelvoLua lua(Script(c.script), "main");
         std::string const message = ReportedMessage(Printed([&] { lua.Run(); }));
         EXPECT_NE(message.find(c.expected), std::string::npos) << c.script << ": " << message;
@@ -172,7 +171,7 @@ TEST(Lua, CallFunctionConvertsEachArgument)
     lua.Run();
     probe::CProbe* noObject = nullptr;
     EXPECT_EQ(Printed([&] {
-        lua.CallFunction("record", {int32_t(-5), 0.25f, true, "text", Engine::Vector2(1.5f, -2), noObject});
+        lua.CallFunction("record", { int32_t(-5), 0.25f, true, "text", Engine::Vector2(1.5f, -2), noObject });
     }),
         "");
     EXPECT_EQ(GlobalNumber(lua, "got_number"), -5);
@@ -185,7 +184,7 @@ TEST(Lua, CallFunctionConvertsEachArgument)
 
     // An object goes by reference: the script changes the game's object.
     probe::CProbe probe;
-    lua.CallFunction("touch", {&probe});
+    lua.CallFunction("touch", { &probe });
     EXPECT_EQ(probe.m_Value, 42);
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
 }
@@ -215,7 +214,7 @@ TEST(Lua, FatalErrorInsideABoundCallEndsAsFatalError)
     lua.Run();
     // Even a script that catches the error does not keep the game going.
     luaL_dostring(lua.GetState(), "function guarded() pcall(fail_fatally) end function direct() fail_fatally() end");
-    for (char const* function : {"direct", "guarded"}) {
+    for (char const* function : { "direct", "guarded" }) {
         try {
             lua.CallFunction(function);
             ADD_FAILURE() << function << " went on";
@@ -238,5 +237,5 @@ TEST(EventLua, WithoutMainReportsOneLineAndTheGameGoesOn)
     EXPECT_EQ(Printed([&] { events->CallFunction("on_level_start"); }), "");
     EXPECT_EQ(GlobalNumber(*events, "level_started"), 1);
     // An event the script does not handle is one more line.
-    ReportedMessage(Printed([&] { events->CallFunction("on_combo", {int32_t(3)}); }));
+    ReportedMessage(Printed([&] { events->CallFunction("on_combo", { int32_t(3) }); }));
 }

@@ -8,8 +8,8 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "game/core/sprites/EventImage.h"
 #include "game/core/script/KelvoLua.h"
+#include "game/core/sprites/EventImage.h"
 
 using namespace kelvo;
 using namespace kelvo::actions;
@@ -112,7 +112,7 @@ TEST(Action, FinishedActionCallsBackInTheSameUpdate)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
-    lua.CallFunction("move_and_call", {&image});
+    lua.CallFunction("move_and_call", { &image });
     image.Update(60);
     EXPECT_EQ(lua.CallCount(), 0);
     image.Update(40);
@@ -130,7 +130,7 @@ TEST(Action, DelayedCallWithoutObjectPassesNil)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
-    lua.CallFunction("call_later", {&image});
+    lua.CallFunction("call_later", { &image });
     image.Update(499);
     EXPECT_EQ(lua.CallCount(), 0);
     image.Update(1);
@@ -143,7 +143,7 @@ TEST(Action, ScriptErrorIsPrintedAndTheActionEnds)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
-    lua.CallFunction("call_failing", {&image});
+    lua.CallFunction("call_failing", { &image });
     EXPECT_EQ(Printed([&] { image.Update(10); }), "-- the page broke\n");
     EXPECT_TRUE(image.m_Actions.empty());
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
@@ -153,7 +153,7 @@ TEST(Action, AlphaIsKeptUnclampedAndActionsStartFromIt)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
-    lua.CallFunction("fade_from_high", {&image});
+    lua.CallFunction("fade_from_high", { &image });
     EXPECT_EQ(image.GetAlpha(), 300);
     EXPECT_EQ(image.m_Alpha, 255);
     image.Update(50);

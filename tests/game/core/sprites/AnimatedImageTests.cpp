@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         AddImage("IMAGE_STRIP", 1, 64, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y); });
-        uint32_t const mask[4] = {0xFF000000u, 0xFE000000u, 0x80000000u, 0x00000000u};
+        uint32_t const mask[4] = { 0xFF000000u, 0xFE000000u, 0x80000000u, 0x00000000u };
         AddImage("IMAGE_STRIP_MASK", 1, 4, [&](int, int y) { return mask[y]; });
         AddImage("IMAGE_SCENERY", 20, 100, [](int, int) { return 0xFFFFFFFFu; });
         AddConstant("IMAGE_STRIP", "frame_delay", "50");
@@ -51,7 +51,7 @@ TEST_F(AnimatedImage, FramesAreTheStripMovedDownThroughTheMask)
     EXPECT_EQ(frames->m_Animation->m_TotalTime, 200);
     uint32_t const* bits = frames->GetBits();
     // Row 1 of frame k shows strip row 1 - shift (wrapping), shift = k x 16.
-    int const expectedRow[4] = {1, 49, 33, 17};
+    int const expectedRow[4] = { 1, 49, 33, 17 };
     for (int frame = 0; frame < 4; ++frame) {
         EXPECT_EQ(bits[0 * 4 + frame], 0u) << "an opaque mask pixel cuts a hole";
         uint32_t const pixel = bits[1 * 4 + frame];
@@ -86,8 +86,8 @@ TEST_F(AnimatedImage, StripOffsetsFollowTheScrollClock)
         int firstHeight;
         int secondHeight;
     };
-    for (Case const& c : {Case{"scroll", 500, 25, 40, 0}, Case{"scroll", 1500, 75, 25, 15},
-             Case{"scroll_down", 500, 75, 25, 15}}) {
+    for (Case const& c : { Case{ "scroll", 500, 25, 40, 0 }, Case{ "scroll", 1500, 75, 25, 15 },
+             Case{ "scroll_down", 500, 75, 25, 15 } }) {
         CAnimatedImage piece("IMAGE_SCENERY", Engine::Vector2(0, 0), "", c.group);
         piece.Update(c.clock);
         RecordingImage target;

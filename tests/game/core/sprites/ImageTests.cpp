@@ -12,9 +12,9 @@ extern "C" {
 
 #include "engine/graphics/CelAnimation.h"
 #include "engine/graphics/Graphics.h"
-#include "game/core/script/KelvoLua.h"
 #include "game/core/app/Random.h"
 #include "game/core/save/SaveFile.h"
+#include "game/core/script/KelvoLua.h"
 #include "tests/game/core/RecordingImage.h"
 
 using kelvo::CImage;
@@ -112,8 +112,8 @@ TEST(Image, FramesFollowTheClock)
         float time;
         int frame;
     };
-    for (Case const& c : {Case{loop.get(), 250, 2}, Case{loop.get(), 450, 0}, Case{once.get(), 399, 3},
-             Case{once.get(), 5000, 3}, Case{timeless.get(), 250, 0}}) {
+    for (Case const& c : { Case{ loop.get(), 250, 2 }, Case{ loop.get(), 450, 0 }, Case{ once.get(), 399, 3 },
+             Case{ once.get(), 5000, 3 }, Case{ timeless.get(), 250, 0 } }) {
         CImage sprite(c.image, 0, 0);
         sprite.m_Time = c.time;
         EXPECT_EQ(sprite.GetFrame(), c.frame) << c.time;
@@ -198,11 +198,11 @@ TEST(Image, UnrotatedDrawPlacesAndSizesTheCel)
         int drawnAlpha;
     };
     for (Case const& c : {
-             Case{"plain", 0, 1, {}, 255, "stretch", {10, 20, 5, 4}, 255},
-             Case{"centred", CImage::CENTER_POS, 1, {}, 255, "stretch", {8, 18, 5, 4}, 255},
-             Case{"one size component is ignored", 0, 2, {100, 0}, 255, "stretch", {10, 20, 10, 8}, 255},
-             Case{"explicit size, then scale", 0, 1.5f, {7, 3}, 255, "stretch", {10, 20, 10, 4}, 255},
-             Case{"mirrored", CImage::MIRRORED, 1, {}, 128, "mirror", {10, 20, 5, 4}, 128},
+             Case{ "plain", 0, 1, {}, 255, "stretch", { 10, 20, 5, 4 }, 255 },
+             Case{ "centred", CImage::CENTER_POS, 1, {}, 255, "stretch", { 8, 18, 5, 4 }, 255 },
+             Case{ "one size component is ignored", 0, 2, { 100, 0 }, 255, "stretch", { 10, 20, 10, 8 }, 255 },
+             Case{ "explicit size, then scale", 0, 1.5f, { 7, 3 }, 255, "stretch", { 10, 20, 10, 4 }, 255 },
+             Case{ "mirrored", CImage::MIRRORED, 1, {}, 128, "mirror", { 10, 20, 5, 4 }, 128 },
          }) {
         CImage sprite(image.get(), 0, 0);
         sprite.SetFlags(c.flags);
@@ -232,7 +232,7 @@ TEST(Image, CrossFadeDrawsNeighboursAndLeavesTheCallersState)
     sprite.Draw(g, 0, 0);
 
     ASSERT_EQ(target.m_Calls.size(), 3u);
-    EXPECT_EQ(target.m_Calls[0].m_Source.m_X, 0);  // the previous frame fades out...
+    EXPECT_EQ(target.m_Calls[0].m_Source.m_X, 0); // the previous frame fades out...
     EXPECT_EQ(target.m_Calls[0].m_Color.m_Alpha, 192); // 255 - (25 / 100 x 255 = 63)
     EXPECT_EQ(target.m_Calls[1].m_Source.m_X, 10); // ...under the current one...
     EXPECT_EQ(target.m_Calls[1].m_Color, Engine::Color::White);
@@ -253,7 +253,7 @@ TEST(Image, CrossFadeDrawsNeighboursAndLeavesTheCallersState)
 TEST(Image, CrossFadeWithoutFrameTimeDoesNotDivideByZero)
 {
     auto image = AnimatedStrip(4, 100);
-    image->m_Animation->m_PerFrameDelay = {0, 0, 0, 0};
+    image->m_Animation->m_PerFrameDelay = { 0, 0, 0, 0 };
     CImage sprite(image.get(), 0, 0);
     sprite.SetFlags(CImage::SMOOTH_ANIMATION);
     sprite.m_Time = 50;
@@ -282,7 +282,7 @@ TEST(Image, RotatedDrawScalesWhenEitherFactorDiffers)
         int covered;
     };
     // Unscaled, each would cover 100 pixels.
-    for (Case const& c : {Case{2, {}, 400}, Case{2, {5, 10}, 200}, Case{0.5f, {20, 10}, 50}}) {
+    for (Case const& c : { Case{ 2, {}, 400 }, Case{ 2, { 5, 10 }, 200 }, Case{ 0.5f, { 20, 10 }, 50 } }) {
         CImage sprite(image.get(), 0, 0);
         sprite.SetScale(c.scale);
         sprite.m_Size = c.size;
@@ -353,7 +353,9 @@ TEST(Image, SaveAndLoadRoundTrip)
     auto other = SolidImage(2, 2);
     CImage loaded(other.get(), 0, 0);
     std::string error;
-    ASSERT_TRUE(kelvo::save::LoadSaveFile(path.string(), [&] { loaded.Load(0); }, error)) << error;
+    ASSERT_TRUE(kelvo::save::LoadSaveFile(
+        path.string(), [&] { loaded.Load(0); }, error))
+        << error;
     EXPECT_EQ(loaded.m_Pos, saved.m_Pos);
     EXPECT_EQ(loaded.m_Time, saved.m_Time);
     EXPECT_EQ(loaded.m_Flags, saved.m_Flags);
@@ -366,7 +368,9 @@ TEST(Image, SaveAndLoadRoundTrip)
 
     // A row that does not exist changes nothing.
     CImage untouched(other.get(), 5, 6);
-    ASSERT_TRUE(kelvo::save::LoadSaveFile(path.string(), [&] { untouched.Load(1); }, error)) << error;
+    ASSERT_TRUE(kelvo::save::LoadSaveFile(
+        path.string(), [&] { untouched.Load(1); }, error))
+        << error;
     EXPECT_EQ(untouched.m_Pos, Engine::Vector2(5, 6));
     std::filesystem::remove(path);
     std::filesystem::remove(path.string() + ".bak");
@@ -378,7 +382,7 @@ TEST(Image, ScriptsSeeImageClass)
     lua.Run();
     auto image = AnimatedStrip(4, 100);
     CImage sprite(image.get(), 0, 0);
-    lua.CallFunction("change", {&sprite});
+    lua.CallFunction("change", { &sprite });
     EXPECT_EQ(sprite.m_Flags, CImage::MIRRORED | CImage::SMOOTH_ANIMATION);
     EXPECT_EQ(sprite.m_Alpha, 255); // 300 held within 0..255
     EXPECT_EQ(sprite.m_Scale, 2.0f);

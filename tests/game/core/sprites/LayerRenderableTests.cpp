@@ -45,17 +45,17 @@ TEST(LayerRenderable, AscendingLayersEqualLayersInOrderOfCreation)
     CNamed first("first 5", 5);
     CNamed low("1", 1);
     CNamed second("second 5", 5);
-    EXPECT_EQ(DrawScene(), (Names{"1", "first 5", "second 5"}));
+    EXPECT_EQ(DrawScene(), (Names{ "1", "first 5", "second 5" }));
 
     // Re-entering on the same layer goes behind the others of that layer.
     first.SetLayer(5);
-    EXPECT_EQ(DrawScene(), (Names{"1", "second 5", "first 5"}));
+    EXPECT_EQ(DrawScene(), (Names{ "1", "second 5", "first 5" }));
     low.SetLayer(9);
-    EXPECT_EQ(DrawScene(), (Names{"second 5", "first 5", "1"}));
+    EXPECT_EQ(DrawScene(), (Names{ "second 5", "first 5", "1" }));
 
     // Changing the field alone does not move the entry.
     second.m_Layer = 100;
-    EXPECT_EQ(DrawScene(), (Names{"second 5", "first 5", "1"}));
+    EXPECT_EQ(DrawScene(), (Names{ "second 5", "first 5", "1" }));
 }
 
 TEST(LayerRenderable, InactiveKeepsItsPlace)
@@ -64,9 +64,9 @@ TEST(LayerRenderable, InactiveKeepsItsPlace)
     CNamed b("b", 2);
     CNamed c("c", 3);
     b.m_Active = false;
-    EXPECT_EQ(DrawScene(), (Names{"a", "c"}));
+    EXPECT_EQ(DrawScene(), (Names{ "a", "c" }));
     b.m_Active = true;
-    EXPECT_EQ(DrawScene(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(DrawScene(), (Names{ "a", "b", "c" }));
 }
 
 TEST(LayerRenderable, CopiesAreEntriesOfTheirOwn)
@@ -76,9 +76,9 @@ TEST(LayerRenderable, CopiesAreEntriesOfTheirOwn)
     {
         CNamed copy(original);
         copy.m_Name = "copy";
-        EXPECT_EQ(DrawScene(), (Names{"original", "copy", "front"}));
+        EXPECT_EQ(DrawScene(), (Names{ "original", "copy", "front" }));
     }
-    EXPECT_EQ(DrawScene(), (Names{"original", "front"}));
+    EXPECT_EQ(DrawScene(), (Names{ "original", "front" }));
 }
 
 TEST(LayerRenderable, DestroyedRenderablesLeaveTheList)

@@ -20,7 +20,7 @@ std::string Quarters(int from, int to)
     reveal.Draw(g);
     uint32_t const* bits = target->GetBits();
     std::string quarters;
-    for (auto [x, y] : {std::pair{30, 10}, {30, 30}, {10, 30}, {10, 10}})
+    for (auto [x, y] : { std::pair{ 30, 10 }, { 30, 30 }, { 10, 30 }, { 10, 10 } })
         quarters += (bits[y * 40 + x] >> 24) ? '#' : '.';
     return quarters;
 }
@@ -34,8 +34,8 @@ TEST(RadialReveal, SectorsShowTheirQuarters)
         int to;
         char const* quarters;
     };
-    for (Case const& c : {Case{0, 360, "####"}, Case{90, 90, "...."}, Case{0, 90, "#..."}, Case{270, 90, ".##."},
-             Case{90, 270, ".##."}, Case{180, 360, "..##"}}) {
+    for (Case const& c : { Case{ 0, 360, "####" }, Case{ 90, 90, "...." }, Case{ 0, 90, "#..." },
+             Case{ 270, 90, ".##." }, Case{ 90, 270, ".##." }, Case{ 180, 360, "..##" } }) {
         EXPECT_EQ(Quarters(c.from, c.to), c.quarters) << c.from << " to " << c.to;
     }
 }

@@ -11,7 +11,8 @@ class StringTableTest : public ::testing::Test {
 protected:
     std::string WriteStrings(std::string const& body)
     {
-        return m_Folder.Write("strings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>" + body + "</strings>");
+        return m_Folder.Write(
+            "strings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>" + body + "</strings>");
     }
 
     TemporaryFolder m_Folder;
@@ -55,16 +56,16 @@ TEST_F(StringTableTest, ReferencesExpandInOnePass)
         char const* m_Expanded;
     };
     Case const cases[] = {
-        {"at end $12", "at end twelve"},
-        {"$12th", "twelveth"},
-        {"$$12", "$12"},
-        {"cost $$", "cost $"},
-        {"$x", "zerox"},
-        {"last $", "last zero"},
-        {"[$999]", "[]"},
-        {"$13", "has $12 inside"},
-        {"$99999999999999", ""},
-        {"", ""},
+        { "at end $12", "at end twelve" },
+        { "$12th", "twelveth" },
+        { "$$12", "$12" },
+        { "cost $$", "cost $" },
+        { "$x", "zerox" },
+        { "last $", "last zero" },
+        { "[$999]", "[]" },
+        { "$13", "has $12 inside" },
+        { "$99999999999999", "" },
+        { "", "" },
     };
     for (Case const& c : cases)
         EXPECT_EQ(table.ExpandReferences(c.m_Source), c.m_Expanded) << c.m_Source;
@@ -74,8 +75,9 @@ TEST_F(StringTableTest, ReferencesExpandInOnePass)
 // The process-wide table is read from the current folder on first use.
 TEST_F(StringTableTest, ProcessTableServesLocalizedTextsAndTheProductName)
 {
-    m_Folder.Write("properties/strings.xml", "<strings><string id=\"254\">Snowdrift</string>"
-                                             "<string id=\"5\">Play</string></strings>");
+    m_Folder.Write("properties/strings.xml",
+        "<strings><string id=\"254\">Snowdrift</string>"
+        "<string id=\"5\">Play</string></strings>");
     {
         CurrentFolder current(m_Folder.Path());
         EXPECT_EQ(kelvo::GetProductName(), "Snowdrift");

@@ -20,14 +20,14 @@ TEST(TextUtilitiesTest, NumbersAreGroupedWithTheSeparatorOfTheStringTable)
         char const* m_Text;
     };
     Case const cases[] = {
-        {"space", 1234567, 3, "1 234 567"},
-        {"space", 123456, 3, "123 456"},
-        {"none", 1234567, 3, "1234567"},
-        {".", 1234567, 3, "1.234.567"},
-        {".", 12, 3, "12"},
-        {".", 0, 3, "0"},
-        {".", 1234, 2, "12.34"},
-        {".", 1234, 0, ""},
+        { "space", 1234567, 3, "1 234 567" },
+        { "space", 123456, 3, "123 456" },
+        { "none", 1234567, 3, "1234567" },
+        { ".", 1234567, 3, "1.234.567" },
+        { ".", 12, 3, "12" },
+        { ".", 0, 3, "0" },
+        { ".", 1234, 2, "12.34" },
+        { ".", 1234, 0, "" },
     };
     for (Case const& c : cases) {
         ASSERT_TRUE(kelvo::CStringTable::Instance().Load(folder.Write(
@@ -47,7 +47,7 @@ public:
 TEST(TextUtilitiesTest, WordsFitUntilTheLimitOrALineFeed)
 {
     FixedFont font;
-    std::vector<std::string> const words = {"ab", "cde", "f", "\n", "gh"};
+    std::vector<std::string> const words = { "ab", "cde", "f", "\n", "gh" };
     // "ab " and "cde " take 70 pixels; "f " would reach 90 of a limit of 90.
     EXPECT_EQ(kelvo::FitWordsToWidth(font, words, 0, 90), (90 - 70) / 2 + 1);
     // A line feed ends the line even when there is room.
