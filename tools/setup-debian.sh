@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-  build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libegl-dev libgl-dev libgles-dev libgl1-mesa-dri xvfb xauth
   liblua5.2-dev libluabind-dev libtinyxml-dev libloki-dev libboost-dev libboost-graph-dev
