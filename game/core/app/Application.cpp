@@ -15,6 +15,7 @@
 #include "game/core/app/DataFileCheck.h"
 #include "game/core/data/IniFile.h"
 #include "game/core/data/WindowDesc.h"
+#include "game/core/sprites/Image.h"
 #include "game/core/text/StringTable.h"
 #include "platform/FileSystem.h"
 #include "platform/ShellFolders.h"
@@ -68,6 +69,14 @@ namespace {
         return hooks;
     }
 
+    // The saved types of the game core, each declaring its table for the save
+    // reader and its element for the writer. Registration is an explicit call:
+    // a registering static object in a library would be left out by the linker.
+    void RegisterSaveTypes()
+    {
+        CImage::RegisterSaveType();
+    }
+
 }
 
 CApplication& CApplication::Instance()
@@ -79,6 +88,8 @@ CApplication::CApplication()
     : m_StateController(this)
     , m_Properties(this, GameProperties())
 {
+    RegisterSaveTypes();
+
     m_ProdName = GetProductName();
     m_CompanyName = kCompanyName;
     m_FullCompanyName = kCompanyName;

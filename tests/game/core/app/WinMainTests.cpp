@@ -18,10 +18,14 @@ extern "C" {
 #include "engine/graphics/imagefile/ImageCompare.h"
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "engine/graphics/imagefile/PngCodec.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/support/PathHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/core/app/Application.h"
+#include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
+#include "game/core/sprites/Image.h"
 #include "game/screens/MainMenu.h"
 
 namespace fs = std::filesystem;
@@ -107,6 +111,7 @@ public:
             lua_getglobal(events, "events_started");
             m_EventsStarted = lua_toboolean(events, -1);
             lua_pop(events, 1);
+            SaveAndLoadSprite();
             // The whole widget tree drawn as the screen shows it, at this update
             // (the display's own frames follow the clock) and in 32-bit colour
             // (whatever the display's depth).
@@ -125,7 +130,26 @@ public:
             m_App.Shutdown();
     }
 
+    // A sprite of a loaded image saved into the game's saves folder and loaded
+    // back into a sprite without image, as a saved screen's sprites load.
+    void SaveAndLoadSprite()
+    {
+        std::string const path = Engine::GetAppDataFolder() + "saves/sprite.xml";
+        kelvo::CImage saved(kSavedSpriteImage, 12, 34);
+        saved.SetScale(2.0f);
+        m_SpriteSaved = kelvo::save::WriteSaveFile(path, [&] { saved.Save(); });
+        m_LoadedSprite = std::make_unique<kelvo::CImage>(static_cast<Engine::Image*>(nullptr), 0, 0);
+        m_SpriteLoaded = kelvo::save::LoadSaveFile(
+            path, [&] { m_LoadedSprite->Load(0); }, m_SpriteError);
+    }
+
+    static constexpr char const* kSavedSpriteImage = "IMAGE_GUI_CURSOR_NORMAL";
+
     kelvo::CApplication& m_App;
+    bool m_SpriteSaved = false;
+    bool m_SpriteLoaded = false;
+    std::string m_SpriteError;
+    std::unique_ptr<kelvo::CImage> m_LoadedSprite;
     int m_Updates = 0;
     int m_MenuUpdates = 0;
     bool m_EventsStarted = false;
@@ -148,6 +172,17 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     // The first line is the high-score address of the branch file, without a line end.
     EXPECT_EQ(output.rfind("https://highscores.floeward.invalid/submit", 0), 0u) << output;
     EXPECT_TRUE(watcher->m_EventsStarted);
+
+    EXPECT_TRUE(watcher->m_SpriteSaved);
+    EXPECT_TRUE(watcher->m_SpriteLoaded) << watcher->m_SpriteError;
+    ASSERT_TRUE(watcher->m_LoadedSprite);
+    kelvo::CImage const& sprite = *watcher->m_LoadedSprite;
+    EXPECT_EQ(sprite.m_Id, CStartupWatcher::kSavedSpriteImage);
+    EXPECT_EQ(sprite.m_Pos, Engine::Vector2(12, 34));
+    EXPECT_EQ(sprite.m_Scale, 2.0f);
+    Engine::Image* const image = application.m_ResourceManager->GetImage(CStartupWatcher::kSavedSpriteImage).GetImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(sprite.m_Image, image);
 
     ASSERT_TRUE(watcher->m_Screen);
     fs::path const shot = m_Home / "startup_menu.png";
