@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "engine/support/Vector2.h"
@@ -70,9 +71,12 @@ private:
 
 // A script state: one Lua interpreter, one script file and the name of the
 // global function called after the file ran. The bindings are registered into
-// the interpreter once, on the first run. Every script error is reported as one
-// line on standard output and the game goes on; a fatal error of the game thrown
-// inside a bound call still ends the program as a fatal error.
+// the interpreter once, on the first run. A script error is reported as one line
+// on standard output and the game goes on; the same message again is only
+// counted, and the counts are reported when the state closes, so that a handler
+// failing on every frame writes its error once instead of a hundred lines a
+// second. A fatal error of the game thrown inside a bound call still ends the
+// program as a fatal error.
 class CLua {
 public:
     // Creates the interpreter with luabind and the libraries base (with
@@ -109,7 +113,8 @@ protected:
     // Registers this state's bindings into the interpreter; nothing here.
     virtual void RegisterBindings(lua_State* state);
     // Writes "<hh:mm:ss>:  <message>" for the message on top of the stack,
-    // removes it and flushes standard output.
+    // removes it and flushes standard output; a message already written is
+    // removed and counted instead.
     virtual void ReportError(lua_State* state);
 
 private:
@@ -119,6 +124,8 @@ private:
 
     bool m_Registered = false;
     lua_State* m_State = nullptr;
+    // The messages reported so far, each with the number of times it came again.
+    std::map<std::string, int32_t> m_ErrorRepeats;
     std::string m_FunctionName;
     std::string m_ScriptName;
 };

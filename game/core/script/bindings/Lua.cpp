@@ -6,6 +6,7 @@
 #include <ctime>
 #include <mutex>
 #include <new>
+#include <string>
 
 extern "C" {
 #include <lauxlib.h>
@@ -53,6 +54,20 @@ bool LoadScript(lua_State* state, std::string const& name)
     PakFileClose(file);
     std::string const chunkName = "@" + name;
     return luaL_loadbuffer(state, text.data(), text.size(), chunkName.c_str()) == LUA_OK;
+}
+
+// How many different messages a state remembers as reported; past that, new
+// ones are written every time (a script whose message changes on every call
+// would otherwise grow the list without end).
+size_t const kMostRememberedErrors = 256;
+
+// One report line: the time of day, two blanks and the message.
+void PrintReport(std::string const& message)
+{
+    std::time_t const now = std::time(nullptr);
+    std::tm const* local = std::localtime(&now);
+    std::printf("%02d:%02d:%02d:  %s\n", local->tm_hour, local->tm_min, local->tm_sec, message.c_str());
+    std::fflush(stdout);
 }
 
 std::string PopMessage(lua_State* state)
@@ -164,6 +179,10 @@ CLua::CLua(std::string const& scriptName, std::string const& functionName)
 
 CLua::~CLua()
 {
+    for (auto const& [message, repeats] : m_ErrorRepeats) {
+        if (repeats > 0)
+            PrintReport(message + " (repeated " + std::to_string(repeats) + (repeats == 1 ? " time)" : " times)"));
+    }
     lua_close(m_State);
 }
 
@@ -228,10 +247,14 @@ void CLua::RegisterBindings(lua_State* state)
 void CLua::ReportError(lua_State* state)
 {
     std::string const message = PopMessage(state);
-    std::time_t const now = std::time(nullptr);
-    std::tm const* local = std::localtime(&now);
-    std::printf("%02d:%02d:%02d:  %s\n", local->tm_hour, local->tm_min, local->tm_sec, message.c_str());
-    std::fflush(stdout);
+    auto const reported = m_ErrorRepeats.find(message);
+    if (reported != m_ErrorRepeats.end()) {
+        ++reported->second;
+        return;
+    }
+    if (m_ErrorRepeats.size() < kMostRememberedErrors)
+        m_ErrorRepeats.emplace(message, 0);
+    PrintReport(message);
 }
 
 void CLua::RethrowFatalError()

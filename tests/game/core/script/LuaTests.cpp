@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <lauxlib.h>
@@ -196,6 +200,59 @@ TEST(Lua, ErrorMessagesThatAreNoTextArePrintedAsValues)
     EXPECT_EQ(ReportedMessage(Printed([&] { lua.CallFunction("fail_with_text"); })), "plain failure");
     EXPECT_EQ(ReportedMessage(Printed([&] { lua.CallFunction("fail_with_table"); })).rfind("table: ", 0), 0u);
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
+}
+
+namespace {
+
+// The report lines of an output, without their times.
+std::vector<std::string> ReportedMessages(std::string const& output)
+{
+    std::vector<std::string> messages;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        messages.push_back(ReportedMessage(line + "\n"));
+    return messages;
+}
+
+}
+
+TEST(Lua, ARepeatedErrorIsPrintedOnceAndCountedUntilTheStateCloses)
+{
+    auto lua = std::make_unique<kelvo::CKelvoLua>(Script("values.lua"), "");
+    lua->Run();
+    // Two handlers that fail on every frame for a hundred frames.
+    std::string const running = Printed([&] {
+        for (int frame = 0; frame < 100; ++frame) {
+            lua->CallFunction("fail_with_text");
+            lua->CallFunction("on_missing_event");
+        }
+    });
+    EXPECT_EQ(lua_gettop(lua->GetState()), 0);
+    std::vector<std::string> const first = ReportedMessages(running);
+    ASSERT_EQ(first.size(), 2u) << running;
+    EXPECT_EQ(first[0], "plain failure");
+    EXPECT_NE(first[1].find("on_missing_event"), std::string::npos) << first[1];
+
+    std::vector<std::string> const closing = ReportedMessages(Printed([&] { lua.reset(); }));
+    ASSERT_EQ(closing.size(), 2u);
+    EXPECT_NE(std::find(closing.begin(), closing.end(), "plain failure (repeated 99 times)"), closing.end());
+    EXPECT_NE(std::find(closing.begin(), closing.end(), first[1] + " (repeated 99 times)"), closing.end());
+}
+
+TEST(Lua, ErrorsThatDifferAreEachPrinted)
+{
+    kelvo::CKelvoLua lua(Script("values.lua"), "");
+    lua.Run();
+    luaL_dostring(lua.GetState(), "function fail_numbered(n) error('failure ' .. n, 0) end");
+    // More different messages than a state remembers: none is left out.
+    int const count = 300;
+    std::string const output = Printed([&] {
+        for (int32_t n = 0; n < count; ++n)
+            lua.CallFunction("fail_numbered", { n });
+    });
+    std::vector<std::string> const messages = ReportedMessages(output);
+    ASSERT_EQ(messages.size(), static_cast<size_t>(count));
+    EXPECT_EQ(messages.back(), "failure 299");
 }
 
 TEST(Lua, TryCallFunctionLeavesTheMessageToTheCaller)
