@@ -39,6 +39,14 @@ public:
     int GetCelHeight() const { return m_Height / m_NumRows; }
     // Cels are numbered row by row.
     Rect GetCelRect(int cel) const;
+    // Whether the rectangle is empty or lies wholly inside the image: what the
+    // "caller clips" operations are promised.
+    bool HoldsRect(Rect const& rect) const
+    {
+        return rect.m_Width <= 0 || rect.m_Height <= 0
+            || (rect.m_X >= 0 && rect.m_Y >= 0 && rect.m_Width <= m_Width - rect.m_X
+                && rect.m_Height <= m_Height - rect.m_Y);
+    }
     // The animation's cel at a time in milliseconds, 0 without an animation.
     int GetAnimCel(int time) const;
     // Takes the other image's cel grid and a deep copy of its animation.

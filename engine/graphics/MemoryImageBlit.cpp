@@ -2,6 +2,7 @@
 
 #include "engine/graphics/TexelView.h"
 #include "engine/graphics/rows/BlitRows.h"
+#include "engine/support/Assert.h"
 
 #include <cstring>
 
@@ -99,10 +100,12 @@ namespace {
     void BlitSource(
         MemoryImage& dest, Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode, bool mirror)
     {
+        ENGINE_ASSERT(dest.HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
         src->m_Drawn = true;
         auto* source = dynamic_cast<MemoryImage*>(src);
         if (!source || (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE))
             return;
+        ENGINE_ASSERT(source->HoldsRect(srcRect));
         if (drawMode == DRAWMODE_NORMAL)
             NormalBlend(dest, *source, x, y, srcRect, color, mirror);
         else

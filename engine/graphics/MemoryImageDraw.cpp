@@ -3,6 +3,7 @@
 #include "engine/graphics/AntialiasedLine.h"
 #include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/PixelBlend.h"
+#include "engine/support/Assert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@ namespace {
 
 void MemoryImage::FillRect(Rect const& rect, Color const& color, int drawMode)
 {
+    ENGINE_ASSERT(HoldsRect(rect));
     ARGB* bits = GetBits();
     uint32_t alpha = uint32_t(color.m_Alpha);
     if (alpha != 0 && rect.m_Width > 0 && rect.m_Height > 0) {
@@ -51,6 +53,7 @@ void MemoryImage::FillRect(Rect const& rect, Color const& color, int drawMode)
 
 void MemoryImage::ClearRect(Rect const& rect)
 {
+    ENGINE_ASSERT(HoldsRect(rect));
     ARGB* bits = GetBits();
     for (int y = rect.m_Y; y < rect.m_Y + rect.m_Height; ++y) {
         ARGB* row = bits + static_cast<size_t>(y) * m_Width + rect.m_X;

@@ -6,6 +6,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceFill.h"
+#include "engine/support/Assert.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ namespace {
 
 void DDImage::FillRect(Rect const& rect, Color const& color, int drawMode)
 {
+    ENGINE_ASSERT(HoldsRect(rect));
     if (Check3D())
         return;
     ScanAlphaAfterChange();
@@ -135,6 +137,7 @@ void DDImage::FillSpansWithCoverage(Span const* spans, int spanCount, Color cons
 
 void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode)
 {
+    ENGINE_ASSERT(HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
     src->m_Drawn = true;
     ScanAlphaAfterChange();
     if (Check3D()) {
@@ -155,6 +158,7 @@ void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& co
 
 void DDImage::BltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode)
 {
+    ENGINE_ASSERT(HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
     ScanAlphaAfterChange();
     if (Check3D())
         return;

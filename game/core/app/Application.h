@@ -36,7 +36,8 @@ public:
         ~CAppStateController() override;
 
         // Takes the current state out of the widget tree at once (it stops
-        // receiving input, updates and draws) and records the new one.
+        // receiving input, updates and draws) and records the new one, which
+        // must not be the current state (the switch deletes that).
         void SetNextState(CAppState* state);
         // Performs a pending switch: deletes the old state, sizes the new one to
         // the game area, puts it behind everything with the controller behind

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/sound/MusicInterface.h"
+#include "engine/support/Assert.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/app/AppState.h"
 #include "game/core/app/ScreenTransition.h"
@@ -16,6 +17,7 @@ namespace kelvo {
 CApplication::CAppStateController::CAppStateController(CApplication* owner)
     : m_Owner(owner)
 {
+    ENGINE_ASSERT(owner != nullptr);
     m_Visible = false;
     m_MouseVisible = false;
 }
@@ -27,6 +29,7 @@ CApplication::CAppStateController::~CAppStateController()
 
 void CApplication::CAppStateController::SetNextState(CAppState* state)
 {
+    ENGINE_ASSERT(!state || state != m_CurrentState);
     if (m_CurrentState)
         m_Owner->m_WidgetManager->RemoveWidget(m_CurrentState);
     // A switch still pending is replaced: its state was never shown.
@@ -39,6 +42,8 @@ void CApplication::CAppStateController::Update()
 {
     if (!m_NextState)
         return;
+    // The switch deletes the current state: the next one must be another.
+    ENGINE_ASSERT(m_NextState != m_CurrentState);
     Engine::WidgetManager& widgets = *m_Owner->m_WidgetManager;
     if (m_CurrentState)
         widgets.RemoveWidget(m_CurrentState);

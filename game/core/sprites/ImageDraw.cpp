@@ -8,6 +8,7 @@
 #include "engine/graphics/AffineTransform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "engine/support/Assert.h"
 
 // The drawing operations of the sprite.
 
@@ -15,11 +16,13 @@ namespace kelvo {
 
 namespace {
 
-    // A frame number of the animation's frames, as the cel the frame map names.
+    // A frame number of the animation's frames (one that exists), as the cel
+    // the frame map names.
     int32_t MapFrame(Engine::CelAnimation const& animation, int32_t frame)
     {
         if (animation.m_FrameMap.empty())
             return frame;
+        ENGINE_ASSERT(frame >= 0 && static_cast<size_t>(frame) < animation.m_FrameMap.size());
         return animation.m_FrameMap[static_cast<size_t>(frame)];
     }
 
