@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """drawgamepictures.py <data folder>: draws the game's stand-in pictures (the
 loading screen and main menu backgrounds, the main menu's logo and the ice tile
-of the screen freeze) as PNG files into the data folder. Only the standard
+of the screen freeze) as PNG files into the data folder, and the particles'
+atlas texture as an uncompressed 32-bit DDS file. Only the standard
 library is used, and the pictures come out the same on every run."""
 
 import math
@@ -37,6 +38,23 @@ def write_png(path, width, height, pixel):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as file:
         file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def write_dds(path, width, height, pixel):
+    """An uncompressed DDS file of 32-bit pixels (masks A8 R8 G8 B8), top row
+    first, without mipmaps: the form the particle host reads."""
+    flags = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000  # caps, height, width, pitch, pixel format
+    pixel_format = struct.pack("<8I", 32, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    header = struct.pack("<7I", 124, flags, height, width, width * 4, 0, 0) + bytes(44) + pixel_format
+    header += struct.pack("<5I", 0x1000, 0, 0, 0, 0)  # a texture
+    data = bytearray()
+    for y in range(height):
+        for x in range(width):
+            r, g, b, a = (clamp(channel) for channel in pixel(x, y))
+            data.extend((b, g, r, a))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as file:
+        file.write(b"DDS " + header + bytes(data))
 
 
 def mix(a, b, t):
@@ -112,6 +130,36 @@ def ice_tile(x, y):
     return (*(c + streak for c in base), 230)
 
 
+# The particle atlas: 64 x 64 pixels of 16 x 16 frames, the spark at the top
+# left, the snow flake beside it (the rectangles of properties/atlas.xml).
+ATLAS_FRAME = 16
+
+
+def spark(x, y):
+    """A round glow, white at the centre."""
+    d = math.hypot(x - 7.5, y - 7.5) / 8
+    return (255, 240, 200, 255 * max(0.0, 1 - d) ** 2)
+
+
+def flake(x, y):
+    """Six thin arms about the centre."""
+    dx, dy = x - 7.5, y - 7.5
+    r = math.hypot(dx, dy)
+    arm = abs(math.sin(3 * math.atan2(dy, dx)))
+    cover = max(0.0, 1 - r / 8) * (1 if arm < 0.25 or r < 2 else 0.2)
+    return (235, 245, 255, 255 * cover)
+
+
+def particle_atlas(x, y):
+    frame = (x // ATLAS_FRAME, y // ATLAS_FRAME)
+    local = (x % ATLAS_FRAME, y % ATLAS_FRAME)
+    if frame == (0, 0):
+        return spark(*local)
+    if frame == (1, 0):
+        return flake(*local)
+    return (0, 0, 0, 0)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -120,6 +168,7 @@ def main():
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
+    write_dds(os.path.join(data, "images/particles/particles.dds"), 64, 64, particle_atlas)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,10 +24,12 @@ extern "C" {
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/core/app/Application.h"
+#include "game/core/data/WindowDesc.h"
 #include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/sprites/Image.h"
 #include "game/screens/MainMenu.h"
+#include "particles/ParticleHost.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +186,25 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     Engine::Image* const image = application.m_ResourceManager->GetImage(CStartupWatcher::kSavedSpriteImage).GetImage();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(sprite.m_Image, image);
+
+    // The window descriptions of the data: every label draws in a font the game
+    // has loaded, and the main menu's standard dialogs exist under their ids.
+    kelvo::CWindowDescList const& windows = kelvo::CWindowDescList::Instance();
+    for (kelvo::CWindowDesc const& window : windows.m_Windows) {
+        for (kelvo::CWindowDesc::CLabelDesc const& label : window.m_Labels)
+            EXPECT_NE(label.m_Font, nullptr) << window.m_Id << ": " << label.m_Text.GetResolved();
+    }
+    for (char const* dialog : { "exit_game", "new_game_warning" })
+        EXPECT_NE(kelvo::FindDialogDesc(windows, dialog), nullptr) << dialog;
+
+    // Every particle frame's atlas texture is a file of the data folder.
+    gk::graphics::CParticleHost const& particles = gk::graphics::CParticleHost::Instance();
+    EXPECT_FALSE(particles.m_Frames.empty());
+    for (auto const& [name, frame] : particles.m_Frames) {
+        std::string file = frame.m_AtlasFile;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        EXPECT_TRUE(fs::is_regular_file(RepositoryFolder() / "data" / file)) << name << ": " << frame.m_AtlasFile;
+    }
 
     ASSERT_TRUE(watcher->m_Screen);
     fs::path const shot = m_Home / "startup_menu.png";
