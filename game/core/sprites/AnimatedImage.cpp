@@ -8,6 +8,7 @@
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
 #include "game/core/data/Constants.h"
 
 namespace kelvo {
@@ -60,8 +61,8 @@ void CAnimatedImage::LoadFrames()
     if (colourWidth < maskWidth || colourHeight < maskHeight)
         return;
 
-    // FIXME: a display image once the display exists; a memory image draws the same.
-    auto frames = std::make_shared<Engine::MemoryImage>();
+    // A display image of the running game's display (a plain one without it).
+    auto frames = std::make_shared<Engine::DDImage>();
     frames->Create(maskWidth * columns, maskHeight);
     uint32_t* out = frames->GetBits();
     std::fill(out, out + static_cast<size_t>(maskWidth) * columns * maskHeight, 0u);
