@@ -54,7 +54,7 @@ AppBase::AppBase()
     m_WidgetManager = std::make_unique<WidgetManager>(this);
     m_ResourceManager = std::make_unique<ResourceManager>(this);
     ImageHost::SetDefault(this);
-    // FIXME: hands the object to the crash handler once it exists.
+    // FIXME: hands the object to the crash handler (platform/) once it exists.
 }
 
 AppBase::~AppBase()

@@ -192,7 +192,8 @@ public:
     virtual void AppLostFocus();
     // Alt+Enter and Alt+R characters are swallowed.
     virtual bool IsAltKeyUsed(uint32_t wParam);
-    // FIXME: the debug keys come with the debug overlays; until then no key is one.
+    // FIXME: F3 (without Ctrl) toggles the frame-rate display once the engine
+    // draws one; until then no key is a debug key.
     virtual bool DebugKeyDown(int key);
     // A key press seen by the window procedure; true consumes it.
     virtual bool DebugKeyDownEx(int key, bool ctrl, bool alt);

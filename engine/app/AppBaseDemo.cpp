@@ -121,8 +121,8 @@ void AppBase::WriteDemoCommand(bool shortForm, int command)
 
 void AppBase::RecordScreenMode()
 {
-    // FIXME: takes the display's refresh rate once the display exists; until
-    // then the rate the application assumes.
+    // FIXME: records the display's refresh rate once InitDDInterface stores it;
+    // until then the rate the application assumes.
     if (!m_RecordingDemoBuffer)
         return;
     WriteDemoCommand(false, DEMO_SCREEN_MODE);

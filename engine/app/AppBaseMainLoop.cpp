@@ -321,8 +321,8 @@ void AppBase::UpdateFramesF(float fraction)
 bool AppBase::DrawDirtyStuff()
 {
     ScopedNesting nesting;
-    // FIXME: a lost display is recovered here and the statistics overlay does
-    // its per-frame work, once both exist.
+    // FIXME: the statistics overlay does its per-frame work here once it exists,
+    // and a lost display is recovered here once the 3D path can lose it.
     uint32_t start = plat::GetTickCount();
     m_IsDrawing = true;
     bool drawn = m_WidgetManager->DrawScreen();
@@ -371,8 +371,8 @@ void AppBase::Redraw(Rect* clipRect)
 {
     if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_DDInterface)
         return;
-    // FIXME: a failed present marks the display lost, and a later present
-    // sets the display up again; our surfaces in memory are never lost.
+    // FIXME: a failed present marks the display lost and a later one sets it up
+    // again, once the 3D path presents; the surfaces in memory are never lost.
     m_DDInterface->Redraw(clipRect);
     ++m_RedrawCount;
 }

@@ -9,7 +9,8 @@ class MemoryImage;
 // The value of the application's map of shared images: the image and the
 // number of handles on it. The image belongs to the map, never to a handle.
 struct SharedImageEntry {
-    // FIXME: becomes the display image once it exists; the map stores display images.
+    // A display image (GetSharedImage makes DDImages), held by its memory-image base.
+    // FIXME: typed as the display image once GetDDImage hands shared images out.
     MemoryImage* m_Image = nullptr;
     // Handles are copied and released by the main and the loading thread.
     std::atomic<int> m_RefCount{ 0 };

@@ -100,8 +100,8 @@ public:
     Widget* m_DefaultTab = nullptr;
     Graphics* m_CurrentGraphics = nullptr;
     AppBase* m_App = nullptr;
-    // FIXME: becomes the display's screen image (a display image, locked for the
-    // draw pass) once the display exists; until then a memory image.
+    // The display's screen image, set when the display is attached.
+    // FIXME: DrawScreen is to hold its surface lock while the widgets draw.
     MemoryImage* m_ScreenImage = nullptr;
     Widget* m_PopupWidget = nullptr;
     struct DeferredOverlay {

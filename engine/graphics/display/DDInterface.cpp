@@ -79,8 +79,9 @@ void DDInterface::RemoveDDImage(DDImage* image)
 
 ResultCode DDInterface::CreateSurface(int width, int height, bool videoMemory, std::shared_ptr<plat::Surface>& out)
 {
-    // Every surface is made in memory; the flag only tells the blitters which
-    // copies the original's video memory would have made slow.
+    // Every surface is made in memory, so the flag changes nothing here; the
+    // image keeps it, and its blits choose by it between a surface copy and a
+    // copy through its pixels.
     ScopedLock lock(m_Lock);
     out.reset();
     if (!m_PrimarySurface)

@@ -7,10 +7,9 @@
 // screen (stretched into the presentation rectangle), with the software cursor
 // drawn into what is shown.
 //
-// The original timed windowed presents to the monitor's beam and copied the
-// frame in two halves around it. Our windows cannot tell the beam's position,
-// so a present that is to wait for the vertical sync waits for the next
-// refresh period instead and copies the frame in one blit.
+// A present that is to wait for the vertical sync waits for the start of the
+// next refresh period and copies the frame in one blit: a window cannot learn
+// where the monitor's beam is, so the copy cannot be split around it.
 
 namespace Engine {
 

@@ -10,8 +10,8 @@ namespace kelvo {
 // the game goes on.
 //
 // FIXME: the global script interface, the "controls" enumeration and the
-// play-field classes are not registered into this state yet; it sees only the
-// value classes of CKelvoLua.
+// play-field classes are registered into this state once the play field and
+// the controls exist; until then it sees only the value classes of CKelvoLua.
 class CEventLua : public CKelvoLua {
 public:
     // Runs the script and its "main" before returning.
