@@ -5,8 +5,21 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Engine::Testing {
+
+namespace {
+
+    // A pixel as eight hexadecimal digits, AARRGGBB.
+    std::string Hex(uint32_t pixel)
+    {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08x", pixel);
+        return text;
+    }
+
+}
 
 std::unique_ptr<ImageLib::Image> CaptureImage(MemoryImage& image)
 {
@@ -40,8 +53,8 @@ std::unique_ptr<ImageLib::Image> CaptureImage(DDImage& image)
                 << expected->GetWidth() << "x" << expected->GetHeight();
     else
         failure << difference.m_DifferingPixels << " pixels differ from " << golden << " by more than " << tolerance
-                << ", the first at (" << difference.m_FirstX << ", " << difference.m_FirstY << "): " << std::hex
-                << difference.m_FirstA << " drawn, " << difference.m_FirstB << " in the golden" << std::dec;
+                << ", the first at (" << difference.m_FirstX << ", " << difference.m_FirstY
+                << "): " << Hex(difference.m_FirstA) << " drawn, " << Hex(difference.m_FirstB) << " in the golden";
     failure << (written ? "; the picture is " + drawn : "; the picture could not be written to " + drawn);
     return failure;
 }

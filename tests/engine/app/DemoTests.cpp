@@ -12,7 +12,6 @@
 
 using namespace Engine;
 using namespace plat;
-
 using namespace Engine::Testing;
 
 namespace {

@@ -8,7 +8,6 @@
 
 using namespace Engine;
 using namespace plat;
-
 using namespace Engine::Testing;
 
 namespace {

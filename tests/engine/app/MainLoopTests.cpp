@@ -11,7 +11,6 @@
 #include <algorithm>
 
 using namespace Engine;
-
 using namespace Engine::Testing;
 
 namespace {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace Engine;
-
 using namespace Engine::Testing;
 
 namespace {

@@ -11,7 +11,6 @@
 #include <thread>
 
 using namespace Engine;
-
 using namespace Engine::Testing;
 
 namespace {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace plat;
-
 using namespace Engine::Testing;
 
 namespace {

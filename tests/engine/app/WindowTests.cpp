@@ -11,7 +11,6 @@
 #include <vector>
 
 using namespace plat;
-
 using namespace Engine::Testing;
 
 namespace {
