@@ -5,7 +5,7 @@
 // the same pixels. After the runs a table of our/peer ratios is printed.
 #include "bench/RatioReporter.h"
 
-#include "tests/engine/graphics/display/TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/Graphics.h"
 

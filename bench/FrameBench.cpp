@@ -2,8 +2,8 @@
 // 1024 x 768 display in 32-bit and in 16-bit 5-6-5: an opaque background, 300
 // alpha sprites of 64 x 64, 50 of them again rotated, 20 additive glows, a
 // 50 % fade over the whole screen and two blocks of text, then the present.
-#include "tests/engine/graphics/display/SampleScene.h"
-#include "tests/engine/graphics/display/TestDisplay.h"
+#include "tests/support/SampleScene.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/Graphics.h"
 

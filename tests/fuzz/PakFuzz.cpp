@@ -2,23 +2,18 @@
 // file layer offers.
 #include "engine/support/pak/PakFormat.h"
 #include "engine/support/pak/PakInterface.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    static std::string const archive
-        = (std::filesystem::temp_directory_path() / ("PakFuzz_" + std::to_string(std::random_device{}()) + ".pak"))
-              .string();
-    FILE* file = std::fopen(archive.c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    static Engine::Testing::ScratchFolder const folder;
+    static std::string const archive = folder.Path("input.pak");
+    Engine::Testing::WriteFile(archive, std::string_view(reinterpret_cast<char const*>(data), size));
 
     PakInterface pak;
     std::vector<PakRecord> records;
@@ -40,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             pak.Close(handle);
         }
     }
-    std::remove(archive.c_str());
     return 0;
 }

@@ -1,41 +1,21 @@
 #include "platform/AtomicFile.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
+using Engine::Testing::ReadFile;
 
 namespace {
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public Engine::Testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_Folder = fs::temp_directory_path()
-            / ("atomicfile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-"
-                + std::to_string(std::random_device{}()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
-        m_Path = (m_Folder / "slot.dat").string();
-    }
-    void TearDown() override { fs::remove_all(m_Folder); }
-
-    static std::string Read(std::string const& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    fs::path m_Folder;
-    std::string m_Path;
+    std::string const m_Path = (m_Root / "slot.dat").string();
 };
 
 TEST_F(AtomicFileTest, WriteReplacesAndKeepsThePreviousAsBackup)
@@ -43,11 +23,11 @@ TEST_F(AtomicFileTest, WriteReplacesAndKeepsThePreviousAsBackup)
     ASSERT_TRUE(plat::WriteFileAtomically(m_Path, "first"));
     EXPECT_FALSE(fs::exists(plat::BackupFileName(m_Path)));
     ASSERT_TRUE(plat::WriteFileAtomically(m_Path, "second"));
-    EXPECT_EQ(Read(m_Path), "second");
-    EXPECT_EQ(Read(plat::BackupFileName(m_Path)), "first");
+    EXPECT_EQ(ReadFile(m_Path), "second");
+    EXPECT_EQ(ReadFile(plat::BackupFileName(m_Path)), "first");
 
     // Only the file and its backup remain: no temporary files are left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_Folder), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_Root), fs::directory_iterator()), 2);
     auto const permissions = fs::status(m_Path).permissions();
     EXPECT_EQ(permissions & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
@@ -60,7 +40,7 @@ TEST_F(AtomicFileTest, RefusedFileFallsBackToBackupAndIsKeptAsDamaged)
     auto const accept = [](std::string const& bytes) { return bytes == "good"; };
     EXPECT_EQ(plat::LoadFileWithBackup(m_Path, contents, accept), plat::AtomicLoadSource::Backup);
     EXPECT_EQ(contents, "good");
-    EXPECT_EQ(Read(plat::DamagedFileName(m_Path)), "broken");
+    EXPECT_EQ(ReadFile(plat::DamagedFileName(m_Path)), "broken");
     EXPECT_FALSE(fs::exists(m_Path));
 }
 
@@ -83,7 +63,7 @@ TEST_F(AtomicFileTest, LoadReportsWhereItFoundTheFile)
 
 TEST_F(AtomicFileTest, WriteIntoMissingFolderFails)
 {
-    EXPECT_FALSE(plat::WriteFileAtomically((m_Folder / "absent" / "slot.dat").string(), "x"));
+    EXPECT_FALSE(plat::WriteFileAtomically((m_Root / "absent" / "slot.dat").string(), "x"));
 }
 
 plat::AtomicWriteStep gKillStep;
@@ -104,8 +84,8 @@ TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewFile)
          step <= static_cast<int>(plat::AtomicWriteStep::FolderFlushed); ++step) {
         SCOPED_TRACE(step);
         for (bool const hadBackup : { false, true }) {
-            fs::remove_all(m_Folder);
-            fs::create_directories(m_Folder);
+            fs::remove_all(m_Root);
+            fs::create_directories(m_Root);
             if (hadBackup) {
                 ASSERT_TRUE(plat::WriteFileAtomically(m_Path, "older"));
             }

@@ -1,8 +1,9 @@
 #include "platform/AudioCacheFile.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -10,18 +11,7 @@
 
 namespace {
 
-class AudioCacheFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "floeward-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Root); }
-
-    std::filesystem::path m_Root;
-};
+using AudioCacheFileTest = Engine::Testing::ScratchFolderTest;
 
 TEST_F(AudioCacheFileTest, CacheFilesAreTheUsersOnly)
 {

@@ -1,43 +1,29 @@
 #include "platform/FileSystem.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // A fresh folder per test, holding images/Foo.png, Sound/Music.OGG and an empty file.
-class FileSystemTest : public testing::Test {
+class FileSystemTest : public Engine::Testing::ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        m_Root = fs::temp_directory_path()
-            / ("floeward_fs_" + std::to_string(std::random_device{}()) + "_"
-                + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Root);
-        fs::create_directories(m_Root / "images");
-        fs::create_directories(m_Root / "Sound");
         Write("images/Foo.png", "png bytes");
         Write("Sound/Music.OGG", "ogg");
         Write("empty", "");
     }
 
-    void TearDown() override { fs::remove_all(m_Root); }
-
-    void Write(std::string const& name, std::string const& text)
-    {
-        std::ofstream(m_Root / name, std::ios::binary) << text;
-    }
-
-    std::string Path(std::string const& name) const { return m_Root.string() + "/" + name; }
-
-    fs::path m_Root;
+    void Write(std::string const& name, std::string const& text) { m_Scratch.Write(name, text); }
+    std::string Path(std::string const& name) const { return m_Scratch.Path(name); }
 };
 
 TEST_F(FileSystemTest, ResolvesBackslashesAndLetterCasePerComponent)

@@ -2,11 +2,12 @@
 #include "engine/app/AppBase.h"
 #include "engine/support/PathHelpers.h"
 #include "platform/ShellCommandLine.h"
-#include "tests/engine/app/UserFolders.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
+using namespace Engine::Testing;
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
         SetAppDataFolder("");
         UserFoldersTest::TearDown();
     }
-    void Touch(std::string const& name) { WriteText(m_Folder + name, "x"); }
+    void Touch(std::string const& name) { WriteFile(m_Folder + name, "x"); }
 
     std::string m_Folder;
 };

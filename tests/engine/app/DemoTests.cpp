@@ -3,8 +3,8 @@
 #include "engine/app/DemoFile.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Window.h"
-#include "tests/engine/app/UserFolders.h"
 #include "tests/engine/widgets/LogWidget.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 using namespace Engine;
 using namespace plat;
+using namespace Engine::Testing;
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The window procedure and the input queue.
 #include "engine/app/AppBase.h"
 #include "platform/Window.h"
-#include "tests/engine/app/FakeSound.h"
 #include "tests/engine/widgets/LogWidget.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace plat;
+using namespace Engine::Testing;
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Window.h"
-#include "tests/engine/app/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace Engine;
+using namespace Engine::Testing;
 
 namespace {
 

@@ -2,11 +2,12 @@
 // and replay.
 #include "engine/app/AppBase.h"
 #include "platform/Settings.h"
-#include "tests/engine/app/UserFolders.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
+using namespace Engine::Testing;
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(RegistryTest, TheApplicationsSettingsRoundTripThroughTheFile)
         app.m_WaitForVSync = true;
         app.WriteToRegistry();
     }
-    std::string file = ReadText(KeyFile());
+    std::string file = ReadFile(KeyFile());
     EXPECT_NE(file.find("MusicVolume=dword:99\n"), std::string::npos) << file;
     EXPECT_NE(file.find("InProgress=dword:0\n"), std::string::npos) << file;
 
@@ -54,7 +55,7 @@ TEST_F(RegistryTest, TheApplicationsSettingsRoundTripThroughTheFile)
     EXPECT_TRUE(app.m_LastShutdownWasGraceful);
     EXPECT_TRUE(app.m_SaveRegistryAtExit);
     // Reading marks the run as in progress, so a crash shows at the next start.
-    EXPECT_NE(ReadText(KeyFile()).find("InProgress=dword:1\n"), std::string::npos);
+    EXPECT_NE(ReadFile(KeyFile()).find("InProgress=dword:1\n"), std::string::npos);
     SettingsApp next;
     next.ReadFromRegistry();
     EXPECT_FALSE(next.m_LastShutdownWasGraceful);
@@ -62,7 +63,7 @@ TEST_F(RegistryTest, TheApplicationsSettingsRoundTripThroughTheFile)
 
 TEST_F(RegistryTest, ADamagedSettingsFileGivesTheDefaults)
 {
-    WriteText(KeyFile(), "MusicVolume=dword:10\nthis is not a setting\n");
+    WriteFile(KeyFile(), "MusicVolume=dword:10\nthis is not a setting\n");
     SettingsApp app;
     app.ReadFromRegistry();
     EXPECT_DOUBLE_EQ(app.m_MusicVolume, 0.85);
@@ -107,7 +108,7 @@ TEST_F(RegistryTest, ANameWithABackslashAddressesASubKey)
 {
     SettingsApp app;
     app.RegistryWriteString("Test3D\\RuntimeError", "no device");
-    EXPECT_NE(ReadText(KeyFile().parent_path() / "Test3D" / "settings.txt").find("RuntimeError=sz:no device"),
+    EXPECT_NE(ReadFile(KeyFile().parent_path() / "Test3D" / "settings.txt").find("RuntimeError=sz:no device"),
         std::string::npos);
     uint8_t text[32] = {};
     uint32_t type = 0;

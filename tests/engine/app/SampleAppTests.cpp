@@ -6,9 +6,9 @@
 #include "engine/graphics/imagefile/ImageCompare.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "platform/ShellCommandLine.h"
-#include "tests/engine/app/FakeClock.h"
 #include "tests/engine/app/SampleApp.h"
-#include "tests/engine/app/UserFolders.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,8 @@ extern char** environ;
 
 using namespace Engine;
 using Kind = SampleApp::ScriptStep::Kind;
+
+using namespace Engine::Testing;
 
 namespace {
 
@@ -139,7 +141,7 @@ TEST_F(SampleAppTest, ADemoFromAnotherVersionIsRefusedAtStart)
     file.m_DemoLength = 1;
     file.m_Events = { 0 };
     std::vector<uint8_t> bytes = FormatDemoFile(file);
-    WriteText(demo, std::string(bytes.begin(), bytes.end()));
+    WriteFile(demo, std::string(bytes.begin(), bytes.end()));
     SetGameCommandLine({ "-play", "-demofile=" + demo });
     EXPECT_EXIT(
         {
@@ -208,7 +210,7 @@ TEST_F(TwoInstancesTest, TheSecondInstanceHandsOverToTheFirstAndExits)
     EXPECT_EQ(WaitFor(second, std::chrono::seconds(30)), 0);
     EXPECT_FALSE(std::filesystem::exists(m_Root / "second.log")); // it never ran its loop
     EXPECT_EQ(WaitFor(first, std::chrono::seconds(30)), 0);
-    EXPECT_NE(ReadText(m_Root / "first.log").find("notified by a second instance"), std::string::npos);
+    EXPECT_NE(ReadFile(m_Root / "first.log").find("notified by a second instance"), std::string::npos);
 }
 
 TEST(WindowPlacementTest, SavedPositionsArePulledIntoTheWorkAreaOthersAreCentred)

@@ -2,7 +2,7 @@
 #include "engine/app/AppBase.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/widgets/WidgetManager.h"
-#include "tests/engine/app/FakeSound.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <thread>
 
 using namespace Engine;
+using namespace Engine::Testing;
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The settings files that stand in for the registry.
 #include "platform/Settings.h"
 #include "platform/ShellFolders.h"
-#include "tests/engine/app/UserFolders.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 using namespace plat;
+using namespace Engine::Testing;
 
 namespace {
 
@@ -90,10 +91,10 @@ TEST_F(SettingsFilesTest, ValuesLiveInOneFilePerKeyBelowTheConfigFolder)
 
     std::filesystem::path folder = Config() / "Halvane Studio" / "Floeward 2";
     EXPECT_EQ(SettingsFileName("Halvane Studio\\Floeward 2"), (folder / "settings.txt").string());
-    EXPECT_NE(ReadText(folder / "settings.txt").find("MusicVolume=dword:40"), std::string::npos);
-    EXPECT_NE(ReadText(folder / "Test3D" / "settings.txt").find("RuntimeError=sz:no device"), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "settings.txt").find("MusicVolume=dword:40"), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "Test3D" / "settings.txt").find("RuntimeError=sz:no device"), std::string::npos);
     // The previous file is kept, and nobody else may read either.
-    EXPECT_NE(ReadText(folder / "settings.txt.bak").find("MusicVolume=dword:85"), std::string::npos);
+    EXPECT_NE(ReadFile(folder / "settings.txt.bak").find("MusicVolume=dword:85"), std::string::npos);
     EXPECT_EQ(Mode(Config() / "Halvane Studio"), 0700u);
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_EQ(Mode(folder / "settings.txt"), 0600u);
@@ -123,7 +124,7 @@ TEST_F(SettingsFilesTest, ADamagedFileReadsAsItsBackupAndIsKeptAside)
     ASSERT_TRUE(WriteSetting("Studio\\Game", "A", Dword(1)));
     ASSERT_TRUE(WriteSetting("Studio\\Game", "A", Dword(2)));
     std::filesystem::path file = Config() / "Studio" / "Game" / "settings.txt";
-    WriteText(file, "A=dword:2\n\x01garbage");
+    WriteFile(file, "A=dword:2\n\x01garbage");
 
     SettingValue value;
     ASSERT_TRUE(ReadSetting("Studio\\Game", "A", value));
@@ -134,7 +135,7 @@ TEST_F(SettingsFilesTest, ADamagedFileReadsAsItsBackupAndIsKeptAside)
 TEST_F(SettingsFilesTest, ADamagedFileWithoutBackupReadsAsAnEmptyKey)
 {
     std::filesystem::path file = Config() / "Studio" / "Game" / "settings.txt";
-    WriteText(file, std::string("\xff\xfe\x00garbage", 10));
+    WriteFile(file, std::string("\xff\xfe\x00garbage", 10));
     SettingValue value;
     EXPECT_FALSE(ReadSetting("Studio\\Game", "A", value));
     // The next write starts a good file.

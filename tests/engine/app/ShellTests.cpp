@@ -1,7 +1,7 @@
 // Opening web pages: only http and https addresses, handed to xdg-open as one
 // argument, never through a shell.
 #include "platform/Shell.h"
-#include "tests/engine/app/UserFolders.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <thread>
+
+using namespace Engine::Testing;
 
 namespace {
 
@@ -44,7 +46,7 @@ TEST_F(OpenURLTest, TheAddressReachesTheLauncherAsOneUntouchedArgument)
     // A stand-in launcher that writes down what it was given.
     std::filesystem::path bin = m_Root / "bin";
     std::filesystem::path out = m_Root / "opened.txt";
-    WriteText(bin / "xdg-open",
+    WriteFile(bin / "xdg-open",
         "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part'\nmv '" + out.string() + ".part' '"
             + out.string() + "'\n");
     chmod((bin / "xdg-open").c_str(), 0700);
@@ -56,7 +58,7 @@ TEST_F(OpenURLTest, TheAddressReachesTheLauncherAsOneUntouchedArgument)
     for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(ReadText(out), "1|" + url);
+    EXPECT_EQ(ReadFile(out), "1|" + url);
     EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 

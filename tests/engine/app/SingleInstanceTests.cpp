@@ -1,6 +1,6 @@
 // The guard against a second copy of the game.
 #include "platform/SingleInstance.h"
-#include "tests/engine/app/UserFolders.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 using plat::SingleInstance;
+
+using namespace Engine::Testing;
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST_F(SingleInstanceTest, AnInstanceThatEndedLeavesTheWayFree)
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedRunIsReplaced)
 {
     // A crash leaves the socket file behind but not the lock.
-    UserFoldersTest::WriteText(Folder() + "/GameMutex.socket", "stale");
+    WriteFile(Folder() + "/GameMutex.socket", "stale");
     SingleInstance first;
     ASSERT_EQ(first.ClaimInstance(Folder(), "GameMutex"), SingleInstance::Claim::First);
     EXPECT_TRUE(first.IsListening());
@@ -86,7 +88,7 @@ TEST_F(SingleInstanceTest, ALongMessageIsCutAndAnEmptyConnectionIgnored)
 
 TEST_F(SingleInstanceTest, AnUnusableFolderDoesNotKeepTheGameFromStarting)
 {
-    UserFoldersTest::WriteText(Runtime() / "file", "not a folder");
+    WriteFile(Runtime() / "file", "not a folder");
     SingleInstance instance;
     EXPECT_EQ(
         instance.ClaimInstance((Runtime() / "file" / "below").string(), "GameMutex"), SingleInstance::Claim::First);

@@ -2,7 +2,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "platform/WindowText.h"
-#include "tests/engine/app/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace plat;
+using namespace Engine::Testing;
 
 namespace {
 

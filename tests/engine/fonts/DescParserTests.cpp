@@ -1,6 +1,6 @@
 #include "engine/fonts/DescParser.h"
 
-#include "tests/engine/resources/ScratchFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,11 @@ public:
         return StoreDefinition(DataElementToString(params.m_Values[1].get()), std::move(resolved));
     }
 
-    bool Load(std::string const& text) { return LoadDescriptor(WriteScratchFile("font.txt", text)); }
+    bool Load(std::string const& text)
+    {
+        Testing::ScratchFolder folder;
+        return LoadDescriptor(folder.Write("font.txt", text));
+    }
 
     std::vector<std::string> m_Commands;
 };

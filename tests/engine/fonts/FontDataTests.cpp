@@ -1,8 +1,8 @@
 #include "engine/fonts/FontData.h"
 
-#include "engine/app/AppBase.h"
 #include "engine/graphics/MemoryImage.h"
-#include "tests/engine/resources/ScratchFile.h"
+#include "tests/support/FakeResourceHost.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +18,21 @@ std::string FontFixture(std::string const& name)
 }
 
 // Loads the descriptor and returns what it logged.
-std::string LoadLogged(FontData& data, AppBase* app, std::string const& path)
+std::string LoadLogged(FontData& data, FontHost* host, std::string const& path)
 {
     testing::internal::CaptureStderr();
-    data.Load(app, path);
+    data.Load(host, path);
     return testing::internal::GetCapturedStderr();
-}
-
-std::string DescriptorOf(std::string const& text)
-{
-    return WriteScratchFile("font.txt", text);
 }
 
 }
 
 class FontDataTests : public testing::Test {
 protected:
-    AppBase m_App;
+    std::string DescriptorOf(std::string const& text) { return m_Scratch.Write("font.txt", text); }
+
+    Testing::ScratchFolder m_Scratch;
+    Testing::FakeResourceHost m_Host;
 };
 
 // Each fixture fails with one error text of the language or of the commands,
@@ -77,7 +75,7 @@ TEST_F(FontDataTests, ReportsEveryErrorWithFileLineAndCommand)
         auto* data = new FontData();
         data->AddRef();
         std::string path = FontFixture(c.file);
-        std::string log = LoadLogged(*data, &m_App, path);
+        std::string log = LoadLogged(*data, &m_Host, path);
         EXPECT_NE(log.find("Font Descriptor Error in " + path + " " + c.logged), std::string::npos)
             << c.file << " logged: " << log;
         EXPECT_EQ(data->m_Initialized, c.loads) << c.file;
@@ -88,7 +86,7 @@ TEST_F(FontDataTests, ReportsEveryErrorWithFileLineAndCommand)
 TEST_F(FontDataTests, ReportsAnUndefinedLayerAndThenTheParameter)
 {
     FontData data;
-    std::string log = LoadLogged(data, &m_App, FontFixture("font_undefined_layer.txt"));
+    std::string log = LoadLogged(data, &m_Host, FontFixture("font_undefined_layer.txt"));
     size_t undefined = log.find("Undefined Layer");
     size_t parameter = log.find("Invalid Paramater Type");
     ASSERT_NE(undefined, std::string::npos);
@@ -119,11 +117,11 @@ TEST_F(FontDataTests, ExecutesLayerCommands)
           "SetCharMap ('A') ('a');\n"
           "SetDefaultPointSize 16;\n");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(data.Load(&m_App, descriptor));
+    EXPECT_TRUE(data.Load(&m_Host, descriptor));
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(data.m_Initialized) << data.m_Error;
     EXPECT_EQ(data.m_Error, "Layer Already Exists");
-    EXPECT_FALSE(data.Load(&m_App, descriptor)); // loaded once only
+    EXPECT_FALSE(data.Load(&m_Host, descriptor)); // loaded once only
 
     ASSERT_EQ(data.m_FontLayerList.size(), 3u);
     FontLayer const& main = *data.m_FontLayerMap.at("MAIN");
@@ -165,7 +163,7 @@ TEST_F(FontDataTests, AppliesTheGoodEntriesOfAListWithABadOne)
     for (Case const& c : cases) {
         FontData data;
         testing::internal::CaptureStderr();
-        data.Load(&m_App, DescriptorOf(std::string("CreateLayer Main;\n") + c.command + ";"));
+        data.Load(&m_Host, DescriptorOf(std::string("CreateLayer Main;\n") + c.command + ";"));
         testing::internal::GetCapturedStderr();
         EXPECT_FALSE(data.m_Initialized) << c.command;
         EXPECT_EQ(data.m_Error, c.error) << c.command;
@@ -178,7 +176,7 @@ TEST_F(FontDataTests, LoadsTheOlderWidthFileForm)
     MemoryImage strip;
     strip.Create(11, 9);
     FontData data;
-    ASSERT_TRUE(data.LoadLegacy(&strip, WriteScratchFile("widths.txt", "4 12 a 5 b 6")));
+    ASSERT_TRUE(data.LoadLegacy(&strip, m_Scratch.Write("widths.txt", "4 12 a 5 b 6")));
     ASSERT_TRUE(data.m_Initialized);
     FontLayer const& layer = data.m_FontLayerList.front();
     EXPECT_EQ(layer.m_CharData[' '].m_Width, 4);
@@ -188,5 +186,5 @@ TEST_F(FontDataTests, LoadsTheOlderWidthFileForm)
     EXPECT_EQ(data.m_CharMap[static_cast<uint8_t>('A')], 'a');
     EXPECT_EQ(data.m_CharMap[static_cast<uint8_t>('B')], 'b');
     EXPECT_EQ(data.m_CharMap[static_cast<uint8_t>('C')], 'C');
-    EXPECT_FALSE(data.LoadLegacy(&strip, WriteScratchFile("widths.txt", "4 12")));
+    EXPECT_FALSE(data.LoadLegacy(&strip, m_Scratch.Write("widths.txt", "4 12")));
 }

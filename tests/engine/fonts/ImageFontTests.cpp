@@ -1,11 +1,11 @@
 #include "engine/fonts/ImageFont.h"
 
-#include "engine/app/AppBase.h"
 #include "engine/fonts/FontData.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/imagefile/ImageCompare.h"
-#include "engine/graphics/imagefile/ImageLib.h"
-#include "tests/engine/resources/ScratchFile.h"
+#include "engine/graphics/imagefile/PngCodec.h"
+#include "tests/support/FakeResourceHost.h"
+#include "tests/support/SceneCapture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 // A glyph sheet of three glyphs: A (5 x 7) and V (5 x 7) with opaque and
 // half-transparent pixels, and a 2 x 2 dot.
-std::string WriteGlyphSheet()
+void WriteGlyphSheet(std::string const& path)
 {
     char const* rows[7] = {
         "..#..#...#  ",
@@ -35,9 +35,7 @@ std::string WriteGlyphSheet()
             sheet.GetBits()[y * 12 + x] = c == '#' ? 0xFFFFFFFF : c == '+' ? 0x80FFFFFF : 0;
         }
     }
-    std::string path = WriteScratchFile("sheet.png", "");
     EXPECT_TRUE(ImageLib::WritePNG(path.c_str(), &sheet));
-    return path;
 }
 
 // A main layer with kerning, spacing and a colour add, and a shadow layer under it.
@@ -57,28 +55,22 @@ std::string const kDescriptor = "SetDefaultPointSize 10;\n"
                                 "LayerSetOffset Shadow (1 1);\n"
                                 "LayerSetBaseOrder Shadow -1;\n";
 
-std::unique_ptr<ImageLib::Image> ToImageFile(MemoryImage& image)
-{
-    auto file = std::make_unique<ImageLib::Image>(image.GetWidth(), image.GetHeight());
-    std::copy(image.GetBits(), image.GetBits() + image.GetWidth() * image.GetHeight(), file->GetBits());
-    return file;
-}
-
 }
 
 class ImageFontTests : public testing::Test {
 protected:
-    void SetUp() override { WriteGlyphSheet(); }
+    void SetUp() override { WriteGlyphSheet(m_Scratch.Path("sheet.png")); }
 
     // A font of the descriptor, written beside the glyph sheet.
     std::unique_ptr<ImageFont> MakeFont(std::string const& descriptor)
     {
-        auto font = std::make_unique<ImageFont>(&m_App, WriteScratchFile("font.txt", descriptor));
+        auto font = std::make_unique<ImageFont>(&m_Host, m_Scratch.Write("font.txt", descriptor));
         EXPECT_TRUE(font->m_FontData->m_Initialized) << font->m_FontData->m_Error;
         return font;
     }
 
-    AppBase m_App;
+    Testing::ScratchFolder m_Scratch;
+    Testing::FakeResourceHost m_Host;
 };
 
 TEST_F(ImageFontTests, DrawsKerningLayersAndColoursAsTheGoldenImage)
@@ -95,15 +87,7 @@ TEST_F(ImageFontTests, DrawsKerningLayersAndColoursAsTheGoldenImage)
     EXPECT_EQ(graphics.GetColor(), Color(60, 60, 60)); // the context's colour is restored
     EXPECT_FALSE(graphics.GetTintImages());
 
-    std::unique_ptr<ImageLib::Image> actual = ToImageFile(target);
-    std::string actualPath = WriteScratchFile("kerning_layers.png", "");
-    ImageLib::WritePNG(actualPath.c_str(), actual.get());
-    std::string goldenPath = std::string(FLOEWARD_TEST_DATA) + "/fonts/golden_kerning_layers.png";
-    std::unique_ptr<ImageLib::Image> golden = ImageLib::LoadImageFile(goldenPath.c_str(), false);
-    ASSERT_NE(golden, nullptr) << "no golden image; this run drew " << actualPath;
-    ImageLib::ImageDifference difference = ImageLib::CompareImages(*golden, *actual, 0);
-    EXPECT_TRUE(difference.AreEqual()) << "drawn: " << actualPath << ", first difference at " << difference.m_FirstX
-                                       << "," << difference.m_FirstY;
+    EXPECT_TRUE(Testing::MatchesGolden(*Testing::CaptureImage(target), "fonts/golden_kerning_layers.png"));
 }
 
 TEST_F(ImageFontTests, MeasuresWithKerningAndSpacingBetweenCharacters)
@@ -216,7 +200,7 @@ TEST_F(ImageFontTests, DrawsNoMoreGlyphsThanTheQueueHolds)
 
     // A font whose descriptor failed measures nothing and draws nothing.
     testing::internal::CaptureStderr();
-    ImageFont broken(&m_App, WriteScratchFile("broken.txt", "Nonsense;"));
+    ImageFont broken(&m_Host, m_Scratch.Write("broken.txt", "Nonsense;"));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(broken.StringWidth("AV"), 0);
     broken.DrawStringEx(&graphics, 0, 7, "AV", Color::White, Rect(), &rects, &width);

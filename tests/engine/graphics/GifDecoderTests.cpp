@@ -5,6 +5,7 @@
 #include "engine/graphics/imagefile/GifDecoder.h"
 #include "tests/engine/graphics/GifEncoder.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace ImageTest;
 
@@ -49,7 +50,7 @@ protected:
         return ImageLib::ReadGIFImage(m_Folder.Write("test.gif", bytes).c_str());
     }
 
-    TempFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
 };
 
 TEST_F(GifDecoderTest, AcceptsOnlyGif87aAndGif89aSignatures)

@@ -6,6 +6,7 @@
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "tests/engine/graphics/GifEncoder.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace ImageTest;
 
@@ -68,7 +69,7 @@ protected:
         return ImageLib::LoadImageFile(m_Folder.Path(name).c_str(), true);
     }
 
-    TempFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
 };
 
 TEST_F(LoadImageFileTest, NameWithoutExtensionTriesTheFormatsInOrder)

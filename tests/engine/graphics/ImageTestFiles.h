@@ -1,11 +1,10 @@
 #pragma once
 
-// Helpers of the image file tests: a temporary folder that removes itself, file
-// bytes in and out, and images filled by a pattern.
+// Helpers of the image file tests (and of the tool that draws the sample
+// pictures, so header-only): file bytes in and out, images filled by a pattern,
+// and TGA files built byte by byte.
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -30,30 +29,6 @@ inline Bytes ReadBytes(std::string const& path)
     std::ifstream file(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "imagefile-test-XXXXXX").string();
-        m_Root = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(m_Root); }
-    TempFolder(TempFolder const&) = delete;
-    TempFolder& operator=(TempFolder const&) = delete;
-
-    std::string Path(std::string const& name) const { return m_Root + "/" + name; }
-    std::string Write(std::string const& name, Bytes const& bytes) const
-    {
-        std::string path = Path(name);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        WriteBytes(path, bytes);
-        return path;
-    }
-
-private:
-    std::string m_Root;
-};
 
 inline std::unique_ptr<ImageLib::Image> MakeImage(
     int width, int height, std::function<uint32_t(int x, int y)> const& pixel)

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace ImageTest;
 
@@ -95,7 +96,7 @@ TEST_F(Jpeg2000ReaderTest, DamagedFilesAreRefused)
         { "jp2 cut in half", Bytes(jp2.begin(), jp2.begin() + jp2.size() / 2) },
         { "width over the size limit", oversized },
     };
-    TempFolder folder;
+    Engine::Testing::ScratchFolder folder;
     for (Case const& c : cases)
         EXPECT_FALSE(ImageLib::ReadJPEG2000Image(folder.Write("bad.j2k", c.m_Bytes).c_str())) << c.m_Name;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/imagefile/JpegCodec.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace ImageTest;
 
@@ -59,7 +60,7 @@ std::unique_ptr<ImageLib::Image> Gradient(int width, int height)
 
 class JpegCodecTest : public ::testing::Test {
 protected:
-    TempFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
 };
 
 TEST_F(JpegCodecTest, GreyPixelBecomesOpaqueGrey)

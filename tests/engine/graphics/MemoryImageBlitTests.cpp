@@ -1,14 +1,14 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/rows/BlitRows.h"
 
-#include "tests/engine/graphics/TestImages.h"
+#include "tests/support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Engine;
-using namespace Engine::TestImages;
+using namespace Engine::Testing;
 
 TEST(MemoryImageBlit, OpaqueSourceOntoKnownOpaqueDestinationIsCopied)
 {

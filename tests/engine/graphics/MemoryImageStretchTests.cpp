@@ -3,7 +3,7 @@
 #include "engine/graphics/rows/PixelBlend.h"
 #include "engine/support/MersenneTwister.h"
 
-#include "tests/engine/graphics/TestImages.h"
+#include "tests/support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 using namespace Engine;
-using namespace Engine::TestImages;
+using namespace Engine::Testing;
 
 TEST(MemoryImageStretch, DestinationOutsideTheClipDrawsNothingAndRecordsNoChange)
 {

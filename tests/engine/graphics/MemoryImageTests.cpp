@@ -1,14 +1,14 @@
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 
-#include "tests/engine/graphics/TestImages.h"
+#include "tests/support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace Engine;
-using namespace Engine::TestImages;
+using namespace Engine::Testing;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
 #include "tests/engine/graphics/PngTestEncoder.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace ImageTest;
 
@@ -51,7 +52,7 @@ constexpr int kHeight = 9; // every Adam7 pass has rows
 
 class PngStandardImages : public ::testing::TestWithParam<PngCase> {
 protected:
-    TempFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
 };
 
 // Builds the test file for the case and the pixels the reader must produce.
@@ -208,7 +209,7 @@ TEST(PngCodecTest, BrokenFilesAreRefused)
     for (size_t keep : { size_t(20), size_t(33), size_t(50), valid.size() / 2, valid.size() - 13, valid.size() - 1 })
         cases.push_back({ "truncated to " + std::to_string(keep), Bytes(valid.begin(), valid.begin() + keep) });
 
-    TempFolder folder;
+    Engine::Testing::ScratchFolder folder;
     ASSERT_TRUE(ImageLib::ReadPNGImage(folder.Write("valid.png", valid).c_str()));
     for (Case const& c : cases)
         EXPECT_FALSE(ImageLib::ReadPNGImage(folder.Write("broken.png", c.m_Bytes).c_str())) << c.m_Name;
@@ -218,7 +219,7 @@ TEST(PngCodecTest, WriteThenReadKeepsEveryPixel)
 {
     std::mt19937 random(7);
     auto original = MakeImage(37, 21, [&](int, int) { return static_cast<uint32_t>(random()); });
-    TempFolder folder;
+    Engine::Testing::ScratchFolder folder;
     std::string path = folder.Path("written.png");
     ASSERT_TRUE(ImageLib::WritePNG(path.c_str(), original.get()));
     auto image = ImageLib::ReadPNGImage(path.c_str());
@@ -230,7 +231,7 @@ TEST(PngCodecTest, WriteThenReadKeepsEveryPixel)
 
 TEST(PngCodecTest, WriteFailsWithoutAFileOrAnImage)
 {
-    TempFolder folder;
+    Engine::Testing::ScratchFolder folder;
     auto image = MakeImage(2, 2, [](int, int) { return 0xFF00FF00u; });
     EXPECT_FALSE(ImageLib::WritePNG(folder.Path("no/such/folder/x.png").c_str(), image.get()));
     ImageLib::Image empty;

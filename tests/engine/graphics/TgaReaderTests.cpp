@@ -2,6 +2,7 @@
 
 #include "engine/graphics/imagefile/TgaReader.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace ImageTest;
 
@@ -10,7 +11,7 @@ namespace {
 TEST(TgaReaderTest, TopLeftThirtyTwoBitImageLoadsExactly)
 {
     std::vector<uint32_t> pixels = { 0x80112233, 0xFF445566, 0x00778899, 0x12ABCDEF, 0xFFFFFFFF, 0x01020304 };
-    TempFolder folder;
+    Engine::Testing::ScratchFolder folder;
     auto image = ImageLib::ReadTGAImage(folder.Write("a.tga", EncodeTga(3, 2, 32, 0x28, pixels)).c_str());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetWidth(), 3);
@@ -35,7 +36,7 @@ TEST(TgaReaderTest, OtherKindsAndShortFilesAreRefused)
         { "over the size limit", EncodeTga(65535, 65535, 32, 0x28, six) },
         { "empty file", {} },
     };
-    TempFolder folder;
+    Engine::Testing::ScratchFolder folder;
     for (Case const& c : cases)
         EXPECT_FALSE(ImageLib::ReadTGAImage(folder.Write("b.tga", c.m_Bytes).c_str())) << c.m_Name;
     EXPECT_FALSE(ImageLib::ReadTGAImage(folder.Path("missing.tga").c_str()));

@@ -4,7 +4,7 @@
 #include "engine/graphics/TriangleRasterizer.h"
 #include "engine/support/MersenneTwister.h"
 
-#include "tests/engine/graphics/TestImages.h"
+#include "tests/support/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace Engine;
-using namespace Engine::TestImages;
+using namespace Engine::Testing;
 
 namespace {
 

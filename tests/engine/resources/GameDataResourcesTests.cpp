@@ -1,11 +1,12 @@
-#include "engine/app/AppBase.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/resources/ResourceManager.h"
-#include "tests/engine/resources/FakeSoundManager.h"
-#include "tests/engine/resources/ScratchFile.h"
+#include "tests/support/FakeResourceHost.h"
+#include "tests/support/FakeSound.h"
+#include "tests/support/SceneCapture.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@ using namespace Engine;
 // draws a line of text (written to a PNG for a person to look at).
 TEST(GameDataResourcesTests, LoadsTheStartUpGroupsAndDrawsText)
 {
-    std::string linePath = WriteScratchFile("font_default_line.png", "");
-    std::filesystem::current_path(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
-    AppBase app;
-    app.m_SoundManager = std::make_unique<FakeSoundManager>();
-    ResourceManager manager(&app);
+    std::string const linePath = Testing::TestOutputPath("resources/font_default_line.png").string();
+    Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
+    Testing::FakeResourceHost host;
+    host.m_SoundManager = std::make_unique<Testing::FakeSoundManager>();
+    ResourceManager manager(&host);
     ASSERT_TRUE(manager.ParseResourcesFile("properties\\resources.xml")) << manager.GetErrorText();
     for (char const* group : { "Init", "MainMenu", "General", "Game", "Map" })
         EXPECT_TRUE(manager.LoadResources(group)) << group << ": " << manager.GetErrorText();
@@ -53,8 +54,6 @@ TEST(GameDataResourcesTests, LoadsTheStartUpGroupsAndDrawsText)
         inked += line.GetBits()[i] != (0xFF000000u | background.ToInt()) ? 1 : 0;
     EXPECT_GT(inked, width * 2);
 
-    ImageLib::Image file(width, height);
-    std::copy(line.GetBits(), line.GetBits() + width * height, file.GetBits());
-    EXPECT_TRUE(ImageLib::WritePNG(linePath.c_str(), &file));
+    EXPECT_TRUE(ImageLib::WritePNG(linePath.c_str(), Testing::CaptureImage(line).get()));
     std::printf("drew %s\n", linePath.c_str());
 }

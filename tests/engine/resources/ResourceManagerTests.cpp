@@ -1,13 +1,13 @@
 #include "engine/resources/ResourceManager.h"
 
-#include "engine/app/AppBase.h"
 #include "engine/fonts/ImageFont.h"
 #include "engine/fonts/SysFont.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/resources/ResourceManagerException.h"
-#include "tests/engine/resources/FakeSoundManager.h"
-#include "tests/engine/resources/ScratchFile.h"
+#include "tests/support/FakeResourceHost.h"
+#include "tests/support/FakeSound.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,57 +22,6 @@ namespace {
 std::string ResourceFixture(std::string const& name)
 {
     return std::string(FLOEWARD_TEST_DATA) + "/resources/" + name;
-}
-
-// Writes a picture of one colour into the scratch folder; returns the folder.
-std::string WritePicture(std::string const& name, int width, int height, uint32_t pixel)
-{
-    ImageLib::Image picture(width, height);
-    std::fill(picture.GetBits(), picture.GetBits() + width * height, pixel);
-    std::string path = WriteScratchFile(name, "");
-    EXPECT_TRUE(ImageLib::WritePNG(path.c_str(), &picture));
-    return std::filesystem::path(path).parent_path().string();
-}
-
-// The pictures, font, sound and manifest of a "General" group with one
-// resource of every kind and form; returns the manifest's path.
-std::string WriteGeneralGroup()
-{
-    std::string folder = WritePicture("red.png", 8, 4, 0xFFFF0000);
-    WritePicture("strip.png", 16, 4, 0xFF00FF00);
-    WritePicture("mask.png", 8, 4, 0xFF000040);
-    WritePicture("sheet.png", 8, 8, 0xFFFFFFFF);
-    WriteScratchFile("click.ogg", "not decoded by the fake sound manager");
-    WriteScratchFile("font.txt",
-        "SetDefaultPointSize 10; CreateLayer Main; LayerSetImage Main 'sheet.png';\n"
-        "LayerSetImageMap Main ('a') ((0 0 4 8)); LayerSetCharWidths Main ('a') (5);\n"
-        "CreateLayer Bold; LayerRequireTags Bold ('bold'); LayerSetCharWidths Bold ('a') (7);\n");
-    return WriteScratchFile("resources.xml",
-        "<?xml version=\"1.0\"?>\n"
-        "<ResourceManifest>\n"
-        "  <Resources id=\"General\">\n"
-        "    <SetDefaults path=\""
-            + folder
-            + "/\" idprefix=\"IMAGE_\"/>\n"
-              "    <Image path=\"red.png\"/>\n"
-              "    <Image id=\"RED_AGAIN\" path=\"RED.png\"/>\n"
-              "    <Image id=\"PROGRAM\" path=\"!program\"/>\n"
-              "    <Image id=\"STRIP\" path=\"strip.png\" cols=\"4\" anim=\"loop\" framedelay=\"50\"/>\n"
-              "    <Image id=\"MASKED\" path=\"red.png\" variant=\"masked\" alphaimage=\"mask.png\" nopal=\"\" "
-              "nobits=\"\"/>\n"
-              "    <SetDefaults path=\""
-            + folder
-            + "\" idprefix=\"FONT_\"/>\n"
-              "    <Font id=\"MAIN\" path=\"font.txt\" tags=\"bold, shadow\"/>\n"
-              "    <Font id=\"COPY\" path=\"!ref:FONT_MAIN\"/>\n"
-              "    <Font id=\"SYSTEM\" path=\"!sys:DejaVu Sans\" size=\"12\" shadow=\"1\"/>\n"
-              "    <SetDefaults path=\""
-            + folder
-            + "\" idprefix=\"SOUND_\"/>\n"
-              "    <Sound id=\"CLICK\" path=\"click\" volume=\"0\"/>\n"
-              "    <Sound id=\"PLAIN\" path=\"click\" pan=\"-200\"/>\n"
-              "  </Resources>\n"
-              "</ResourceManifest>\n");
 }
 
 char const* const kGeneralImages[] = { "IMAGE_red", "IMAGE_RED_AGAIN", "IMAGE_STRIP", "IMAGE_MASKED" };
@@ -104,11 +53,62 @@ std::map<std::string, std::string> Summary(ResourceManager& manager)
 
 class ResourceManagerTests : public testing::Test {
 protected:
-    ResourceManagerTests() { m_App.m_SoundManager = std::make_unique<FakeSoundManager>(); }
+    ResourceManagerTests() { m_Host.m_SoundManager = std::make_unique<Testing::FakeSoundManager>(); }
 
-    FakeSoundManager& Sounds() { return static_cast<FakeSoundManager&>(*m_App.m_SoundManager); }
+    Testing::FakeSoundManager& Sounds() { return static_cast<Testing::FakeSoundManager&>(*m_Host.m_SoundManager); }
 
-    AppBase m_App;
+    // Writes a picture of one colour into the scratch folder; returns the folder.
+    std::string WritePicture(std::string const& name, int width, int height, uint32_t pixel)
+    {
+        ImageLib::Image picture(width, height);
+        std::fill(picture.GetBits(), picture.GetBits() + width * height, pixel);
+        EXPECT_TRUE(ImageLib::WritePNG(m_Scratch.Path(name).c_str(), &picture));
+        return m_Scratch.Root().string();
+    }
+
+    // The pictures, font, sound and manifest of a "General" group with one
+    // resource of every kind and form; returns the manifest's path.
+    std::string WriteGeneralGroup()
+    {
+        std::string folder = WritePicture("red.png", 8, 4, 0xFFFF0000);
+        WritePicture("strip.png", 16, 4, 0xFF00FF00);
+        WritePicture("mask.png", 8, 4, 0xFF000040);
+        WritePicture("sheet.png", 8, 8, 0xFFFFFFFF);
+        m_Scratch.Write("click.ogg", "not decoded by the fake sound manager");
+        m_Scratch.Write("font.txt",
+            "SetDefaultPointSize 10; CreateLayer Main; LayerSetImage Main 'sheet.png';\n"
+            "LayerSetImageMap Main ('a') ((0 0 4 8)); LayerSetCharWidths Main ('a') (5);\n"
+            "CreateLayer Bold; LayerRequireTags Bold ('bold'); LayerSetCharWidths Bold ('a') (7);\n");
+        return m_Scratch.Write("resources.xml",
+            "<?xml version=\"1.0\"?>\n"
+            "<ResourceManifest>\n"
+            "  <Resources id=\"General\">\n"
+            "    <SetDefaults path=\""
+                + folder
+                + "/\" idprefix=\"IMAGE_\"/>\n"
+                  "    <Image path=\"red.png\"/>\n"
+                  "    <Image id=\"RED_AGAIN\" path=\"RED.png\"/>\n"
+                  "    <Image id=\"PROGRAM\" path=\"!program\"/>\n"
+                  "    <Image id=\"STRIP\" path=\"strip.png\" cols=\"4\" anim=\"loop\" framedelay=\"50\"/>\n"
+                  "    <Image id=\"MASKED\" path=\"red.png\" variant=\"masked\" alphaimage=\"mask.png\" nopal=\"\" "
+                  "nobits=\"\"/>\n"
+                  "    <SetDefaults path=\""
+                + folder
+                + "\" idprefix=\"FONT_\"/>\n"
+                  "    <Font id=\"MAIN\" path=\"font.txt\" tags=\"bold, shadow\"/>\n"
+                  "    <Font id=\"COPY\" path=\"!ref:FONT_MAIN\"/>\n"
+                  "    <Font id=\"SYSTEM\" path=\"!sys:DejaVu Sans\" size=\"12\" shadow=\"1\"/>\n"
+                  "    <SetDefaults path=\""
+                + folder
+                + "\" idprefix=\"SOUND_\"/>\n"
+                  "    <Sound id=\"CLICK\" path=\"click\" volume=\"0\"/>\n"
+                  "    <Sound id=\"PLAIN\" path=\"click\" pan=\"-200\"/>\n"
+                  "  </Resources>\n"
+                  "</ResourceManifest>\n");
+    }
+
+    Testing::ScratchFolder m_Scratch;
+    Testing::FakeResourceHost m_Host;
 };
 
 // Every error text of the manifest, with its line and file.
@@ -137,7 +137,7 @@ TEST_F(ResourceManagerTests, ReportsManifestErrorsWithLineAndFile)
         { "manifest_empty.xml", "", 1 },
     };
     for (Case const& c : cases) {
-        ResourceManager manager(&m_App);
+        ResourceManager manager(&m_Host);
         std::string path = ResourceFixture(c.file);
         EXPECT_FALSE(manager.ParseResourcesFile(path)) << c.file;
         EXPECT_TRUE(manager.HadError());
@@ -145,21 +145,21 @@ TEST_F(ResourceManagerTests, ReportsManifestErrorsWithLineAndFile)
             std::string(c.error) + " on Line " + std::to_string(c.line) + " in File '" + path + "'");
     }
 
-    ResourceManager manager(&m_App);
+    ResourceManager manager(&m_Host);
     EXPECT_FALSE(manager.ParseResourcesFile("no/such/resources.xml"));
     EXPECT_EQ(manager.GetErrorText(), "Resource file not found: no/such/resources.xml");
 }
 
 TEST_F(ResourceManagerTests, KeepsDefinitionsMadeBeforeAnError)
 {
-    ResourceManager manager(&m_App);
+    ResourceManager manager(&m_Host);
     EXPECT_FALSE(manager.ParseResourcesFile(ResourceFixture("manifest_duplicate_id.xml")));
     // The image and the sound of the same identifier stand; the second image was discarded.
     EXPECT_EQ(manager.GetNumImages("Init"), 1);
     EXPECT_EQ(manager.GetNumSounds("Init"), 1);
 
     // A refused cel grid keeps its definition with one row and one column.
-    ResourceManager grid(&m_App);
+    ResourceManager grid(&m_Host);
     EXPECT_FALSE(grid.ParseResourcesFile(ResourceFixture("manifest_zero_rows.xml")));
     EXPECT_EQ(grid.GetNumImages("Init"), 1);
 }
@@ -169,16 +169,16 @@ TEST_F(ResourceManagerTests, LoadsAGroupAtOnceAndStepByStepAlike)
     std::string manifest = WriteGeneralGroup();
     std::map<std::string, std::string> atOnce;
     {
-        ResourceManager manager(&m_App);
+        ResourceManager manager(&m_Host);
         ASSERT_TRUE(manager.ParseResourcesFile(manifest)) << manager.GetErrorText();
         EXPECT_EQ(manager.GetNumResources("General"), 9); // the program's own image is not counted
         EXPECT_EQ(manager.GetNumResources(""), 10);
         ASSERT_TRUE(manager.LoadResources("General")) << manager.GetErrorText();
         atOnce = Summary(manager);
     }
-    m_App.CleanSharedImages();
+    m_Host.CleanSharedImages();
 
-    ResourceManager manager(&m_App);
+    ResourceManager manager(&m_Host);
     ASSERT_TRUE(manager.ParseResourcesFile(manifest));
     manager.StartLoadResources("General");
     int steps = 0;
@@ -193,7 +193,7 @@ TEST_F(ResourceManagerTests, LoadsAGroupAtOnceAndStepByStepAlike)
 
 TEST_F(ResourceManagerTests, LoadsEveryKindWithItsOptions)
 {
-    ResourceManager manager(&m_App);
+    ResourceManager manager(&m_Host);
     ASSERT_TRUE(manager.ParseResourcesFile(WriteGeneralGroup()));
     ASSERT_TRUE(manager.LoadResources("General")) << manager.GetErrorText();
 
@@ -255,8 +255,8 @@ TEST_F(ResourceManagerTests, LoadsEveryKindWithItsOptions)
 TEST_F(ResourceManagerTests, StopsTheGroupAtTheFirstFailure)
 {
     std::string folder = WritePicture("ok.png", 2, 2, 0xFFFFFFFF);
-    ResourceManager manager(&m_App);
-    ASSERT_TRUE(manager.ParseResourcesFile(WriteScratchFile("resources.xml",
+    ResourceManager manager(&m_Host);
+    ASSERT_TRUE(manager.ParseResourcesFile(m_Scratch.Write("resources.xml",
         "<ResourceManifest><Resources id=\"Game\">\n"
         "<Font id=\"FONT_COPY\" path=\"!ref:FONT_LATER\"/>\n"
         "<Image id=\"IMAGE_OK\" path=\""
@@ -269,8 +269,8 @@ TEST_F(ResourceManagerTests, StopsTheGroupAtTheFirstFailure)
     EXPECT_FALSE(manager.LoadNextResource());
     EXPECT_EQ(manager.GetImage("IMAGE_OK").GetImage(), nullptr);
 
-    ResourceManager missing(&m_App);
-    ASSERT_TRUE(missing.ParseResourcesFile(WriteScratchFile("missing.xml",
+    ResourceManager missing(&m_Host);
+    ASSERT_TRUE(missing.ParseResourcesFile(m_Scratch.Write("missing.xml",
         "<ResourceManifest><Resources id=\"Map\">\n"
         "<Image id=\"IMAGE_GONE\" path=\""
             + folder
@@ -303,8 +303,8 @@ TEST_F(ResourceManagerTests, StopsTheGroupAtTheFirstFailure)
 TEST_F(ResourceManagerTests, KeepsPixelsOfImagesLoadedOffTheMainThread)
 {
     std::string folder = WritePicture("purged.png", 4, 4, 0xFF336699);
-    ResourceManager manager(&m_App);
-    ASSERT_TRUE(manager.ParseResourcesFile(WriteScratchFile("resources.xml",
+    ResourceManager manager(&m_Host);
+    ASSERT_TRUE(manager.ParseResourcesFile(m_Scratch.Write("resources.xml",
         "<ResourceManifest><Resources id=\"MainMenu\">\n"
         "<Image id=\"IMAGE_PURGED\" path=\""
             + folder

@@ -1,6 +1,6 @@
 #include "engine/resources/XMLParser.h"
 
-#include "tests/engine/resources/ScratchFile.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,9 @@ namespace {
 // T"text", I?target|instruction; an error ends the list with !text@line.
 std::string Dump(std::string const& bytes)
 {
+    Engine::Testing::ScratchFolder folder;
     XMLParser parser;
-    if (!parser.OpenFile(WriteScratchFile("input.xml", bytes)))
+    if (!parser.OpenFile(folder.Write("input.xml", bytes)))
         return "!" + parser.GetErrorText();
     std::string dump;
     XMLElement element;
@@ -146,8 +147,9 @@ TEST(XMLParserTests, DecodesByteOrderMarkedFiles)
 
 TEST(XMLParserTests, KeepsTheSectionPath)
 {
+    Engine::Testing::ScratchFolder folder;
     XMLParser parser;
-    ASSERT_TRUE(parser.OpenFile(WriteScratchFile("input.xml", "<a><b><c/></b>t</a>")));
+    ASSERT_TRUE(parser.OpenFile(folder.Write("input.xml", "<a><b><c/></b>t</a>")));
     char const* expected[] = { "", "a", "a/b", "a/b/c", "a/b", "a", "a" };
     XMLElement element;
     for (char const* section : expected) {

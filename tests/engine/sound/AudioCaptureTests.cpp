@@ -15,33 +15,27 @@
 #include <regex>
 #include <thread>
 
+using namespace Engine::Testing;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-class AudioCaptureTest : public ::testing::Test {
+class AudioCaptureTest : public ScratchFolderTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "floeward-capture-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
         m_Capture = m_Root / "mix.raw";
         // Before the device opens: these win over the test runner's dummy driver.
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", m_Capture.c_str(), 1);
-        fs::current_path(GameDataFolder());
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_PreviousWorkingFolder);
-        fs::remove_all(m_Root);
+        WorkIn(GameDataFolder());
     }
 
     // The captured left and right samples, once the device has closed.
     std::vector<int16_t> CapturedSamples() const
     {
-        Bytes const bytes = ReadBytes(m_Capture);
+        Bytes const bytes = ReadFileBytes(m_Capture);
         std::vector<int16_t> samples(bytes.size() / 2);
         std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
@@ -55,17 +49,13 @@ protected:
         return std::sqrt(sum / count);
     }
 
-    fs::path m_Root;
     fs::path m_Capture;
-
-private:
-    fs::path m_PreviousWorkingFolder = fs::current_path();
 };
 
 // The path the resource manifest gives a sound identifier.
 std::string ManifestSoundPath(std::string const& id)
 {
-    Bytes const manifest = ReadBytes(GameDataFolder() / "properties" / "resources.xml");
+    Bytes const manifest = ReadFileBytes(GameDataFolder() / "properties" / "resources.xml");
     std::string const text(manifest.begin(), manifest.end());
     std::smatch match;
     std::regex const entry("<Sound id=\"" + id + "\" path=\"([^\"]+)\"");

@@ -1,9 +1,11 @@
 #include "engine/sound/BassMusicInterface.h"
 
-#include "MusicTestPlayer.h"
 #include "SoundTestFiles.h"
+#include "tests/support/MusicTestPlayer.h"
 
 #include <gtest/gtest.h>
+
+using namespace Engine::Testing;
 
 namespace {
 
@@ -96,14 +98,14 @@ TEST_F(BassMusicInterfaceTest, PlayerVolumeScalesEveryTrack)
 TEST_F(BassMusicInterfaceTest, StreamsByExtensionInAnyCase)
 {
     std::filesystem::copy_file(m_DataFolder / "music" / "bonus.ogg", m_DataFolder / "music" / "LOUD.OGG");
-    WriteBytes(m_DataFolder / "music" / "short.WaV", MakeSteadyWav(22050, 22050));
+    WriteFile(m_DataFolder / "music" / "short.WaV", MakeSteadyWav(22050, 22050));
     EXPECT_TRUE(m_Player.LoadMusic(1, "music\\LOUD.OGG"));
     EXPECT_TRUE(m_Player.LoadMusic(2, "music\\short.WaV"));
     EXPECT_DOUBLE_EQ(m_Player.Track(2).m_Stream->GetLengthSeconds(), 1.0);
 
     // No decoder for mp3 files or tracker modules, and no file at all: nothing loads.
-    WriteBytes(m_DataFolder / "music" / "song.mp3", Bytes{ 'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0 });
-    WriteBytes(m_DataFolder / "music" / "song.mod", Bytes(2000, 0));
+    WriteFile(m_DataFolder / "music" / "song.mp3", Bytes{ 'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0 });
+    WriteFile(m_DataFolder / "music" / "song.mod", Bytes(2000, 0));
     std::filesystem::copy_file(m_DataFolder / "music" / "bonus.ogg", m_DataFolder / "music" / "bonus.xm");
     EXPECT_FALSE(m_Player.LoadMusic(3, "music\\song.mp3"));
     EXPECT_FALSE(m_Player.LoadMusic(4, "music\\song.mod"));
@@ -114,7 +116,7 @@ TEST_F(BassMusicInterfaceTest, StreamsByExtensionInAnyCase)
 
 TEST_F(BassMusicInterfaceTest, SecondLoadIntoAnIdReplacesTheTrack)
 {
-    WriteBytes(m_DataFolder / "music" / "voice.wav", MakeSteadyWav(22050, 11025));
+    WriteFile(m_DataFolder / "music" / "voice.wav", MakeSteadyWav(22050, 11025));
     m_Player.PlayMusic(0, 0, false);
     ASSERT_TRUE(m_Player.LoadMusic(0, "music\\voice.wav"));
     EXPECT_DOUBLE_EQ(m_Player.Track(0).m_Stream->GetLengthSeconds(), 0.5);
@@ -172,7 +174,7 @@ TEST_F(BassMusicInterfaceTest, UnloadedAndUnknownIdsDoNothing)
 
 TEST_F(BassMusicInterfaceTest, TrackWithoutLoopStopsAtItsEnd)
 {
-    WriteBytes(m_DataFolder / "music" / "blip.wav", MakeSteadyWav(22050, 1100));
+    WriteFile(m_DataFolder / "music" / "blip.wav", MakeSteadyWav(22050, 1100));
     ASSERT_TRUE(m_Player.LoadMusic(1, "music\\blip.wav"));
     m_Player.PlayMusic(1, 0, true);
     // The device plays in real time: a twentieth of a second.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Engine::Testing;
+
 namespace {
 
 using Engine::DSoundManager;
@@ -31,8 +33,8 @@ protected:
     {
         SoundFolderTest::SetUp();
         // One second of sound, and one of a twentieth of a second.
-        WriteBytes(m_DataFolder / "sounds" / "long.wav", MakeSteadyWav(22050, 22050));
-        WriteBytes(m_DataFolder / "sounds" / "short.wav", MakeSteadyWav(22050, 1100));
+        WriteFile(m_DataFolder / "sounds" / "long.wav", MakeSteadyWav(22050, 22050));
+        WriteFile(m_DataFolder / "sounds" / "short.wav", MakeSteadyWav(22050, 1100));
         m_PreviousClock = plat::SetClockSource(&m_Clock);
     }
     void TearDown() override
@@ -158,7 +160,7 @@ TEST_F(DSoundManagerTest, AFailedLoadLeavesTheIdEmpty)
     // Ends one sample short of what its header says.
     Bytes truncated = MakeSteadyWav(22050, 100);
     truncated.pop_back();
-    WriteBytes(m_DataFolder / "sounds" / "truncated.wav", truncated);
+    WriteFile(m_DataFolder / "sounds" / "truncated.wav", truncated);
 
     DSoundManager manager(SoundOutput::Device);
     ASSERT_TRUE(manager.LoadSound(7, "sounds\\long"));

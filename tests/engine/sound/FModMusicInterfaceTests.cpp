@@ -1,9 +1,11 @@
 #include "engine/sound/FModMusicInterface.h"
 
-#include "MusicTestPlayer.h"
 #include "SoundTestFiles.h"
+#include "tests/support/MusicTestPlayer.h"
 
 #include <gtest/gtest.h>
+
+using namespace Engine::Testing;
 
 namespace {
 
@@ -80,20 +82,20 @@ TEST_F(FModMusicInterfaceTest, SampleIsCachedOnceAndReadFromTheCacheAfterwards)
     ASSERT_TRUE(m_Player.LoadSample(1, "music\\bonus", false));
     ASSERT_TRUE(fs::exists(cacheFile));
     // A plain WAV file: no source is named, nothing is scrambled.
-    Bytes const cached = ReadBytes(cacheFile);
+    Bytes const cached = ReadFileBytes(cacheFile);
     EXPECT_EQ(std::string(cached.begin() + 36, cached.begin() + 40), "data");
 
     // A newer (here: broken) Ogg file does not matter once the cache exists.
-    WriteBytes(m_DataFolder / "music" / "bonus.ogg", Bytes(64, 1));
+    WriteFile(m_DataFolder / "music" / "bonus.ogg", Bytes(64, 1));
     EXPECT_TRUE(m_Player.LoadSample(2, "music\\bonus", false));
     EXPECT_FALSE(m_Player.LoadSample(3, "music\\missing", false));
 }
 
 TEST_F(FModMusicInterfaceTest, IntroAndLoopPartAreJoined)
 {
-    WriteBytes(m_UserFolder / "cached" / "intro.wav", MakeSteadyWav(22050, 11025));
-    WriteBytes(m_UserFolder / "cached" / "loop.wav", MakeSteadyWav(22050, 22050));
-    WriteBytes(m_UserFolder / "cached" / "other.wav", MakeSteadyWav(44100, 100));
+    WriteFile(m_UserFolder / "cached" / "intro.wav", MakeSteadyWav(22050, 11025));
+    WriteFile(m_UserFolder / "cached" / "loop.wav", MakeSteadyWav(22050, 22050));
+    WriteFile(m_UserFolder / "cached" / "other.wav", MakeSteadyWav(44100, 100));
     ASSERT_TRUE(m_Player.LoadSampleWithIntro(1, "music\\intro", "music\\loop", true));
     EXPECT_DOUBLE_EQ(m_Player.Track(1).m_Stream->GetLengthSeconds(), 1.5);
     EXPECT_FALSE(m_Player.LoadSampleWithIntro(2, "music\\intro", "music\\other", true));
@@ -102,7 +104,7 @@ TEST_F(FModMusicInterfaceTest, IntroAndLoopPartAreJoined)
 
 TEST_F(FModMusicInterfaceTest, SongPlayedWithoutLoopStopsAtItsEnd)
 {
-    WriteBytes(m_DataFolder / "music" / "blip.wav", MakeSteadyWav(22050, 1100));
+    WriteFile(m_DataFolder / "music" / "blip.wav", MakeSteadyWav(22050, 1100));
     ASSERT_TRUE(m_Player.LoadMusic(1, "music\\blip.wav"));
     m_Player.PlayMusic(1, 0, true);
     WaitUntil([&] { return !m_Player.IsPlaying(1); });

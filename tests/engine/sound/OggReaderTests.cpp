@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace Engine::Testing;
+
 namespace {
 
 TEST(OggReaderTest, DecodesTheWholeSound)
 {
-    Bytes const file = ReadBytes(GameDataFolder() / "sounds" / "button_click.ogg");
+    Bytes const file = ReadFileBytes(GameDataFolder() / "sounds" / "button_click.ogg");
     ASSERT_FALSE(file.empty());
     plat::AudioData sound;
     ASSERT_TRUE(Engine::ReadOggSound(std::make_unique<MemoryAudioFile>(file), sound));
@@ -32,7 +34,7 @@ TEST(OggReaderTest, DecodesTheWholeSound)
 TEST(OggReaderTest, RefusesWhatIsNoOggVorbis)
 {
     Bytes const wav = MakeSteadyWav(44100, 100);
-    Bytes damaged = ReadBytes(GameDataFolder() / "sounds" / "button_click.ogg");
+    Bytes damaged = ReadFileBytes(GameDataFolder() / "sounds" / "button_click.ogg");
     // Past the first page the header packets are overwritten.
     std::fill(damaged.begin() + 60, damaged.end(), 0x5A);
     for (Bytes const& file : { wav, damaged, Bytes{} }) {

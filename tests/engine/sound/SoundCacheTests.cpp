@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Engine::Testing;
+
 namespace {
 
 using Engine::DSoundManager;
@@ -32,7 +34,7 @@ protected:
     void SpoilOggKeepingItsTime()
     {
         fs::file_time_type const time = fs::last_write_time(m_Ogg);
-        WriteBytes(m_Ogg, Bytes(100, 0x33));
+        WriteFile(m_Ogg, Bytes(100, 0x33));
         fs::last_write_time(m_Ogg, time);
     }
 
@@ -59,7 +61,7 @@ TEST_F(SoundCacheTest, CacheFileIsAProperWavFileOfTheDecodedSound)
 {
     DSoundManager manager(SoundOutput::Device);
     ASSERT_TRUE(manager.LoadSound(1, "sounds\\menu\\click"));
-    Bytes const file = ReadBytes(m_CacheFile);
+    Bytes const file = ReadFileBytes(m_CacheFile);
     ASSERT_GT(file.size(), 12u);
     uint32_t const riffSize = file[4] | file[5] << 8 | file[6] << 16 | uint32_t(file[7]) << 24;
     EXPECT_EQ(riffSize, file.size() - 8);
@@ -87,7 +89,7 @@ TEST_F(SoundCacheTest, DamagedCacheFileIsDecodedAgain)
     fs::create_directories(m_CacheFile.parent_path());
     for (Bytes const& damage :
         { Bytes(64, 0xEE), MakeRiffWave({ FormatChunk(3, 1, 44100, 32), Samples16({ 1, 2 }) }) }) {
-        WriteBytes(m_CacheFile, damage);
+        WriteFile(m_CacheFile, damage);
         DSoundManager manager(SoundOutput::Device);
         ASSERT_TRUE(manager.LoadSound(1, "sounds\\menu\\click"));
         SpoilOggKeepingItsTime();
@@ -98,7 +100,7 @@ TEST_F(SoundCacheTest, DamagedCacheFileIsDecodedAgain)
 
 TEST_F(SoundCacheTest, WavFilesAndNamesThatAreNotRelativeAreNotCached)
 {
-    WriteBytes(m_DataFolder / "sounds" / "plain.wav", MakeSteadyWav(22050, 100));
+    WriteFile(m_DataFolder / "sounds" / "plain.wav", MakeSteadyWav(22050, 100));
     DSoundManager manager(SoundOutput::Device);
     ASSERT_TRUE(manager.LoadSound(1, "sounds\\plain"));
     EXPECT_FALSE(fs::exists(m_UserFolder / "cached" / "sounds" / "plain.wav"));

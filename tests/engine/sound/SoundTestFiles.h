@@ -1,14 +1,13 @@
 #pragma once
 
 #include "engine/support/PathHelpers.h"
+#include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,19 +92,6 @@ inline Bytes MakeSteadyWav(int sampleRate, int frames, int16_t sample = 12000)
     return MakeRiffWave({ FormatChunk(1, 1, sampleRate, 16), Samples16(std::vector<int16_t>(frames, sample)) });
 }
 
-inline void WriteBytes(std::filesystem::path const& path, Bytes const& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes ReadBytes(std::filesystem::path const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
 // Waits until the condition holds, for at most ten seconds: for sounds that
 // the device plays in real time.
 template <typename Condition>
@@ -124,35 +110,21 @@ inline std::filesystem::path GameDataFolder()
 
 // A fresh folder that is the working folder (where relative sound names are
 // looked up) for the test, and a per-user data folder for the sound cache
-// inside XDG_DATA_HOME of the same scratch folder. Both go when the test ends.
-class SoundFolderTest : public ::testing::Test {
+// inside the test's own $XDG_DATA_HOME. Both go when the test ends.
+class SoundFolderTest : public Engine::Testing::UserFoldersTest {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "floeward-sound-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
+        UserFoldersTest::SetUp();
         m_DataFolder = m_Root / "game";
         std::filesystem::create_directories(m_DataFolder);
-        std::filesystem::current_path(m_DataFolder);
-
-        std::filesystem::path const dataHome = m_Root / "xdg-data";
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        m_UserFolder = dataHome / "Floeward" / "Floeward 2" / "";
+        WorkIn(m_DataFolder);
+        m_UserFolder = Data() / "Floeward" / "Floeward 2" / "";
         std::filesystem::create_directories(m_UserFolder);
         Engine::SetAppDataFolder(m_UserFolder.string());
     }
-    void TearDown() override
-    {
-        Engine::SetAppDataFolder("");
-        std::filesystem::current_path(m_PreviousWorkingFolder);
-        std::filesystem::remove_all(m_Root);
-    }
+    void TearDown() override { Engine::SetAppDataFolder(""); }
 
-    std::filesystem::path m_Root;
     std::filesystem::path m_DataFolder; // the working folder
     std::filesystem::path m_UserFolder; // the per-user data folder, ending in a separator
-
-private:
-    std::filesystem::path m_PreviousWorkingFolder = std::filesystem::current_path();
 };

@@ -1,29 +1,19 @@
 #include "engine/support/MemoryTracker.h"
 
-#include "TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 using namespace Engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class MemoryTrackerTests : public TemporaryFolderTest {
-protected:
-    static std::string ReadFile(fs::path const& path)
-    {
-        std::ifstream file(path);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-};
+using MemoryTrackerTests = Engine::Testing::ScratchFolderTest;
+using Engine::Testing::ReadFile;
 
 // The report's header with the fixed time form, and the empty line after it.
 std::regex const HeaderPattern("Memory Leak Report for (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "

@@ -1,6 +1,6 @@
 #include "engine/support/PathHelpers.h"
 
-#include "TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,7 @@ TEST(PathHelpersTests, AppDataFolderEndsInASeparator)
     EXPECT_EQ(GetAppDataFolder(), "");
 }
 
-class PathHelpersFolderTests : public TemporaryFolderTest {
+class PathHelpersFolderTests : public Engine::Testing::ScratchFolderTest {
 protected:
     static void MakeFile(fs::path const& path) { std::ofstream(path) << "data"; }
 };

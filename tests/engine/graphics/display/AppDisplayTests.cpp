@@ -1,12 +1,12 @@
 // The application's display: the window's display with its fall-back from an
 // unusable full-screen mode, the display images it hands out, and the cursors.
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/app/AppBase.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
-#include "tests/engine/app/FakeSound.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace Engine;
+using namespace Engine::Testing;
 
 namespace {
 
@@ -31,7 +32,7 @@ public:
 
 class AppDisplayTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { Testing::UseOffscreenVideo(); }
+    static void SetUpTestSuite() { UseOffscreenVideo(); }
 
     DisplayApp m_App;
 };

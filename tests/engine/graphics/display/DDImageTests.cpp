@@ -1,6 +1,6 @@
 // The display image's storage: surface creation with conversion and colour
 // key, reading back, nested locks and the moves between memory and surface.
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 

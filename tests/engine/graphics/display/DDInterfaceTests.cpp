@@ -1,6 +1,6 @@
 // The display: which path a drawing operation takes, set-up results, the
 // present of a frame, and the software cursor.
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Span.h"

@@ -3,9 +3,9 @@
 // desktop, or full screen in an emulated 16-bit mode), presenting it every 20 ms
 // for N seconds (0: once), and writes the screen image as a PNG when asked.
 // Exit 1 when the display cannot be set up or the file cannot be written.
-#include "SampleScene.h"
-#include "SceneCapture.h"
-#include "TestDisplay.h"
+#include "tests/support/SampleScene.h"
+#include "tests/support/SceneCapture.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "platform/Clock.h"

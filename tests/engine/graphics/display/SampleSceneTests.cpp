@@ -1,11 +1,8 @@
 // The sample scene drawn in software and presented in each pixel format,
 // compared pixel for pixel with its golden picture (tests/data/display).
-#include "SampleScene.h"
-#include "SceneCapture.h"
-#include "TestDisplay.h"
-
-#include "engine/graphics/imagefile/ImageCompare.h"
-#include "engine/graphics/imagefile/PngCodec.h"
+#include "tests/support/SampleScene.h"
+#include "tests/support/SceneCapture.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +33,8 @@ TEST_P(SampleSceneTest, MatchesItsGolden)
         for (int x = 0; x < SampleScene::kWidth; x += 5)
             ASSERT_EQ(SurfacePixel(primary, x, y), SurfacePixel(buffer, x, y)) << x << "," << y;
 
-    std::string name = std::string("sample_") + ModeName(GetParam()) + ".png";
-    auto frame = CaptureImage(test.Screen());
-    auto golden = ImageLib::ReadPNGImage((std::string(FLOEWARD_TEST_DATA) + "/display/" + name).c_str());
-    ASSERT_NE(golden, nullptr) << name;
-    ImageLib::ImageDifference difference = ImageLib::CompareImages(*frame, *golden, 0);
-    if (!difference.AreEqual())
-        ImageLib::WritePNG(name.c_str(), frame.get());
-    EXPECT_TRUE(difference.AreEqual()) << difference.m_DifferingPixels << " pixels differ from " << name
-                                       << ", first at " << difference.m_FirstX << "," << difference.m_FirstY
-                                       << "; the frame is written to the test's working folder";
+    std::string name = std::string("display/sample_") + ModeName(GetParam()) + ".png";
+    EXPECT_TRUE(MatchesGolden(*CaptureImage(test.Screen()), name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SampleSceneTest,

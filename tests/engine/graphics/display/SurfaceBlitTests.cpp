@@ -1,6 +1,6 @@
 // Plain, mirrored, additive, tinted and volatile blits of memory images onto
 // display surfaces, and where they agree with the memory image's blits.
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 

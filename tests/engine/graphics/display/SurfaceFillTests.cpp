@@ -1,6 +1,6 @@
 // Fills, lines and coverage spans drawn in software on display surfaces, in
 // each surface format, through the screen image (an opaque display image).
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/Span.h"
 

@@ -1,6 +1,6 @@
 // Rotated and fast-stretched blits onto display surfaces, and the geometry
 // they share with the memory image's.
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 

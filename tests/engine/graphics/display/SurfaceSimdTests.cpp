@@ -1,6 +1,6 @@
 // The vector forms of the surface rows give the plain forms' pixels, on random
 // pixels and words of every alpha, in each surface format.
-#include "TestDisplay.h"
+#include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/display/BilinearSample.h"
 #include "engine/graphics/display/SurfaceFill.h"

@@ -2,7 +2,7 @@
 #include "engine/support/pak/PakInterface.h"
 #include "engine/support/pak/PakWriter.h"
 #include "platform/FileSystem.h"
-#include "tests/engine/support/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 
@@ -24,20 +23,13 @@ std::vector<uint8_t> Bytes(std::string const& text)
 }
 
 // Each test runs in a fresh current folder, the data folder of the file layer.
-class PakTest : public TemporaryFolderTest {
+class PakTest : public Engine::Testing::ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        TemporaryFolderTest::SetUp();
-        WorkInRoot();
-    }
+    void SetUp() override { WorkInRoot(); }
 
     void WriteFile(std::string const& name, std::vector<uint8_t> const& bytes)
     {
-        fs::path const path = m_Root / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        Engine::Testing::WriteFile(m_Root / name, bytes);
     }
 
     // Writes an archive of the given entries (name, text) and adds it to m_Pak.

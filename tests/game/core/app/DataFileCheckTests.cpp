@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ TEST(DataFileCheckTest, CrcStartsAtZeroWithoutFinalInversion)
 // commits the new xml.sig with it.
 TEST(DataFileCheckTest, CommittedSignatureIsInStepWithThePropertyFiles)
 {
-    EXPECT_EQ(TemporaryFolder::Read(kDataFolder + "/xml.sig"), kelvo::MakeSignatureText(kDataFolder + "/properties"))
+    EXPECT_EQ(
+        Engine::Testing::ReadFile(kDataFolder + "/xml.sig"), kelvo::MakeSignatureText(kDataFolder + "/properties"))
         << "data/xml.sig is out of date: run xmlsig on the data folder";
     kelvo::DataCheckResult const result = kelvo::CheckDataFiles(kDataFolder + "/xml.sig", kDataFolder + "/properties");
     EXPECT_TRUE(result.m_Passed) << result.m_FailedFile;
@@ -42,7 +43,7 @@ protected:
         return kelvo::CheckDataFiles(m_Folder.Path("xml.sig"), m_Folder.Path("properties"));
     }
 
-    TemporaryFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
 };
 
 TEST_F(DataFileCheckFolderTest, ChangedFileFailsWithTheMessage)

@@ -16,9 +16,7 @@ extern "C" {
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/imagefile/ImageCompare.h"
-#include "engine/graphics/imagefile/ImageLib.h"
-#include "engine/graphics/imagefile/PngCodec.h"
+#include "engine/graphics/imagefile/Image.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/support/PathHelpers.h"
 #include "engine/widgets/WidgetManager.h"
@@ -30,6 +28,8 @@ extern "C" {
 #include "game/core/sprites/Image.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
+#include "tests/support/SceneCapture.h"
+#include "tests/support/UserFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -45,21 +45,8 @@ fs::path RepositoryFolder()
 
 // A home of its own for the run: settings, saves and the log stay out of the
 // user's folders.
-class Startup : public testing::Test {
+class Startup : public Engine::Testing::UserFoldersTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "coregame-startup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Home = pattern;
-        for (char const* folder : { "config", "data", "runtime" })
-            fs::create_directories(m_Home / folder);
-        setenv("XDG_CONFIG_HOME", (m_Home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_Home / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_Home / "runtime").c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(m_Home); }
-
     // Runs the program in the folder. The application is made first, so that it
     // does not take the test's own command line for the game's. A run that ends
     // the process on the way (a fatal error exits) fails the test.
@@ -87,8 +74,6 @@ protected:
         action();
         return testing::internal::GetCapturedStdout();
     }
-
-    fs::path m_Home;
 };
 
 // Watches the running game from inside its widget tree: once the main menu has
@@ -126,8 +111,7 @@ public:
             Engine::ModalFlags flags;
             widgets.InitModalFlags(&flags);
             widgets.DrawAll(&flags, &g);
-            m_Screen = std::make_unique<ImageLib::Image>(screen.GetWidth(), screen.GetHeight());
-            std::copy(screen.GetBits(), screen.GetBits() + screen.GetWidth() * screen.GetHeight(), m_Screen->GetBits());
+            m_Screen = Engine::Testing::CaptureImage(screen);
         }
         if (m_MenuUpdates >= kMenuUpdates || m_Updates >= kMostUpdates)
             m_App.Shutdown();
@@ -207,24 +191,14 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     }
 
     ASSERT_TRUE(watcher->m_Screen);
-    fs::path const shot = m_Home / "startup_menu.png";
-    ASSERT_TRUE(ImageLib::WritePNG(shot.c_str(), watcher->m_Screen.get()));
-    // A copy to look at when the picture changes on purpose.
-    fs::copy_file(shot, fs::temp_directory_path() / "coregame_startup_menu.png", fs::copy_options::overwrite_existing);
-    fs::path const golden = fs::path(FLOEWARD_TEST_DATA) / "coregame" / "startup_menu.png";
-    auto const written = ImageLib::LoadImageFile(shot.c_str(), false);
-    auto const expected = ImageLib::LoadImageFile(golden.c_str(), false);
-    ASSERT_TRUE(expected) << golden;
     // The swinging logo goes through the rotated blit, whose edge rounding is not
     // part of the picture's promise: a few steps per channel are allowed.
-    ImageLib::ImageDifference const difference = ImageLib::CompareImages(*written, *expected, 3);
-    EXPECT_TRUE(difference.AreEqual()) << difference.m_DifferingPixels << " pixels differ, the first at ("
-                                       << difference.m_FirstX << ", " << difference.m_FirstY << ")";
+    EXPECT_TRUE(Engine::Testing::MatchesGolden(*watcher->m_Screen, "coregame/startup_menu.png", 3));
 }
 
 TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)
 {
-    fs::path const game = m_Home / "game";
+    fs::path const game = m_Root / "game";
     fs::path const data = RepositoryFolder() / "data";
     fs::create_directories(game / "properties");
     fs::copy_file(data / "xml.sig", game / "xml.sig");

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 TEST(ConstantsTest, RowsLoadAndGroupReadersRunInNameOrder)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     kelvo::CConstants& constants = kelvo::CConstants::Instance();
     std::vector<std::string> calls;
     kelvo::CConstants::Group seen;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 TEST(IniFileTest, ReadsIntegersAsTheProfileFunctionsDo)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     kelvo::CIniFile ini;
     EXPECT_FALSE(ini.Load(folder.Path("absent.ini")));
     EXPECT_EQ(ini.GetInt("debug", "log"), 0);

@@ -4,7 +4,7 @@
 
 #include "game/core/data/Constants.h"
 #include "game/core/data/DataError.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -69,13 +69,13 @@ protected:
         return value;
     }
 
-    TemporaryFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
     kelvo::PropertyHooks m_Hooks;
 };
 
 TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
 {
-    CurrentFolder current(m_Folder.Path());
+    Engine::Testing::WorkingFolder current(m_Folder.Path());
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.LoadAll();
 
@@ -101,7 +101,7 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
 TEST_F(PropertiesTest, WithoutBranchesTheConstantsKeepTheirValues)
 {
     std::filesystem::remove(m_Folder.Path("properties/branches"));
-    CurrentFolder current(m_Folder.Path());
+    Engine::Testing::WorkingFolder current(m_Folder.Path());
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.LoadAll();
     EXPECT_EQ(Constant("font"), "FONT_A");
@@ -114,7 +114,7 @@ TEST_F(PropertiesTest, FailingReaderSkipsTheRestOfAnOptionalFile)
     m_Folder.Write("properties/config.xml", "<data/>");
     m_Folder.Write("properties/data.xml", "<data/>");
     m_Folder.Write("properties/level_config.xml", "<data/>");
-    CurrentFolder current(m_Folder.Path());
+    Engine::Testing::WorkingFolder current(m_Folder.Path());
     kelvo::CProperties properties(nullptr, m_Hooks);
     // The campaign reads config.xml first: its failure there ends the start.
     EXPECT_THROW(properties.LoadAll(), kelvo::CDataError);
@@ -149,7 +149,7 @@ TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)
             m_Folder.Write(std::string("properties/") + c.m_File, c.m_Contents);
         else
             std::filesystem::remove(path);
-        CurrentFolder current(m_Folder.Path());
+        Engine::Testing::WorkingFolder current(m_Folder.Path());
         kelvo::CProperties properties(nullptr, m_Hooks);
         try {
             properties.LoadAll();

@@ -4,7 +4,7 @@
 
 #include "game/core/data/DataError.h"
 #include "game/core/data/ScrambleText.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(XmlDataReaderTest, BadTextsAreRefusedWithTheirSourceAndLine)
 
 TEST_F(XmlDataReaderTest, FilesLoadByTheirWindowsNames)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     folder.Write("Properties/Config.xml",
         "<?xml version=\"1.0\"?>\n<data>\n\t<bird image=\"IMAGE_BIRD\" score=\"5\"/>\n</data>");
     m_Reader.LoadFile(folder.Path() + "/properties\\config.xml");

@@ -4,7 +4,7 @@
 
 #include "game/core/data/ScrambleText.h"
 #include "game/core/data/XmlDataReader.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
         m_Path = m_Folder.Path("game.sav");
     }
 
-    TemporaryFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
     kelvo::CXmlDataWriter m_Writer;
     std::string m_Path;
 };
@@ -33,7 +33,7 @@ TEST_F(XmlDataWriterTest, WritesTheExactLayoutGroupedByElementName)
     EXPECT_EQ(m_Writer.WriteRow("undeclared", 1), 0);
     ASSERT_TRUE(m_Writer.Close());
     EXPECT_FALSE(m_Writer.IsOpen());
-    EXPECT_EQ(TemporaryFolder::Read(m_Path),
+    EXPECT_EQ(Engine::Testing::ReadFile(m_Path),
         "<?xml version=\"1.0\"?>\n<data>\n"
         "\t<cursor state=\"1\"/>\n"
         "\t<image pos=\"1. 2.5 \" time=\"5.000000075e-002\" flags=\"16\" name=\"a\"/>\n"
@@ -47,7 +47,7 @@ TEST_F(XmlDataWriterTest, ClosedWriterStoresNothing)
     EXPECT_TRUE(m_Writer.Close());
     ASSERT_TRUE(m_Writer.Open(m_Path, 0, "UTF-8"));
     ASSERT_TRUE(m_Writer.Close());
-    EXPECT_EQ(TemporaryFolder::Read(m_Path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data>\n</data>");
+    EXPECT_EQ(Engine::Testing::ReadFile(m_Path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<data>\n</data>");
 }
 
 // Rows of the later subsystems have more than 25 attributes: all of them are written.
@@ -90,7 +90,7 @@ TEST_F(XmlDataWriterTest, ScrambleModeScramblesTheWholeText)
     ASSERT_TRUE(m_Writer.Open(m_Path, 1, ""));
     m_Writer.WriteRow("cursor", int32_t(3));
     ASSERT_TRUE(m_Writer.Close());
-    std::string text = TemporaryFolder::Read(m_Path);
+    std::string text = Engine::Testing::ReadFile(m_Path);
     EXPECT_EQ(text.find("cursor"), std::string::npos);
     kelvo::ScrambleText(text.data(), text.size());
     EXPECT_EQ(text, "<?xml version=\"1.0\"?>\n<data>\n\t<cursor state=\"3\"/>\n</data>");
@@ -104,9 +104,9 @@ TEST_F(XmlDataWriterTest, OpeningAgainWritesTheFirstFileBeforeTheSecond)
     ASSERT_TRUE(m_Writer.Open(second, 0, ""));
     EXPECT_EQ(m_Writer.WriteRow("cursor", int32_t(2)), 0);
     ASSERT_TRUE(m_Writer.Close());
-    EXPECT_NE(TemporaryFolder::Read(m_Path).find("state=\"1\""), std::string::npos);
-    EXPECT_NE(TemporaryFolder::Read(second).find("state=\"2\""), std::string::npos);
-    EXPECT_EQ(TemporaryFolder::Read(second).find("state=\"1\""), std::string::npos);
+    EXPECT_NE(Engine::Testing::ReadFile(m_Path).find("state=\"1\""), std::string::npos);
+    EXPECT_NE(Engine::Testing::ReadFile(second).find("state=\"2\""), std::string::npos);
+    EXPECT_EQ(Engine::Testing::ReadFile(second).find("state=\"1\""), std::string::npos);
 
     EXPECT_FALSE(m_Writer.Open(m_Folder.Path("absent/game.sav"), 0, ""));
     EXPECT_FALSE(m_Writer.IsOpen());

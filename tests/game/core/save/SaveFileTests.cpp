@@ -9,7 +9,7 @@
 #include "game/core/data/ScrambleText.h"
 #include "platform/AtomicFile.h"
 #include "tests/game/core/SaveTypes.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ protected:
             m_Path, [&game] { game.Load(0); }, error);
     }
 
-    TemporaryFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
     std::string m_Path;
 };
 
@@ -63,7 +63,7 @@ TEST_F(SaveFileTest, ObjectsAndTheirReferencesLoadBack)
     CGameRoot saved = MakeGame("ann", 3);
     ASSERT_TRUE(Write(saved));
     // The file is scrambled on disk.
-    EXPECT_EQ(TemporaryFolder::Read(m_Path).find("record"), std::string::npos);
+    EXPECT_EQ(Engine::Testing::ReadFile(m_Path).find("record"), std::string::npos);
 
     CGameRoot loaded;
     std::string error;
@@ -106,7 +106,7 @@ TEST_F(SaveFileTest, DamagedSaveFallsBackToThePreviousOne)
         ASSERT_TRUE(Read(loaded, error)) << error;
         ASSERT_EQ(loaded.m_Records.size(), 1u);
         EXPECT_EQ(loaded.m_Records[0].m_Name, "old0");
-        EXPECT_EQ(TemporaryFolder::Read(plat::DamagedFileName(m_Path)), text);
+        EXPECT_EQ(Engine::Testing::ReadFile(plat::DamagedFileName(m_Path)), text);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/core/data/DataError.h"
 #include "tests/game/core/SaveTypes.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(SaveObjectTest, SecondRegistrationKeepsTheFirstCreatorButDeclaresAgain)
 
 TEST_F(SaveObjectTest, ObjectsOfOneTypeAreNumberedInTheOrderTheySave)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     ASSERT_TRUE(kelvo::save::g_Writer->Open(folder.Path("slot.sav"), 0, ""));
     CRecord first;
     CRecord second;

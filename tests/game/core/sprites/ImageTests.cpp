@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 
 extern "C" {
@@ -16,6 +15,7 @@ extern "C" {
 #include "game/core/save/SaveFile.h"
 #include "game/core/script/KelvoLua.h"
 #include "tests/game/core/RecordingImage.h"
+#include "tests/support/ScratchFolder.h"
 
 using kelvo::CImage;
 
@@ -347,14 +347,15 @@ TEST(Image, SaveAndLoadRoundTrip)
     saved.SetSize(40, 20);
     saved.SetAlpha(100); // not saved
 
-    std::filesystem::path const path = std::filesystem::temp_directory_path() / "coregame_image_save.xml";
-    ASSERT_TRUE(kelvo::save::WriteSaveFile(path.string(), [&] { EXPECT_EQ(saved.Save(), 0); }));
+    Engine::Testing::ScratchFolder folder;
+    std::string const path = folder.Path("image_save.xml");
+    ASSERT_TRUE(kelvo::save::WriteSaveFile(path, [&] { EXPECT_EQ(saved.Save(), 0); }));
 
     auto other = SolidImage(2, 2);
     CImage loaded(other.get(), 0, 0);
     std::string error;
     ASSERT_TRUE(kelvo::save::LoadSaveFile(
-        path.string(), [&] { loaded.Load(0); }, error))
+        path, [&] { loaded.Load(0); }, error))
         << error;
     EXPECT_EQ(loaded.m_Pos, saved.m_Pos);
     EXPECT_EQ(loaded.m_Time, saved.m_Time);
@@ -369,11 +370,9 @@ TEST(Image, SaveAndLoadRoundTrip)
     // A row that does not exist changes nothing.
     CImage untouched(other.get(), 5, 6);
     ASSERT_TRUE(kelvo::save::LoadSaveFile(
-        path.string(), [&] { untouched.Load(1); }, error))
+        path, [&] { untouched.Load(1); }, error))
         << error;
     EXPECT_EQ(untouched.m_Pos, Engine::Vector2(5, 6));
-    std::filesystem::remove(path);
-    std::filesystem::remove(path.string() + ".bak");
 }
 
 TEST(Image, ScriptsSeeImageClass)

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 TEST(FileWatcherTest, PollingModeRecordsEachFileOnce)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     std::string const file = folder.Write("strings.xml", "<strings/>");
     kelvo::CFileWatcher watcher(false);
     EXPECT_TRUE(watcher.AddFile(file));
@@ -30,7 +30,7 @@ TEST(FileWatcherTest, PollingModeRecordsEachFileOnce)
 
 TEST(FileWatcherTest, WatchThreadSeesAChangeAndStopsAtOnce)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     std::string const file = folder.Write("strings.xml", "<strings/>");
     auto const start = std::filesystem::last_write_time(file);
     auto const started = std::chrono::steady_clock::now();

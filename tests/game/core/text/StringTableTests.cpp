@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/text/LocalizedText.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
             "strings.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<strings>" + body + "</strings>");
     }
 
-    TemporaryFolder m_Folder;
+    Engine::Testing::ScratchFolder m_Folder;
 };
 
 TEST_F(StringTableTest, TextsKeepTheirWhiteSpaceAndBecomeTheGameCodePage)
@@ -79,7 +79,7 @@ TEST_F(StringTableTest, ProcessTableServesLocalizedTextsAndTheProductName)
         "<strings><string id=\"254\">Snowdrift</string>"
         "<string id=\"5\">Play</string></strings>");
     {
-        CurrentFolder current(m_Folder.Path());
+        Engine::Testing::WorkingFolder current(m_Folder.Path());
         EXPECT_EQ(kelvo::GetProductName(), "Snowdrift");
     }
     kelvo::CLocalizedText text("[$5]");

@@ -6,13 +6,13 @@
 
 #include "engine/graphics/Font.h"
 #include "game/core/text/StringTable.h"
-#include "tests/game/core/TemporaryFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
 TEST(TextUtilitiesTest, NumbersAreGroupedWithTheSeparatorOfTheStringTable)
 {
-    TemporaryFolder folder;
+    Engine::Testing::ScratchFolder folder;
     struct Case {
         char const* m_Separator;
         int32_t m_Value;

@@ -1,4 +1,4 @@
-#include "SampleScene.h"
+#include "tests/support/SampleScene.h"
 
 #include "engine/graphics/Graphics.h"
 

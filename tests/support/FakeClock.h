@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace Engine::Testing {
+
 // A clock that stands still until a test (or a sleep) moves it: sleeping
 // advances it at once, so timing code runs without waiting. Installed for the
 // fake's lifetime. Starts well away from 0 (0 means "never" to the main loop).
@@ -31,3 +33,5 @@ public:
 private:
     plat::ClockSource* m_Previous = nullptr;
 };
+
+}

@@ -4,12 +4,16 @@
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-// Stand-ins for the sound manager and the music player that write down what
-// the application asks of them.
-class FakeSoundInstance : public Engine::SoundInstance {
+namespace Engine::Testing {
+
+// Stand-ins for the sound manager and the music player without a device, that
+// write down what the application and the resource manager ask of them.
+class FakeSoundInstance : public SoundInstance {
 public:
     void Release() override { m_Released = true; }
     void SetBaseVolume(double volume) override { }
@@ -17,13 +21,7 @@ public:
     void AdjustPitch(double steps) override { }
     void SetVolume(double volume) override { }
     void SetPan(int pan) override { m_Pan = pan; }
-    bool Play(bool looping, bool autoRelease) override
-    {
-        m_Played = true;
-        m_Looping = looping;
-        m_AutoRelease = autoRelease;
-        return true;
-    }
+    bool Play(bool looping, bool autoRelease) override;
     void Stop() override { }
     bool IsPlaying() override { return m_Played; }
     bool IsReleased() override { return m_Released; }
@@ -36,38 +34,41 @@ public:
     bool m_Released = false;
 };
 
-class FakeSoundManager : public Engine::SoundManager {
+// A sound "loads" when its file exists (through the pak layer) with one of the
+// extensions the real loader tries; base volumes and pans, the volumes set and
+// the instances handed out are kept for the test to look at.
+class FakeSoundManager : public SoundManager {
 public:
     bool Initialized() override { return true; }
     int LoadSound(std::string const& fileName) override { return -1; }
-    bool LoadSound(unsigned int id, std::string const& fileName) override { return false; }
-    void ReleaseSound(unsigned int id) override { }
+    bool LoadSound(unsigned int id, std::string const& fileName) override;
+    void ReleaseSound(unsigned int id) override { m_Loaded.erase(id); }
     void SetVolume(double volume) override { m_Volumes.push_back(volume); }
-    bool SetBaseVolume(unsigned int id, double volume) override { return true; }
-    bool SetBasePan(unsigned int id, int pan) override { return true; }
-    Engine::SoundInstance* GetSoundInstance(unsigned int id) override
-    {
-        if (id > 255)
-            return nullptr;
-        m_Instances.push_back(std::make_unique<FakeSoundInstance>());
-        return m_Instances.back().get();
-    }
-    void ReleaseSounds() override { }
+    bool SetBaseVolume(unsigned int id, double volume) override;
+    bool SetBasePan(unsigned int id, int pan) override;
+    // A new instance for every call on an id the manager has room for.
+    SoundInstance* GetSoundInstance(unsigned int id) override;
+    void ReleaseSounds() override { m_Loaded.clear(); }
     void ReleaseChannels() override { }
     double GetMasterVolume() override { return m_MasterVolume; }
     void SetMasterVolume(double volume) override { m_MasterVolume = volume; }
     void SetCooperativeWindow(bool isWindowed) override { }
     void StopAllSounds() override { ++m_StopAllCount; }
-    int GetFreeSoundId() override { return 0; }
-    int GetNumSounds() override { return 0; }
+    int GetFreeSoundId() override;
+    int GetNumSounds() override { return static_cast<int>(m_Loaded.size()); }
 
+    static constexpr unsigned kMaxSounds = 256;
+
+    std::map<unsigned int, std::string> m_Loaded;
+    std::map<unsigned int, double> m_BaseVolumes;
+    std::map<unsigned int, int> m_BasePans;
     std::vector<double> m_Volumes;
     double m_MasterVolume = 1.0;
     int m_StopAllCount = 0;
     std::vector<std::unique_ptr<FakeSoundInstance>> m_Instances;
 };
 
-class FakeMusic : public Engine::MusicInterface {
+class FakeMusic : public MusicInterface {
 public:
     void StopAllMusic() override { ++m_StopAllCount; }
     void SetVolume(double volume) override { m_Volumes.push_back(volume); }
@@ -77,3 +78,5 @@ public:
     int m_StopAllCount = 0;
     int m_UpdateCount = 0;
 };
+
+}

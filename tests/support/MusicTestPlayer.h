@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Engine::Testing {
+
 // A music player whose tracks the test can look at.
 template <typename Player>
 class MusicTestPlayer : public Player {
@@ -20,3 +22,5 @@ public:
     plat::AudioStream::Activity Activity(int songId) { return Track(songId).m_Stream->GetActivity(); }
     size_t TrackCount() const { return this->m_Tracks.size(); }
 };
+
+}
