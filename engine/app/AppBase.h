@@ -465,6 +465,10 @@ public:
     int32_t m_VSyncBrokenCount = 0;
     uint32_t m_VSyncBrokenTestStartTick = 0;
     int32_t m_VSyncBrokenTestUpdates = 0;
+    // The milliseconds the loop held paced frames back since the current vsync test began.
+    int64_t m_VSyncBrokenTestHeldMs = 0;
+    // The high-resolution count at which the last paced frame was due; 0 before the first.
+    int64_t m_LastPacedPresent = 0;
     bool m_WaitForVSync = false;
     bool m_SoftVSyncWait = true;
     bool m_UserChanged3DSetting = false;
@@ -497,7 +501,11 @@ protected:
     void ProcessDeferredMessage(plat::Message const& message);
     void HandleReplayCharacter(char character);
     void UpdateFTimeAcc();
+    // Updates follow the display's refresh: every present is taken to wait for it.
+    bool IsVSyncPaced() const;
     void CheckVSyncBroken(uint32_t now);
+    // After a vsync-paced present: sleeps out what is left of the refresh period.
+    void HoldToRefreshPeriod();
     void RunOwedUpdates(float fraction, bool countNonDraws);
     void StartLoadingThread();
     void WaitForLoadingThread();
