@@ -100,8 +100,8 @@ public:
     Widget* m_DefaultTab = nullptr;
     Graphics* m_CurrentGraphics = nullptr;
     AppBase* m_App = nullptr;
-    // FIXME: becomes the display's screen image (a display image, locked for the
-    // draw pass) once the display exists; until then a memory image.
+    // What the widgets draw into: the display's screen image, whose surface is
+    // locked for the draw pass (tests may give a memory image).
     MemoryImage* m_ScreenImage = nullptr;
     Widget* m_PopupWidget = nullptr;
     struct DeferredOverlay {

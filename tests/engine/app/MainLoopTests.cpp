@@ -2,10 +2,13 @@
 // the draw cap, the time scale, and frames and the fractional update paced at
 // the display's refresh rate.
 #include "engine/app/AppBase.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Presenter.h"
+#include "platform/Surface.h"
 #include "platform/Window.h"
 #include "tests/engine/app/FakeClock.h"
 #include "tests/engine/app/FakeSound.h"
@@ -224,14 +227,21 @@ INSTANTIATE_TEST_SUITE_P(Displays, PacedLoopTest,
         return std::to_string(info.param.m_Rate) + "Hz" + (info.param.m_PresentWaits ? "Waiting" : "NotWaiting");
     });
 
-// The application on a real window and display whose refresh rate is rate.
-class DisplayRateTest : public ::testing::TestWithParam<int> {
+// The application on a real window and display (whose refresh rate a test may set).
+class DisplayLoopTest : public ::testing::Test {
 protected:
-    DisplayRateTest() { plat::Presenter::SetRefreshRateOverride(GetParam()); }
-    ~DisplayRateTest() override
+    ~DisplayLoopTest() override
     {
         m_App.m_WidgetManager->RemoveWidget(&m_Animated);
         plat::Presenter::SetRefreshRateOverride(0);
+    }
+
+    void AddAnimatedWidget()
+    {
+        m_Animated.m_Width = 10;
+        m_Animated.m_Height = 10;
+        m_Animated.m_FlagsAdd = WIDGETFLAGS_MARK_DIRTY;
+        m_App.m_WidgetManager->AddWidget(&m_Animated);
     }
 
     struct DisplayApp : AppBase {
@@ -252,6 +262,43 @@ protected:
     Widget m_Animated;
 };
 
+TEST_F(DisplayLoopTest, TheScreenSurfaceIsLockedWhileTheWidgetsDraw)
+{
+    struct Probe : Widget {
+        void Draw(Graphics* g) override
+        {
+            m_LockCount = m_Screen->m_LockCount;
+            g->SetColor(Color(0, 0, 255));
+            g->FillRect(0, 0, 4, 4);
+        }
+        DDImage* m_Screen = nullptr;
+        int32_t m_LockCount = -1;
+    } probe;
+    m_App.MakeWindow();
+    probe.m_Screen = m_App.m_DDInterface->GetScreenImage();
+    probe.m_Width = 8;
+    probe.m_Height = 8;
+    m_App.m_WidgetManager->AddWidget(&probe);
+    m_App.DrawDirtyStuff();
+    m_App.m_WidgetManager->RemoveWidget(&probe);
+
+    EXPECT_GE(probe.m_LockCount, 1);
+    EXPECT_EQ(probe.m_Screen->m_LockCount, 0);
+    // Unlocked again, the frame was presented: the fill is on the screen.
+    plat::LockedSurface shown;
+    ASSERT_EQ(m_App.m_DDInterface->m_PrimarySurface->Lock(shown), DD_OK);
+    uint32_t pixel = *static_cast<uint32_t const*>(shown.m_Pixels) & 0xFFFFFF;
+    m_App.m_DDInterface->m_PrimarySurface->Unlock();
+    // (The surface blend keeps 255/256 of the colour.)
+    EXPECT_EQ(pixel >> 8, 0u);
+    EXPECT_GE(pixel & 0xFF, 0xFEu);
+}
+
+class DisplayRateTest : public DisplayLoopTest, public ::testing::WithParamInterface<int> {
+protected:
+    DisplayRateTest() { plat::Presenter::SetRefreshRateOverride(GetParam()); }
+};
+
 TEST_P(DisplayRateTest, TheLoopDrawsAtTheRateTheDisplayReports)
 {
     int rate = GetParam();
@@ -260,10 +307,7 @@ TEST_P(DisplayRateTest, TheLoopDrawsAtTheRateTheDisplayReports)
     EXPECT_EQ(m_App.m_SyncRefreshRate, rate);
     EXPECT_FALSE(m_App.m_VSyncBroken);
 
-    m_Animated.m_Width = 10;
-    m_Animated.m_Height = 10;
-    m_Animated.m_FlagsAdd = WIDGETFLAGS_MARK_DIRTY;
-    m_App.m_WidgetManager->AddWidget(&m_Animated);
+    AddAnimatedWidget();
     int64_t end = m_Clock.m_Now + int64_t{ 1000 } * 1000000;
     bool updated = false;
     while (m_Clock.m_Now < end)
