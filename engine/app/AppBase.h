@@ -261,7 +261,8 @@ public:
     void SetCleanSharedImages() override;
     void CleanSharedImages();
 
-    // Settings (AppBaseSettings.cpp). Failures are silent; a replay answers
+    // Settings (AppBaseSettings.cpp). A failure is logged by the settings files
+    // and otherwise leaves the value alone; a replay answers
     // every read and write from the recording.
     void RegistryWrite(std::string const& valueName, uint32_t type, uint8_t const* data, uint32_t size);
     void RegistryWriteString(std::string const& valueName, std::string const& text);
