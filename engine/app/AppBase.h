@@ -229,6 +229,8 @@ public:
 
     // Not virtual.
     // Ends the process through the orderly exit (static objects are destroyed).
+    // Every fatal error exits with 1, so scripts and test drivers can tell; a
+    // second instance that handed over to the first exits with 0.
     [[noreturn]] void DoExit(int code);
     std::string GetString(std::string const& id, std::string const& defaultText);
     void SetString(std::string const& id, std::u16string const& text);

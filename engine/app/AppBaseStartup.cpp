@@ -69,7 +69,7 @@ void AppBase::Init()
         if (!ReadDemoBuffer(error)) {
             m_PlayingDemoBuffer = false;
             Popup(error);
-            DoExit(0);
+            DoExit(1);
         }
     }
     std::srand(plat::GetTickCount());

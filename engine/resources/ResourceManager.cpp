@@ -99,7 +99,10 @@ bool ResourceManager::ParseResourcesFile(std::string const& fileName)
     XMLElement element;
     while (!parser.HasFailed()) {
         if (!parser.NextElement(&element)) {
-            ReportError(parser.GetErrorText());
+            // A file that ends before its first tag (an empty one) leaves the
+            // reader without an error text: the missing tag is the reason then.
+            if (!parser.GetErrorText().empty())
+                ReportError(parser.GetErrorText());
             break;
         }
         if (element.m_Type == XMLElement::TYPE_START) {

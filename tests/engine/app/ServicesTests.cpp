@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace Engine;
@@ -218,10 +220,23 @@ TEST(ServicesTest, AShutdownBeforeInitLeavesInitAndStartWithNothingToDo)
     EXPECT_FALSE(app.m_LoadingThreadStarted);
 }
 
-TEST(ServicesDeathTest, AManifestThatCannotBeReadIsShownAndEndsTheProgram)
+TEST(ServicesDeathTest, AManifestThatCannotBeReadIsShownWithItsReasonAndEndsTheProgramAsAFailure)
 {
     ServicesApp app;
-    EXPECT_EXIT(app.ParseResourceManifest(), testing::ExitedWithCode(0), "FATAL ERROR");
+    EXPECT_EXIT(
+        app.ParseResourceManifest(), testing::ExitedWithCode(1), "FATAL ERROR.*Resource file not found: properties");
+
+    std::string folder = (std::filesystem::temp_directory_path() / "floeward-manifest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::create_directories(std::filesystem::path(folder) / "properties");
+    std::ofstream(std::filesystem::path(folder) / "properties" / "resources.xml").close();
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(folder);
+            app.ParseResourceManifest();
+        },
+        testing::ExitedWithCode(1), "FATAL ERROR.*Expecting ResourceManifest tag on Line 1 in File");
+    std::filesystem::remove_all(folder);
 }
 
 // The loading thread keeps using the widget tree while the application is

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 extern "C" {
@@ -163,6 +164,29 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     ImageLib::ImageDifference const difference = ImageLib::CompareImages(*written, *expected, 3);
     EXPECT_TRUE(difference.AreEqual()) << difference.m_DifferingPixels << " pixels differ, the first at ("
                                        << difference.m_FirstX << ", " << difference.m_FirstY << ")";
+}
+
+// A fatal error ends the program with exit status 1, so a script that runs the
+// game can tell: an empty resource manifest (shown with its reason) and a
+// missing property file (thrown out of the main loop to WinMain).
+TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    fs::path const game = m_Home / "game";
+    fs::copy(RepositoryFolder() / "data", game, fs::copy_options::recursive);
+    std::ofstream(game / "game.ini") << "[debug]\nno_check=1\n";
+    auto const run = [&game] {
+        fs::current_path(game);
+        kelvo::CApplication::Instance().m_CommandLineParsed = true;
+        std::exit(kelvo::WinMain(floeward2::MakeWiring()));
+    };
+    fs::path const manifest = game / "properties" / "resources.xml";
+    fs::rename(manifest, m_Home / "resources.xml");
+    std::ofstream(manifest).close();
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "Expecting ResourceManifest tag on Line 1");
+    fs::rename(m_Home / "resources.xml", manifest);
+    fs::remove(game / "properties" / "config.xml");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "\"Error\": config.xml is missing");
 }
 
 TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)
