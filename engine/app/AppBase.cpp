@@ -1,6 +1,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/rows/AddClampTable.h"
 #include "engine/resources/ResourceManager.h"
