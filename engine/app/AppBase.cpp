@@ -3,6 +3,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/imagefile/Jpeg2000Reader.h"
 #include "engine/graphics/rows/AddClampTable.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -55,6 +56,8 @@ AppBase::AppBase()
     m_WidgetManager = std::make_unique<WidgetManager>(this);
     m_ResourceManager = std::make_unique<ResourceManager>(this);
     ImageHost::SetDefault(this);
+    // Pictures in JPEG 2000 load from now until Shutdown.
+    ImageLib::LoadJpeg2000Codec();
     // FIXME: hands the object to the crash handler once it exists.
 }
 

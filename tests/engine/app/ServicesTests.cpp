@@ -1,6 +1,7 @@
 // What the application offers the game besides its loop.
 #include "engine/app/AppBase.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/imagefile/Jpeg2000Reader.h"
 #include "engine/widgets/WidgetManager.h"
 #include "tests/engine/app/FakeSound.h"
 
@@ -218,6 +219,15 @@ TEST(ServicesTest, AShutdownBeforeInitLeavesInitAndStartWithNothingToDo)
     EXPECT_FALSE(app.m_Initialized);
     EXPECT_FALSE(app.m_HWnd);
     EXPECT_FALSE(app.m_LoadingThreadStarted);
+}
+
+TEST(ServicesTest, JpegTwoThousandPicturesLoadFromConstructionUntilShutdown)
+{
+    std::string const picture = std::string(FLOEWARD_TEST_DATA) + "/images/rgb.jp2";
+    ServicesApp app;
+    EXPECT_NE(ImageLib::ReadJPEG2000Image(picture.c_str()), nullptr);
+    app.Shutdown();
+    EXPECT_EQ(ImageLib::ReadJPEG2000Image(picture.c_str()), nullptr);
 }
 
 TEST(ServicesDeathTest, AManifestThatCannotBeReadIsShownWithItsReasonAndEndsTheProgramAsAFailure)

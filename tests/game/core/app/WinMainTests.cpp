@@ -19,6 +19,7 @@ extern "C" {
 #include "engine/graphics/imagefile/ImageCompare.h"
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "engine/graphics/imagefile/PngCodec.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/core/app/Application.h"
@@ -149,6 +150,10 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     // The first line is the high-score address of the branch file, without a line end.
     EXPECT_EQ(output.rfind("https://highscores.floeward.invalid/submit", 0), 0u) << output;
     EXPECT_TRUE(watcher->m_EventsStarted);
+    // The manifest's JPEG 2000 picture loaded: the game has the codec.
+    Engine::MemoryImage const* frost = application.m_ResourceManager->GetImage("IMAGE_MAINMENU_FROST").GetImage();
+    ASSERT_NE(frost, nullptr);
+    EXPECT_EQ(frost->GetWidth(), 48);
 
     ASSERT_TRUE(watcher->m_Screen);
     fs::path const shot = m_Home / "startup_menu.png";
