@@ -19,7 +19,6 @@ extern "C" {
 #include "engine/graphics/imagefile/ImageCompare.h"
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "engine/graphics/imagefile/PngCodec.h"
-#include "engine/resources/ResourceManager.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/core/app/Application.h"
@@ -150,10 +149,6 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     // The first line is the high-score address of the branch file, without a line end.
     EXPECT_EQ(output.rfind("https://highscores.floeward.invalid/submit", 0), 0u) << output;
     EXPECT_TRUE(watcher->m_EventsStarted);
-    // The manifest's JPEG 2000 picture loaded: the game has the codec.
-    Engine::MemoryImage const* frost = application.m_ResourceManager->GetImage("IMAGE_MAINMENU_FROST").GetImage();
-    ASSERT_NE(frost, nullptr);
-    EXPECT_EQ(frost->GetWidth(), 48);
 
     ASSERT_TRUE(watcher->m_Screen);
     fs::path const shot = m_Home / "startup_menu.png";
@@ -169,6 +164,13 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     ImageLib::ImageDifference const difference = ImageLib::CompareImages(*written, *expected, 3);
     EXPECT_TRUE(difference.AreEqual()) << difference.m_DifferingPixels << " pixels differ, the first at ("
                                        << difference.m_FirstX << ", " << difference.m_FirstY << ")";
+
+    // The manifest's JPEG 2000 picture is among the images the game loaded: it has the codec.
+    bool created = false;
+    Engine::SharedImageHandle const frost = application.GetSharedImage("images\\mainmenu\\frost.jp2", "", &created);
+    EXPECT_FALSE(created);
+    ASSERT_NE(frost.GetImage(), nullptr);
+    EXPECT_EQ(frost.GetImage()->GetWidth(), 48);
 }
 
 // A fatal error ends the program with exit status 1, so a script that runs the
