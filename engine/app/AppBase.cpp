@@ -33,6 +33,8 @@ namespace {
 AppBase::AppBase()
 {
     gAppBase = this;
+    // Pictures in JPEG 2000 load from now until Shutdown.
+    ImageLib::LoadJpeg2000Codec();
 
     std::string executable = plat::GetExecutablePath();
     m_ProductVersion = GetProductVersion(executable);
@@ -56,8 +58,6 @@ AppBase::AppBase()
     m_WidgetManager = std::make_unique<WidgetManager>(this);
     m_ResourceManager = std::make_unique<ResourceManager>(this);
     ImageHost::SetDefault(this);
-    // Pictures in JPEG 2000 load from now until Shutdown.
-    ImageLib::LoadJpeg2000Codec();
     // FIXME: hands the object to the crash handler once it exists.
 }
 
