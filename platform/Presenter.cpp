@@ -6,12 +6,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace plat {
 
 using namespace Engine;
 
 namespace {
+    std::atomic<int> gRefreshRateOverride{ 0 };
+
     uint32_t SDLFormat(PixelLayout layout)
     {
         switch (layout) {
@@ -147,8 +150,15 @@ bool Presenter::GetClientOrigin(int& x, int& y) const
     return true;
 }
 
+void Presenter::SetRefreshRateOverride(int rate)
+{
+    gRefreshRateOverride = rate;
+}
+
 int Presenter::GetRefreshRate() const
 {
+    if (int rate = gRefreshRateOverride.load())
+        return rate;
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
     int display = sdlWindow ? SDL_GetWindowDisplayIndex(sdlWindow) : 0;
     SDL_DisplayMode mode;

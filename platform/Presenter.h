@@ -53,6 +53,9 @@ public:
     bool GetClientOrigin(int& x, int& y) const;
     // The refresh rate of the window's display in Hz, 0 when unknown.
     int GetRefreshRate() const;
+    // Every presenter reports rate instead of its display's (a headless run
+    // has no display that tells one); 0 gives the real rate back.
+    static void SetRefreshRateOverride(int rate);
 
     // The desktop's size (0 x 0 when it cannot be told) and layout.
     static void GetDesktopMode(int& width, int& height, PixelLayout& layout);

@@ -1,9 +1,18 @@
 #include "platform/Settings.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DebugOutput.h"
+#include "platform/HexDigit.h"
 #include "platform/ShellFolders.h"
 #include "platform/WindowText.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace plat {
@@ -17,7 +26,8 @@ namespace {
         std::string out;
         for (char c : text) {
             auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte >= 0x7F || c == '%' || (isName && c == '=')) {
+            // A name starting with '#' would read back as a comment line.
+            if (byte < 0x20 || byte >= 0x7F || c == '%' || (isName && (c == '=' || (c == '#' && out.empty())))) {
                 out += '%';
                 out += HexDigits[byte >> 4];
                 out += HexDigits[byte & 15];
@@ -26,17 +36,6 @@ namespace {
             }
         }
         return out;
-    }
-
-    int HexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 
     bool Unescape(std::string const& text, std::string& out)
@@ -49,8 +48,8 @@ namespace {
             }
             if (i + 2 >= text.size())
                 return false;
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
+            int high = HexDigitValue(text[i + 1]);
+            int low = HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return false;
             out += static_cast<char>(high * 16 + low);
@@ -65,8 +64,8 @@ namespace {
             return false;
         out.clear();
         for (size_t i = 0; i < text.size(); i += 2) {
-            int high = HexValue(text[i]);
-            int low = HexValue(text[i + 1]);
+            int high = HexDigitValue(text[i]);
+            int low = HexDigitValue(text[i + 1]);
             if (high < 0 || low < 0)
                 return false;
             out += static_cast<char>(high * 16 + low);
@@ -173,16 +172,76 @@ namespace {
         return folder;
     }
 
-    SettingValues LoadKey(std::string const& fileName)
+    // Tells the developer's console what went wrong with a settings file, each
+    // text once a run: the settings are read value by value, and one damaged
+    // file would otherwise fill the log.
+    void Report(std::string const& text)
     {
-        SettingValues values;
+        static std::mutex mutex;
+        static std::set<std::string> reported;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reported.insert(text).second)
+            OutputDebugString(("Settings: " + text + "\n").c_str());
+    }
+
+    // False, with the reason, for a file that is there but cannot be read (no
+    // permission, not a regular file). A missing file is not a failure.
+    bool CanRead(std::string const& fileName, std::string& reason)
+    {
+        int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor < 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return true;
+            reason = std::strerror(errno);
+            return false;
+        }
+        struct stat status { };
+        bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+        close(descriptor);
+        if (!regular)
+            reason = "not a regular file";
+        return regular;
+    }
+
+    // The key's values. A file that cannot be read gives false and no values:
+    // the game runs on its defaults, and the file, which may hold the user's
+    // values, must not be written over. A damaged file is set aside and its
+    // backup read, with the reason logged.
+    bool LoadKey(std::string const& fileName, SettingValues& values)
+    {
+        values.clear();
+        std::string reason;
+        if (!CanRead(fileName, reason)) {
+            Report(fileName + " cannot be read (" + reason + "); the defaults are used and the file is left as it is");
+            return false;
+        }
+        bool mainPresent = access(fileName.c_str(), F_OK) == 0;
+        bool firstLook = true;
+        std::string damage;
         std::string contents;
-        LoadFileWithBackup(fileName, contents, [](std::string const& bytes) {
+        AtomicLoadSource source = LoadFileWithBackup(fileName, contents, [&](std::string const& bytes) {
             SettingValues parsed;
-            return ParseSettingsFile(bytes, parsed);
+            std::string error;
+            bool good = ParseSettingsFile(bytes, parsed, &error);
+            if (firstLook && mainPresent && !good)
+                damage = error;
+            firstLook = false;
+            return good;
         });
+        if (!damage.empty())
+            Report(fileName + " is damaged (" + damage + "); it is kept as " + DamagedFileName(fileName)
+                + (source == AtomicLoadSource::Backup ? " and the backup is read" : " and the defaults are used"));
         ParseSettingsFile(contents, values);
-        return values;
+        return true;
+    }
+
+    // Replaces the key's file; a failure is logged with its reason.
+    bool WriteKey(std::string const& fileName, SettingValues const& values)
+    {
+        if (WriteFileAtomically(fileName, FormatSettingsFile(values)))
+            return true;
+        Report(fileName + " cannot be written (" + std::strerror(errno) + "); the settings are not saved");
+        return false;
     }
 }
 
@@ -192,13 +251,18 @@ std::string SettingsFileName(std::string const& keyPath)
     return folder.empty() ? std::string() : folder + "/" + FileName;
 }
 
-bool ParseSettingsFile(std::string const& contents, SettingValues& values)
+bool ParseSettingsFile(std::string const& contents, SettingValues& values, std::string* error)
 {
     values.clear();
-    if (contents.size() > MaxSettingsFileSize)
+    if (contents.size() > MaxSettingsFileSize) {
+        if (error)
+            *error = "larger than " + std::to_string(MaxSettingsFileSize) + " bytes";
         return false;
+    }
     size_t start = 0;
+    int lineNumber = 0;
     while (start < contents.size()) {
+        ++lineNumber;
         size_t end = contents.find('\n', start);
         if (end == std::string::npos)
             end = contents.size();
@@ -212,6 +276,8 @@ bool ParseSettingsFile(std::string const& contents, SettingValues& values)
         std::string name;
         SettingValue value;
         if (!ParseLine(line, name, value)) {
+            if (error)
+                *error = "line " + std::to_string(lineNumber) + " is not name=type:data";
             values.clear();
             return false;
         }
@@ -231,20 +297,26 @@ std::string FormatSettingsFile(SettingValues const& values)
 bool WriteSetting(std::string const& keyPath, std::string const& name, SettingValue const& value)
 {
     std::string folder = KeyFolder(keyPath);
-    if (folder.empty() || name.empty() || !MakePrivateFolders(folder))
+    if (folder.empty() || name.empty())
         return false;
+    if (!MakePrivateFolders(folder)) {
+        Report("the folder " + folder + " cannot be made (" + std::strerror(errno) + "); the settings are not saved");
+        return false;
+    }
     std::string fileName = folder + "/" + FileName;
-    SettingValues values = LoadKey(fileName);
+    SettingValues values;
+    if (!LoadKey(fileName, values))
+        return false;
     values[name] = value;
-    return WriteFileAtomically(fileName, FormatSettingsFile(values));
+    return WriteKey(fileName, values);
 }
 
 bool ReadSetting(std::string const& keyPath, std::string const& name, SettingValue& value)
 {
     std::string fileName = SettingsFileName(keyPath);
-    if (fileName.empty())
+    SettingValues values;
+    if (fileName.empty() || !LoadKey(fileName, values))
         return false;
-    SettingValues values = LoadKey(fileName);
     auto found = values.find(name);
     if (found == values.end())
         return false;
@@ -255,11 +327,9 @@ bool ReadSetting(std::string const& keyPath, std::string const& name, SettingVal
 void EraseSetting(std::string const& keyPath, std::string const& name)
 {
     std::string fileName = SettingsFileName(keyPath);
-    if (fileName.empty())
-        return;
-    SettingValues values = LoadKey(fileName);
-    if (values.erase(name) != 0)
-        WriteFileAtomically(fileName, FormatSettingsFile(values));
+    SettingValues values;
+    if (!fileName.empty() && LoadKey(fileName, values) && values.erase(name) != 0)
+        WriteKey(fileName, values);
 }
 
 }

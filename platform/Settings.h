@@ -19,7 +19,13 @@ namespace plat {
 //   DemoJumpTime=sz:1:30       a text
 //   Blob=hex3:00ff10           any other type: its number and the bytes in hex
 // In names and texts, '%', '=', control characters and bytes 0x7F and above are
-// written as %XX. Lines starting with '#' and empty lines are ignored.
+// written as %XX, and so is a '#' that begins a name. Lines starting with '#'
+// and empty lines are ignored.
+//
+// A file that exists but cannot be read (no permission) is left as it is: reads
+// fail, so the game runs on its defaults, and writes do nothing. That, a damaged
+// file and a failed write are each told on the developer's console (once a run)
+// with the file and the reason.
 
 // Value types, with the registry's numbers.
 enum : uint32_t {
@@ -45,7 +51,7 @@ constexpr size_t MaxSettingsFileSize = 1 << 20;
 // or ".." names no key: reads fail and writes do nothing.
 
 // Stores the value, creating the key's folders (0700). False when the folder or
-// file cannot be written.
+// file cannot be written, or the file cannot be read.
 bool WriteSetting(std::string const& keyPath, std::string const& name, SettingValue const& value);
 // False when the key or the value does not exist.
 bool ReadSetting(std::string const& keyPath, std::string const& name, SettingValue& value);
@@ -56,8 +62,8 @@ std::string SettingsFileName(std::string const& keyPath);
 
 // The file format. Parsing is all or nothing: false (and values empty) for a
 // file with any line that is not a well-formed value, or one larger than
-// MaxSettingsFileSize.
-bool ParseSettingsFile(std::string const& contents, SettingValues& values);
+// MaxSettingsFileSize; error, when given, then receives the reason.
+bool ParseSettingsFile(std::string const& contents, SettingValues& values, std::string* error = nullptr);
 std::string FormatSettingsFile(SettingValues const& values);
 
 }

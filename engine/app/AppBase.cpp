@@ -1,7 +1,9 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/imagefile/Jpeg2000Reader.h"
 #include "engine/graphics/rows/AddClampTable.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/MusicInterface.h"
@@ -31,6 +33,8 @@ namespace {
 AppBase::AppBase()
 {
     gAppBase = this;
+    // Pictures in JPEG 2000 load from now until Shutdown.
+    ImageLib::LoadJpeg2000Codec();
 
     std::string executable = plat::GetExecutablePath();
     m_ProductVersion = GetProductVersion(executable);

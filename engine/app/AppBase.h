@@ -230,6 +230,8 @@ public:
 
     // Not virtual.
     // Ends the process through the orderly exit (static objects are destroyed).
+    // Every fatal error exits with 1, so scripts and test drivers can tell; a
+    // second instance that handed over to the first exits with 0.
     [[noreturn]] void DoExit(int code);
     std::string GetString(std::string const& id, std::string const& defaultText);
     void SetString(std::string const& id, std::u16string const& text);
@@ -262,7 +264,8 @@ public:
     void SetCleanSharedImages() override;
     void CleanSharedImages();
 
-    // Settings (AppBaseSettings.cpp). Failures are silent; a replay answers
+    // Settings (AppBaseSettings.cpp). A failure is logged by the settings files
+    // and otherwise leaves the value alone; a replay answers
     // every read and write from the recording.
     void RegistryWrite(std::string const& valueName, uint32_t type, uint8_t const* data, uint32_t size);
     void RegistryWriteString(std::string const& valueName, std::string const& text);
@@ -466,6 +469,10 @@ public:
     int32_t m_VSyncBrokenCount = 0;
     uint32_t m_VSyncBrokenTestStartTick = 0;
     int32_t m_VSyncBrokenTestUpdates = 0;
+    // The milliseconds the loop held paced frames back since the current vsync test began.
+    int64_t m_VSyncBrokenTestHeldMs = 0;
+    // The high-resolution count at which the last paced frame was due; 0 before the first.
+    int64_t m_LastPacedPresent = 0;
     bool m_WaitForVSync = false;
     bool m_SoftVSyncWait = true;
     bool m_UserChanged3DSetting = false;
@@ -498,7 +505,11 @@ protected:
     void ProcessDeferredMessage(plat::Message const& message);
     void HandleReplayCharacter(char character);
     void UpdateFTimeAcc();
+    // Updates follow the display's refresh: every present is taken to wait for it.
+    bool IsVSyncPaced() const;
     void CheckVSyncBroken(uint32_t now);
+    // After a vsync-paced present: sleeps out what is left of the refresh period.
+    void HoldToRefreshPeriod();
     void RunOwedUpdates(float fraction, bool countNonDraws);
     void StartLoadingThread();
     void WaitForLoadingThread();

@@ -114,7 +114,7 @@ void AppBase::HandleCmdLineParam(std::string const& name, std::string const& val
         std::raise(SIGSEGV);
     } else {
         Popup(GetString("INVALID_COMMANDLINE_PARAM", "Invalid command line parameter: ") + name);
-        DoExit(0);
+        DoExit(1);
     }
 }
 

@@ -5,6 +5,7 @@
 // stops the replay with a message.
 #include "engine/app/AppBase.h"
 
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/support/DebugPrint.h"
 #include "engine/support/MersenneTwister.h"
 #include "engine/support/PathHelpers.h"
@@ -121,8 +122,11 @@ void AppBase::WriteDemoCommand(bool shortForm, int command)
 
 void AppBase::RecordScreenMode()
 {
-    // FIXME: records the display's refresh rate once InitDDInterface stores it;
-    // until then the rate the application assumes.
+    // The loop paces itself at the display's refresh rate. A replay keeps the
+    // rate it was recorded at (Init takes it from the demo), so its updates
+    // stay exact on any display.
+    if (m_DDInterface && !m_PlayingDemoBuffer)
+        m_SyncRefreshRate = static_cast<int32_t>(m_DDInterface->m_RefreshRate);
     if (!m_RecordingDemoBuffer)
         return;
     WriteDemoCommand(false, DEMO_SCREEN_MODE);

@@ -118,14 +118,22 @@ void AppBase::ClearUpdateBacklog(bool relaxForASecond)
         m_RelaxUpdateBacklogMs = 1000;
 }
 
+bool AppBase::IsVSyncPaced() const
+{
+    return !m_PlayingDemoBuffer && m_VSyncUpdates && !m_LastDrawWasEmpty && !m_VSyncBroken
+        && (!m_IsPhysWindowed || (m_WaitForVSync && !m_SoftVSyncWait));
+}
+
 void AppBase::CheckVSyncBroken(uint32_t now)
 {
     ++m_VSyncBrokenTestUpdates;
     if (m_VSyncBrokenTestUpdates < (m_FrameTime + 999) / m_FrameTime)
         return;
     // A second's worth of updates in 800 ms or less: the display refreshes
-    // faster than it claims.
-    if (now - m_VSyncBrokenTestStartTick <= 800) {
+    // faster than it claims. The time the loop held frames back itself
+    // (HoldToRefreshPeriod) is not the display's, so it does not count.
+    int64_t displayMs = static_cast<int64_t>(now - m_VSyncBrokenTestStartTick) - m_VSyncBrokenTestHeldMs;
+    if (displayMs <= 800) {
         if (++m_VSyncBrokenCount >= 3)
             m_VSyncBroken = true;
     } else {
@@ -133,6 +141,30 @@ void AppBase::CheckVSyncBroken(uint32_t now)
     }
     m_VSyncBrokenTestStartTick = now;
     m_VSyncBrokenTestUpdates = 0;
+    m_VSyncBrokenTestHeldMs = 0;
+}
+
+void AppBase::HoldToRefreshPeriod()
+{
+    // A present that waits for the display's refresh ends a period after the
+    // one before it and is not held at all. One that returns early (a display
+    // without a working wait) is held back by the clock to the refresh rate,
+    // so the loop never draws faster than the display shows, also while the
+    // vsync check is still finding out whether the wait works.
+    int64_t frequency = plat::QueryPerformanceFrequency();
+    int64_t period = frequency / std::max(m_SyncRefreshRate, 1);
+    int64_t now = plat::QueryPerformanceCounter();
+    int64_t due = m_LastPacedPresent + period;
+    if (m_LastPacedPresent == 0 || now >= due) {
+        m_LastPacedPresent = now;
+        return;
+    }
+    auto holdMs = static_cast<uint32_t>(((due - now) * 1000 + frequency - 1) / frequency);
+    plat::Sleep(holdMs);
+    m_VSyncBrokenTestHeldMs += holdMs;
+    // The next frame is due a period after this one was, not after the
+    // rounded-up sleep, so the rate holds exactly.
+    m_LastPacedPresent = due;
 }
 
 void AppBase::RunOwedUpdates(float fraction, bool countNonDraws)
@@ -157,8 +189,7 @@ bool AppBase::Process(bool allowSleep)
     if (m_ShutdownRequested)
         Shutdown();
 
-    bool vsynced = !m_PlayingDemoBuffer && m_VSyncUpdates && !m_LastDrawWasEmpty && !m_VSyncBroken
-        && (!m_IsPhysWindowed || (m_WaitForVSync && !m_SoftVSyncWait));
+    bool vsynced = IsVSyncPaced();
     int32_t refreshRate = std::max(m_SyncRefreshRate, 1);
     double frameMs = m_FrameTime / m_UpdateMultiplier;
     float fraction = 1.0f;
@@ -253,7 +284,10 @@ bool AppBase::Process(bool allowSleep)
         if (m_HasPendingDraw) {
             DrawDirtyStuff();
         } else {
-            auto sleepMs = static_cast<int32_t>(frameMs - m_UpdateFTimeAcc);
+            // The rest of the frame rounded up: a part of a millisecond left
+            // would otherwise be spun away without sleeping. The accumulator
+            // keeps what was slept beyond the frame, so the rate holds.
+            auto sleepMs = static_cast<int32_t>(std::ceil(frameMs - m_UpdateFTimeAcc));
             if (sleepMs > 0) {
                 if (!allowSleep)
                     return false;
@@ -350,6 +384,8 @@ bool AppBase::DrawDirtyStuff()
     }
     m_LastDrawTick = plat::GetTickCount();
     Redraw(nullptr);
+    if (IsVSyncPaced())
+        HoldToRefreshPeriod();
     UpdateFTimeAcc();
     uint32_t end = plat::GetTickCount();
     m_ScreenBltTime = static_cast<int32_t>(end - presentStart);

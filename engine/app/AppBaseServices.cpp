@@ -96,7 +96,7 @@ void AppBase::ShowResourceError(bool exit)
 {
     Popup(m_ResourceManager->GetErrorText());
     if (exit)
-        DoExit(0);
+        DoExit(1);
 }
 
 void AppBase::ParseResourceManifest()

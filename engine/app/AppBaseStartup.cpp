@@ -4,6 +4,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/display/DDInterface.h"
+#include "engine/graphics/imagefile/Jpeg2000Reader.h"
 #include "engine/sound/DSoundManager.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundManager.h"
@@ -69,7 +70,7 @@ void AppBase::Init()
         if (!ReadDemoBuffer(error)) {
             m_PlayingDemoBuffer = false;
             Popup(error);
-            DoExit(0);
+            DoExit(1);
         }
     }
     std::srand(plat::GetTickCount());
@@ -194,6 +195,7 @@ void AppBase::Shutdown()
         m_HWnd->Hide();
     if (m_SaveRegistryAtExit)
         WriteToRegistry();
+    ImageLib::FreeJpeg2000Codec();
 }
 
 void AppBase::DoExit(int code)

@@ -104,51 +104,44 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
         m_DestImage->DrawLine(startX, startY, endX, endY, m_Color, m_DrawMode);
 }
 
+namespace {
+    // One axis of the line clip: orders the end points (u1, v1) and (u2, v2) by
+    // u and cuts the segment to low <= u <= high - 1, moving v along the line.
+    // False when nothing is left.
+    bool ClipLineAxis(double& u1, double& v1, double& u2, double& v2, double low, double high)
+    {
+        if (u2 < u1) {
+            std::swap(u1, u2);
+            std::swap(v1, v2);
+        }
+        if (u1 < low) {
+            if (u2 < low)
+                return false;
+            v1 += (low - u1) * (v2 - v1) / (u2 - u1);
+            u1 = low;
+        }
+        if (u2 >= high) {
+            if (u1 >= high)
+                return false;
+            v2 += (high - 1 - u2) * (v2 - v1) / (u2 - u1);
+            u2 = high - 1;
+        }
+        return true;
+    }
+}
+
 bool Graphics::ClipLine(double& x1, double& y1, double& x2, double& y2) const
 {
+    // Left and right first, then top and bottom on what is left; the result
+    // runs from top to bottom.
     double ax = x1, ay = y1, bx = x2, by = y2;
-    if (bx < ax) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    double left = m_ClipRect.m_X;
-    double right = m_ClipRect.m_X + m_ClipRect.m_Width;
-    if (ax < left) {
-        if (bx < left)
-            return false;
-        ay += (left - ax) * (by - ay) / (bx - ax);
-        ax = left;
-    }
-    if (bx >= right) {
-        if (ax >= right)
-            return false;
-        by += (right - 1 - bx) * (by - ay) / (bx - ax);
-        bx = right - 1;
-    }
-
-    double px = ax, py = ay, qx = bx, qy = by;
-    if (py > qy) {
-        std::swap(px, qx);
-        std::swap(py, qy);
-    }
-    double top = m_ClipRect.m_Y;
-    double bottom = m_ClipRect.m_Y + m_ClipRect.m_Height;
-    if (py < top) {
-        if (qy < top)
-            return false;
-        px += (top - py) * (qx - px) / (qy - py);
-        py = top;
-    }
-    if (qy >= bottom) {
-        if (py >= bottom)
-            return false;
-        qx += (bottom - 1 - qy) * (qx - px) / (qy - py);
-        qy = bottom - 1;
-    }
-    x1 = px;
-    y1 = py;
-    x2 = qx;
-    y2 = qy;
+    if (!ClipLineAxis(ax, ay, bx, by, m_ClipRect.m_X, m_ClipRect.m_X + m_ClipRect.m_Width)
+        || !ClipLineAxis(ay, ax, by, bx, m_ClipRect.m_Y, m_ClipRect.m_Y + m_ClipRect.m_Height))
+        return false;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
 
 namespace Engine {
 
@@ -64,6 +65,11 @@ MemoryImage* SharedImageHandle::GetImage() const
 {
     if (m_PrivateImage)
         return m_PrivateImage;
+    return GetDDImage();
+}
+
+DDImage* SharedImageHandle::GetDDImage() const
+{
     return m_Entry ? m_Entry->m_Image : nullptr;
 }
 

@@ -4,14 +4,14 @@
 
 namespace Engine {
 
+class DDImage;
 class MemoryImage;
 
 // The value of the application's map of shared images: the image and the
 // number of handles on it. The image belongs to the map, never to a handle.
 struct SharedImageEntry {
-    // A display image (GetSharedImage makes DDImages), held by its memory-image base.
-    // FIXME: typed as the display image once GetDDImage hands shared images out.
-    MemoryImage* m_Image = nullptr;
+    // The shared display image; the application fills it right after the entry is made.
+    DDImage* m_Image = nullptr;
     // Handles are copied and released by the main and the loading thread.
     std::atomic<int> m_RefCount{ 0 };
 };
@@ -37,6 +37,8 @@ public:
 
     // The private image when set, else the entry's image, else null.
     MemoryImage* GetImage() const;
+    // The entry's display image; null without an entry (a private image is not one).
+    DDImage* GetDDImage() const;
 
     SharedImageEntry* m_Entry = nullptr;
     MemoryImage* m_PrivateImage = nullptr;

@@ -30,6 +30,14 @@ namespace {
         return it == element.m_Attributes.end() ? std::string() : it->second;
     }
 
+    // The attribute read as a decimal integer (its leading digits; none read
+    // as 0), or fallback when the element does not have it.
+    int IntAttribute(XMLElement const& element, char const* name, int fallback)
+    {
+        auto it = element.m_Attributes.find(name);
+        return it == element.m_Attributes.end() ? fallback : std::atoi(it->second.c_str());
+    }
+
     // A comma-separated list of decimal integers; an empty or malformed item reads as 0.
     std::vector<int> ReadIntList(std::string const& text)
     {
@@ -99,7 +107,10 @@ bool ResourceManager::ParseResourcesFile(std::string const& fileName)
     XMLElement element;
     while (!parser.HasFailed()) {
         if (!parser.NextElement(&element)) {
-            ReportError(parser.GetErrorText());
+            // A file that ends before its first tag (an empty one) leaves the
+            // reader without an error text: the missing tag is the reason then.
+            if (!parser.GetErrorText().empty())
+                ReportError(parser.GetErrorText());
             break;
         }
         if (element.m_Type == XMLElement::TYPE_START) {
@@ -222,8 +233,8 @@ bool ResourceManager::ReadImageElement(XMLElement const& element)
 
     // The cel grid divides the image: a count below 1 would divide by zero when
     // the image is drawn, so it is refused here, with the file and line.
-    int rows = HasAttribute(element, "rows") ? std::atoi(Attribute(element, "rows").c_str()) : 1;
-    int cols = HasAttribute(element, "cols") ? std::atoi(Attribute(element, "cols").c_str()) : 1;
+    int rows = IntAttribute(element, "rows", 1);
+    int cols = IntAttribute(element, "cols", 1);
     if (rows < 1 || cols < 1)
         return ReportError("Invalid rows or cols.");
     res->m_Rows = rows;
@@ -245,10 +256,9 @@ bool ResourceManager::ReadImageElement(XMLElement const& element)
     }
     if (animType != CelAnimation::TYPE_NONE) {
         res->m_Anim.m_Type = animType;
-        if (HasAttribute(element, "framedelay"))
-            res->m_Anim.m_FrameDelay = std::atoi(Attribute(element, "framedelay").c_str());
-        int beginDelay = std::atoi(Attribute(element, "begindelay").c_str());
-        int endDelay = std::atoi(Attribute(element, "enddelay").c_str());
+        res->m_Anim.m_FrameDelay = IntAttribute(element, "framedelay", res->m_Anim.m_FrameDelay);
+        int beginDelay = IntAttribute(element, "begindelay", 0);
+        int endDelay = IntAttribute(element, "enddelay", 0);
         if (HasAttribute(element, "perframedelay"))
             res->m_Anim.m_PerFrameDelay = ReadIntList(Attribute(element, "perframedelay"));
         if (HasAttribute(element, "framemap"))
@@ -266,8 +276,7 @@ bool ResourceManager::ReadSoundElement(XMLElement const& element)
         return false;
     if (HasAttribute(element, "volume"))
         res->m_Volume = std::atof(Attribute(element, "volume").c_str());
-    if (HasAttribute(element, "pan"))
-        res->m_Pan = std::atoi(Attribute(element, "pan").c_str());
+    res->m_Pan = IntAttribute(element, "pan", res->m_Pan);
     return true;
 }
 
@@ -286,7 +295,7 @@ bool ResourceManager::ReadFontElement(XMLElement const& element)
     if (res->m_Path.compare(0, 5, "!sys:") == 0) {
         res->m_SystemFont = true;
         res->m_Path = res->m_Path.substr(5);
-        res->m_Size = HasAttribute(element, "size") ? std::atoi(Attribute(element, "size").c_str()) : 0;
+        res->m_Size = IntAttribute(element, "size", 0);
         if (res->m_Size < 1)
             return ReportError("SysFont needs point size");
     }

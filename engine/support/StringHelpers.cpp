@@ -132,17 +132,6 @@ bool StringLessNoCase(std::string const& a, std::string const& b)
     });
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool HexStringToUInt(std::string const& text, uint32_t& value)
 {
     value = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HexDigit.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -42,7 +44,7 @@ struct LessNoCase {
 };
 
 // The value 0..15 of a hexadecimal digit (either case), -1 for any other character.
-int HexDigitValue(char c);
+using plat::HexDigitValue;
 
 // Parses hexadecimal digits (no prefix) into value. Returns false at the first
 // character that is not a digit, with value holding what was parsed so far

@@ -3,6 +3,7 @@
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
 #include "engine/widgets/Widget.h"
 
 #include <algorithm>
@@ -110,6 +111,10 @@ bool WidgetManager::DrawScreen()
     m_MinDeferredOverlayPriority = INT32_MAX;
     Graphics screen(m_ScreenImage);
     m_CurrentGraphics = &screen;
+    // A display image's surface stays locked for the whole pass, so the widgets
+    // draw into one locked surface instead of locking it for every draw.
+    auto* displayScreen = dynamic_cast<DDImage*>(m_ScreenImage);
+    bool locked = displayScreen && displayScreen->LockSurface();
     bool drawn = false;
     if (anyDirty) {
         Graphics placed(screen);
@@ -130,6 +135,8 @@ bool WidgetManager::DrawScreen()
         }
     }
     FlushDeferredOverlayWidgets(INT32_MAX);
+    if (locked)
+        displayScreen->UnlockSurface();
     m_CurrentGraphics = nullptr;
     return drawn;
 }

@@ -100,8 +100,8 @@ public:
     Widget* m_DefaultTab = nullptr;
     Graphics* m_CurrentGraphics = nullptr;
     AppBase* m_App = nullptr;
-    // The display's screen image, set when the display is attached.
-    // FIXME: DrawScreen is to hold its surface lock while the widgets draw.
+    // What the widgets draw into: the display's screen image, whose surface is
+    // locked for the draw pass (tests may give a memory image).
     MemoryImage* m_ScreenImage = nullptr;
     Widget* m_PopupWidget = nullptr;
     struct DeferredOverlay {

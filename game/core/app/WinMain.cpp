@@ -38,30 +38,35 @@ int WinMain(CGameWiring wiring, std::function<void(CApplication& application)> c
         SendOutputToLog();
     SeedRandom(plat::GetTickCount());
 
+    CApplication* running = nullptr;
+    int status = 0;
     try {
         CApplication& application = CApplication::Instance();
+        running = &application;
         application.SetWiring(std::move(wiring));
         application.Init();
         if (beforeStart)
             beforeStart(application);
         application.Start();
-
+    } catch (std::exception const& error) {
+        plat::ShowMessageBox(nullptr, error.what(), "Error", plat::MB_OK);
+        status = 1;
+    }
+    if (running) {
         // The states go while the services they use still exist (the
-        // application itself lives on until exit).
-        CApplication::CAppStateController& states = application.m_StateController;
-        application.m_WidgetManager->RemoveWidget(&states);
+        // application itself lives on until exit), also after a fatal error.
+        CApplication::CAppStateController& states = running->m_StateController;
+        running->m_WidgetManager->RemoveWidget(&states);
         if (CAppState* state = states.m_CurrentState) {
-            application.m_WidgetManager->RemoveWidget(state);
+            running->m_WidgetManager->RemoveWidget(state);
             delete state;
             states.m_CurrentState = nullptr;
         }
         delete states.m_NextState;
         states.m_NextState = nullptr;
-        application.Engine::AppBase::Shutdown();
-    } catch (std::exception const& error) {
-        plat::ShowMessageBox(nullptr, error.what(), "Error", plat::MB_OK);
+        running->Engine::AppBase::Shutdown();
     }
-    return 0;
+    return status;
 }
 
 }

@@ -15,7 +15,7 @@ class CApplication;
 // initialisation and main loop, deletes the last application state and shuts the
 // engine down. A fatal error is shown in a message box titled "Error".
 // beforeStart runs between the initialisation and the main loop; test drivers
-// use it to watch the running game. Returns 0.
+// use it to watch the running game. Returns 0, or 1 after a fatal error.
 int WinMain(CGameWiring wiring, std::function<void(CApplication& application)> const& beforeStart = {});
 
 }

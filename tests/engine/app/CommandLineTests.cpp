@@ -144,7 +144,7 @@ TEST_F(DemoOptionsTest, ADemoFileIsPlacedInTheDataFolderUnlessItIsRooted)
 TEST(CommandLineDeathTest, AnUnknownOptionEndsTheProgramWithItsName)
 {
     AppBase app;
-    EXPECT_EXIT(app.HandleCmdLineParam("-fly", ""), testing::ExitedWithCode(0), "Invalid command line parameter: -fly");
+    EXPECT_EXIT(app.HandleCmdLineParam("-fly", ""), testing::ExitedWithCode(1), "Invalid command line parameter: -fly");
 }
 
 }

@@ -1,14 +1,22 @@
 // The main loop's timing on the fake clock: 10 ms updates, bounded catch-up,
-// the draw cap, the time scale and the fractional update paced by the display.
+// the draw cap, the time scale, and frames and the fractional update paced at
+// the display's refresh rate.
 #include "engine/app/AppBase.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/display/DDImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/Presenter.h"
+#include "platform/Surface.h"
 #include "platform/Window.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -177,9 +185,140 @@ TEST_F(MainLoopTest, ADisplayFasterThanItClaimsTurnsPacingOff)
     m_App.m_SyncRefreshRate = 60;
     m_App.m_IsPhysWindowed = false;
     m_App.m_PresentMs = 5; // really 200 Hz
-    m_App.RunFor(m_Clock, 3000);
+    // Frames are held to 60 a second meanwhile, so each test's hundred updates take 1.67 s.
+    m_App.RunFor(m_Clock, 8000);
     EXPECT_TRUE(m_App.m_VSyncBroken);
 }
+
+// A full-screen display that claims rate Hz, with a present that waits for
+// its refresh or one that returns at once (a wait that does not work).
+struct PacingCase {
+    int m_Rate;
+    bool m_PresentWaits;
+};
+
+class PacedLoopTest : public MainLoopTest, public ::testing::WithParamInterface<PacingCase> { };
+
+TEST_P(PacedLoopTest, FramesNeverOutrunTheRefreshRateAndTheGameKeepsItsSpeed)
+{
+    PacingCase const& pacing = GetParam();
+    AddAnimatedWidget();
+    m_App.m_VSyncUpdates = true;
+    m_App.m_SyncRefreshRate = pacing.m_Rate;
+    m_App.m_IsPhysWindowed = false;
+    m_App.m_PresentMs = pacing.m_PresentWaits ? 1000.0 / pacing.m_Rate : 0;
+    // Long enough for the vsync check to run its three tests (at 1.67 s each).
+    for (int second = 0; second < 8; ++second) {
+        int32_t draws = m_App.m_DrawCount;
+        int32_t updates = m_App.m_UpdateCount;
+        m_App.RunFor(m_Clock, 1000);
+        EXPECT_LE(m_App.m_DrawCount - draws, pacing.m_Rate + 1) << "second " << second;
+        EXPECT_GE(m_App.m_DrawCount - draws, pacing.m_Rate - 2) << "second " << second;
+        EXPECT_NEAR(m_App.m_UpdateCount - updates, 100, 3) << "second " << second;
+    }
+    for (float fraction : m_App.m_Fractions)
+        ASSERT_EQ(fraction, static_cast<float>(1000.0 / (10 * pacing.m_Rate)));
+    // A present that does not wait is found out, and the timer paces from then on.
+    EXPECT_EQ(m_App.m_VSyncBroken, !pacing.m_PresentWaits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, PacedLoopTest,
+    ::testing::Values(PacingCase{ 60, true }, PacingCase{ 60, false }, PacingCase{ 75, true }, PacingCase{ 75, false }),
+    [](::testing::TestParamInfo<PacingCase> const& info) {
+        return std::to_string(info.param.m_Rate) + "Hz" + (info.param.m_PresentWaits ? "Waiting" : "NotWaiting");
+    });
+
+// The application on a real window and display (whose refresh rate a test may set).
+class DisplayLoopTest : public ::testing::Test {
+protected:
+    ~DisplayLoopTest() override
+    {
+        m_App.m_WidgetManager->RemoveWidget(&m_Animated);
+        plat::Presenter::SetRefreshRateOverride(0);
+    }
+
+    void AddAnimatedWidget()
+    {
+        m_Animated.m_Width = 10;
+        m_Animated.m_Height = 10;
+        m_Animated.m_FlagsAdd = WIDGETFLAGS_MARK_DIRTY;
+        m_App.m_WidgetManager->AddWidget(&m_Animated);
+    }
+
+    struct DisplayApp : AppBase {
+        DisplayApp()
+        {
+            m_CommandLineParsed = true;
+            m_LoadingCompletedHandled = true;
+            m_SoundManager = std::make_unique<FakeSoundManager>();
+            m_MusicInterface = std::make_unique<FakeMusic>();
+            m_Width = 64;
+            m_Height = 48;
+            m_VSyncUpdates = true;
+        }
+    };
+
+    FakeClock m_Clock;
+    DisplayApp m_App;
+    Widget m_Animated;
+};
+
+TEST_F(DisplayLoopTest, TheScreenSurfaceIsLockedWhileTheWidgetsDraw)
+{
+    struct Probe : Widget {
+        void Draw(Graphics* g) override
+        {
+            m_LockCount = m_Screen->m_LockCount;
+            g->SetColor(Color(0, 0, 255));
+            g->FillRect(0, 0, 4, 4);
+        }
+        DDImage* m_Screen = nullptr;
+        int32_t m_LockCount = -1;
+    } probe;
+    m_App.MakeWindow();
+    probe.m_Screen = m_App.m_DDInterface->GetScreenImage();
+    probe.m_Width = 8;
+    probe.m_Height = 8;
+    m_App.m_WidgetManager->AddWidget(&probe);
+    m_App.DrawDirtyStuff();
+    m_App.m_WidgetManager->RemoveWidget(&probe);
+
+    EXPECT_GE(probe.m_LockCount, 1);
+    EXPECT_EQ(probe.m_Screen->m_LockCount, 0);
+    // Unlocked again, the frame was presented: the fill is on the screen.
+    plat::LockedSurface shown;
+    ASSERT_EQ(m_App.m_DDInterface->m_PrimarySurface->Lock(shown), DD_OK);
+    uint32_t pixel = *static_cast<uint32_t const*>(shown.m_Pixels) & 0xFFFFFF;
+    m_App.m_DDInterface->m_PrimarySurface->Unlock();
+    // (The surface blend keeps 255/256 of the colour.)
+    EXPECT_EQ(pixel >> 8, 0u);
+    EXPECT_GE(pixel & 0xFF, 0xFEu);
+}
+
+class DisplayRateTest : public DisplayLoopTest, public ::testing::WithParamInterface<int> {
+protected:
+    DisplayRateTest() { plat::Presenter::SetRefreshRateOverride(GetParam()); }
+};
+
+TEST_P(DisplayRateTest, TheLoopDrawsAtTheRateTheDisplayReports)
+{
+    int rate = GetParam();
+    m_App.MakeWindow();
+    ASSERT_TRUE(m_App.m_DDInterface && m_App.m_DDInterface->m_Initialized);
+    EXPECT_EQ(m_App.m_SyncRefreshRate, rate);
+    EXPECT_FALSE(m_App.m_VSyncBroken);
+
+    AddAnimatedWidget();
+    int64_t end = m_Clock.m_Now + int64_t{ 1000 } * 1000000;
+    bool updated = false;
+    while (m_Clock.m_Now < end)
+        m_App.UpdateAppStep(&updated);
+    EXPECT_NEAR(static_cast<double>(m_App.m_DrawCount), rate, 1);
+    EXPECT_NEAR(m_App.m_UpdateCount, 100, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, DisplayRateTest, ::testing::Values(60, 75),
+    [](::testing::TestParamInfo<int> const& info) { return std::to_string(info.param) + "Hz"; });
 
 TEST_F(MainLoopTest, AWidgetDeletedDuringAnUpdateLivesUntilTheStepEnds)
 {

@@ -148,7 +148,7 @@ TEST_F(SampleAppTest, ADemoFromAnotherVersionIsRefusedAtStart)
             SampleApp app;
             app.Init();
         },
-        testing::ExitedWithCode(0), "This demo file appears to be for 'another game'");
+        testing::ExitedWithCode(1), "This demo file appears to be for 'another game'");
 }
 
 TEST_F(SampleAppTest, WhenNeitherAWindowNorFullScreenCanBeMadeTheStartStopsWithAnError)

@@ -1,6 +1,7 @@
 // What the application offers the game besides its loop.
 #include "engine/app/AppBase.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/imagefile/Jpeg2000Reader.h"
 #include "engine/widgets/WidgetManager.h"
 #include "tests/support/FakeSound.h"
 
@@ -8,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace Engine;
@@ -219,10 +222,32 @@ TEST(ServicesTest, AShutdownBeforeInitLeavesInitAndStartWithNothingToDo)
     EXPECT_FALSE(app.m_LoadingThreadStarted);
 }
 
-TEST(ServicesDeathTest, AManifestThatCannotBeReadIsShownAndEndsTheProgram)
+TEST(ServicesTest, JpegTwoThousandPicturesLoadFromConstructionUntilShutdown)
+{
+    std::string const picture = std::string(FLOEWARD_TEST_DATA) + "/images/rgb.jp2";
+    ServicesApp app;
+    EXPECT_NE(ImageLib::ReadJPEG2000Image(picture.c_str()), nullptr);
+    app.Shutdown();
+    EXPECT_EQ(ImageLib::ReadJPEG2000Image(picture.c_str()), nullptr);
+}
+
+TEST(ServicesDeathTest, AManifestThatCannotBeReadIsShownWithItsReasonAndEndsTheProgramAsAFailure)
 {
     ServicesApp app;
-    EXPECT_EXIT(app.ParseResourceManifest(), testing::ExitedWithCode(0), "FATAL ERROR");
+    EXPECT_EXIT(
+        app.ParseResourceManifest(), testing::ExitedWithCode(1), "FATAL ERROR.*Resource file not found: properties");
+
+    std::string folder = (std::filesystem::temp_directory_path() / "floeward-manifest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::create_directories(std::filesystem::path(folder) / "properties");
+    std::ofstream(std::filesystem::path(folder) / "properties" / "resources.xml").close();
+    EXPECT_EXIT(
+        {
+            std::filesystem::current_path(folder);
+            app.ParseResourceManifest();
+        },
+        testing::ExitedWithCode(1), "FATAL ERROR.*Expecting ResourceManifest tag on Line 1 in File");
+    std::filesystem::remove_all(folder);
 }
 
 // The loading thread keeps using the widget tree while the application is

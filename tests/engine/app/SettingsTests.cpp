@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace plat;
 using namespace Engine::Testing;
 
@@ -35,6 +37,7 @@ TEST(SettingsFormatTest, EveryTypeAndAwkwardByteSurvivesTheText)
     values["Text"] = Text("line one\nline two=%\x7f\xe9 end ");
     values["Empty"] = Text("");
     values["odd=name %"] = Text("x");
+    values["#starts like a comment"] = Dword(3);
     values["Blob"] = SettingValue{ REG_BINARY, std::string("\0\x01\xff", 3) };
     values["Odd dword"] = SettingValue{ REG_DWORD, "ab" };
     std::string file = FormatSettingsFile(values);
@@ -127,9 +130,63 @@ TEST_F(SettingsFilesTest, ADamagedFileReadsAsItsBackupAndIsKeptAside)
     WriteFile(file, "A=dword:2\n\x01garbage");
 
     SettingValue value;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(ReadSetting("Studio\\Game", "A", value));
+    std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(value, Dword(1));
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".bad"));
+    // The developer learns which file and which line.
+    EXPECT_NE(log.find(file.string() + " is damaged (line 2 "), std::string::npos) << log;
+}
+
+// A settings file the game may not read holds the user's values all the same:
+// the game runs on its defaults, says so, and leaves the file alone.
+TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    std::filesystem::path file = Config() / "Studio" / "Game" / "settings.txt";
+    struct Case {
+        char const* m_Name;
+        bool m_Folder;
+    };
+    for (Case const& unreadable : { Case{ "no permission", false }, Case{ "a folder in its place", true } }) {
+        SCOPED_TRACE(unreadable.m_Name);
+        std::filesystem::remove_all(Config() / "Studio");
+        if (unreadable.m_Folder) {
+            std::filesystem::create_directories(file);
+        } else {
+            WriteFile(file, "MusicVolume=dword:12\n");
+            std::filesystem::permissions(file, std::filesystem::perms::none);
+            if (geteuid() == 0)
+                continue; // every file is readable to root
+        }
+        SettingValue value;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadSetting("Studio\\Game", "MusicVolume", value));
+        EXPECT_FALSE(WriteSetting("Studio\\Game", "MusicVolume", Dword(50)));
+        EraseSetting("Studio\\Game", "MusicVolume");
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(file.string() + " cannot be read ("), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".bak"));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".bad"));
+        if (unreadable.m_Folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        } else {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+            EXPECT_EQ(ReadFile(file), "MusicVolume=dword:12\n");
+        }
+    }
+}
+
+TEST_F(SettingsFilesTest, SettingsThatCannotBeWrittenSayWhy)
+{
+    // A file where the key's folder should be.
+    WriteFile(Config() / "Studio", "not a folder");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteSetting("Studio\\Game", "A", Dword(1)));
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        log.find((Config() / "Studio" / "Game").string() + " cannot be made (Not a directory)"), std::string::npos)
+        << log;
 }
 
 TEST_F(SettingsFilesTest, ADamagedFileWithoutBackupReadsAsAnEmptyKey)

@@ -156,6 +156,27 @@ TEST(Graphics, ClipLineMovesEndPointsOntoTheLastPixel)
 
     double a = -5, b = -5, c = -1, d = 30;
     EXPECT_FALSE(graphics.ClipLine(a, b, c, d));
+
+    // Both axes: the result runs from top to bottom, cut on the last row and column.
+    struct Case {
+        double m_In[4];
+        bool m_Visible;
+        double m_Out[4];
+    };
+    for (Case const& line : {
+             Case{ { -10, -10, 50, 50 }, true, { 0, 0, 39, 39 } },
+             Case{ { 5, 50, 5, -20 }, true, { 5, 0, 5, 39 } },
+             Case{ { 10, 30, 30, 50 }, true, { 10, 30, 19, 39 } },
+             Case{ { 30, -10, 10, 10 }, true, { 20, 0, 10, 10 } },
+             Case{ { 0, 45, 30, 60 }, false, {} },
+         }) {
+        double p[4] = { line.m_In[0], line.m_In[1], line.m_In[2], line.m_In[3] };
+        ASSERT_EQ(graphics.ClipLine(p[0], p[1], p[2], p[3]), line.m_Visible) << line.m_In[0] << "," << line.m_In[1];
+        if (!line.m_Visible)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(p[i], line.m_Out[i]) << line.m_In[0] << "," << line.m_In[1] << " [" << i << "]";
+    }
 }
 
 TEST(Graphics, SmallBoxDrawsOnlyItsCorners)

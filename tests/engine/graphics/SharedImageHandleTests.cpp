@@ -1,6 +1,7 @@
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/SharedImageHandle.h"
+#include "engine/graphics/display/DDImage.h"
 
 #include <gtest/gtest.h>
 
@@ -51,25 +52,30 @@ TEST_F(HandleFixture, LastReleaseAsksForACleanUp)
     EXPECT_EQ(m_Host.m_Requests, 1);
 }
 
+// GetImage prefers the private image; GetDDImage only ever gives the shared one.
 TEST_F(HandleFixture, CopiesShareThePrivateImageButAssignmentsDoNot)
 {
-    MemoryImage shared(nullptr);
+    DDImage shared(nullptr);
     MemoryImage own(nullptr);
     SharedImageEntry entry;
     entry.m_Image = &shared;
     SharedImageHandle holder(&entry);
+    EXPECT_EQ(holder.GetDDImage(), &shared);
     holder = &own;
     EXPECT_EQ(holder.GetImage(), &own);
+    EXPECT_EQ(holder.GetDDImage(), nullptr);
     EXPECT_EQ(holder.m_Entry, nullptr);
 
     SharedImageHandle withBoth(&entry);
     withBoth.m_PrivateImage = &own;
     SharedImageHandle copied(withBoth);
     EXPECT_EQ(copied.GetImage(), &own);
+    EXPECT_EQ(copied.GetDDImage(), &shared);
     SharedImageHandle assigned;
     assigned = withBoth;
     EXPECT_EQ(assigned.GetImage(), &shared);
     EXPECT_EQ(entry.m_RefCount, 3);
+    EXPECT_EQ(SharedImageHandle().GetDDImage(), nullptr);
 }
 
 TEST_F(HandleFixture, CountsStayExactAcrossThreads)

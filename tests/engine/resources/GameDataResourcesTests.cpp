@@ -1,6 +1,7 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/imagefile/Jpeg2000Reader.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/support/FakeResourceHost.h"
@@ -20,6 +21,9 @@ TEST(GameDataResourcesTests, LoadsTheStartUpGroupsAndDrawsText)
 {
     std::string const linePath = Testing::TestOutputPath("resources/font_default_line.png").string();
     Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
+    // The game's manifest names a JPEG 2000 picture: the codec is loaded, as the
+    // application loads it at start.
+    ImageLib::LoadJpeg2000Codec();
     Testing::FakeResourceHost host;
     host.m_SoundManager = std::make_unique<Testing::FakeSoundManager>();
     ResourceManager manager(&host);

@@ -134,7 +134,7 @@ TEST_F(ResourceManagerTests, ReportsManifestErrorsWithLineAndFile)
         { "manifest_zero_rows.xml", "Invalid rows or cols.", 3 },
         { "manifest_negative_cols.xml", "Invalid rows or cols.", 3 },
         { "manifest_xml_error.xml", "End 'Resources' Doesn't Match Start 'Image'", 12 },
-        { "manifest_empty.xml", "", 1 },
+        { "manifest_empty.xml", "Expecting ResourceManifest tag", 1 },
     };
     for (Case const& c : cases) {
         ResourceManager manager(&m_Host);

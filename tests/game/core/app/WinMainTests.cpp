@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 extern "C" {
@@ -194,6 +195,36 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     // The swinging logo goes through the rotated blit, whose edge rounding is not
     // part of the picture's promise: a few steps per channel are allowed.
     EXPECT_TRUE(Engine::Testing::MatchesGolden(*watcher->m_Screen, "coregame/startup_menu.png", 3));
+
+    // The manifest's JPEG 2000 picture is among the images the game loaded: it has the codec.
+    bool created = false;
+    Engine::SharedImageHandle const frost = application.GetSharedImage("images\\mainmenu\\frost.jp2", "", &created);
+    EXPECT_FALSE(created);
+    ASSERT_NE(frost.GetImage(), nullptr);
+    EXPECT_EQ(frost.GetImage()->GetWidth(), 48);
+}
+
+// A fatal error ends the program with exit status 1, so a script that runs the
+// game can tell: an empty resource manifest (shown with its reason) and a
+// missing property file (thrown out of the main loop to WinMain).
+TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    fs::path const game = m_Root / "game";
+    fs::copy(RepositoryFolder() / "data", game, fs::copy_options::recursive);
+    std::ofstream(game / "game.ini") << "[debug]\nno_check=1\n";
+    auto const run = [&game] {
+        fs::current_path(game);
+        kelvo::CApplication::Instance().m_CommandLineParsed = true;
+        std::exit(kelvo::WinMain(floeward2::MakeWiring()));
+    };
+    fs::path const manifest = game / "properties" / "resources.xml";
+    fs::rename(manifest, m_Root / "resources.xml");
+    std::ofstream(manifest).close();
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "Expecting ResourceManifest tag on Line 1");
+    fs::rename(m_Root / "resources.xml", manifest);
+    fs::remove(game / "properties" / "config.xml");
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "\"Error\": config.xml is missing");
 }
 
 TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)

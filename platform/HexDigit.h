@@ -1,0 +1,17 @@
+#pragma once
+
+namespace plat {
+
+// The value 0..15 of a hexadecimal digit (either case), -1 for any other character.
+inline int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+}
