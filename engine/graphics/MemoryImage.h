@@ -112,6 +112,12 @@ public:
     static constexpr ARGB kGuardWord = 0x4BEEFADE;
 
 private:
+    enum class StretchDirection { Plain, Mirrored };
+    // FastStretchBlt of a memory image (nothing for any other source), its
+    // columns read from the right edge of the source for a mirrored stretch,
+    // whose source rectangle is measured in the mirrored image.
+    void NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
+        StretchDirection direction);
     void AllocateBits(int width, int height);
     // The pixel format the native copy is made in for a display.
     PixelFormat NativeFormat(DDInterface* display) const;

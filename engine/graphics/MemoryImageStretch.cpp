@@ -51,44 +51,60 @@ void MemoryImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const&
     if (!image || !GetStretchRectsMirror(srcRect, clipRect, destRect, source, dest))
         return;
     // The mirrored source rectangle, measured in the mirrored image.
-    MemoryImage mirrored = MirroredImage(*image);
     source.m_X = image->m_Width - (source.m_X + source.m_Width);
-    if (fastStretch)
-        FastStretchBlt(&mirrored, dest, source, color, drawMode);
-    else
-        SmoothStretchBlt(&mirrored, dest, source, color, drawMode);
+    if (fastStretch) {
+        // The nearest-pixel stretch reads the mirrored columns in place.
+        NearestStretch(image, dest, source, color, StretchDirection::Mirrored);
+        return;
+    }
+    MemoryImage mirrored = MirroredImage(*image);
+    SmoothStretchBlt(&mirrored, dest, source, color, drawMode);
 }
 
 void MemoryImage::FastStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    NearestStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, color, StretchDirection::Plain);
+}
+
+void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect,
+    Color const& color, StretchDirection direction)
+{
     if (source && color == Color::White) {
         ARGB const* texels = source->GetBits();
         ARGB* bits = GetBits();
         double xs = srcRect.m_Width / destRect.m_Width;
         double ys = srcRect.m_Height / destRect.m_Height;
-        // The source column of each destination column is the same on every row.
         int width = std::max(destRect.m_Width, 0);
-        std::vector<int> columns(width);
-        double sx = srcRect.m_X;
-        for (int i = 0; i < width; ++i, sx += xs)
-            columns[i] = static_cast<int>(sx);
-        // One source row sampled at those columns, kept while rows repeat it.
-        std::vector<uint32_t> sampled(width);
+        // A row is drawn in pieces of sampled source pixels; a row that fits
+        // one piece keeps its samples while rows repeat its source row.
+        constexpr int kPiece = 512;
+        uint32_t sampled[kPiece];
+        bool onePiece = width <= kPiece;
         ARGB const* sampledRow = nullptr;
         BlitRows::Kernels const& kernels = BlitRows::Fast();
+        bool mirrored = direction == StretchDirection::Mirrored;
+        int lastColumn = source->m_Width - 1;
         double sy = srcRect.m_Y;
         for (int j = 0; j < destRect.m_Height; ++j, sy += ys) {
             ARGB const* in = texels + static_cast<ptrdiff_t>(sy) * source->m_Width;
-            if (in != sampledRow) {
-                for (int i = 0; i < width; ++i)
-                    sampled[i] = in[columns[i]];
-                sampledRow = in;
-            }
             ARGB* out = bits + static_cast<size_t>(destRect.m_Y + j) * m_Width + destRect.m_X;
-            kernels.m_Over(BlitRows::Row(out, sampled.data(), width));
+            // The source column of each destination column, the same on every
+            // row: trunc(sx) as sx steps by xs, counted from the right edge
+            // for a mirrored source.
+            double sx = srcRect.m_X;
+            for (int first = 0; first < width; first += kPiece) {
+                int count = std::min(kPiece, width - first);
+                if (!onePiece || in != sampledRow) {
+                    for (int i = 0; i < count; ++i, sx += xs) {
+                        int column = static_cast<int>(sx);
+                        sampled[i] = in[mirrored ? lastColumn - column : column];
+                    }
+                    sampledRow = in;
+                }
+                kernels.m_Over(BlitRows::Row(out + first, sampled, count));
+            }
         }
     }
     MarkBitsChanged();

@@ -54,6 +54,23 @@ namespace {
         return _mm_packs_epi32(a, b);
     }
 
+    // 256 minus the alpha of eight words, scaled by the colour's alpha
+    // (a x ca / 255, the exact multiply-high for products up to 255 x 255)
+    // unless it is 255, as eight 16-bit lanes.
+    inline __m128i InverseLanes(uint32_t const* words, uint32_t colorAlpha)
+    {
+        __m128i inverse[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(words + 4 * half)), 24);
+            if (colorAlpha != 255) {
+                __m128i scaled = _mm_mullo_epi16(alpha, _mm_set1_epi32(static_cast<int>(colorAlpha)));
+                alpha = _mm_srli_epi16(_mm_mulhi_epu16(scaled, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+            }
+            inverse[half] = _mm_sub_epi32(_mm_set1_epi32(256), alpha);
+        }
+        return _mm_packs_epi32(inverse[0], inverse[1]);
+    }
+
     // The channel fields of eight 16-bit pixels, and back.
     template <typename F>
     struct Fields {
@@ -107,6 +124,38 @@ namespace {
             __m256i high = _mm256_unpackhi_epi32(inverse, inverse);
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, low, high), s));
+        }
+        return i;
+    }
+
+    // TintBlendRow's 32-bit lanes, eight pixels at a time.
+    __attribute__((target("avx2"))) int TintBlendWide(
+        uint32_t* dest, uint32_t const* words, int count, ColorFactors const& factors)
+    {
+        __m256i zero = _mm256_setzero_si256();
+        __m256i keep = _mm256_set1_epi32(0x00FFFFFF);
+        __m256i colourAlpha = _mm256_set1_epi32(static_cast<int>(factors.m_ColorAlpha));
+        auto b = static_cast<short>(factors.m_Modulated[BLUE]);
+        auto g = static_cast<short>(factors.m_Modulated[GREEN]);
+        auto r = static_cast<short>(factors.m_Modulated[RED]);
+        __m256i factor = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i s = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i));
+            __m256i d = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i*>(dest + i)), keep);
+            __m256i scaled = _mm256_mullo_epi16(_mm256_srli_epi32(s, 24), colourAlpha);
+            __m256i share
+                = _mm256_srli_epi16(_mm256_mulhi_epu16(scaled, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+            __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(256), share);
+            inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+            __m256i low = _mm256_unpacklo_epi32(inverse, inverse);
+            __m256i high = _mm256_unpackhi_epi32(inverse, inverse);
+            __m256i a = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), low),
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factor));
+            __m256i c = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), high),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factor));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i),
+                _mm256_packus_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(c, 8)));
         }
         return i;
     }
@@ -185,6 +234,27 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
     WhiteBlendRowPlain<F>(dest + i, words + i, count - i);
 }
 
+template <typename F>
+void DimAddRow(typename F::Pixel* dest, uint32_t const* words, int count)
+{
+    if constexpr (!F::kSixteenBit) {
+        WhiteBlendRow<F>(dest, words, count);
+    } else {
+        int i = 0;
+#if defined(__SSE2__)
+        // Each field times 256 - a stays below 2^14.
+        for (; i + 8 <= count; i += 8) {
+            __m128i inverse = InverseLanes(words + i, 255);
+            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+            for (__m128i& field : fields.m_Field)
+                field = _mm_srli_epi16(_mm_mullo_epi16(field, inverse), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_add_epi16(fields.Pack(), LowHalves(words + i)));
+        }
+#endif
+        DimAddRowPlain<F>(dest + i, words + i, count - i);
+    }
+}
+
 // Each channel of the tinted blend is bit 8 to 15 of d × (256 - a × colour
 // alpha / 255) + s × factor, which 16-bit lanes give as they wrap; the
 // division by 255 is the exact multiply-high for every product up to 255 × 255.
@@ -194,8 +264,32 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Tin
     int i = 0;
 #if defined(__SSE2__)
     ColorFactors const& factors = kernel.m_Factors;
-    if constexpr (!F::kSixteenBit) {
+    if constexpr (F::kSixteenBit) {
+        // Per field: bits 8 and up of d x inverse + s x factor, both below 2^15.
         if (factors.m_ColorAlpha <= 255) {
+            __m128i factor[3], most[3];
+            for (int c = RED; c <= BLUE; ++c) {
+                factor[c] = _mm_set1_epi16(static_cast<short>(factors.m_Modulated[c]));
+                most[c] = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
+            }
+            for (; i + 8 <= count; i += 8) {
+                __m128i inverse = InverseLanes(words + i, factors.m_ColorAlpha);
+                Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+                Fields<F> source(LowHalves(words + i));
+                for (int c = RED; c <= BLUE; ++c) {
+                    __m128i sum = _mm_add_epi16(
+                        _mm_mullo_epi16(fields.m_Field[c], inverse), _mm_mullo_epi16(source.m_Field[c], factor[c]));
+                    fields.m_Field[c] = _mm_and_si128(_mm_srli_epi16(sum, 8), most[c]);
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), fields.Pack());
+            }
+        }
+    } else {
+        if (factors.m_ColorAlpha <= 255) {
+#if defined(FLOEWARD_AVX2)
+            if (HasAvx2())
+                i = TintBlendWide(dest, words, count, factors);
+#endif
             __m128i zero = _mm_setzero_si128();
             __m128i keep = _mm_set1_epi32(0x00FFFFFF);
             __m128i colourAlpha = _mm_set1_epi32(static_cast<int>(factors.m_ColorAlpha));
@@ -576,6 +670,7 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
 
 #define FLOEWARD_SURFACE_SIMD(F)                                                                                       \
     template void WhiteBlendRow<F>(F::Pixel*, uint32_t const*, int);                                                   \
+    template void DimAddRow<F>(F::Pixel*, uint32_t const*, int);                                                       \
     template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, TintKernel<F> const&);                              \
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \
