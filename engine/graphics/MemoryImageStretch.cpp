@@ -77,30 +77,41 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
         double xs = srcRect.m_Width / destRect.m_Width;
         double ys = srcRect.m_Height / destRect.m_Height;
         int width = std::max(destRect.m_Width, 0);
-        // A row is drawn in pieces of sampled source pixels; a row that fits
-        // one piece keeps its samples while rows repeat its source row.
-        constexpr int kPiece = 512;
+        // A row is drawn in pieces of sampled source pixels. The source
+        // column of each destination column is the same on every row:
+        // trunc(sx) as sx steps by xs, counted from the right edge for a
+        // mirrored source. A row that fits one piece works its columns out
+        // once and keeps its samples while rows repeat its source row.
+        constexpr int kPiece = 1024;
+        int columns[kPiece];
         uint32_t sampled[kPiece];
         bool onePiece = width <= kPiece;
-        ARGB const* sampledRow = nullptr;
-        BlitRows::Kernels const& kernels = BlitRows::Fast();
         bool mirrored = direction == StretchDirection::Mirrored;
         int lastColumn = source->m_Width - 1;
+        auto findColumns = [&](double& sx, int count) {
+            for (int i = 0; i < count; ++i, sx += xs) {
+                int column = static_cast<int>(sx);
+                columns[i] = mirrored ? lastColumn - column : column;
+            }
+        };
+        if (onePiece) {
+            double sx = srcRect.m_X;
+            findColumns(sx, width);
+        }
+        ARGB const* sampledRow = nullptr;
+        BlitRows::Kernels const& kernels = BlitRows::Fast();
         double sy = srcRect.m_Y;
         for (int j = 0; j < destRect.m_Height; ++j, sy += ys) {
             ARGB const* in = texels + static_cast<ptrdiff_t>(sy) * source->m_Width;
             ARGB* out = bits + static_cast<size_t>(destRect.m_Y + j) * m_Width + destRect.m_X;
-            // The source column of each destination column, the same on every
-            // row: trunc(sx) as sx steps by xs, counted from the right edge
-            // for a mirrored source.
             double sx = srcRect.m_X;
             for (int first = 0; first < width; first += kPiece) {
                 int count = std::min(kPiece, width - first);
+                if (!onePiece)
+                    findColumns(sx, count);
                 if (!onePiece || in != sampledRow) {
-                    for (int i = 0; i < count; ++i, sx += xs) {
-                        int column = static_cast<int>(sx);
-                        sampled[i] = in[mirrored ? lastColumn - column : column];
-                    }
+                    for (int i = 0; i < count; ++i)
+                        sampled[i] = in[columns[i]];
                     sampledRow = in;
                 }
                 kernels.m_Over(BlitRows::Row(out + first, sampled, count));

@@ -76,12 +76,12 @@ namespace {
 
     // The fast stretch draws its rows in pieces of at most this many pixels,
     // their texel words gathered on the stack.
-    constexpr int kStretchPiece = 512;
+    constexpr int kStretchPiece = 1024;
 
-    // The texel words of destination columns first .. first + count - 1 of a
-    // stretched row: column i reads the source column of its 16.16 position
-    // startX + t × stepX, t being i, or dw - 1 - i for a mirrored row (the
-    // first texel goes to the rightmost pixel).
+    // The source columns of destination columns first .. first + count - 1
+    // of a stretched row: column i reads the source column of its 16.16
+    // position startX + t × stepX, t being i, or dw - 1 - i for a mirrored
+    // row (the first texel goes to the rightmost pixel).
     struct StretchColumns {
         int32_t m_StartX = 0;
         int32_t m_StepX = 0;
@@ -89,19 +89,31 @@ namespace {
         int m_LastColumn = 0;
         bool m_Mirror = false;
 
-        void Gather(
-            uint32_t* out, uint32_t const* words, uint8_t const* indices, size_t rowStart, int first, int count) const
+        void Find(int32_t* columns, int first, int count) const
         {
             int t = m_Mirror ? m_Width - 1 - first : first;
             // The positions wrap as 32-bit sums would.
             uint32_t fx = uint32_t(m_StartX) + uint32_t(t) * uint32_t(m_StepX);
             uint32_t step = m_Mirror ? 0u - uint32_t(m_StepX) : uint32_t(m_StepX);
-            for (int i = 0; i < count; ++i, fx += step) {
-                size_t index = rowStart + std::clamp(static_cast<int32_t>(fx) >> 16, 0, m_LastColumn);
-                out[i] = indices ? words[indices[index]] : words[index];
-            }
+            for (int i = 0; i < count; ++i, fx += step)
+                columns[i] = std::clamp(static_cast<int32_t>(fx) >> 16, 0, m_LastColumn);
         }
     };
+
+    // The words of a source row at the columns, through the palette where the
+    // source has one.
+    void Gather(uint32_t* out, uint32_t const* words, uint8_t const* indices, size_t rowStart, int32_t const* columns,
+        int count)
+    {
+        if (indices) {
+            for (int i = 0; i < count; ++i)
+                out[i] = words[indices[rowStart + columns[i]]];
+        } else {
+            uint32_t const* row = words + rowStart;
+            for (int i = 0; i < count; ++i)
+                out[i] = row[columns[i]];
+        }
+    }
 }
 
 void DDImage::SoftwareBltRotated(MemoryImage& source, float x, float y, Rect const& srcRect, Rect const& clipRect,
@@ -166,9 +178,13 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
             View<F> view(m_LockedDesc);
             StretchRow<F> rule(color, drawMode != DRAWMODE_NORMAL, *m_DDInterface);
             uint32_t texels[kStretchPiece];
-            // A row that fits one piece keeps its texels while the next rows
-            // read the same source row (an enlargement).
+            int32_t sourceColumns[kStretchPiece];
+            // A row that fits one piece finds its columns once and keeps its
+            // texels while the next rows read the same source row (an
+            // enlargement).
             bool onePiece = dest.m_Width <= kStretchPiece;
+            if (onePiece)
+                columns.Find(sourceColumns, 0, dest.m_Width);
             int gatheredRow = -1;
             int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
             for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
@@ -177,8 +193,10 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
                 typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;
                 for (int first = 0; first < dest.m_Width; first += kStretchPiece) {
                     int count = std::min(kStretchPiece, dest.m_Width - first);
+                    if (!onePiece)
+                        columns.Find(sourceColumns, first, count);
                     if (!onePiece || sourceRow != gatheredRow)
-                        columns.Gather(texels, words, indices, rowStart, first, count);
+                        Gather(texels, words, indices, rowStart, sourceColumns, count);
                     gatheredRow = sourceRow;
                     rule.Draw(row + first, texels, count);
                 }

@@ -128,6 +128,22 @@ namespace {
         return i;
     }
 
+    // The low 16 bits of words, sixteen at a time: each word's bits
+    // 16-31 cleared and the words packed, the packs' 64-bit quarters put back
+    // in order.
+    __attribute__((target("avx2"))) int CopyLowHalvesWide(uint16_t* dest, uint32_t const* words, int count)
+    {
+        __m256i low = _mm256_set1_epi32(0xFFFF);
+        int i = 0;
+        for (; i + 16 <= count; i += 16) {
+            __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i)), low);
+            __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i + 8)), low);
+            __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), packed);
+        }
+        return i;
+    }
+
     // TintBlendRow's 32-bit lanes, eight pixels at a time.
     __attribute__((target("avx2"))) int TintBlendWide(
         uint32_t* dest, uint32_t const* words, int count, ColorFactors const& factors)
@@ -410,11 +426,16 @@ void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, boo
         if constexpr (!F::kSixteenBit) {
             std::memcpy(dest, words, sizeof(uint32_t) * static_cast<size_t>(count));
             return;
-        }
-#if defined(__SSE2__)
-        for (; i + 8 <= count; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), LowHalves(words + i));
+        } else {
+#if defined(FLOEWARD_AVX2)
+            if (HasAvx2())
+                i = CopyLowHalvesWide(dest, words, count);
 #endif
+#if defined(__SSE2__)
+            for (; i + 8 <= count; i += 8)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), LowHalves(words + i));
+#endif
+        }
     }
     CopyWordsRowPlain<F>(dest + i, words + i, count - i, hasTransparency);
 }
