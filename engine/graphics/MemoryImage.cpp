@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ColorPalette.h"
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,17 +146,7 @@ uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
     size_t count = palettised ? 256 : static_cast<size_t>(m_Width) * m_Height;
     ARGB const* source = palettised ? m_Palette.get() : GetBits();
     auto native = std::make_unique<uint32_t[]>(count);
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t pixel = source[i];
-        uint32_t alpha = pixel >> 24;
-        uint32_t k = alpha + 1;
-        uint32_t red = ((((pixel & 0xFF0000) * k) >> 8) >> ((24 - format.m_RedBits) & 31)) << (format.m_RedShift & 31);
-        uint32_t green = ((((pixel & 0xFF00) * k) >> 8) >> ((16 - format.m_GreenBits) & 31))
-            << (format.m_GreenShift & 31);
-        uint32_t blue = ((((pixel & 0xFF) * k) >> 8) >> ((8 - format.m_BlueBits) & 31)) << (format.m_BlueShift & 31);
-        native[i]
-            = (red & format.m_RedMask) | (green & format.m_GreenMask) | (blue & format.m_BlueMask) | (alpha << 24);
-    }
+    ImageCacheRows::Premultiply(native.get(), source, count, format);
     m_NativeAlpha = std::move(native);
     return m_NativeAlpha.get();
 }
@@ -165,7 +156,9 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
     ScanAlphaAfterChange();
     if (m_RLAlpha)
         return m_RLAlpha.get();
-    auto classOf = [](uint32_t alpha) { return alpha == 0 ? 0 : alpha == 255 ? 1 : 2; };
+    // 0 for alpha 0, 1 for 255, 2 in between, without branches: the classes
+    // of soft edges change from pixel to pixel.
+    auto classOf = [](uint32_t alpha) { return int(alpha != 0) + int(alpha - 1 < 254); };
     if (m_NativeAlpha && !m_Palette) {
         uint32_t const* native = m_NativeAlpha.get();
         m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(native[i] >> 24); });
@@ -272,14 +265,9 @@ void MemoryImage::ScanAlphaAfterChange()
     if (!values) {
         m_HasTrans = true;
     } else {
-        m_HasTrans = false;
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t alpha = values[i] >> 24;
-            if (alpha == 0)
-                m_HasTrans = true;
-            else if (alpha != 255)
-                m_HasAlpha = true;
-        }
+        ImageCacheRows::AlphaClasses classes = ImageCacheRows::ScanAlpha(values, count);
+        m_HasTrans = classes.m_Transparent;
+        m_HasAlpha = classes.m_Partial;
     }
     m_BitsChanged = false;
 }
