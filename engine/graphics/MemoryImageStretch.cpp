@@ -145,6 +145,8 @@ namespace {
             : m_Count(std::max(count, 0))
             , m_Sources(sources)
         {
+            // Each target or source adds at most two taps.
+            m_Taps.reserve(2 * static_cast<size_t>(std::max(m_Count, sources)));
         }
         void Add(int target, int index, uint32_t weight)
         {
@@ -262,6 +264,8 @@ namespace {
     HorizontalTaps PairUp(TapLists const& lists)
     {
         HorizontalTaps taps;
+        taps.m_Start.reserve(static_cast<size_t>(lists.Count()) + 1);
+        taps.m_Pairs.reserve(static_cast<size_t>(lists.Count()) * 2);
         taps.m_Start.push_back(0);
         for (int e = 1; e <= lists.Count(); ++e) {
             for (Tap const* tap = lists.Begin(e); tap < lists.End(e); tap += 2) {
@@ -336,6 +340,8 @@ namespace {
         FilteredRows<Value> filtered(texels, columns, filter, static_cast<int>(mostTaps));
         std::vector<Value const*> sources;
         std::vector<uint32_t> weights;
+        sources.reserve(mostTaps);
+        weights.reserve(mostTaps);
         for (int j = 0; j < rows.Count(); ++j) {
             sources.clear();
             weights.clear();

@@ -144,38 +144,6 @@ namespace {
         return i;
     }
 
-    // TintBlendRow's 32-bit lanes, eight pixels at a time.
-    __attribute__((target("avx2"))) int TintBlendWide(
-        uint32_t* dest, uint32_t const* words, int count, ColorFactors const& factors)
-    {
-        __m256i zero = _mm256_setzero_si256();
-        __m256i keep = _mm256_set1_epi32(0x00FFFFFF);
-        __m256i colourAlpha = _mm256_set1_epi32(static_cast<int>(factors.m_ColorAlpha));
-        auto b = static_cast<short>(factors.m_Modulated[BLUE]);
-        auto g = static_cast<short>(factors.m_Modulated[GREEN]);
-        auto r = static_cast<short>(factors.m_Modulated[RED]);
-        __m256i factor = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            __m256i s = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i));
-            __m256i d = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i*>(dest + i)), keep);
-            __m256i scaled = _mm256_mullo_epi16(_mm256_srli_epi32(s, 24), colourAlpha);
-            __m256i share
-                = _mm256_srli_epi16(_mm256_mulhi_epu16(scaled, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
-            __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(256), share);
-            inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
-            __m256i low = _mm256_unpacklo_epi32(inverse, inverse);
-            __m256i high = _mm256_unpackhi_epi32(inverse, inverse);
-            __m256i a = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), low),
-                _mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), factor));
-            __m256i c = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), high),
-                _mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), factor));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i),
-                _mm256_packus_epi16(_mm256_srli_epi16(a, 8), _mm256_srli_epi16(c, 8)));
-        }
-        return i;
-    }
-
     __attribute__((target("avx2"))) int FillBlendWide(uint32_t* dest, int count, uint32_t inverse, uint32_t source)
     {
         __m256i lanes = _mm256_set1_epi16(static_cast<short>(inverse));
@@ -302,10 +270,6 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Tin
         }
     } else {
         if (factors.m_ColorAlpha <= 255) {
-#if defined(FLOEWARD_AVX2)
-            if (HasAvx2())
-                i = TintBlendWide(dest, words, count, factors);
-#endif
             __m128i zero = _mm_setzero_si128();
             __m128i keep = _mm_set1_epi32(0x00FFFFFF);
             __m128i colourAlpha = _mm_set1_epi32(static_cast<int>(factors.m_ColorAlpha));

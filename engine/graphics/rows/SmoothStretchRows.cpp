@@ -180,35 +180,76 @@ namespace {
         return _mm256_blend_epi16(colour, newAlpha, 0x88);
     }
 
-    // DrawRowFast's blocks of four pixels in 256-bit registers: a row's
-    // sixteen values of four pixels load at once, and the unpacked halves
-    // hold pixels 0 and 2, then 1 and 3. Returns how many pixels it drew.
+    // Two filtered rows and their weights side by side in 16-bit halves; an
+    // odd last row pairs with itself at weight 0.
+    struct RowPair {
+        int16_t const* m_First;
+        int16_t const* m_Second;
+        int32_t m_Weights;
+    };
+
+    // The filtered channels of the four pixels from i: a row's sixteen
+    // values of four pixels load at once, and the unpacked halves hold
+    // pixels 0 and 2, then 1 and 3, so that the result holds pixels 0 and 1
+    // in its low half, 2 and 3 in its high half.
+    __attribute__((target("avx2"))) inline __m256i FilteredFour(
+        RowPair const* pairs, int pairCount, int i, __m256i base)
+    {
+        __m256i evens = base, odds = base;
+        for (int k = 0; k < pairCount; ++k) {
+            __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_First + 4 * i));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_Second + 4 * i));
+            evens = _mm256_add_epi32(evens, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
+            odds = _mm256_add_epi32(odds, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
+        }
+        return _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
+    }
+
+    // Whether every filtered alpha is 0 (lanes 3 and 7 of each half).
+    __attribute__((target("avx2"))) inline bool NoAlpha(__m256i filtered)
+    {
+        return (_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_setzero_si256())) & int(0x80808080))
+            == int(0x80808080);
+    }
+
+    // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
+    // for rows of up to 32 filtered rows. Returns how many pixels it drew.
     __attribute__((target("avx2"))) int DrawRowWide(
         uint32_t* dest, int count, RowTaps<int16_t> const& rows, uint32_t bias)
     {
+        // The rows are paired once for the whole row.
+        constexpr int kMostPairs = 16;
+        int pairCount = (rows.m_Count + 1) / 2;
+        if (pairCount > kMostPairs)
+            return 0;
+        RowPair pairs[kMostPairs];
+        for (int k = 0; k < pairCount; ++k) {
+            bool paired = 2 * k + 1 < rows.m_Count;
+            pairs[k].m_First = rows.m_Rows[2 * k];
+            pairs[k].m_Second = paired ? rows.m_Rows[2 * k + 1] : pairs[k].m_First;
+            pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
+        }
         __m256i base = _mm256_set1_epi32(int(bias));
+        __m256i zero = _mm256_setzero_si256();
         int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i front = FilteredFour(pairs, pairCount, i, base), back = FilteredFour(pairs, pairCount, i + 4, base);
+            if (NoAlpha(_mm256_or_si256(front, back)))
+                continue;
+            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
+            __m256i* out = reinterpret_cast<__m256i*>(dest + i);
+            __m256i d = _mm256_loadu_si256(out);
+            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
+            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
+            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
+        }
         for (; i + 4 <= count; i += 4) {
-            __m256i evens = base, odds = base;
-            for (int k = 0; k < rows.m_Count; k += 2) {
-                bool paired = k + 1 < rows.m_Count;
-                int16_t const* first = rows.m_Rows[k] + 4 * i;
-                int16_t const* second = paired ? rows.m_Rows[k + 1] + 4 * i : first;
-                __m256i weights
-                    = _mm256_set1_epi32(int(rows.m_Weights[k] | (paired ? rows.m_Weights[k + 1] : 0) << 16));
-                __m256i a = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(first));
-                __m256i b = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(second));
-                evens = _mm256_add_epi32(evens, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
-                odds = _mm256_add_epi32(odds, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
-            }
-            __m256i filtered = _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
-            // Lanes 3 and 7 of each half hold the alphas.
-            if ((_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_setzero_si256())) & int(0x80808080))
-                == int(0x80808080))
+            __m256i filtered = FilteredFour(pairs, pairCount, i, base);
+            if (NoAlpha(filtered))
                 continue;
             __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-            __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(out));
-            __m256i drawn = CompositeWide(filtered, d);
+            __m256i drawn = CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
             __m256i packed = _mm256_packus_epi16(drawn, drawn);
             _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
         }

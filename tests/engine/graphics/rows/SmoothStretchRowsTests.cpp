@@ -104,7 +104,8 @@ TEST(SmoothStretchRows, FastDrawingEqualsThePlainRulesOnRandomRows)
     Random random(6);
     for (int round = 0; round < 500; ++round) {
         int count = static_cast<int>(random.Below(25));
-        int taps = static_cast<int>(random.Below(6));
+        // Now and then the many rows of a strong reduction.
+        int taps = round % 50 == 0 ? 40 : static_cast<int>(random.Below(6));
         std::vector<uint32_t> weights = random.Weights(taps, kVerticalBound);
         // Filtered values of a bounded filter: each at most 255 x 257.
         std::vector<std::vector<uint32_t>> sums(taps, std::vector<uint32_t>(4 * count));
