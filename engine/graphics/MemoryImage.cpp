@@ -6,26 +6,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 
 namespace {
     // One byte per pixel: the number of pixels from it to the end of its run of
-    // equal class within its row, capped at 255.
-    template <typename ClassOf>
-    std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassOf classOf)
+    // equal class within its row, capped at 255. classesOf(y, classes) gives
+    // the class of each pixel of row y.
+    template <typename ClassesOf>
+    std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassesOf classesOf)
     {
         auto table = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height);
+        std::vector<uint8_t> classes(static_cast<size_t>(width));
         for (int y = 0; y < height; ++y) {
-            uint8_t* row = table.get() + static_cast<size_t>(y) * width;
-            int run = 0;
-            int runClass = -1;
-            for (int x = width - 1; x >= 0; --x) {
-                int pixelClass = classOf(y * width + x);
-                run = pixelClass == runClass ? run + 1 : 1;
-                runClass = pixelClass;
-                row[x] = static_cast<uint8_t>(std::min(run, 255));
-            }
+            classesOf(y, classes.data());
+            ImageCacheRows::RunLengthRow(table.get() + static_cast<size_t>(y) * width, classes.data(), width);
         }
         return table;
     }
@@ -156,18 +152,17 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
     ScanAlphaAfterChange();
     if (m_RLAlpha)
         return m_RLAlpha.get();
-    // 0 for alpha 0, 1 for 255, 2 in between, without branches: the classes
-    // of soft edges change from pixel to pixel.
-    auto classOf = [](uint32_t alpha) { return int(alpha != 0) + int(alpha - 1 < 254); };
-    if (m_NativeAlpha && !m_Palette) {
-        uint32_t const* native = m_NativeAlpha.get();
-        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(native[i] >> 24); });
-    } else if (m_Palette) {
-        m_RLAlpha
-            = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(m_Palette[m_PaletteIndices[i]] >> 24); });
+    size_t width = static_cast<size_t>(m_Width);
+    if (m_Palette) {
+        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int y, uint8_t* classes) {
+            uint8_t const* indices = m_PaletteIndices.get() + y * width;
+            for (size_t x = 0; x < width; ++x)
+                ImageCacheRows::AlphaClassRowPlain(classes + x, &m_Palette[indices[x]], 1);
+        });
     } else {
-        ARGB const* bits = GetBits();
-        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(bits[i] >> 24); });
+        uint32_t const* pixels = m_NativeAlpha ? m_NativeAlpha.get() : GetBits();
+        m_RLAlpha = BuildRunLengths(m_Width, m_Height,
+            [&](int y, uint8_t* classes) { ImageCacheRows::AlphaClassRow(classes, pixels + y * width, m_Width); });
     }
     return m_RLAlpha.get();
 }
@@ -177,12 +172,13 @@ uint8_t* MemoryImage::GetAdditiveRunLengths(DDInterface* display)
     if (m_RLAdditive)
         return m_RLAdditive.get();
     uint32_t const* native = GetNativeAlphaCopy(display);
-    if (m_Palette) {
-        m_RLAdditive = BuildRunLengths(
-            m_Width, m_Height, [&](int i) { return (native[m_PaletteIndices[i]] & 0xFFFFFF) != 0 ? 1 : 0; });
-    } else {
-        m_RLAdditive = BuildRunLengths(m_Width, m_Height, [&](int i) { return (native[i] & 0xFFFFFF) != 0 ? 1 : 0; });
-    }
+    size_t width = static_cast<size_t>(m_Width);
+    uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
+    m_RLAdditive = BuildRunLengths(m_Width, m_Height, [&](int y, uint8_t* classes) {
+        size_t start = y * width;
+        for (size_t x = 0; x < width; ++x)
+            classes[x] = (native[indices ? indices[start + x] : start + x] & 0xFFFFFF) != 0 ? 1 : 0;
+    });
     return m_RLAdditive.get();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/graphics/rows/ImageCacheRows.h"
 
+#include <algorithm>
+
 #include <emmintrin.h>
 
 namespace Engine::ImageCacheRows {
@@ -92,6 +94,70 @@ AlphaClasses ScanAlphaPlain(uint32_t const* pixels, size_t count)
             found.m_Partial = true;
     }
     return found;
+}
+
+void AlphaClassRow(uint8_t* classes, uint32_t const* pixels, int count)
+{
+    int i = 0;
+    // Sixteen alphas as bytes; 2, less 2 where the alpha is 0 and 1 where it is 255.
+    for (; i + 16 <= count; i += 16) {
+        __m128i alpha[4];
+        for (int k = 0; k < 4; ++k)
+            alpha[k] = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(pixels + i + 4 * k)), 24);
+        __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(alpha[0], alpha[1]), _mm_packs_epi32(alpha[2], alpha[3]));
+        __m128i isZero = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+        __m128i isFull = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1));
+        __m128i classOf = _mm_add_epi8(_mm_set1_epi8(2), _mm_add_epi8(_mm_add_epi8(isZero, isZero), isFull));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(classes + i), classOf);
+    }
+    AlphaClassRowPlain(classes + i, pixels + i, count - i);
+}
+
+void AlphaClassRowPlain(uint8_t* classes, uint32_t const* pixels, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        uint32_t alpha = pixels[i] >> 24;
+        classes[i] = static_cast<uint8_t>(alpha == 0 ? 0 : alpha == 255 ? 1 : 2);
+    }
+}
+
+void RunLengthRow(uint8_t* runs, uint8_t const* classes, int count)
+{
+    // Entry x - 15 + j of a block inside the run gets the run so far + 16 - j.
+    __m128i descending = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    int run = 0;
+    int runClass = -1;
+    int x = count - 1;
+    while (x >= 0) {
+        if (x >= 15 && runClass >= 0) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<__m128i const*>(classes + x - 15));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(runClass)))) == 0xFFFF) {
+                __m128i start = _mm_set1_epi8(static_cast<char>(std::min(run, 255)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(runs + x - 15), _mm_adds_epu8(start, descending));
+                run += 16;
+                x -= 16;
+                continue;
+            }
+        }
+        // The run ends within the next sixteen entries: those go one by one.
+        for (int end = std::max(x - 16, -1); x > end; --x) {
+            int entryClass = classes[x];
+            run = entryClass == runClass ? run + 1 : 1;
+            runClass = entryClass;
+            runs[x] = static_cast<uint8_t>(std::min(run, 255));
+        }
+    }
+}
+
+void RunLengthRowPlain(uint8_t* runs, uint8_t const* classes, int count)
+{
+    int run = 0;
+    int runClass = -1;
+    for (int x = count - 1; x >= 0; --x) {
+        run = classes[x] == runClass ? run + 1 : 1;
+        runClass = classes[x];
+        runs[x] = static_cast<uint8_t>(std::min(run, 255));
+    }
 }
 
 void Premultiply(uint32_t* out, uint32_t const* pixels, size_t count, PixelFormat const& format)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Engine;
@@ -61,5 +62,34 @@ TEST(ImageCacheRows, AlphaScansFindTheSameClasses)
             pixels[random.Next() % count] = alphas[random.Next() % 3] << 24;
         }
         ASSERT_EQ(ScanAlpha(pixels.data(), count), ScanAlphaPlain(pixels.data(), count)) << "round " << round;
+    }
+}
+
+// Rows of classes in runs of every length from 1 to past the table's cap of
+// 255, and rows of pixels of every alpha class, at every short length and
+// longer.
+TEST(ImageCacheRows, ClassAndRunRowsMatch)
+{
+    MersenneTwister random;
+    random.SetSeed(10);
+    for (int round = 0; round < 200; ++round) {
+        int count = round < 24 ? round + 1 : static_cast<int>(random.Next() % 700);
+        std::vector<uint8_t> classes(count);
+        for (int x = 0; x < count;) {
+            int run = 1 + static_cast<int>(random.Next() % (random.Next() % 2 ? 8 : 600));
+            uint8_t runClass = static_cast<uint8_t>(random.Next() % 3);
+            for (int end = std::min(count, x + run); x < end; ++x)
+                classes[x] = runClass;
+        }
+        std::vector<uint8_t> fast(count + 1, 7), plain(count + 1, 7);
+        RunLengthRow(fast.data(), classes.data(), count);
+        RunLengthRowPlain(plain.data(), classes.data(), count);
+        ASSERT_EQ(fast, plain) << "runs, round " << round;
+
+        std::vector<uint32_t> pixels = RandomPixels(random, static_cast<size_t>(count));
+        std::vector<uint8_t> fastClasses(count + 1, 7), plainClasses(count + 1, 7);
+        AlphaClassRow(fastClasses.data(), pixels.data(), count);
+        AlphaClassRowPlain(plainClasses.data(), pixels.data(), count);
+        ASSERT_EQ(fastClasses, plainClasses) << "classes, round " << round;
     }
 }
