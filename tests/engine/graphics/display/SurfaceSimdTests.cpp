@@ -211,6 +211,10 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
             AddRow<F>(fast.data(), any.data(), count, kernel);
             AddRowPlain<F>(plain.data(), any.data(), count, kernel);
         }
+        for (bool transparency : { false, true }) {
+            CopyWordsRow<F>(fast.data() + 35, any.data() + 3, count, transparency);
+            CopyWordsRowPlain<F>(plain.data() + 35, any.data() + 3, count, transparency);
+        }
         ASSERT_EQ(fast, plain) << count;
     }
 }
