@@ -18,8 +18,9 @@
 // lanes, which the plain forms' masked products equal because no product
 // there reaches into the neighbouring channel (the surface tests check both
 // forms against each other on random pixels). Where the processor has AVX2,
-// the 32-bit rows take eight pixels and the rotated rows two at a time in
-// 256-bit registers first, with the same lane arithmetic in each 128-bit half.
+// the 32-bit rows take eight pixels, the 16-bit copy sixteen and the rotated
+// rows two at a time in 256-bit registers first, with the same lane
+// arithmetic in each 128-bit half.
 
 namespace Engine::SurfaceFormat {
 
