@@ -74,6 +74,8 @@ public:
     virtual ARGB* GetBits();
     virtual void ForceTransparencyMode(bool hasTrans, bool hasAlpha);
     virtual void SetVolatile(bool isVolatile);
+    // The pixel format the native copy is made in for a display.
+    PixelFormat NativeFormat(DDInterface* display) const;
     // Turns the image into 8-bit indices into a palette of its exact colours;
     // false (image unchanged) when it has more than 256.
     virtual bool PaletteReduce();
@@ -119,8 +121,6 @@ private:
     void NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
         StretchDirection direction);
     void AllocateBits(int width, int height);
-    // The pixel format the native copy is made in for a display.
-    PixelFormat NativeFormat(DDInterface* display) const;
 };
 
 }

@@ -245,4 +245,52 @@ TEST_F(SurfaceResampleTest, FastStretchesMatchThePixelRuleInEachFormat)
     ExpectStretchesMatchThePixelRule<SurfaceFormat::XRGB8888>(TestMode::Windowed8888);
 }
 
+// The smooth stretch onto an opaque surface is the memory image's smooth
+// stretch into a scratch image, drawn with Blt: with white, for sources of
+// partial alpha, of alpha 0 and 255 only, and opaque, in each format.
+template <typename F>
+void ExpectSmoothStretchesAreTheScratchImageBlitted(TestMode mode)
+{
+    constexpr int kWidth = 64, kHeight = 48;
+    TestDisplay test(kWidth, kHeight, mode);
+    std::mt19937 random(777);
+    plat::Surface& surface = *test.Display().m_DrawSurface;
+    DDImage& screen = test.Screen();
+    Rect const clip(0, 0, kWidth, kHeight);
+    for (int kind = 0; kind < 3; ++kind) {
+        std::vector<uint32_t> texels(11 * 9);
+        for (uint32_t& t : texels) {
+            uint32_t alpha = kind == 0 ? static_cast<uint32_t>(random() % 256) : kind == 1 ? (random() % 2) * 255 : 255;
+            t = alpha << 24 | (random() & 0xFFFFFF);
+        }
+        auto source = test.MakeImage(11, 9, texels.data());
+        for (Rect const& destRect : { Rect(3, 4, 30, 25), Rect(40, 30, 7, 5), Rect(50, -3, 20, 12) }) {
+            std::vector<typename F::Pixel> background(kWidth * kHeight);
+            for (auto& p : background)
+                p = static_cast<typename F::Pixel>(random() & kColourBits<F>);
+            TRect<double> from;
+            Rect dest;
+            ASSERT_TRUE(GetStretchRects(Rect(0, 0, 11, 9), clip, destRect, from, dest));
+            SetPixels<F>(surface, background);
+            MemoryImage stretched(screen.m_Application);
+            stretched.Create(dest.m_Width, dest.m_Height);
+            stretched.SmoothStretchBlt(
+                source.get(), Rect(0, 0, dest.m_Width, dest.m_Height), from, Color::White, DRAWMODE_NORMAL);
+            screen.Blt(
+                &stretched, dest.m_X, dest.m_Y, Rect(0, 0, dest.m_Width, dest.m_Height), Color::White, DRAWMODE_NORMAL);
+            std::vector<typename F::Pixel> expected = Pixels<F>(surface);
+            SetPixels<F>(surface, background);
+            screen.StretchBlt(source.get(), destRect, Rect(0, 0, 11, 9), clip, Color::White, DRAWMODE_NORMAL, false);
+            ASSERT_EQ(Pixels<F>(surface), expected) << ModeName(mode) << " source kind " << kind;
+        }
+    }
+}
+
+TEST_F(SurfaceResampleTest, SmoothStretchesAreTheScratchImageBlittedInEachFormat)
+{
+    ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::RGB565>(TestMode::FullScreen565);
+    ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::RGB555>(TestMode::FullScreen555);
+    ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::XRGB8888>(TestMode::Windowed8888);
+}
+
 }
