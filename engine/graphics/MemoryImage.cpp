@@ -2,29 +2,26 @@
 
 #include "engine/graphics/ColorPalette.h"
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace Engine {
 
 namespace {
     // One byte per pixel: the number of pixels from it to the end of its run of
-    // equal class within its row, capped at 255.
-    template <typename ClassOf>
-    std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassOf classOf)
+    // equal class within its row, capped at 255. classesOf(y, classes) gives
+    // the class of each pixel of row y.
+    template <typename ClassesOf>
+    std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassesOf classesOf)
     {
         auto table = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height);
+        std::vector<uint8_t> classes(static_cast<size_t>(width));
         for (int y = 0; y < height; ++y) {
-            uint8_t* row = table.get() + static_cast<size_t>(y) * width;
-            int run = 0;
-            int runClass = -1;
-            for (int x = width - 1; x >= 0; --x) {
-                int pixelClass = classOf(y * width + x);
-                run = pixelClass == runClass ? run + 1 : 1;
-                runClass = pixelClass;
-                row[x] = static_cast<uint8_t>(std::min(run, 255));
-            }
+            classesOf(y, classes.data());
+            ImageCacheRows::RunLengthRow(table.get() + static_cast<size_t>(y) * width, classes.data(), width);
         }
         return table;
     }
@@ -145,17 +142,7 @@ uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
     size_t count = palettised ? 256 : static_cast<size_t>(m_Width) * m_Height;
     ARGB const* source = palettised ? m_Palette.get() : GetBits();
     auto native = std::make_unique<uint32_t[]>(count);
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t pixel = source[i];
-        uint32_t alpha = pixel >> 24;
-        uint32_t k = alpha + 1;
-        uint32_t red = ((((pixel & 0xFF0000) * k) >> 8) >> ((24 - format.m_RedBits) & 31)) << (format.m_RedShift & 31);
-        uint32_t green = ((((pixel & 0xFF00) * k) >> 8) >> ((16 - format.m_GreenBits) & 31))
-            << (format.m_GreenShift & 31);
-        uint32_t blue = ((((pixel & 0xFF) * k) >> 8) >> ((8 - format.m_BlueBits) & 31)) << (format.m_BlueShift & 31);
-        native[i]
-            = (red & format.m_RedMask) | (green & format.m_GreenMask) | (blue & format.m_BlueMask) | (alpha << 24);
-    }
+    ImageCacheRows::Premultiply(native.get(), source, count, format);
     m_NativeAlpha = std::move(native);
     return m_NativeAlpha.get();
 }
@@ -165,16 +152,17 @@ uint8_t* MemoryImage::GetAlphaRunLengths()
     ScanAlphaAfterChange();
     if (m_RLAlpha)
         return m_RLAlpha.get();
-    auto classOf = [](uint32_t alpha) { return alpha == 0 ? 0 : alpha == 255 ? 1 : 2; };
-    if (m_NativeAlpha && !m_Palette) {
-        uint32_t const* native = m_NativeAlpha.get();
-        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(native[i] >> 24); });
-    } else if (m_Palette) {
-        m_RLAlpha
-            = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(m_Palette[m_PaletteIndices[i]] >> 24); });
+    size_t width = static_cast<size_t>(m_Width);
+    if (m_Palette) {
+        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int y, uint8_t* classes) {
+            uint8_t const* indices = m_PaletteIndices.get() + y * width;
+            for (size_t x = 0; x < width; ++x)
+                ImageCacheRows::AlphaClassRowPlain(classes + x, &m_Palette[indices[x]], 1);
+        });
     } else {
-        ARGB const* bits = GetBits();
-        m_RLAlpha = BuildRunLengths(m_Width, m_Height, [&](int i) { return classOf(bits[i] >> 24); });
+        uint32_t const* pixels = m_NativeAlpha ? m_NativeAlpha.get() : GetBits();
+        m_RLAlpha = BuildRunLengths(m_Width, m_Height,
+            [&](int y, uint8_t* classes) { ImageCacheRows::AlphaClassRow(classes, pixels + y * width, m_Width); });
     }
     return m_RLAlpha.get();
 }
@@ -184,12 +172,13 @@ uint8_t* MemoryImage::GetAdditiveRunLengths(DDInterface* display)
     if (m_RLAdditive)
         return m_RLAdditive.get();
     uint32_t const* native = GetNativeAlphaCopy(display);
-    if (m_Palette) {
-        m_RLAdditive = BuildRunLengths(
-            m_Width, m_Height, [&](int i) { return (native[m_PaletteIndices[i]] & 0xFFFFFF) != 0 ? 1 : 0; });
-    } else {
-        m_RLAdditive = BuildRunLengths(m_Width, m_Height, [&](int i) { return (native[i] & 0xFFFFFF) != 0 ? 1 : 0; });
-    }
+    size_t width = static_cast<size_t>(m_Width);
+    uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
+    m_RLAdditive = BuildRunLengths(m_Width, m_Height, [&](int y, uint8_t* classes) {
+        size_t start = y * width;
+        for (size_t x = 0; x < width; ++x)
+            classes[x] = (native[indices ? indices[start + x] : start + x] & 0xFFFFFF) != 0 ? 1 : 0;
+    });
     return m_RLAdditive.get();
 }
 
@@ -272,14 +261,9 @@ void MemoryImage::ScanAlphaAfterChange()
     if (!values) {
         m_HasTrans = true;
     } else {
-        m_HasTrans = false;
-        for (size_t i = 0; i < count; ++i) {
-            uint32_t alpha = values[i] >> 24;
-            if (alpha == 0)
-                m_HasTrans = true;
-            else if (alpha != 255)
-                m_HasAlpha = true;
-        }
+        ImageCacheRows::AlphaClasses classes = ImageCacheRows::ScanAlpha(values, count);
+        m_HasTrans = classes.m_Transparent;
+        m_HasAlpha = classes.m_Partial;
     }
     m_BitsChanged = false;
 }

@@ -74,6 +74,8 @@ public:
     virtual ARGB* GetBits();
     virtual void ForceTransparencyMode(bool hasTrans, bool hasAlpha);
     virtual void SetVolatile(bool isVolatile);
+    // The pixel format the native copy is made in for a display.
+    PixelFormat NativeFormat(DDInterface* display) const;
     // Turns the image into 8-bit indices into a palette of its exact colours;
     // false (image unchanged) when it has more than 256.
     virtual bool PaletteReduce();
@@ -112,9 +114,13 @@ public:
     static constexpr ARGB kGuardWord = 0x4BEEFADE;
 
 private:
+    enum class StretchDirection { Plain, Mirrored };
+    // FastStretchBlt of a memory image (nothing for any other source), its
+    // columns read from the right edge of the source for a mirrored stretch,
+    // whose source rectangle is measured in the mirrored image.
+    void NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
+        StretchDirection direction);
     void AllocateBits(int width, int height);
-    // The pixel format the native copy is made in for a display.
-    PixelFormat NativeFormat(DDInterface* display) const;
 };
 
 }

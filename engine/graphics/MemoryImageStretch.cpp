@@ -51,44 +51,71 @@ void MemoryImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const&
     if (!image || !GetStretchRectsMirror(srcRect, clipRect, destRect, source, dest))
         return;
     // The mirrored source rectangle, measured in the mirrored image.
-    MemoryImage mirrored = MirroredImage(*image);
     source.m_X = image->m_Width - (source.m_X + source.m_Width);
-    if (fastStretch)
-        FastStretchBlt(&mirrored, dest, source, color, drawMode);
-    else
-        SmoothStretchBlt(&mirrored, dest, source, color, drawMode);
+    if (fastStretch) {
+        // The nearest-pixel stretch reads the mirrored columns in place.
+        NearestStretch(image, dest, source, color, StretchDirection::Mirrored);
+        return;
+    }
+    MemoryImage mirrored = MirroredImage(*image);
+    SmoothStretchBlt(&mirrored, dest, source, color, drawMode);
 }
 
 void MemoryImage::FastStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    NearestStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, color, StretchDirection::Plain);
+}
+
+void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect,
+    Color const& color, StretchDirection direction)
+{
     if (source && color == Color::White) {
         ARGB const* texels = source->GetBits();
         ARGB* bits = GetBits();
         double xs = srcRect.m_Width / destRect.m_Width;
         double ys = srcRect.m_Height / destRect.m_Height;
-        // The source column of each destination column is the same on every row.
         int width = std::max(destRect.m_Width, 0);
-        std::vector<int> columns(width);
-        double sx = srcRect.m_X;
-        for (int i = 0; i < width; ++i, sx += xs)
-            columns[i] = static_cast<int>(sx);
-        // One source row sampled at those columns, kept while rows repeat it.
-        std::vector<uint32_t> sampled(width);
+        // A row is drawn in pieces of sampled source pixels. The source
+        // column of each destination column is the same on every row:
+        // trunc(sx) as sx steps by xs, counted from the right edge for a
+        // mirrored source. A row that fits one piece works its columns out
+        // once and keeps its samples while rows repeat its source row.
+        constexpr int kPiece = 1024;
+        int columns[kPiece];
+        uint32_t sampled[kPiece];
+        bool onePiece = width <= kPiece;
+        bool mirrored = direction == StretchDirection::Mirrored;
+        int lastColumn = source->m_Width - 1;
+        auto findColumns = [&](double& sx, int count) {
+            for (int i = 0; i < count; ++i, sx += xs) {
+                int column = static_cast<int>(sx);
+                columns[i] = mirrored ? lastColumn - column : column;
+            }
+        };
+        if (onePiece) {
+            double sx = srcRect.m_X;
+            findColumns(sx, width);
+        }
         ARGB const* sampledRow = nullptr;
         BlitRows::Kernels const& kernels = BlitRows::Fast();
         double sy = srcRect.m_Y;
         for (int j = 0; j < destRect.m_Height; ++j, sy += ys) {
             ARGB const* in = texels + static_cast<ptrdiff_t>(sy) * source->m_Width;
-            if (in != sampledRow) {
-                for (int i = 0; i < width; ++i)
-                    sampled[i] = in[columns[i]];
-                sampledRow = in;
-            }
             ARGB* out = bits + static_cast<size_t>(destRect.m_Y + j) * m_Width + destRect.m_X;
-            kernels.m_Over(BlitRows::Row(out, sampled.data(), width));
+            double sx = srcRect.m_X;
+            for (int first = 0; first < width; first += kPiece) {
+                int count = std::min(kPiece, width - first);
+                if (!onePiece)
+                    findColumns(sx, count);
+                if (!onePiece || in != sampledRow) {
+                    for (int i = 0; i < count; ++i)
+                        sampled[i] = in[columns[i]];
+                    sampledRow = in;
+                }
+                kernels.m_Over(BlitRows::Row(out + first, sampled, count));
+            }
         }
     }
     MarkBitsChanged();
@@ -118,6 +145,8 @@ namespace {
             : m_Count(std::max(count, 0))
             , m_Sources(sources)
         {
+            // Each target or source adds at most two taps.
+            m_Taps.reserve(2 * static_cast<size_t>(std::max(m_Count, sources)));
         }
         void Add(int target, int index, uint32_t weight)
         {
@@ -235,6 +264,8 @@ namespace {
     HorizontalTaps PairUp(TapLists const& lists)
     {
         HorizontalTaps taps;
+        taps.m_Start.reserve(static_cast<size_t>(lists.Count()) + 1);
+        taps.m_Pairs.reserve(static_cast<size_t>(lists.Count()) * 2);
         taps.m_Start.push_back(0);
         for (int e = 1; e <= lists.Count(); ++e) {
             for (Tap const* tap = lists.Begin(e); tap < lists.End(e); tap += 2) {
@@ -309,6 +340,8 @@ namespace {
         FilteredRows<Value> filtered(texels, columns, filter, static_cast<int>(mostTaps));
         std::vector<Value const*> sources;
         std::vector<uint32_t> weights;
+        sources.reserve(mostTaps);
+        weights.reserve(mostTaps);
         for (int j = 0; j < rows.Count(); ++j) {
             sources.clear();
             weights.clear();

@@ -7,6 +7,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
+#include "engine/graphics/rows/ImageCacheRows.h"
 #include "engine/graphics/rows/RotatedSpans.h"
 
 #include <algorithm>
@@ -74,48 +75,46 @@ namespace {
         uint32_t const* m_Table[3] = { nullptr, nullptr, nullptr };
     };
 
-    // The nearest-pixel stretch's pixel rule for a texel word s of P.
-    template <typename F>
-    struct StretchPixel {
-        StretchPixel(Color const& color, int drawMode, DDInterface const& display)
-            : m_Add(ColorFactors(color), display)
-            , m_Additive(drawMode != DRAWMODE_NORMAL)
-            , m_Factors(color)
-        {
-        }
+    // The fast stretch draws its rows in pieces of at most this many pixels,
+    // their texel words gathered on the stack.
+    constexpr int kStretchPiece = 1024;
 
-        // False when the pixel stays as it is.
-        bool Apply(typename F::Pixel& pixel, uint32_t s) const
-        {
-            uint32_t d = pixel;
-            uint32_t a = s >> 24;
-            if (m_Additive) {
-                if (s == 0)
-                    return false;
-                pixel = Narrow<F>(m_Add.Add(d, s));
-                return true;
-            }
-            if (m_Factors.m_White) {
-                if (a == 0)
-                    return false;
-                pixel = Narrow<F>(SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int) {
-                    return (((d & m) * (256 - a)) >> 8) & m;
-                }) + s);
-                return true;
-            }
-            uint32_t scaled = a * m_Factors.m_ColorAlpha / 255;
-            if (scaled == 0)
-                return false;
-            pixel = Narrow<F>(SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int c) {
-                return (((d & m) * (256 - scaled) + (s & m) * m_Factors.m_Modulated[c]) >> 8) & m;
-            }));
-            return true;
-        }
+    // The source columns of destination columns first .. first + count - 1
+    // of a stretched row: column i reads the source column of its 16.16
+    // position startX + t × stepX, t being i, or dw - 1 - i for a mirrored
+    // row (the first texel goes to the rightmost pixel).
+    struct StretchColumns {
+        int32_t m_StartX = 0;
+        int32_t m_StepX = 0;
+        int m_Width = 0;
+        int m_LastColumn = 0;
+        bool m_Mirror = false;
 
-        AddKernel<F> m_Add;
-        bool m_Additive = false;
-        ColorFactors m_Factors;
+        void Find(int32_t* columns, int first, int count) const
+        {
+            int t = m_Mirror ? m_Width - 1 - first : first;
+            // The positions wrap as 32-bit sums would.
+            uint32_t fx = uint32_t(m_StartX) + uint32_t(t) * uint32_t(m_StepX);
+            uint32_t step = m_Mirror ? 0u - uint32_t(m_StepX) : uint32_t(m_StepX);
+            for (int i = 0; i < count; ++i, fx += step)
+                columns[i] = std::clamp(static_cast<int32_t>(fx) >> 16, 0, m_LastColumn);
+        }
     };
+
+    // The words of a source row at the columns, through the palette where the
+    // source has one.
+    void Gather(uint32_t* out, uint32_t const* words, uint8_t const* indices, size_t rowStart, int32_t const* columns,
+        int count)
+    {
+        if (indices) {
+            for (int i = 0; i < count; ++i)
+                out[i] = words[indices[rowStart + columns[i]]];
+        } else {
+            uint32_t const* row = words + rowStart;
+            for (int i = 0; i < count; ++i)
+                out[i] = row[columns[i]];
+        }
+    }
 }
 
 void DDImage::SoftwareBltRotated(MemoryImage& source, float x, float y, Rect const& srcRect, Rect const& clipRect,
@@ -171,45 +170,64 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
     uint32_t const* words = source.GetNativeAlphaCopy(m_DDInterface);
     uint8_t const* indices = source.m_Palette ? source.m_PaletteIndices.get() : nullptr;
     int32_t stepY = static_cast<int32_t>(from.m_Height * 65536 / dest.m_Height);
-    int32_t stepX = static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width);
-    int32_t startX = static_cast<int32_t>(from.m_X * 65536);
-    int lastColumn = source.m_Width - 1;
+    StretchColumns columns{ static_cast<int32_t>(from.m_X * 65536),
+        static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width), dest.m_Width, source.m_Width - 1, mirror };
     int lastRow = source.m_Height - 1;
     DrawOnSurface(*this, [&]() {
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);
             View<F> view(m_LockedDesc);
-            StretchPixel<F> pixel(color, drawMode, *m_DDInterface);
-            int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
-            // On a 32-bit surface the white normal rule gives the colours of the
-            // run-length blend's white kernel, so the row takes its vector form.
-            bool whiteRows = !F::kSixteenBit && drawMode == DRAWMODE_NORMAL && color == Color::White;
-            // Every row reads the same source columns. Rounding of the steps
-            // cannot carry a read past the source.
-            std::vector<int> columns(static_cast<size_t>(dest.m_Width));
-            int32_t fx = startX;
-            for (int i = 0; i < dest.m_Width; ++i, fx += stepX)
-                columns[mirror ? dest.m_Width - 1 - i : i] = std::clamp(fx >> 16, 0, lastColumn);
-            std::vector<uint32_t> texelRow(static_cast<size_t>(dest.m_Width));
+            StretchRow<F> rule(color, drawMode != DRAWMODE_NORMAL, *m_DDInterface);
+            uint32_t texels[kStretchPiece];
+            int32_t sourceColumns[kStretchPiece];
+            // A row that fits one piece finds its columns once and keeps its
+            // texels while the next rows read the same source row (an
+            // enlargement).
+            bool onePiece = dest.m_Width <= kStretchPiece;
+            if (onePiece)
+                columns.Find(sourceColumns, 0, dest.m_Width);
             int gatheredRow = -1;
+            int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
             for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
-                // Rows that read the same source row (an enlargement) reuse its texels.
                 int sourceRow = std::clamp(fy >> 16, 0, lastRow);
-                if (sourceRow != gatheredRow) {
-                    gatheredRow = sourceRow;
-                    size_t rowStart = static_cast<size_t>(sourceRow) * source.m_Width;
-                    for (int i = 0; i < dest.m_Width; ++i) {
-                        size_t index = rowStart + columns[i];
-                        texelRow[i] = indices ? words[indices[index]] : words[index];
-                    }
-                }
+                size_t rowStart = static_cast<size_t>(sourceRow) * source.m_Width;
                 typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;
-                if (whiteRows) {
-                    WhiteBlendRow<F>(row, texelRow.data(), dest.m_Width);
-                    continue;
+                for (int first = 0; first < dest.m_Width; first += kStretchPiece) {
+                    int count = std::min(kStretchPiece, dest.m_Width - first);
+                    if (!onePiece)
+                        columns.Find(sourceColumns, first, count);
+                    if (!onePiece || sourceRow != gatheredRow)
+                        Gather(texels, words, indices, rowStart, sourceColumns, count);
+                    gatheredRow = sourceRow;
+                    rule.Draw(row + first, texels, count);
                 }
-                for (int i = 0; i < dest.m_Width; ++i)
-                    pixel.Apply(row[i], texelRow[i]);
+            }
+        });
+    });
+}
+
+void DDImage::BlendStretchedWhite(MemoryImage& stretched, int x, int y)
+{
+    stretched.m_Drawn = true;
+    PixelFormat format = stretched.NativeFormat(m_DDInterface);
+    ARGB const* pixels = stretched.GetBits();
+    int width = stretched.m_Width;
+    DrawOnSurface(*this, [&]() {
+        // Blt draws nothing on a surface whose software locks are disabled.
+        if (m_LockDisabled)
+            return;
+        DrawLocked(*this, [&](auto surfaceFormat) {
+            using F = decltype(surfaceFormat);
+            View<F> view(m_LockedDesc);
+            uint32_t words[kStretchPiece];
+            for (int j = 0; j < stretched.m_Height; ++j) {
+                typename F::Pixel* row = view.Row(y + j) + x;
+                for (int first = 0; first < width; first += kStretchPiece) {
+                    int count = std::min(kStretchPiece, width - first);
+                    ImageCacheRows::Premultiply(
+                        words, pixels + static_cast<size_t>(j) * width + first, static_cast<size_t>(count), format);
+                    WhiteBlendRow<F>(row + first, words, count);
+                }
             }
         });
     });

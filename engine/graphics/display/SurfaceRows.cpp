@@ -24,6 +24,60 @@ void WhiteBlendRowPlain(typename F::Pixel* dest, uint32_t const* words, int coun
 }
 
 template <typename F>
+void DimAddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        uint32_t d = dest[i];
+        uint32_t inverse = 256 - (words[i] >> 24);
+        dest[i] = Narrow<F>(SumChannels<F>([&](uint32_t m, uint32_t, uint32_t, int) {
+            return (((d & m) * inverse) >> 8) & m;
+        }) + words[i]);
+    }
+}
+
+template <typename F>
+StretchRow<F>::StretchRow(Color const& color, bool additive, DDInterface const& display)
+    : m_Factors(color)
+    , m_Tint(m_Factors)
+    , m_Add(m_Factors, display)
+    , m_Additive(additive)
+{
+    auto inRange = [](int32_t channel) { return channel >= 0 && channel <= 255; };
+    m_InRange = inRange(color.m_Red) && inRange(color.m_Green) && inRange(color.m_Blue) && inRange(color.m_Alpha);
+}
+
+template <typename F>
+void StretchRow<F>::Draw(Pixel* dest, uint32_t const* words, int count) const
+{
+    if (m_Additive)
+        AddRow<F>(dest, words, count, m_Add);
+    else if (m_Factors.m_White)
+        DimAddRow<F>(dest, words, count);
+    else if (m_InRange)
+        TintBlendRow<F>(dest, words, count, m_Tint);
+    else
+        DrawPlain(dest, words, count);
+}
+
+template <typename F>
+void StretchRow<F>::DrawPlain(Pixel* dest, uint32_t const* words, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        uint32_t s = words[i];
+        uint32_t a = s >> 24;
+        if (m_Additive) {
+            if (s != 0)
+                dest[i] = Narrow<F>(m_Add.Add(dest[i], s));
+        } else if (m_Factors.m_White) {
+            if (a != 0)
+                DimAddRowPlain<F>(dest + i, words + i, 1);
+        } else if (a * m_Factors.m_ColorAlpha / 255 != 0) {
+            dest[i] = Narrow<F>(m_Tint.Blend(dest[i], s, a));
+        }
+    }
+}
+
+template <typename F>
 void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel)
 {
     for (int i = 0; i < count; ++i)
@@ -86,7 +140,9 @@ template void RotatedWhiteRow16Plain<RGB555>(uint16_t*, int, TexelView const&, i
 
 #define FLOEWARD_SURFACE_ROWS(F)                                                                                       \
     template struct AddKernel<F>;                                                                                      \
+    template class StretchRow<F>;                                                                                      \
     template void WhiteBlendRowPlain<F>(F::Pixel*, uint32_t const*, int);                                              \
+    template void DimAddRowPlain<F>(F::Pixel*, uint32_t const*, int);                                                  \
     template void AddRowPlain<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                \
     template void CopyWordsRowPlain<F>(F::Pixel*, uint32_t const*, int, bool);
 

@@ -205,6 +205,43 @@ namespace SurfaceFormat {
     template <typename F>
     void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel<F> const& kernel);
 
+    // Every channel of d scaled by (256 - a) / 256 on its own, at the full
+    // 8-bit alpha, plus the word: the fast stretch's white rule. On a 32-bit
+    // surface that is WhiteBlendRow's.
+    template <typename F>
+    void DimAddRow(typename F::Pixel* dest, uint32_t const* words, int count);
+    template <typename F>
+    void DimAddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count);
+
+    // The nearest-pixel stretch's pixel rules across a row of texel words
+    // gathered from the source: normal with white (DimAddRow), normal with
+    // another colour (TintKernel's blend form with a = the word's alpha
+    // scaled by the colour's), additive (AddKernel). A word that the rule
+    // leaves out (alpha 0; tinted, alpha 0 once scaled) leaves its pixel as
+    // it is; the vector forms may still rewrite such a 32-bit pixel with its
+    // top byte cleared, the colour bits unchanged.
+    template <typename F>
+    class StretchRow {
+    public:
+        using Pixel = typename F::Pixel;
+
+        StretchRow(Color const& color, bool additive, DDInterface const& display);
+
+        void Draw(Pixel* dest, uint32_t const* words, int count) const;
+        // Pixel by pixel: the reference of Draw.
+        void DrawPlain(Pixel* dest, uint32_t const* words, int count) const;
+
+    private:
+        ColorFactors m_Factors;
+        TintKernel<F> m_Tint;
+        AddKernel<F> m_Add;
+        bool m_Additive = false;
+        // Colour channels and alpha within 0..255: the tinted rule's words of
+        // scaled alpha 0 then blend to the pixel itself, so the blend row
+        // serves the whole row.
+        bool m_InRange = true;
+    };
+
     // Copies a row of words; with transparency, words of alpha 0 are left out.
     template <typename F>
     void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);

@@ -18,8 +18,9 @@
 // lanes, which the plain forms' masked products equal because no product
 // there reaches into the neighbouring channel (the surface tests check both
 // forms against each other on random pixels). Where the processor has AVX2,
-// the 32-bit rows take eight pixels and the rotated rows two at a time in
-// 256-bit registers first, with the same lane arithmetic in each 128-bit half.
+// the 32-bit rows take eight pixels, the 16-bit copy sixteen and the rotated
+// rows two at a time in 256-bit registers first, with the same lane
+// arithmetic in each 128-bit half.
 
 namespace Engine::SurfaceFormat {
 
@@ -52,6 +53,23 @@ namespace {
         a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
         b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
         return _mm_packs_epi32(a, b);
+    }
+
+    // 256 minus the alpha of eight words, scaled by the colour's alpha
+    // (a x ca / 255, the exact multiply-high for products up to 255 x 255)
+    // unless it is 255, as eight 16-bit lanes.
+    inline __m128i InverseLanes(uint32_t const* words, uint32_t colorAlpha)
+    {
+        __m128i inverse[2];
+        for (int half = 0; half < 2; ++half) {
+            __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(words + 4 * half)), 24);
+            if (colorAlpha != 255) {
+                __m128i scaled = _mm_mullo_epi16(alpha, _mm_set1_epi32(static_cast<int>(colorAlpha)));
+                alpha = _mm_srli_epi16(_mm_mulhi_epu16(scaled, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+            }
+            inverse[half] = _mm_sub_epi32(_mm_set1_epi32(256), alpha);
+        }
+        return _mm_packs_epi32(inverse[0], inverse[1]);
     }
 
     // The channel fields of eight 16-bit pixels, and back.
@@ -107,6 +125,22 @@ namespace {
             __m256i high = _mm256_unpackhi_epi32(inverse, inverse);
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(dest + i), _mm256_add_epi32(ScaleChannelsWide(d, low, high), s));
+        }
+        return i;
+    }
+
+    // The low 16 bits of words, sixteen at a time: each word's bits
+    // 16-31 cleared and the words packed, the packs' 64-bit quarters put back
+    // in order.
+    __attribute__((target("avx2"))) int CopyLowHalvesWide(uint16_t* dest, uint32_t const* words, int count)
+    {
+        __m256i low = _mm256_set1_epi32(0xFFFF);
+        int i = 0;
+        for (; i + 16 <= count; i += 16) {
+            __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i)), low);
+            __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(words + i + 8)), low);
+            __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), packed);
         }
         return i;
     }
@@ -185,6 +219,27 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
     WhiteBlendRowPlain<F>(dest + i, words + i, count - i);
 }
 
+template <typename F>
+void DimAddRow(typename F::Pixel* dest, uint32_t const* words, int count)
+{
+    if constexpr (!F::kSixteenBit) {
+        WhiteBlendRow<F>(dest, words, count);
+    } else {
+        int i = 0;
+#if defined(__SSE2__)
+        // Each field times 256 - a stays below 2^14.
+        for (; i + 8 <= count; i += 8) {
+            __m128i inverse = InverseLanes(words + i, 255);
+            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+            for (__m128i& field : fields.m_Field)
+                field = _mm_srli_epi16(_mm_mullo_epi16(field, inverse), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_add_epi16(fields.Pack(), LowHalves(words + i)));
+        }
+#endif
+        DimAddRowPlain<F>(dest + i, words + i, count - i);
+    }
+}
+
 // Each channel of the tinted blend is bit 8 to 15 of d × (256 - a × colour
 // alpha / 255) + s × factor, which 16-bit lanes give as they wrap; the
 // division by 255 is the exact multiply-high for every product up to 255 × 255.
@@ -194,7 +249,27 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Tin
     int i = 0;
 #if defined(__SSE2__)
     ColorFactors const& factors = kernel.m_Factors;
-    if constexpr (!F::kSixteenBit) {
+    if constexpr (F::kSixteenBit) {
+        // Per field: bits 8 and up of d x inverse + s x factor, both below 2^15.
+        if (factors.m_ColorAlpha <= 255) {
+            __m128i factor[3], most[3];
+            for (int c = RED; c <= BLUE; ++c) {
+                factor[c] = _mm_set1_epi16(static_cast<short>(factors.m_Modulated[c]));
+                most[c] = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
+            }
+            for (; i + 8 <= count; i += 8) {
+                __m128i inverse = InverseLanes(words + i, factors.m_ColorAlpha);
+                Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+                Fields<F> source(LowHalves(words + i));
+                for (int c = RED; c <= BLUE; ++c) {
+                    __m128i sum = _mm_add_epi16(
+                        _mm_mullo_epi16(fields.m_Field[c], inverse), _mm_mullo_epi16(source.m_Field[c], factor[c]));
+                    fields.m_Field[c] = _mm_and_si128(_mm_srli_epi16(sum, 8), most[c]);
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), fields.Pack());
+            }
+        }
+    } else {
         if (factors.m_ColorAlpha <= 255) {
             __m128i zero = _mm_setzero_si128();
             __m128i keep = _mm_set1_epi32(0x00FFFFFF);
@@ -316,11 +391,16 @@ void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, boo
         if constexpr (!F::kSixteenBit) {
             std::memcpy(dest, words, sizeof(uint32_t) * static_cast<size_t>(count));
             return;
-        }
-#if defined(__SSE2__)
-        for (; i + 8 <= count; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), LowHalves(words + i));
+        } else {
+#if defined(FLOEWARD_AVX2)
+            if (HasAvx2())
+                i = CopyLowHalvesWide(dest, words, count);
 #endif
+#if defined(__SSE2__)
+            for (; i + 8 <= count; i += 8)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), LowHalves(words + i));
+#endif
+        }
     }
     CopyWordsRowPlain<F>(dest + i, words + i, count - i, hasTransparency);
 }
@@ -576,6 +656,7 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
 
 #define FLOEWARD_SURFACE_SIMD(F)                                                                                       \
     template void WhiteBlendRow<F>(F::Pixel*, uint32_t const*, int);                                                   \
+    template void DimAddRow<F>(F::Pixel*, uint32_t const*, int);                                                       \
     template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, TintKernel<F> const&);                              \
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \

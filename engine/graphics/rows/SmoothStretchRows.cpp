@@ -2,7 +2,9 @@
 
 #include "engine/graphics/rows/PixelBlend.h"
 
-#include <emmintrin.h>
+#include <cstring>
+
+#include <immintrin.h>
 
 namespace Engine::SmoothStretchRows {
 
@@ -90,6 +92,58 @@ namespace {
     }
 }
 
+namespace {
+    bool HasAvx2()
+    {
+        static bool const has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+        return has;
+    }
+
+    // A tap pair's two texels side by side in 64 bits, the first in the low half.
+    inline uint64_t TexelPair(uint32_t const* texels, TapPair const& pair)
+    {
+        if (pair.m_Second == pair.m_First + 1) {
+            uint64_t both;
+            std::memcpy(&both, texels + pair.m_First, sizeof(both));
+            return both;
+        }
+        return uint64_t(texels[pair.m_First]) | uint64_t(texels[pair.m_Second]) << 32;
+    }
+
+    // The sums of two entries of one tap pair each, one entry to each 128-bit
+    // half: their texel pairs' bytes interleaved channel by channel and
+    // widened, so that one multiply-add weighs both.
+    __attribute__((target("avx2"))) inline __m256i TwoEntries(uint32_t const* texels, TapPair const* pairs)
+    {
+        __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        __m128i bytes = _mm_set_epi64x(
+            static_cast<long long>(TexelPair(texels, pairs[1])), static_cast<long long>(TexelPair(texels, pairs[0])));
+        __m256i wide = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bytes, interleave));
+        int first = int(pairs[0].m_FirstWeight | pairs[0].m_SecondWeight << 16);
+        int second = int(pairs[1].m_FirstWeight | pairs[1].m_SecondWeight << 16);
+        return _mm256_madd_epi16(wide, _mm256_setr_epi32(first, first, first, first, second, second, second, second));
+    }
+
+    // FilterFast for filters of one tap pair per entry, four entries at a
+    // time. Returns how many entries it filtered.
+    __attribute__((target("avx2"))) int FilterPairsWide(
+        int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    {
+        __m256i bias = _mm256_set1_epi32(kBias);
+        TapPair const* pairs = taps.m_Pairs.data();
+        int entries = taps.Entries();
+        int e = 0;
+        for (; e + 4 <= entries; e += 4) {
+            // The packs take the halves in the order 0, 2, 1, 3.
+            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(TwoEntries(texels, pairs + e), bias),
+                _mm256_sub_epi32(TwoEntries(texels, pairs + e + 2), bias));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(out + 4 * e), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+        }
+        return e;
+    }
+}
+
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
 void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
 {
@@ -104,12 +158,102 @@ void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps
             sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
         return _mm_sub_epi32(sum, bias);
     };
-    int e = 0;
+    int e = onePairEach && HasAvx2() ? FilterPairsWide(out, texels, taps) : 0;
     for (; e + 2 <= entries; e += 2)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
     if (e < entries) {
         __m128i last = entry(e);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(last, last));
+    }
+}
+
+namespace {
+    // CompositePair on two pairs of pixels, one pair in each 128-bit half.
+    __attribute__((target("avx2"))) __m256i CompositeWide(__m256i filtered, __m256i dest)
+    {
+        __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(filtered, 0xFF), 0xFF);
+        __m256i colour = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(filtered, alpha), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(dest, _mm256_sub_epi16(_mm256_set1_epi16(256), alpha)), 8));
+        __m256i rest = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), dest), alpha);
+        __m256i newAlpha
+            = _mm256_add_epi16(dest, _mm256_srli_epi16(_mm256_mulhi_epu16(rest, _mm256_set1_epi16(short(0x8081))), 7));
+        return _mm256_blend_epi16(colour, newAlpha, 0x88);
+    }
+
+    // Two filtered rows and their weights side by side in 16-bit halves; an
+    // odd last row pairs with itself at weight 0.
+    struct RowPair {
+        int16_t const* m_First;
+        int16_t const* m_Second;
+        int32_t m_Weights;
+    };
+
+    // The filtered channels of the four pixels from i: a row's sixteen
+    // values of four pixels load at once, and the unpacked halves hold
+    // pixels 0 and 2, then 1 and 3, so that the result holds pixels 0 and 1
+    // in its low half, 2 and 3 in its high half.
+    __attribute__((target("avx2"))) inline __m256i FilteredFour(
+        RowPair const* pairs, int pairCount, int i, __m256i base)
+    {
+        __m256i evens = base, odds = base;
+        for (int k = 0; k < pairCount; ++k) {
+            __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_First + 4 * i));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_Second + 4 * i));
+            evens = _mm256_add_epi32(evens, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
+            odds = _mm256_add_epi32(odds, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
+        }
+        return _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
+    }
+
+    // Whether every filtered alpha is 0 (lanes 3 and 7 of each half).
+    __attribute__((target("avx2"))) inline bool NoAlpha(__m256i filtered)
+    {
+        return (_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_setzero_si256())) & int(0x80808080))
+            == int(0x80808080);
+    }
+
+    // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
+    // for rows of up to 32 filtered rows. Returns how many pixels it drew.
+    __attribute__((target("avx2"))) int DrawRowWide(
+        uint32_t* dest, int count, RowTaps<int16_t> const& rows, uint32_t bias)
+    {
+        // The rows are paired once for the whole row.
+        constexpr int kMostPairs = 16;
+        int pairCount = (rows.m_Count + 1) / 2;
+        if (pairCount > kMostPairs)
+            return 0;
+        RowPair pairs[kMostPairs];
+        for (int k = 0; k < pairCount; ++k) {
+            bool paired = 2 * k + 1 < rows.m_Count;
+            pairs[k].m_First = rows.m_Rows[2 * k];
+            pairs[k].m_Second = paired ? rows.m_Rows[2 * k + 1] : pairs[k].m_First;
+            pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
+        }
+        __m256i base = _mm256_set1_epi32(int(bias));
+        __m256i zero = _mm256_setzero_si256();
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i front = FilteredFour(pairs, pairCount, i, base), back = FilteredFour(pairs, pairCount, i + 4, base);
+            if (NoAlpha(_mm256_or_si256(front, back)))
+                continue;
+            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
+            __m256i* out = reinterpret_cast<__m256i*>(dest + i);
+            __m256i d = _mm256_loadu_si256(out);
+            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
+            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
+            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
+        }
+        for (; i + 4 <= count; i += 4) {
+            __m256i filtered = FilteredFour(pairs, pairCount, i, base);
+            if (NoAlpha(filtered))
+                continue;
+            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+            __m256i drawn = CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
+            __m256i packed = _mm256_packus_epi16(drawn, drawn);
+            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
+        }
+        return i;
     }
 }
 
@@ -123,7 +267,7 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
         weightSum += rows.m_Weights[k];
     __m128i base = _mm_set1_epi32(int(kBias * weightSum));
     __m128i zero = _mm_setzero_si128();
-    int i = 0;
+    int i = HasAvx2() ? DrawRowWide(dest, count, rows, kBias * weightSum) : 0;
     for (; i + 4 <= count; i += 4) {
         __m128i sums[4] = { base, base, base, base };
         for (int k = 0; k < rows.m_Count; k += 2) {

@@ -2,6 +2,7 @@
 
 #include "engine/support/StringHelpers.h"
 #include "engine/support/pak/PakFormat.h"
+#include "engine/support/pak/PakScramble.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -256,9 +257,7 @@ size_t PakInterface::Read(void* buffer, int elementSize, int count, PakFileHandl
     int64_t const left = handle->m_Record->m_Size - handle->m_Position;
     size_t const length = static_cast<size_t>(std::min(wanted, left));
     uint8_t const* source = GetEntryData(handle) + handle->m_Position;
-    auto* target = static_cast<uint8_t*>(buffer);
-    for (size_t i = 0; i < length; ++i)
-        target[i] = source[i] ^ kPakScrambleByte;
+    PakDescramble(static_cast<uint8_t*>(buffer), source, length);
     handle->m_Position += static_cast<int32_t>(length);
     return length / static_cast<size_t>(elementSize);
 }

@@ -321,3 +321,44 @@ TEST(MemoryImageStretch, StretchesEqualTheRulesOnRandomRectangles)
             << "fast, round " << round;
     }
 }
+
+// The mirrored fast stretch is the fast stretch of the source mirrored left
+// to right, with the source rectangle measured in the mirrored image; rows
+// wider than the pieces the stretch draws in come out the same.
+TEST(MemoryImageStretch, MirroredFastStretchIsTheStretchOfTheMirroredSource)
+{
+    MersenneTwister random;
+    random.SetSeed(77);
+    auto below = [&](int limit) { return static_cast<int>(random.Next() % static_cast<uint32_t>(limit)); };
+    for (int round = 0; round < 60; ++round) {
+        int sourceWidth = 1 + below(20), sourceHeight = 1 + below(12);
+        std::vector<ARGB> sourcePixels(static_cast<size_t>(sourceWidth) * sourceHeight);
+        for (ARGB& p : sourcePixels)
+            p = below(3) == 0 ? random.Next() & 0xFFFFFF : random.Next();
+        std::vector<ARGB> mirroredPixels(sourcePixels.size());
+        for (int y = 0; y < sourceHeight; ++y)
+            for (int x = 0; x < sourceWidth; ++x)
+                mirroredPixels[y * sourceWidth + x] = sourcePixels[y * sourceWidth + sourceWidth - 1 - x];
+        auto source = MakeImage(sourceWidth, sourceHeight, sourcePixels);
+        int destWidth = round % 10 == 0 ? 1500 : 1 + below(40), destHeight = 1 + below(30);
+        std::vector<ARGB> destPixels(static_cast<size_t>(destWidth) * destHeight);
+        for (ARGB& p : destPixels)
+            p = random.Next();
+        Rect srcRect(below(sourceWidth), below(sourceHeight), 0, 0);
+        srcRect.m_Width = 1 + below(sourceWidth - srcRect.m_X);
+        srcRect.m_Height = 1 + below(sourceHeight - srcRect.m_Y);
+        Rect destRect(below(destWidth) - 4, below(destHeight) - 4, 1 + below(destWidth), 1 + below(destHeight));
+        Rect clip(2, 1, destWidth - 3, destHeight - 1);
+        TRect<double> from;
+        Rect dest;
+        if (!GetStretchRectsMirror(srcRect, clip, destRect, from, dest))
+            continue;
+        from.m_X = sourceWidth - (from.m_X + from.m_Width);
+        std::vector<ARGB> expected = destPixels;
+        ReferenceFastStretch(expected, destWidth, dest, mirroredPixels, sourceWidth, from);
+        auto image = MakeImage(destWidth, destHeight, destPixels);
+        image->StretchBltMirror(source.get(), destRect, srcRect, clip, Color::White, DRAWMODE_NORMAL, true);
+        ASSERT_EQ(std::vector<ARGB>(image->GetBits(), image->GetBits() + destPixels.size()), expected)
+            << "round " << round;
+    }
+}

@@ -2,9 +2,14 @@
 // they share with the memory image's.
 #include "tests/support/TestDisplay.h"
 
+#include "engine/graphics/BlitGeometry.h"
+#include "engine/graphics/display/SurfaceRows.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace Engine;
@@ -125,6 +130,167 @@ TEST_F(SurfaceResampleTest, PalettisedSourcesDrawAsTheirPixels)
             for (int x = 0; x < 20; ++x)
                 ASSERT_EQ(Pixel(x, y), Pixel(x + 20, y)) << mode << " at " << x << "," << y;
     }
+}
+
+// The bits of a surface pixel that hold its colour (not a 32-bit pixel's
+// top byte, nor a 555 pixel's top bit).
+template <typename F>
+constexpr uint32_t kColourBits
+    = F::kMask[SurfaceFormat::RED] | F::kMask[SurfaceFormat::GREEN] | F::kMask[SurfaceFormat::BLUE];
+
+// A surface's pixels as rows without gaps, their colour bits only; and back.
+template <typename F>
+std::vector<typename F::Pixel> Pixels(plat::Surface& surface)
+{
+    plat::LockedSurface locked;
+    surface.Lock(locked);
+    std::vector<typename F::Pixel> pixels;
+    for (int y = 0; y < locked.m_Height; ++y) {
+        auto const* row = reinterpret_cast<typename F::Pixel const*>(
+            static_cast<uint8_t const*>(locked.m_Pixels) + y * locked.m_Pitch);
+        for (int x = 0; x < locked.m_Width; ++x)
+            pixels.push_back(static_cast<typename F::Pixel>(row[x] & kColourBits<F>));
+    }
+    surface.Unlock();
+    return pixels;
+}
+
+template <typename F>
+void SetPixels(plat::Surface& surface, std::vector<typename F::Pixel> const& pixels)
+{
+    plat::LockedSurface locked;
+    surface.Lock(locked);
+    for (int y = 0; y < locked.m_Height; ++y) {
+        auto* row = reinterpret_cast<typename F::Pixel*>(static_cast<uint8_t*>(locked.m_Pixels) + y * locked.m_Pitch);
+        std::copy_n(pixels.data() + y * locked.m_Width, locked.m_Width, row);
+    }
+    surface.Unlock();
+}
+
+// The fast stretch, drawn in rows of gathered texels, against the pixel
+// rule applied pixel by pixel: each destination pixel takes the texel of
+// its own 16.16 position (from the right for a mirrored stretch), enlarging
+// and shrinking, clipped, mirrored or not, wider than the pieces a row is
+// drawn in, with a tint, white and additively, in each surface format.
+template <typename F>
+void ExpectStretchesMatchThePixelRule(TestMode mode)
+{
+    constexpr int kWidth = 640, kHeight = 40;
+    TestDisplay test(kWidth, kHeight, mode);
+    std::mt19937 random(4242);
+    std::vector<uint32_t> texels(13 * 9);
+    for (uint32_t& t : texels) {
+        uint32_t alphas[] = { 0, 255, static_cast<uint32_t>(random() % 256) };
+        t = alphas[random() % 3] << 24 | (random() & 0xFFFFFF);
+    }
+    auto source = test.MakeImage(13, 9, texels.data());
+    uint32_t const* words = source->GetNativeAlphaCopy(&test.Display());
+    plat::Surface& surface = *test.Display().m_DrawSurface;
+    struct Case {
+        Rect m_Dest;
+        Rect m_Src;
+        Rect m_Clip;
+    };
+    Case const cases[] = {
+        { Rect(3, 5, 29, 20), Rect(0, 0, 13, 9), Rect(0, 0, kWidth, kHeight) },
+        { Rect(40, 2, 7, 5), Rect(2, 1, 11, 8), Rect(0, 0, kWidth, kHeight) },
+        { Rect(60, -4, 31, 30), Rect(1, 0, 12, 9), Rect(66, 0, 20, 22) },
+        { Rect(20, 25, 600, 9), Rect(0, 0, 13, 9), Rect(0, 0, kWidth, kHeight) },
+    };
+    Color const colours[] = { Color(255, 160, 80, 200), Color::White, Color(90, 200, 40, 255) };
+    for (Case const& c : cases) {
+        for (bool mirror : { false, true }) {
+            for (Color const& colour : colours) {
+                for (int drawMode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
+                    std::vector<typename F::Pixel> expected(kWidth * kHeight);
+                    for (auto& p : expected)
+                        p = static_cast<typename F::Pixel>(random() & kColourBits<F>);
+                    SetPixels<F>(surface, expected);
+                    TRect<double> from;
+                    Rect dest;
+                    ASSERT_TRUE(mirror ? GetStretchRectsMirror(c.m_Src, c.m_Clip, c.m_Dest, from, dest)
+                                       : GetStretchRects(c.m_Src, c.m_Clip, c.m_Dest, from, dest));
+                    int32_t stepX = static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width);
+                    int32_t stepY = static_cast<int32_t>(from.m_Height * 65536 / dest.m_Height);
+                    SurfaceFormat::StretchRow<F> rule(colour, drawMode != DRAWMODE_NORMAL, test.Display());
+                    int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
+                    for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
+                        int32_t fx = static_cast<int32_t>(from.m_X * 65536);
+                        for (int t = 0; t < dest.m_Width; ++t, fx += stepX) {
+                            int x = mirror ? dest.m_X + dest.m_Width - 1 - t : dest.m_X + t;
+                            uint32_t word = words[std::clamp(fy >> 16, 0, 8) * 13 + std::clamp(fx >> 16, 0, 12)];
+                            rule.DrawPlain(&expected[(dest.m_Y + j) * kWidth + x], &word, 1);
+                        }
+                    }
+                    for (auto& p : expected)
+                        p = static_cast<typename F::Pixel>(p & kColourBits<F>);
+                    if (mirror)
+                        test.Screen().StretchBltMirror(
+                            source.get(), c.m_Dest, c.m_Src, c.m_Clip, colour, drawMode, true);
+                    else
+                        test.Screen().StretchBlt(source.get(), c.m_Dest, c.m_Src, c.m_Clip, colour, drawMode, true);
+                    ASSERT_EQ(Pixels<F>(surface), expected)
+                        << ModeName(mode) << " case " << (&c - cases) << (mirror ? " mirrored" : "") << " colour "
+                        << (&colour - colours) << " mode " << drawMode;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SurfaceResampleTest, FastStretchesMatchThePixelRuleInEachFormat)
+{
+    ExpectStretchesMatchThePixelRule<SurfaceFormat::RGB565>(TestMode::FullScreen565);
+    ExpectStretchesMatchThePixelRule<SurfaceFormat::RGB555>(TestMode::FullScreen555);
+    ExpectStretchesMatchThePixelRule<SurfaceFormat::XRGB8888>(TestMode::Windowed8888);
+}
+
+// The smooth stretch onto an opaque surface is the memory image's smooth
+// stretch into a scratch image, drawn with Blt: with white, for sources of
+// partial alpha, of alpha 0 and 255 only, and opaque, in each format.
+template <typename F>
+void ExpectSmoothStretchesAreTheScratchImageBlitted(TestMode mode)
+{
+    constexpr int kWidth = 64, kHeight = 48;
+    TestDisplay test(kWidth, kHeight, mode);
+    std::mt19937 random(777);
+    plat::Surface& surface = *test.Display().m_DrawSurface;
+    DDImage& screen = test.Screen();
+    Rect const clip(0, 0, kWidth, kHeight);
+    for (int kind = 0; kind < 3; ++kind) {
+        std::vector<uint32_t> texels(11 * 9);
+        for (uint32_t& t : texels) {
+            uint32_t alpha = kind == 0 ? static_cast<uint32_t>(random() % 256) : kind == 1 ? (random() % 2) * 255 : 255;
+            t = alpha << 24 | (random() & 0xFFFFFF);
+        }
+        auto source = test.MakeImage(11, 9, texels.data());
+        for (Rect const& destRect : { Rect(3, 4, 30, 25), Rect(40, 30, 7, 5), Rect(50, -3, 20, 12) }) {
+            std::vector<typename F::Pixel> background(kWidth * kHeight);
+            for (auto& p : background)
+                p = static_cast<typename F::Pixel>(random() & kColourBits<F>);
+            TRect<double> from;
+            Rect dest;
+            ASSERT_TRUE(GetStretchRects(Rect(0, 0, 11, 9), clip, destRect, from, dest));
+            SetPixels<F>(surface, background);
+            MemoryImage stretched(screen.m_Application);
+            stretched.Create(dest.m_Width, dest.m_Height);
+            stretched.SmoothStretchBlt(
+                source.get(), Rect(0, 0, dest.m_Width, dest.m_Height), from, Color::White, DRAWMODE_NORMAL);
+            screen.Blt(
+                &stretched, dest.m_X, dest.m_Y, Rect(0, 0, dest.m_Width, dest.m_Height), Color::White, DRAWMODE_NORMAL);
+            std::vector<typename F::Pixel> expected = Pixels<F>(surface);
+            SetPixels<F>(surface, background);
+            screen.StretchBlt(source.get(), destRect, Rect(0, 0, 11, 9), clip, Color::White, DRAWMODE_NORMAL, false);
+            ASSERT_EQ(Pixels<F>(surface), expected) << ModeName(mode) << " source kind " << kind;
+        }
+    }
+}
+
+TEST_F(SurfaceResampleTest, SmoothStretchesAreTheScratchImageBlittedInEachFormat)
+{
+    ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::RGB565>(TestMode::FullScreen565);
+    ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::RGB555>(TestMode::FullScreen555);
+    ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::XRGB8888>(TestMode::Windowed8888);
 }
 
 }

@@ -211,7 +211,45 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
             AddRow<F>(fast.data(), any.data(), count, kernel);
             AddRowPlain<F>(plain.data(), any.data(), count, kernel);
         }
+        for (bool transparency : { false, true }) {
+            CopyWordsRow<F>(fast.data() + 35, any.data() + 3, count, transparency);
+            CopyWordsRowPlain<F>(plain.data() + 35, any.data() + 3, count, transparency);
+        }
         ASSERT_EQ(fast, plain) << count;
+    }
+}
+
+// The fast stretch's rows on premultiplied words of every alpha, 0 among
+// them: white, grey and tinted colours, colours whose alpha scales some
+// words to 0, a colour outside 0..255, and additive drawing, at every short
+// length. Bits outside the channels (a 32-bit pixel's top byte, a 555
+// pixel's top bit) are not part of the colour.
+TYPED_TEST(SurfaceSimdTest, StretchRowsMatchAtEveryShortLength)
+{
+    using F = typename TestFixture::F;
+    auto colourBits = [](std::vector<typename TestFixture::Pixel> pixels) {
+        for (auto& p : pixels)
+            p = static_cast<typename TestFixture::Pixel>(p & (F::kMask[RED] | F::kMask[GREEN] | F::kMask[BLUE]));
+        return pixels;
+    };
+    Color const colours[] = { Color::White, Color(128, 128, 128, 255), Color(255, 160, 80, 200), Color(30, 90, 250, 3),
+        Color(255, 255, 255, 254), Color(300, -20, 90, 128) };
+    for (int round = 0; round < 4; ++round) {
+        auto pixels = this->RandomPixels();
+        auto words = this->RandomWords(false);
+        for (Color const& colour : colours) {
+            for (bool additive : { false, true }) {
+                StretchRow<F> row(colour, additive, this->m_Test.Display());
+                for (int count = 1; count <= 24; ++count) {
+                    auto fast = pixels, plain = pixels;
+                    row.Draw(fast.data() + 1, words.data() + 2, count);
+                    row.DrawPlain(plain.data() + 1, words.data() + 2, count);
+                    ASSERT_EQ(colourBits(fast), colourBits(plain))
+                        << "colour " << colour.m_Red << "," << colour.m_Green << "," << colour.m_Blue << ","
+                        << colour.m_Alpha << (additive ? " additive" : "") << " length " << count;
+                }
+            }
+        }
     }
 }
 

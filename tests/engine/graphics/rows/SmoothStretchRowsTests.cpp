@@ -44,9 +44,12 @@ HorizontalTaps RandomTaps(Random& random, int entries, int width, int maxPairs)
     for (int e = 0; e < entries; ++e) {
         int pairs = 1 + static_cast<int>(random.Below(maxPairs));
         std::vector<uint32_t> weights = random.Weights(2 * pairs, kHorizontalBound);
-        for (int p = 0; p < pairs; ++p)
-            taps.m_Pairs.push_back(TapPair{ static_cast<int32_t>(random.Below(width)),
-                static_cast<int32_t>(random.Below(width)), weights[2 * p], weights[2 * p + 1] });
+        for (int p = 0; p < pairs; ++p) {
+            // Often neighbours, as an enlarging filter's pairs are.
+            auto first = static_cast<int32_t>(random.Below(width));
+            auto second = random.Below(2) && first + 1 < width ? first + 1 : static_cast<int32_t>(random.Below(width));
+            taps.m_Pairs.push_back(TapPair{ first, second, weights[2 * p], weights[2 * p + 1] });
+        }
         taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
     }
     return taps;
@@ -100,8 +103,9 @@ TEST(SmoothStretchRows, FastDrawingEqualsThePlainRulesOnRandomRows)
 {
     Random random(6);
     for (int round = 0; round < 500; ++round) {
-        int count = static_cast<int>(random.Below(23));
-        int taps = static_cast<int>(random.Below(6));
+        int count = static_cast<int>(random.Below(25));
+        // Now and then the many rows of a strong reduction.
+        int taps = round % 50 == 0 ? 40 : static_cast<int>(random.Below(6));
         std::vector<uint32_t> weights = random.Weights(taps, kVerticalBound);
         // Filtered values of a bounded filter: each at most 255 x 257.
         std::vector<std::vector<uint32_t>> sums(taps, std::vector<uint32_t>(4 * count));

@@ -1,5 +1,6 @@
 #include "engine/support/pak/PakFormat.h"
 #include "engine/support/pak/PakInterface.h"
+#include "engine/support/pak/PakScramble.h"
 #include "engine/support/pak/PakWriter.h"
 #include "platform/FileSystem.h"
 #include "tests/support/ScratchFolder.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -209,6 +211,28 @@ TEST_F(PakTest, ReadsWholeElementsAndCopiesTheTrailingPart)
     EXPECT_EQ(m_Pak.Read(buffer, INT_MAX, INT_MAX, handle), 0u);
     EXPECT_EQ(m_Pak.Tell(handle), 10);
     m_Pak.Close(handle);
+}
+
+// The block-wise unscrambling gives the byte-wise one at every length
+// around the block sizes and at every alignment of source and target, in
+// place too.
+TEST(PakDescramble, EqualsTheByteWiseFormAtEveryLengthAndAlignment)
+{
+    std::vector<uint8_t> source(400);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t length = 0; length <= 300; ++length) {
+        for (size_t offset = 0; offset < 4; ++offset) {
+            std::vector<uint8_t> fast(source.size(), 0x5A), plain(source.size(), 0x5A);
+            PakDescramble(fast.data() + 3 - offset, source.data() + offset, length);
+            PakDescramblePlain(plain.data() + 3 - offset, source.data() + offset, length);
+            ASSERT_EQ(fast, plain) << length << " from " << offset;
+            std::vector<uint8_t> inPlace = source;
+            PakDescramble(inPlace.data() + offset, inPlace.data() + offset, length);
+            PakDescramblePlain(fast.data(), source.data() + offset, length);
+            ASSERT_TRUE(std::equal(fast.begin(), fast.begin() + length, inPlace.begin() + offset)) << length;
+        }
+    }
 }
 
 TEST_F(PakTest, SeeksAreClampedToTheEntry)
