@@ -1,0 +1,186 @@
+#include "engine/controls/ReplayDialogs.h"
+
+#include "engine/app/AppBase.h"
+#include "engine/controls/ControlSupport.h"
+#include "engine/controls/DialogButton.h"
+#include "engine/support/StringHelpers.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/Settings.h"
+
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+    constexpr int EditId = 100;
+    constexpr int ListId = 100;
+    constexpr int KeyEscape = 0x1B;
+    constexpr int MaxJumpText = 500;
+    constexpr int MaxStoredJumpText = 1000;
+    constexpr int ScrollBarWidth = 16;
+    constexpr int EditHeight = 24;
+    char const* const JumpTimeValue = "DemoJumpTime";
+
+    // Below the header: where a dialog's own controls start.
+    int ContentTop(Dialog& dialog, Font& headerFont)
+    {
+        return dialog.m_BackgroundInsets.m_Top + dialog.m_ContentInsets.m_Top + headerFont.GetHeight()
+            - headerFont.GetAscentPadding() + dialog.m_SpaceAfterHeader;
+    }
+}
+
+MarkerListDialog::MarkerListDialog(AppBase* app, int id)
+    : Dialog(nullptr, nullptr, id, true, "Marker List", "", "Cancel", 3)
+    , m_ListFont(MakeControlFont(10, 0))
+    , m_App(app)
+{
+    m_List = std::make_unique<ListWidget>(ListId, m_ListFont.get(), this);
+    m_ScrollBar = std::make_unique<ScrollbarWidget>(ListId, m_List.get());
+    m_ScrollBar->SetHideWhenUnneeded(true);
+    m_List->m_ScrollBar = m_ScrollBar.get();
+    for (DemoMarker const& marker : app->m_DemoMarkers) {
+        if (marker.m_Update <= app->m_UpdateCount)
+            continue;
+        m_List->AddLine(MarkerLine(marker.m_Name, app->m_DemoLength - marker.m_Update, app->m_FrameTime), false);
+        m_MarkerUpdates.push_back(marker.m_Update);
+    }
+    AddWidget(m_List.get());
+    AddWidget(m_ScrollBar.get());
+    Resize(10, 10, 320, 300);
+}
+
+MarkerListDialog::~MarkerListDialog()
+{
+    RemoveAllWidgets();
+}
+
+std::string MarkerListDialog::MarkerLine(std::string const& name, int updatesToEnd, int frameTime)
+{
+    int seconds = updatesToEnd * frameTime / 1000;
+    return FormatString("%s (%02d:%02d:%02d)", name.c_str(), seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+void MarkerListDialog::Resize(int x, int y, int width, int height)
+{
+    Dialog::Resize(x, y, width, height);
+    if (!m_List)
+        return;
+    EnsureFonts();
+    int left = m_BackgroundInsets.m_Left + m_ContentInsets.m_Left;
+    int top = ContentTop(*this, *m_HeaderFont);
+    int right = width - m_BackgroundInsets.m_Right - m_ContentInsets.m_Right;
+    int bottom = height - m_BackgroundInsets.m_Bottom - m_ContentInsets.m_Bottom - m_ButtonHeight - 8;
+    m_List->Resize(left, top, right - left - ScrollBarWidth, bottom - top);
+    m_ScrollBar->ResizeBar(right - ScrollBarWidth, top, ScrollBarWidth, bottom - top);
+}
+
+void MarkerListDialog::ListClicked(int id, int index, int clickCount)
+{
+    m_List->SetSelectIdx(index);
+    if (clickCount < 2 || index < 0 || index >= static_cast<int>(m_MarkerUpdates.size()))
+        return;
+    int32_t update = m_MarkerUpdates[static_cast<size_t>(index)];
+    if (update <= m_App->m_UpdateCount)
+        return;
+    m_App->m_FastForwardToUpdateNum = update;
+    m_Result = YesButtonId;
+    m_App->KillDialog(this);
+}
+
+void MarkerListDialog::ButtonRelease(int id)
+{
+    m_Result = id;
+    m_App->KillDialog(this);
+}
+
+JumpToTimeDialog::JumpToTimeDialog(AppBase* app, int id)
+    : Dialog(nullptr, nullptr, id, true, "Jump To Time", "", "", 2)
+    , m_App(app)
+{
+    m_YesButton->m_Label = "Ok";
+    m_NoButton->m_Label = "Cancel";
+    m_Edit = std::make_unique<EditWidget>(EditId, this);
+    m_Edit->m_CharLimit = MaxJumpText;
+    uint8_t stored[MaxStoredJumpText];
+    uint32_t size = sizeof(stored);
+    uint32_t type = 0;
+    if (app->RegistryReadKey(JumpTimeValue, &type, stored, &size) && type == plat::REG_SZ)
+        m_Edit->SetText(std::string(reinterpret_cast<char const*>(stored), size));
+    AddWidget(m_Edit.get());
+    Resize(10, 10, 320, 150);
+}
+
+JumpToTimeDialog::~JumpToTimeDialog()
+{
+    RemoveAllWidgets();
+}
+
+void JumpToTimeDialog::AddedToManager(WidgetManager* manager)
+{
+    Dialog::AddedToManager(manager);
+    manager->SetFocus(m_Edit.get());
+}
+
+void JumpToTimeDialog::Resize(int x, int y, int width, int height)
+{
+    Dialog::Resize(x, y, width, height);
+    if (!m_Edit)
+        return;
+    EnsureFonts();
+    int left = m_BackgroundInsets.m_Left + m_ContentInsets.m_Left;
+    int right = width - m_BackgroundInsets.m_Right - m_ContentInsets.m_Right;
+    m_Edit->Resize(left, ContentTop(*this, *m_HeaderFont), right - left, EditHeight);
+}
+
+int JumpToTimeDialog::ParseSeconds(std::string const& text)
+{
+    int seconds = 0;
+    size_t start = 0;
+    for (;;) {
+        size_t colon = text.find(':', start);
+        seconds = seconds * 60 + std::atoi(text.substr(start, colon - start).c_str());
+        if (colon == std::string::npos)
+            return seconds;
+        start = colon + 1;
+    }
+}
+
+void JumpToTimeDialog::Jump(std::string const& text)
+{
+    std::string kept = text.substr(0, MaxJumpText);
+    m_App->RegistryWriteString(JumpTimeValue, kept);
+    int seconds = ParseSeconds(kept);
+    m_App->m_FastForwardToUpdateNum = m_App->m_DemoLength - (seconds + 1) * 1000 / m_App->m_FrameTime;
+    Close();
+}
+
+void JumpToTimeDialog::Close()
+{
+    m_App->KillDialog(this);
+}
+
+void JumpToTimeDialog::ButtonRelease(int id)
+{
+    m_Result = id;
+    if (id == YesButtonId)
+        Jump(m_Edit->m_Text);
+    else
+        Close();
+}
+
+void JumpToTimeDialog::EditWidgetText(int id, std::string const& text)
+{
+    m_Result = YesButtonId;
+    Jump(text);
+}
+
+bool JumpToTimeDialog::AllowKey(int id, int keyCode)
+{
+    if (keyCode != KeyEscape)
+        return true;
+    m_Result = NoButtonId;
+    Close();
+    return false;
+}
+
+}
