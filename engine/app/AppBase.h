@@ -267,6 +267,8 @@ public:
     // Kills the dialog only while it is the one registered under its id.
     virtual bool KillDialog(DialogBase* dialog);
     virtual void KillDialogPtr(DialogBase* dialog);
+    // The id of the replay's dialogs (keys J and L).
+    static constexpr int ReplayDialogId = 10000;
     // Hooks run after a modal dialog was added and after one was removed.
     virtual void ModalOpen();
     virtual void ModalClose();
@@ -531,8 +533,6 @@ protected:
     void ApplyDemoEvent(DemoEvent const& event);
     void ProcessDeferredMessage(plat::Message const& message);
     void HandleReplayCharacter(char character);
-    // The replay's dialogs (keys J and L) under their own id.
-    static constexpr int ReplayDialogId = 10000;
     void OpenReplayDialog(char key);
     void EndReplayDialog();
     // Removes and deletes every open dialog, and whatever waits for deletion.

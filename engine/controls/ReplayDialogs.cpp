@@ -3,6 +3,7 @@
 #include "engine/app/AppBase.h"
 #include "engine/controls/ControlSupport.h"
 #include "engine/controls/DialogButton.h"
+#include "engine/support/PathHelpers.h"
 #include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Settings.h"
@@ -20,6 +21,13 @@ namespace {
     constexpr int ScrollBarWidth = 16;
     constexpr int EditHeight = 24;
     char const* const JumpTimeValue = "DemoJumpTime";
+
+    // The replay's own setting lives beside the game's, read and written
+    // directly: the replay's settings calls answer from the recording.
+    std::string JumpTimeKey(AppBase const& app)
+    {
+        return RemoveTrailingSlash(app.m_RegKey);
+    }
 
     // Below the header: where a dialog's own controls start.
     int ContentTop(Dialog& dialog, Font& headerFont)
@@ -101,11 +109,12 @@ JumpToTimeDialog::JumpToTimeDialog(AppBase* app, int id)
     m_NoButton->m_Label = "Cancel";
     m_Edit = std::make_unique<EditWidget>(EditId, this);
     m_Edit->m_CharLimit = MaxJumpText;
-    uint8_t stored[MaxStoredJumpText];
-    uint32_t size = sizeof(stored);
-    uint32_t type = 0;
-    if (app->RegistryReadKey(JumpTimeValue, &type, stored, &size) && type == plat::REG_SZ)
-        m_Edit->SetText(std::string(reinterpret_cast<char const*>(stored), size));
+    // The field takes typing before its first draw.
+    m_Edit->SetFont(MakeControlFont(10, 0).get());
+    plat::SettingValue stored;
+    if (plat::ReadSetting(JumpTimeKey(*app), JumpTimeValue, stored) && stored.m_Type == plat::REG_SZ
+        && stored.m_Data.size() <= MaxStoredJumpText)
+        m_Edit->SetText(stored.m_Data);
     AddWidget(m_Edit.get());
     Resize(10, 10, 320, 150);
 }
@@ -148,7 +157,10 @@ int JumpToTimeDialog::ParseSeconds(std::string const& text)
 void JumpToTimeDialog::Jump(std::string const& text)
 {
     std::string kept = text.substr(0, MaxJumpText);
-    m_App->RegistryWriteString(JumpTimeValue, kept);
+    plat::SettingValue value;
+    value.m_Type = plat::REG_SZ;
+    value.m_Data = kept;
+    plat::WriteSetting(JumpTimeKey(*m_App), JumpTimeValue, value);
     int seconds = ParseSeconds(kept);
     m_App->m_FastForwardToUpdateNum = m_App->m_DemoLength - (seconds + 1) * 1000 / m_App->m_FrameTime;
     Close();

@@ -119,8 +119,9 @@ void ScrollbarWidget::SetPageSize(double pageSize)
 
 void ScrollbarWidget::SetValue(double value)
 {
+    // Reported once, clamped or not.
     m_Value = value;
-    ClampValue();
+    ClampRange();
     if (m_Listener)
         m_Listener->ScrollPositionChanged(m_Id, m_Value);
     MarkDirty();
@@ -191,14 +192,19 @@ void ScrollbarWidget::SetThumbPosition(int position)
 
 void ScrollbarWidget::ClampValue()
 {
+    if (ClampRange() && m_Listener)
+        m_Listener->ScrollPositionChanged(m_Id, m_Value);
+}
+
+bool ScrollbarWidget::ClampRange()
+{
     double old = m_Value;
     m_Value = std::max(0.0, std::min(m_Value, m_MaxValue - m_PageSize));
     bool needed = m_MaxValue > m_PageSize;
     EnableParts(needed);
     if (m_HideWhenUnneeded)
         ShowParts(needed);
-    if (m_Value != old && m_Listener)
-        m_Listener->ScrollPositionChanged(m_Id, m_Value);
+    return m_Value != old;
 }
 
 int ScrollbarWidget::CompareWithThumb(int x, int y)

@@ -98,6 +98,8 @@ public:
     ScrollListener* m_Listener = nullptr;
 
 private:
+    // ClampValue without the report; whether the value changed.
+    bool ClampRange();
     void ShowParts(bool visible);
     void EnableParts(bool enabled);
 };
