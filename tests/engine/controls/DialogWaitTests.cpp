@@ -1,0 +1,170 @@
+// Dialogs in the running sample application, driven by scripted input: a
+// question waited for in a nested main loop and answered with the mouse, a
+// dialog killed during its own wait, and an edit field that a recorded run
+// types and pastes into replays to the same text.
+#include "engine/controls/Dialog.h"
+#include "engine/controls/DialogButton.h"
+#include "engine/controls/EditWidget.h"
+#include "engine/controls/StandardDialogs.h"
+#include "engine/widgets/WidgetManager.h"
+#include "platform/ShellCommandLine.h"
+#include "tests/engine/app/FakeClock.h"
+#include "tests/engine/app/SampleApp.h"
+#include "tests/engine/app/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Engine;
+using Kind = SampleApp::ScriptStep::Kind;
+using Names = std::vector<std::string>;
+
+namespace {
+
+void SetGameCommandLine(std::vector<std::string> const& options)
+{
+    std::vector<char const*> argv{ "sample" };
+    for (std::string const& option : options)
+        argv.push_back(option.c_str());
+    plat::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+// The sample with the standard dialogs: at m_AskAt it asks a question and
+// waits for the answer inside that update; the clicks on the button named by
+// m_Click are scripted once the dialog is placed.
+class DialogSampleApp : public SampleApp {
+public:
+    DialogSampleApp() { SetDialogHost(&StandardDialogs::Instance()); }
+
+    void UpdateFrames() override
+    {
+        SampleApp::UpdateFrames();
+        if (m_UpdateCount == m_KillAt)
+            KillDialog(5);
+        if (m_UpdateCount != m_AskAt)
+            return;
+        auto* question = static_cast<Dialog*>(DoDialog(5, true, "Question", "Go on?", "", 1));
+        if (m_Click) {
+            DialogButton* button = m_Click == 1000 ? question->m_YesButton.get() : question->m_NoButton.get();
+            int x = button->m_X + button->m_Width / 2;
+            int y = button->m_Y + button->m_Height / 2;
+            m_Script.push_back({ m_UpdateCount + 2, Kind::Move, x, y });
+            m_Script.push_back({ m_UpdateCount + 4, Kind::Press, x, y });
+            m_Script.push_back({ m_UpdateCount + 6, Kind::Release, x, y });
+        }
+        int depth = m_UpdateAppDepth;
+        int answer = question->WaitForResult(true);
+        Log("answer " + std::to_string(answer) + " at depth " + std::to_string(depth) + " after update "
+            + std::to_string(m_UpdateCount));
+    }
+    void ButtonPress(int id) override { Log("press " + std::to_string(id)); }
+    void ButtonRelease(int id) override { Log("release " + std::to_string(id)); }
+
+    int m_AskAt = 5;
+    int m_Click = 0;
+    int m_KillAt = -1;
+};
+
+Names Picked(Names const& log)
+{
+    Names picked;
+    for (std::string const& entry : log) {
+        if (entry.rfind("press ", 0) == 0 || entry.rfind("release ", 0) == 0 || entry.rfind("answer ", 0) == 0)
+            picked.push_back(entry);
+    }
+    return picked;
+}
+
+class DialogWaitTest : public UserFoldersTest {
+protected:
+    FakeClock m_Clock;
+};
+
+TEST_F(DialogWaitTest, AQuestionAnsweredWithNoReturnsItsIdAndTheApplicationHearsIt)
+{
+    SetGameCommandLine({});
+    DialogSampleApp app;
+    app.m_Click = 1001;
+    app.m_Script = { { 40, Kind::Close, 0, 0 } };
+    app.Init();
+    app.Start();
+    EXPECT_EQ(Picked(app.m_Log), (Names{ "press 3005", "release 3005", "answer 1001 at depth 1 after update 11" }));
+    EXPECT_EQ(app.GetDialogCount(), 0);
+}
+
+TEST_F(DialogWaitTest, ADialogKilledDuringItsWaitEndsTheWaitWithNoResult)
+{
+    SetGameCommandLine({});
+    DialogSampleApp app;
+    app.m_KillAt = 9;
+    app.m_Script = { { 30, Kind::Close, 0, 0 } };
+    app.Init();
+    app.Start();
+    // The dialog was deleted only after the wait returned (AddressSanitizer
+    // would see the wait read it otherwise).
+    EXPECT_EQ(Picked(app.m_Log), (Names{ "answer 2147483647 at depth 1 after update 9" }));
+    EXPECT_TRUE(app.m_SafeDeleteList.empty());
+}
+
+TEST_F(DialogWaitTest, ClosingTheWindowDuringAWaitEndsItAndTheRun)
+{
+    SetGameCommandLine({});
+    DialogSampleApp app;
+    app.m_Script = { { 12, Kind::Close, 0, 0 } };
+    app.Init();
+    app.Start();
+    EXPECT_EQ(Picked(app.m_Log), (Names{ "answer 2147483647 at depth 1 after update 12" }));
+    EXPECT_TRUE(app.m_ClosedByUser);
+}
+
+// The sample with an edit field that has the keyboard focus.
+class EditSampleApp : public SampleApp {
+public:
+    void InitHook() override
+    {
+        SampleApp::InitHook();
+        m_Edit = std::make_unique<EditWidget>(1, nullptr);
+        m_Edit->Resize(10, 10, 200, 24);
+        m_WidgetManager->AddWidget(m_Edit.get());
+        m_WidgetManager->SetFocus(m_Edit.get());
+    }
+    ~EditSampleApp() override { m_WidgetManager->RemoveWidget(m_Edit.get()); }
+
+    std::unique_ptr<EditWidget> m_Edit;
+};
+
+TEST_F(DialogWaitTest, ARecordedRunThatTypesAndPastesReplaysToTheSameText)
+{
+    std::vector<SampleApp::ScriptStep> script;
+    int update = 5;
+    for (char c : std::string("Hi "))
+        script.push_back({ update++, Kind::Key, c, 0 });
+    script.push_back({ update++, Kind::Key, 22, 0 }); // Ctrl+V
+    script.push_back({ update++, Kind::Key, '!', 0 });
+    script.push_back({ update + 5, Kind::Close, 0, 0 });
+
+    std::string demo = (m_Root / "typing.dmo").string();
+    std::string recorded;
+    {
+        SetGameCommandLine({ "-record", "-demofile=" + demo });
+        EditSampleApp app;
+        app.m_Script = script;
+        app.Init();
+        app.CopyToClipboard("Zo\xEB\r\nand more");
+        app.Start();
+        recorded = app.m_Edit->m_Text;
+    }
+    EXPECT_EQ(recorded, "Hi Zo\xEB!");
+
+    SetGameCommandLine({ "-play", "-demofile=" + demo });
+    EditSampleApp replay;
+    replay.Init();
+    // The replay pastes what the recording pasted, whatever the clipboard holds now.
+    replay.CopyToClipboard("something else");
+    replay.Start();
+    EXPECT_FALSE(replay.m_DemoBroken);
+    EXPECT_EQ(replay.m_Edit->m_Text, recorded);
+}
+
+}
