@@ -29,11 +29,18 @@ namespace {
         return RemoveTrailingSlash(app.m_RegKey);
     }
 
-    // Below the header: where a dialog's own controls start.
-    int ContentTop(Dialog& dialog, Font& headerFont)
+    // Where a dialog of that size has room for its own controls: inside its
+    // insets, below the header and above the buttons.
+    Rect ControlArea(Dialog& dialog, Font& headerFont, int width, int height)
     {
-        return dialog.m_BackgroundInsets.m_Top + dialog.m_ContentInsets.m_Top + headerFont.GetHeight()
-            - headerFont.GetAscentPadding() + dialog.m_SpaceAfterHeader;
+        Insets const& back = dialog.m_BackgroundInsets;
+        Insets const& content = dialog.m_ContentInsets;
+        int left = back.m_Left + content.m_Left;
+        int top = back.m_Top + content.m_Top + headerFont.GetHeight() - headerFont.GetAscentPadding()
+            + dialog.m_SpaceAfterHeader;
+        int right = width - back.m_Right - content.m_Right;
+        int bottom = height - back.m_Bottom - content.m_Bottom - dialog.m_ButtonHeight - 8;
+        return Rect(left, top, right - left, bottom - top);
     }
 }
 
@@ -74,12 +81,9 @@ void MarkerListDialog::Resize(int x, int y, int width, int height)
     if (!m_List)
         return;
     EnsureFonts();
-    int left = m_BackgroundInsets.m_Left + m_ContentInsets.m_Left;
-    int top = ContentTop(*this, *m_HeaderFont);
-    int right = width - m_BackgroundInsets.m_Right - m_ContentInsets.m_Right;
-    int bottom = height - m_BackgroundInsets.m_Bottom - m_ContentInsets.m_Bottom - m_ButtonHeight - 8;
-    m_List->Resize(left, top, right - left - ScrollBarWidth, bottom - top);
-    m_ScrollBar->ResizeBar(right - ScrollBarWidth, top, ScrollBarWidth, bottom - top);
+    Rect area = ControlArea(*this, *m_HeaderFont, width, height);
+    m_List->Resize(area.m_X, area.m_Y, area.m_Width - ScrollBarWidth, area.m_Height);
+    m_ScrollBar->ResizeBar(area.m_X + area.m_Width - ScrollBarWidth, area.m_Y, ScrollBarWidth, area.m_Height);
 }
 
 void MarkerListDialog::ListClicked(int id, int index, int clickCount)
@@ -136,9 +140,8 @@ void JumpToTimeDialog::Resize(int x, int y, int width, int height)
     if (!m_Edit)
         return;
     EnsureFonts();
-    int left = m_BackgroundInsets.m_Left + m_ContentInsets.m_Left;
-    int right = width - m_BackgroundInsets.m_Right - m_ContentInsets.m_Right;
-    m_Edit->Resize(left, ContentTop(*this, *m_HeaderFont), right - left, EditHeight);
+    Rect area = ControlArea(*this, *m_HeaderFont, width, height);
+    m_Edit->Resize(area.m_X, area.m_Y, area.m_Width, EditHeight);
 }
 
 int JumpToTimeDialog::ParseSeconds(std::string const& text)

@@ -1,13 +1,16 @@
 // Dialogs in the running sample application, driven by scripted input: a
 // question waited for in a nested main loop and answered with the mouse, a
-// dialog killed during its own wait, and an edit field that a recorded run
-// types and pastes into replays to the same text.
+// dialog killed during its own wait, an edit field that a recorded run types
+// and pastes into replays to the same text, and the Marker List of a replay.
+#include "engine/app/DemoFile.h"
 #include "engine/controls/Dialog.h"
 #include "engine/controls/DialogButton.h"
 #include "engine/controls/EditWidget.h"
+#include "engine/controls/ReplayDialogs.h"
 #include "engine/controls/StandardDialogs.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/ShellCommandLine.h"
+#include "platform/WindowMessages.h"
 #include "tests/engine/app/FakeClock.h"
 #include "tests/engine/app/SampleApp.h"
 #include "tests/engine/app/UserFolders.h"
@@ -165,6 +168,88 @@ TEST_F(DialogWaitTest, ARecordedRunThatTypesAndPastesReplaysToTheSameText)
     replay.Start();
     EXPECT_FALSE(replay.m_DemoBroken);
     EXPECT_EQ(replay.m_Edit->m_Text, recorded);
+}
+
+// A replay that types L at update 20, and double-clicks the first line of the
+// Marker List once it shows: live input, while the replay stands still.
+class MarkerReplayApp : public SampleApp {
+public:
+    MarkerReplayApp() { SetDialogHost(&StandardDialogs::Instance()); }
+
+    void UpdateFrames() override
+    {
+        SampleApp::UpdateFrames();
+        if (m_UpdateCount == 20)
+            Send(plat::WM_CHAR, 'L', 0);
+        m_Updates.push_back(m_UpdateCount);
+    }
+    bool DrawDirtyStuff() override
+    {
+        auto* list = dynamic_cast<MarkerListDialog*>(m_ReplayDialog);
+        if (list && !m_Clicked) {
+            m_Clicked = true;
+            m_Listed = list->m_List->m_Lines;
+            Point at = list->m_List->GetAbsPos();
+            uint32_t position = plat::MakePositionParam(at.m_X + 10, at.m_Y + 6);
+            m_PausedWhileOpen = m_Paused;
+            Send(plat::WM_MOUSEMOVE, 0, position);
+            Send(plat::WM_LBUTTONDBLCLK, 0, position);
+            Send(plat::WM_LBUTTONUP, 0, position);
+        }
+        return SampleApp::DrawDirtyStuff();
+    }
+
+    void Send(uint32_t message, uint32_t wParam, uint32_t lParam)
+    {
+        WindowProc(plat::Message{ m_HWnd.get(), message, wParam, lParam });
+    }
+
+    bool m_Clicked = false;
+    bool m_PausedWhileOpen = false;
+    Names m_Listed;
+    std::vector<int> m_Updates;
+};
+
+TEST_F(DialogWaitTest, TheMarkerListOfAReplayFastForwardsToTheMarkerDoubleClicked)
+{
+    std::string demo = (m_Root / "markers.dmo").string();
+    {
+        SetGameCommandLine({ "-record", "-demofile=" + demo });
+        SampleApp app;
+        app.m_Script = { { 300, Kind::Close, 0, 0 } };
+        app.Init();
+        app.Start();
+    }
+    // Markers go into the file: one behind update 20, one ahead of it.
+    std::vector<uint8_t> bytes;
+    {
+        std::string text = ReadText(demo);
+        bytes.assign(text.begin(), text.end());
+    }
+    DemoFile file;
+    std::string error;
+    ASSERT_TRUE(ParseDemoFile(bytes, "sample 1", file, error)) << error;
+    file.m_Markers = { { "early", 10 }, { "late", 250 } };
+    std::vector<uint8_t> marked = FormatDemoFile(file);
+    WriteText(demo, std::string(marked.begin(), marked.end()));
+
+    SetGameCommandLine({ "-play", "-demofile=" + demo });
+    MarkerReplayApp replay;
+    replay.Init();
+    ASSERT_TRUE(replay.m_PlayingDemoBuffer);
+    replay.Start();
+    EXPECT_FALSE(replay.m_DemoBroken);
+    EXPECT_TRUE(replay.m_PausedWhileOpen);
+    // 50 updates of 10 ms lie between the marker and the end of the demo.
+    EXPECT_EQ(replay.m_Listed, (Names{ "late (00:00:00)" }));
+    EXPECT_EQ(replay.m_FastForwardToUpdateNum, 250);
+    EXPECT_FALSE(replay.m_Paused);
+    EXPECT_EQ(replay.GetDialogCount(), 0);
+    // The replay went on to its end, every update once.
+    ASSERT_FALSE(replay.m_Updates.empty());
+    EXPECT_GE(replay.m_Updates.back(), 300);
+    for (size_t i = 1; i < replay.m_Updates.size(); ++i)
+        ASSERT_EQ(replay.m_Updates[i], replay.m_Updates[i - 1] + 1);
 }
 
 }
