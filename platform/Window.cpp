@@ -101,9 +101,8 @@ namespace {
     }
 
     // The character a key sends besides its key code: Enter, Backspace, Tab and
-    // Escape type one as they do on the system the game was made for.
-    // The character a key makes besides text input: the editing keys', and the
-    // control characters of Ctrl with a letter (Ctrl+C 3, Ctrl+V 22, ...).
+    // Escape type one as they do on the system the game was made for, and so
+    // does Ctrl with a letter: its control character (Ctrl+C 3, Ctrl+V 22, ...).
     uint32_t KeyCharacter(uint32_t virtualKey, bool ctrl)
     {
         if (ctrl && virtualKey >= 'A' && virtualKey <= 'Z')
