@@ -1,5 +1,6 @@
 #include "game/Floeward2Wiring.h"
 
+#include "engine/controls/StandardDialogs.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
 #include "game/screens/Loading.h"
@@ -19,6 +20,12 @@ namespace {
         particles.Init(0, 50000);
     }
 
+    // The game's messages and windows are the standard dialogs.
+    void InstallDialogs(kelvo::CApplication& application)
+    {
+        application.SetDialogHost(&Engine::StandardDialogs::Instance());
+    }
+
 }
 
 kelvo::CGameWiring MakeWiring()
@@ -27,6 +34,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
+    wiring.m_StartupHooks.push_back(InstallDialogs);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     return wiring;
 }

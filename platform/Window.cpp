@@ -101,9 +101,12 @@ namespace {
     }
 
     // The character a key sends besides its key code: Enter, Backspace, Tab and
-    // Escape type one as they do on the system the game was made for.
-    uint32_t KeyCharacter(uint32_t virtualKey)
+    // Escape type one as they do on the system the game was made for, and so
+    // does Ctrl with a letter: its control character (Ctrl+C 3, Ctrl+V 22, ...).
+    uint32_t KeyCharacter(uint32_t virtualKey, bool ctrl)
     {
+        if (ctrl && virtualKey >= 'A' && virtualKey <= 'Z')
+            return virtualKey - 'A' + 1;
         switch (virtualKey) {
         case VK_RETURN: return 13;
         case VK_BACK: return 8;
@@ -163,7 +166,7 @@ namespace {
             Queue(window, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, lParam);
         else
             Queue(window, system ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam);
-        if (uint32_t character = down ? KeyCharacter(virtualKey) : 0)
+        if (uint32_t character = down ? KeyCharacter(virtualKey, ctrl && !alt) : 0)
             Queue(window, system ? WM_SYSCHAR : WM_CHAR, character, lParam);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/app/AppBase.h"
 
+#include "engine/app/DialogBase.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
@@ -68,7 +69,8 @@ AppBase::~AppBase()
     // it must have ended first.
     WaitForLoadingThread();
     // FIXME: the questions about hardware acceleration at exit come with the
-    // display's 3D test. Open dialogs are removed here once dialogs exist.
+    // display's 3D test.
+    RemoveAllDialogs();
 
     if (m_InvisHWnd)
         m_InvisHWnd->SetUserData(nullptr);
@@ -239,7 +241,12 @@ double AppBase::GetLoadingThreadProgress()
 
 void AppBase::SafeDeleteWidget(Widget* widget)
 {
-    m_SafeDeleteList.emplace_back(m_UpdateAppDepth, widget);
+    int32_t depth = m_UpdateAppDepth;
+    // A dialog whose result is being waited for lives until the step that
+    // entered the wait goes on, so the wait never reads a deleted dialog.
+    if (auto* dialog = dynamic_cast<DialogBase*>(widget); dialog && dialog->GetWaitDepth() >= 0)
+        depth = std::min(depth, dialog->GetWaitDepth());
+    m_SafeDeleteList.emplace_back(depth, widget);
 }
 
 void AppBase::SetCursor(int cursorNum)

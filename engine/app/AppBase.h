@@ -35,6 +35,8 @@ namespace Engine {
 
 class AppBase;
 class DDImage;
+class DialogBase;
+class DialogHost;
 class DDInterface;
 class Image;
 class MemoryImage;
@@ -246,6 +248,33 @@ public:
     void CopyToClipboard(std::string const& text);
     // The clipboard's text; a replay gets the text the recording saw.
     std::string GetClipboard();
+
+    // Dialogs by id (AppBaseDialogs.cpp). The dialogs are made by the dialog
+    // host the program installs; without one NewDialog and DoDialog give null.
+    void SetDialogHost(DialogHost* host) { m_DialogHost = host; }
+    virtual DialogBase* NewDialog(int id, bool isModal, std::string const& header, std::string const& lines,
+        std::string const& footer, int buttonMode);
+    // Replaces any dialog of the id with a new one and shows it.
+    virtual DialogBase* DoDialog(int id, bool isModal, std::string const& header, std::string const& lines,
+        std::string const& footer, int buttonMode);
+    // Kills any dialog of the id first; a dialog without a width becomes half the
+    // game area wide, as high as it wants, centred at a fifth of the height.
+    virtual void AddDialog(int id, DialogBase* dialog);
+    virtual void AddDialog(DialogBase* dialog);
+    void AddDialogPtr(DialogBase* dialog);
+    virtual DialogBase* GetDialog(int id);
+    virtual int GetDialogCount();
+    // False when no dialog has the id. The dialog's result is left as it is.
+    virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
+    virtual bool KillDialog(int id);
+    // Kills the dialog only while it is the one registered under its id.
+    virtual bool KillDialog(DialogBase* dialog);
+    virtual void KillDialogPtr(DialogBase* dialog);
+    // The id of the replay's dialogs (keys J and L).
+    static constexpr int ReplayDialogId = 10000;
+    // Hooks run after a modal dialog was added and after one was removed.
+    virtual void ModalOpen();
+    virtual void ModalClose();
 
     // Colour conversions between packed 0xAARRGGBB and 0xAALLSSHH.
     uint32_t HSLToRGB(int h, int s, int l);
@@ -484,6 +513,14 @@ public:
     Rect m_ScreenBounds;
     bool m_AspectModeEnabled = false;
     Ratio m_AspectRatio{ 4, 3 };
+    // The open dialogs by id, and in the order they were added.
+    std::map<int32_t, DialogBase*> m_Dialogs;
+    std::list<DialogBase*> m_DialogList;
+    DialogHost* m_DialogHost = nullptr;
+    // The replay's open Marker List or Jump To Time dialog; the replay is paused
+    // while it is open.
+    DialogBase* m_ReplayDialog = nullptr;
+    bool m_ReplayWasPaused = false;
     std::map<std::string, std::u16string> m_StringTable;
     std::unique_ptr<ResourceManager> m_ResourceManager;
     // Guards the image set and the shared images against the loading thread
@@ -504,6 +541,11 @@ protected:
     void ApplyDemoEvent(DemoEvent const& event);
     void ProcessDeferredMessage(plat::Message const& message);
     void HandleReplayCharacter(char character);
+    void OpenReplayDialog(char key);
+    void EndReplayDialog();
+    // Removes and deletes every open dialog, and whatever waits for deletion.
+    void RemoveAllDialogs();
+
     void UpdateFTimeAcc();
     // Updates follow the display's refresh: every present is taken to wait for it.
     bool IsVSyncPaced() const;

@@ -390,8 +390,10 @@ void AppBase::HandleReplayCharacter(char character)
             SetSfxVolume(0);
         }
         break;
-    // FIXME: J and L open the Jump To Time and Marker List dialogs once the
-    // standard dialogs exist.
+    case 'J':
+    case 'j': OpenReplayDialog('J'); break;
+    case 'L':
+    case 'l': OpenReplayDialog('L'); break;
     default: break;
     }
 }

@@ -76,10 +76,13 @@ int32_t AppBase::WindowProc(Message const& message)
         if (keyDown && DebugKeyDownEx(static_cast<int>(message.m_WParam), m_CtrlDown, m_AltDown))
             return 0;
     }
-    if (m_PlayingDemoBuffer) {
-        if (id == WM_CHAR)
+    if (m_PlayingDemoBuffer && !m_ReplayDialog) {
+        if (id == WM_CHAR) {
+            // A replay control is not typed into a dialog it opens.
             HandleReplayCharacter(static_cast<char>(message.m_WParam));
-        else if (id == WM_KEYDOWN)
+            return 0;
+        }
+        if (id == WM_KEYDOWN)
             DebugKeyDown(static_cast<int>(message.m_WParam));
     }
 
@@ -112,7 +115,8 @@ bool AppBase::ProcessDeferredMessages(bool singleMessage)
         m_DeferredMessages.pop_front();
         if (m_RecordingDemoBuffer && !m_Shutdown)
             RecordMessage(message);
-        if (!m_PlayingDemoBuffer) {
+        if (!m_PlayingDemoBuffer || m_ReplayDialog) {
+            // A replay's own dialog takes the live input.
             ProcessDeferredMessage(message);
         } else if (message.m_Message == WM_CLOSE
             && (message.m_Window == m_HWnd.get() || message.m_Window == m_InvisHWnd.get())) {

@@ -230,8 +230,11 @@ bool AppBase::Process(bool allowSleep)
     }
 
     if (m_Paused || m_UpdateMultiplier <= 0) {
-        // Nothing is updated, but the messages keep being pumped.
+        // Nothing is updated, but the messages keep being pumped (and a
+        // replay's dialog is drawn).
         m_UpdateAppState = CycleDone;
+        if (m_ReplayDialog)
+            DrawDirtyStuff();
         if (allowSleep)
             plat::Sleep(static_cast<uint32_t>(m_FrameTime));
         ProcessSafeDeleteList();

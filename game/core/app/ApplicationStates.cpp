@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/controls/Dialog.h"
 #include "engine/sound/MusicInterface.h"
 #include "engine/support/Assert.h"
 #include "engine/widgets/WidgetManager.h"
@@ -133,7 +134,10 @@ bool CApplication::ServeRequest()
 {
     if (m_ShowWidgetRequested) {
         m_ShowWidgetRequested = false;
-        // FIXME: adds the pending dialog (AddDialogPtr) and gives it the focus once the application has dialogs.
+        if (m_PendingWidget) {
+            AddDialogPtr(m_PendingWidget);
+            m_WidgetManager->SetFocus(m_PendingWidget);
+        }
         return true;
     }
     if (m_HelpWindowRequested) {
@@ -143,7 +147,8 @@ bool CApplication::ServeRequest()
     }
     if (m_CloseWidgetRequested) {
         m_CloseWidgetRequested = false;
-        // FIXME: removes and deletes the pending dialog (KillDialogPtr) once the application has dialogs.
+        if (m_PendingWidget)
+            KillDialogPtr(m_PendingWidget);
         FocusCurrentState();
         return true;
     }

@@ -1,5 +1,7 @@
 #include "tests/engine/app/SampleApp.h"
 
+#include "engine/controls/EditWidget.h"
+#include "engine/controls/StandardDialogs.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDImage.h"
@@ -126,6 +128,27 @@ void SampleApp::InitHook()
     m_Widgets.push_back(std::move(board));
     m_Widgets.push_back(std::move(button));
     m_NumLoadingThreadTasks = 5;
+    if (m_ShowControls) {
+        auto edit = std::make_unique<EditWidget>(1, nullptr);
+        edit->Resize(10, 10, 200, 24);
+        m_WidgetManager->AddWidget(edit.get());
+        m_WidgetManager->SetFocus(edit.get());
+        m_Edit = edit.get();
+        m_Widgets.push_back(std::move(edit));
+        SetDialogHost(&StandardDialogs::Instance());
+        DoDialog(5, true, "Question", "Drag this dialog, then answer it.", "", 1);
+    }
+}
+
+void SampleApp::DialogButtonDepress(int dialogId, int buttonId)
+{
+    AppBase::DialogButtonDepress(dialogId, buttonId);
+    Log("dialog " + std::to_string(dialogId) + " button " + std::to_string(buttonId));
+    // The start-up question goes once answered.
+    if (m_ShowControls && dialogId == 5) {
+        KillDialog(dialogId);
+        m_WidgetManager->SetFocus(m_Edit);
+    }
 }
 
 void SampleApp::LoadingThreadProc()
@@ -168,6 +191,8 @@ void SampleApp::PostLoopHook()
     int height = screen->GetHeight();
     m_FinalFrame = std::make_unique<ImageLib::Image>(width, height);
     std::copy(screen->GetBits(), screen->GetBits() + width * height, m_FinalFrame->GetBits());
+    if (m_Edit)
+        Log("edit " + m_Edit->m_Text);
     Log("final update " + std::to_string(m_UpdateCount));
 }
 

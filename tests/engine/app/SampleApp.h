@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class EditWidget;
+}
+
 // A small application on the engine, the way a game is built on it: a board
 // that animates with the update count and a button that writes what it
 // receives into the log and changes colour with each click. Tests and the
@@ -31,6 +35,7 @@ public:
     void UpdateFrames() override;
     void HandleNotifyMessage(uint32_t wParam, uint32_t lParam) override;
     void PostLoopHook() override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
 
     // Where the button lies in the game area.
     static constexpr int ButtonX = 120;
@@ -43,6 +48,9 @@ public:
     std::vector<ScriptStep> m_Script;
     // End the run when a second instance reports itself.
     bool m_QuitOnNotify = false;
+    // Opens a question (a standard dialog) over an edit field at the start;
+    // the answer and the field's last text are logged.
+    bool m_ShowControls = false;
     // The whole game area drawn once more after the loop ended; plain pixels
     // that outlive the application.
     std::unique_ptr<ImageLib::Image> m_FinalFrame;
@@ -51,4 +59,5 @@ private:
     void SendScripted(ScriptStep const& step);
 
     std::vector<std::unique_ptr<Engine::Widget>> m_Widgets;
+    Engine::EditWidget* m_Edit = nullptr;
 };

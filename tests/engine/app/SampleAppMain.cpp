@@ -1,9 +1,10 @@
 // The shell sample as a program: runs in a real window (or headless), reacts to
 // clicks on its button, quits on the window's close request.
 //
-//   SampleApp [--log FILE] [--frame FILE.png] [--quit-on-notify] [--script FILE] [-- game options]
+//   SampleApp [--log FILE] [--frame FILE.png] [--quit-on-notify] [--controls] [--script FILE] [-- game options]
 //
 // --log writes what the widgets received, --frame the final frame as PNG;
+// --controls opens a question dialog over an edit field at the start;
 // --quit-on-notify ends the run when a second instance reports itself; a script
 // holds lines "update move|press|release x y", "update key c" or "update close".
 // Everything after "--" is the game's own command line (-record, -play, -demofile=...).
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     char const* logFile = nullptr;
     char const* frameFile = nullptr;
     bool quitOnNotify = false;
+    bool showControls = false;
     std::vector<SampleApp::ScriptStep> script;
     std::vector<char const*> gameArguments{ argv[0] };
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +69,8 @@ int main(int argc, char** argv)
             frameFile = argv[++i];
         } else if (std::strcmp(argv[i], "--quit-on-notify") == 0) {
             quitOnNotify = true;
+        } else if (std::strcmp(argv[i], "--controls") == 0) {
+            showControls = true;
         } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
             if (!ReadScript(argv[++i], script)) {
                 std::fprintf(stderr, "cannot read the script %s\n", argv[i]);
@@ -82,6 +86,7 @@ int main(int argc, char** argv)
     SampleApp app;
     app.m_Script = script;
     app.m_QuitOnNotify = quitOnNotify;
+    app.m_ShowControls = showControls;
     app.Init();
     app.Start();
     if (logFile) {

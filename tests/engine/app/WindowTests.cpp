@@ -76,7 +76,7 @@ void ExpectMessages(std::vector<Message> const& messages, std::vector<Expected> 
     }
 }
 
-TEST_F(WindowTest, KeysBecomeVirtualKeyCodesAndEnterBackspaceTabEscapeAlsoType)
+TEST_F(WindowTest, KeysBecomeVirtualKeyCodesAndEnterBackspaceTabEscapeAndCtrlLettersAlsoType)
 {
     PushKey(SDLK_a, true);
     PushKey(SDLK_a, false);
@@ -87,6 +87,7 @@ TEST_F(WindowTest, KeysBecomeVirtualKeyCodesAndEnterBackspaceTabEscapeAlsoType)
     PushKey(SDLK_F1, true);
     PushKey(SDLK_KP_4, true);
     PushKey(SDLK_LSHIFT, true);
+    PushKey(SDLK_v, true, KMOD_LCTRL); // Ctrl+V types its control character, 22
     ExpectMessages(Drain(),
         {
             { WM_KEYDOWN, 'A' },
@@ -102,6 +103,8 @@ TEST_F(WindowTest, KeysBecomeVirtualKeyCodesAndEnterBackspaceTabEscapeAlsoType)
             { WM_KEYDOWN, VK_F1 },
             { WM_KEYDOWN, VK_NUMPAD0 + 4 },
             { WM_KEYDOWN, VK_SHIFT },
+            { WM_KEYDOWN, 'V' },
+            { WM_CHAR, 22 },
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/controls/Dialog.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/campaign/SlowEffectWidget.h"
@@ -159,6 +160,25 @@ TEST_F(ApplicationStates, OneRequestPerTransitionInTheFixedOrder)
         Frame();
     EXPECT_TRUE(m_App->m_StateRequested);
     EXPECT_EQ(m_App->GetCurrentState(), nullptr);
+}
+
+TEST_F(ApplicationStates, RequestedDialogsAreShownAndClosedBehindTheFreeze)
+{
+    auto* dialog = new Engine::Dialog(nullptr, nullptr, 100, true, "", "A window", "", 0);
+    m_App->StartSlowEffect();
+    FreezeFully();
+    m_App->RequestShowWidget(dialog);
+    m_App->UpdateFramesF(1.0f);
+    EXPECT_EQ(m_App->GetDialog(100), dialog);
+    EXPECT_EQ(Widgets().m_FocusWidget, dialog);
+
+    m_App->StartSlowEffect();
+    FreezeFully();
+    m_App->RequestCloseWidget(dialog);
+    m_App->UpdateFramesF(1.0f);
+    EXPECT_EQ(m_App->GetDialogCount(), 0);
+    EXPECT_FALSE(Widgets().HasWidget(dialog));
+    m_App->ProcessSafeDeleteList();
 }
 
 TEST_F(ApplicationStates, SecondTransitionReplacesTheFirst)
