@@ -63,8 +63,8 @@ AppBase::~AppBase()
     // The loading thread uses the widgets, images, sound and music deleted below:
     // it must have ended first.
     WaitForLoadingThread();
-    // FIXME: the questions about hardware acceleration at exit come with the
-    // display's 3D test. Open dialogs are removed here once dialogs exist.
+    Confirm3DChoice();
+    // FIXME: open dialogs are removed here once dialogs exist.
 
     if (m_InvisHWnd)
         m_InvisHWnd->SetUserData(nullptr);

@@ -373,7 +373,9 @@ void AppBase::Redraw(Rect* clipRect)
         return;
     // FIXME: a failed present marks the display lost, and a later present
     // sets the display up again; our surfaces in memory are never lost.
-    m_DDInterface->Redraw(clipRect);
+    bool was3D = m_DDInterface->m_Is3D;
+    if (!m_DDInterface->Redraw(clipRect) && was3D && !m_DDInterface->m_Is3D)
+        Recover3DFailure();
     ++m_RedrawCount;
 }
 

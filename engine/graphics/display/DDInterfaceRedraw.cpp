@@ -1,5 +1,7 @@
 #include "engine/graphics/display/DDInterface.h"
 
+#include "engine/graphics/d3d/D3DInterface.h"
+
 #include "platform/Presenter.h"
 #include "platform/Surface.h"
 
@@ -33,6 +35,8 @@ bool DDInterface::Redraw(Rect const* rect)
     m_ClientOriginY = originY;
     PresentOptions options = m_Application->GetPresentOptions();
     bool waitForVSync = options.m_WaitForVSync && !options.m_SoftVSyncWait;
+    if (m_Is3D)
+        return Redraw3D(waitForVSync);
     plat::SurfaceRect source{ 0, 0, m_Width, m_Height };
     plat::SurfaceRect dest = Edges(m_PresentationRect);
     if (rect && !m_IsWidescreen)
@@ -70,6 +74,24 @@ bool DDInterface::Redraw(Rect const* rect)
     }
     m_InRedraw = false;
     return !GotDXError(result, operation);
+}
+
+bool DDInterface::Redraw3D(bool waitForVSync)
+{
+    // A failure of the renderer in this frame turns the 3D path off; the
+    // application sets the display up again without it.
+    if (!gD3DErrorString.empty()) {
+        m_InRedraw = false;
+        m_Is3D = false;
+        return false;
+    }
+    if (gRenderTargetLost)
+        m_3DFrameFailed = true;
+    // The whole buffer goes to the presentation rectangle; the cursor is the
+    // system's own in 3D.
+    ResultCode result = m_D3DInterface->Present(m_PresentationRect, waitForVSync ? 1 : 0);
+    m_InRedraw = false;
+    return !GotDXError(result, "Redraw 3D");
 }
 
 }
