@@ -15,7 +15,8 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: imgcmp [--tolerance N] [--allow P] <a> <b>   (N: 0..255 per channel; P: 2%% or 0.02)\n");
+    std::fprintf(
+        stderr, "usage: imgcmp [--tolerance N] [--allow P] <a> <b>   (N: 0..255 per channel; P: 2%% or 0.02)\n");
     return 2;
 }
 

@@ -97,6 +97,8 @@ public:
     // Shows the cursor of the current number: an own image drawn by the
     // display, or a system cursor (Cursors.cpp).
     virtual void EnforceCursor();
+    // Shows the image as the system's colour cursor, hot spot at its centre.
+    void ShowColorCursor(Image* image);
     // The memory images re-apply their options, drop native caches, drop every cache.
     virtual void ReinitImages();
     virtual void FreeImageNativeCaches();
@@ -376,6 +378,9 @@ public:
     // The system cursor shown instead of own images (set by the movie host), borrowed.
     plat::Cursor* m_OverrideCursor = nullptr;
     std::unique_ptr<plat::Cursor> m_HandCursor;
+    // In 3D the own cursor image is shown as a colour cursor of the system.
+    std::unique_ptr<plat::Cursor> m_ColorCursor;
+    Image* m_ColorCursorImage = nullptr;
     std::unique_ptr<plat::Cursor> m_DraggingCursor;
     // The system's shapes, made when first shown.
     std::array<std::unique_ptr<plat::Cursor>, 9> m_SystemCursors;

@@ -165,7 +165,8 @@ void AppBase::Confirm3DChoice()
 {
     if (!m_DDInterface)
         return;
-    std::string title = m_CompanyName + " " + GetString("HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation");
+    std::string title
+        = m_CompanyName + " " + GetString("HARDWARE_ACCEL_CONFIRMATION", "Hardware Acceleration Confirmation");
     uint32_t const flags = plat::MB_YESNO | plat::MB_ICONQUESTION;
     bool asked = false;
     if (m_UserChanged3DSetting) {

@@ -4,8 +4,8 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/d3d/D3DInterface.h"
+#include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/imagefile/ImageLib.h"
 #include "engine/resources/ResourceManager.h"

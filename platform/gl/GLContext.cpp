@@ -42,7 +42,8 @@ namespace {
         glGetIntegerv(GL_NUM_EXTENSIONS, &count);
         if (glGetError() == GL_NO_ERROR && count > 0) {
             for (GLint i = 0; i < count; ++i) {
-                auto const* extension = reinterpret_cast<char const*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+                auto const* extension
+                    = reinterpret_cast<char const*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
                 if (extension && std::strcmp(extension, name) == 0)
                     return true;
             }
@@ -66,7 +67,7 @@ namespace {
         static char const* const folders[] = { "/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib64/dri/", "/usr/lib/dri/" };
         for (char const* folder : folders) {
             std::string path = std::string(folder) + name + "_dri.so";
-            struct stat info {};
+            struct stat info { };
             if (stat(path.c_str(), &info) == 0)
                 return path;
         }
@@ -238,8 +239,8 @@ GLDriverInfo GLContext::GetDriverInfo()
     if (auto* headless = dynamic_cast<HeadlessContext*>(this)) {
         char const* clientExtensions = eglQueryString(headless->m_Display, EGL_EXTENSIONS);
         if (clientExtensions && std::strstr(clientExtensions, "EGL_MESA_query_driver")) {
-            auto getDriverName = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(
-                eglGetProcAddress("eglGetDisplayDriverName"));
+            auto getDriverName
+                = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(eglGetProcAddress("eglGetDisplayDriverName"));
             if (getDriverName)
                 info.m_DriverFile = MesaDriverFile(getDriverName(headless->m_Display));
         }

@@ -258,7 +258,8 @@ ResultCode GLDevice::UploadTexture(
     return TakeError();
 }
 
-ResultCode GLDevice::ReadTexture(GLTexture texture, GLTextureFormat format, int width, int height, void* texels, int pitch)
+ResultCode GLDevice::ReadTexture(
+    GLTexture texture, GLTextureFormat format, int width, int height, void* texels, int pitch)
 {
     TexelLayout layout = LayoutOf(format);
     GLint actualWidth = 0, actualHeight = 0;
@@ -286,7 +287,8 @@ ResultCode GLDevice::ReadTarget(int x, int y, int width, int height, uint32_t* p
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     // GL's rows go bottom up: read each row of the part into its place.
     for (int row = 0; row < height; ++row) {
-        auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch);
+        auto* out
+            = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(row) * pitch);
         glReadPixels(x, m_TargetHeight - 1 - (y + row), width, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
         for (int i = 0; i < width; ++i)
             out[i] |= 0xFF000000u;
@@ -312,8 +314,8 @@ ResultCode GLDevice::Present(int x, int y, int width, int height, int swapInterv
     // Both framebuffers count rows bottom up; the rectangle is given top down.
     int bottom = windowHeight - (y + height);
     GLenum filter = (width == m_TargetWidth && height == m_TargetHeight) ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, m_TargetWidth, m_TargetHeight, x, bottom, x + width, bottom + height, GL_COLOR_BUFFER_BIT,
-        filter);
+    glBlitFramebuffer(
+        0, 0, m_TargetWidth, m_TargetHeight, x, bottom, x + width, bottom + height, GL_COLOR_BUFFER_BIT, filter);
     m_Context.Swap(swapInterval);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     glViewport(0, 0, m_TargetWidth, m_TargetHeight);

@@ -223,7 +223,8 @@ void D3DInterface::DrawQuad(plat::GLTexture texture, D3DVertex const (&quad)[4])
         m_Batch.push_back(ToDevice(quad[index]));
 }
 
-void D3DInterface::DrawVertices(plat::GLPrimitive primitive, D3DVertex const* vertices, int count, char const* operation)
+void D3DInterface::DrawVertices(
+    plat::GLPrimitive primitive, D3DVertex const* vertices, int count, char const* operation)
 {
     Flush();
     std::vector<plat::GLVertex> converted(static_cast<size_t>(count));
@@ -338,8 +339,8 @@ void D3DInterface::DrawTrianglesTex(TriangleVertex const (*triangles)[3], int tr
     TextureData const& data = *texture->m_TextureData;
     uint32_t packed = color.ToInt();
     auto vertexOf = [&](TriangleVertex const& in) {
-        return Vertex(in.x + tx, in.y + ty, in.color ? in.color : packed, in.u * data.m_MaxTotalU,
-            in.v * data.m_MaxTotalV);
+        return Vertex(
+            in.x + tx, in.y + ty, in.color ? in.color : packed, in.u * data.m_MaxTotalU, in.v * data.m_MaxTotalV);
     };
     Flush();
     if (data.m_MaxTotalU <= 1.0f && data.m_MaxTotalV <= 1.0f) {
@@ -436,8 +437,8 @@ void D3DInterface::FillPoly(
     uint32_t packed = color.ToInt();
     D3DVertexList polygon;
     for (int i = 0; i < count; ++i)
-        polygon.Add(Vertex(static_cast<float>(xyPairs[2 * i] + tx), static_cast<float>(xyPairs[2 * i + 1] + ty),
-            packed, 0, 0));
+        polygon.Add(
+            Vertex(static_cast<float>(xyPairs[2 * i] + tx), static_cast<float>(xyPairs[2 * i + 1] + ty), packed, 0, 0));
     if (clipRect)
         DrawPolyClipped(*clipRect, polygon);
     else
@@ -451,8 +452,8 @@ void D3DInterface::DrawPolyClipped(TRect<int> const& clipRect, D3DVertexList& po
         static_cast<float>(clipRect.m_X + clipRect.m_Width), static_cast<float>(clipRect.m_Y + clipRect.m_Height),
         polygon);
     if (polygon.Size() >= 3)
-        DrawVertices(plat::GLPrimitive::TriangleFan, polygon.Data(), static_cast<int>(polygon.Size()),
-            "DrawPrimitive (Tri) 2");
+        DrawVertices(
+            plat::GLPrimitive::TriangleFan, polygon.Data(), static_cast<int>(polygon.Size()), "DrawPrimitive (Tri) 2");
 }
 
 bool D3DInterface::CreateImageTexture(MemoryImage* image)
@@ -511,8 +512,7 @@ ResultCode D3DInterface::Present(Rect const& destination, int swapInterval)
     if (!m_Device)
         return DDERR_NOTINITIALIZED;
     EndScene();
-    return m_Device->Present(
-        destination.m_X, destination.m_Y, destination.m_Width, destination.m_Height, swapInterval);
+    return m_Device->Present(destination.m_X, destination.m_Y, destination.m_Width, destination.m_Height, swapInterval);
 }
 
 }

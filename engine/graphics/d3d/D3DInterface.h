@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/support/Color.h"
 #include "engine/graphics/d3d/D3DVertex.h"
+#include "engine/support/Color.h"
 #include "engine/support/TRect.h"
 #include "platform/ResultCodes.h"
 #include "platform/gl/GLDevice.h"
@@ -72,16 +72,16 @@ public:
     // as gD3DErrorString and with the display's host, and true.
     bool CheckDXError(ResultCode result, char const* operation);
 
-    void Blt(MemoryImage* image, float x, float y, Rect const& srcRect, Color const& color, int drawMode,
-        bool linearFilter);
+    void Blt(
+        MemoryImage* image, float x, float y, Rect const& srcRect, Color const& color, int drawMode, bool linearFilter);
     void BltTransformed(MemoryImage* image, TRect<int> const* clipRect, Color const& color, int drawMode,
         Rect const& srcRect, Matrix3x3 const& matrix, bool linearFilter, float x, float y, bool centred);
     void DrawTrianglesTex(TriangleVertex const (*triangles)[3], int triangleCount, Color const& color, int drawMode,
         MemoryImage* texture, float tx, float ty, bool linearFilter);
     void DrawLine(double x1, double y1, double x2, double y2, Color const& color, int drawMode);
     void FillRect(Rect const& rect, Color const& color, int drawMode);
-    void FillPoly(int const* xyPairs, int count, TRect<int> const* clipRect, Color const& color, int drawMode,
-        int tx, int ty);
+    void FillPoly(
+        int const* xyPairs, int count, TRect<int> const* clipRect, Color const& color, int drawMode, int tx, int ty);
 
     // Image textures: made or brought up to date for a draw (false: the image
     // cannot be drawn now), dropped with the image, and read back into an

@@ -328,8 +328,8 @@ void D3DTester::DrawTestImage(D3DTestImage const& image, int x, int y, uint32_t 
             for (int row = 0; row < height; ++row)
                 std::copy_n(&image.m_Pixels[static_cast<size_t>((pieceY + row) * image.m_Width + pieceX)], width,
                     &texels[static_cast<size_t>(row * kTextureSide)]);
-            CheckDXError(m_Device->UploadTexture(m_Texture, plat::GLTextureFormat::A8R8G8B8, kTextureSide,
-                             kTextureSide, texels.data(), kTextureSide * 4),
+            CheckDXError(m_Device->UploadTexture(m_Texture, plat::GLTextureFormat::A8R8G8B8, kTextureSide, kTextureSide,
+                             texels.data(), kTextureSide * 4),
                 "Lock Texture");
             m_Device->SetTexture(m_Texture, false);
             // A quad of whole pixels: the engine's corner at -0.5 lies on
@@ -347,8 +347,8 @@ void D3DTester::DrawTestImage(D3DTestImage const& image, int x, int y, uint32_t 
 void D3DTester::CopyPrimary()
 {
     std::vector<uint32_t> pixels(static_cast<size_t>(m_TestImage.m_Width * m_TestImage.m_Height));
-    CheckDXError(m_Device->ReadTarget(0, 0, m_TestImage.m_Width, m_TestImage.m_Height, pixels.data(),
-                     m_TestImage.m_Width * 4),
+    CheckDXError(
+        m_Device->ReadTarget(0, 0, m_TestImage.m_Width, m_TestImage.m_Height, pixels.data(), m_TestImage.m_Width * 4),
         "CopyPrimary Lock");
     for (size_t i = 0; i < pixels.size(); ++i)
         m_TestImage.m_Pixels[i] = pixels[i] & 0xFFFFFFu;

@@ -163,7 +163,8 @@ void TextureData::CreateTextures(MemoryImage& image, D3DInterface& renderer)
         for (int column = 0; column < m_TexVecWidth; ++column) {
             TexturePiece& piece = m_Textures[static_cast<size_t>(row * m_TexVecWidth + column)];
             if (creating) {
-                ResultCode result = device.CreateTexture(piece.m_Width, piece.m_Height, DeviceFormat(format), piece.m_Texture);
+                ResultCode result
+                    = device.CreateTexture(piece.m_Width, piece.m_Height, DeviceFormat(format), piece.m_Texture);
                 if (Failed(result)) {
                     m_PixelFormat = TEXTURE_FORMAT_NONE;
                     return;

@@ -64,7 +64,8 @@ public:
 
     // The piece under (x, y); width and height are cut to the part of the
     // request inside it, and the part's texture coordinates come back.
-    TexturePiece const* GetTexture(int x, int y, int& width, int& height, float& uL, float& vT, float& uR, float& vB) const;
+    TexturePiece const* GetTexture(
+        int x, int y, int& width, int& height, float& uL, float& vT, float& uR, float& vB) const;
     TexturePiece const& PieceAt(int column, int row) const
     {
         return m_Textures[static_cast<size_t>(row * m_TexVecWidth + column)];

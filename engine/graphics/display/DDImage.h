@@ -131,8 +131,8 @@ private:
     D3DInterface& Renderer() const;
     void BltTransformed3D(Image* src, Rect const* clipRect, Color const& color, int drawMode, Rect const& srcRect,
         AffineTransform& transform, bool linearFilter);
-    void BltF3D(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color,
-        int drawMode);
+    void BltF3D(
+        Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode);
     void StretchBlt3D(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect, Color const& color,
         int drawMode, bool fastStretch, bool mirror);
     void FillSpansWithCoverage3D(Span const* spans, int spanCount, Color const& color, int drawMode,

@@ -42,8 +42,8 @@ D3DInterface& DDImage::Renderer() const
     return *m_DDInterface->m_D3DInterface;
 }
 
-void DDImage::BltTransformed3D(Image* src, Rect const* clipRect, Color const& color, int drawMode,
-    Rect const& srcRect, AffineTransform& transform, bool linearFilter)
+void DDImage::BltTransformed3D(Image* src, Rect const* clipRect, Color const& color, int drawMode, Rect const& srcRect,
+    AffineTransform& transform, bool linearFilter)
 {
     if (auto* source = dynamic_cast<MemoryImage*>(src))
         Renderer().BltTransformed(
@@ -388,8 +388,8 @@ void DDImage::FillSpansWithCoverage3D(Span const* spans, int spanCount, Color co
     }
     MemoryImage box(m_Application);
     box.Create(right - left, bottom - top);
-    box.MemoryImage::FillSpansWithCoverage(shifted.data(), spanCount, color, drawMode, coverage, coverX - left,
-        coverY - top, coverWidth, coverHeight);
+    box.MemoryImage::FillSpansWithCoverage(
+        shifted.data(), spanCount, color, drawMode, coverage, coverX - left, coverY - top, coverWidth, coverHeight);
     Blt(&box, left, top, Rect(0, 0, right - left, bottom - top), Color::White, drawMode);
 }
 

@@ -35,8 +35,8 @@ std::unique_ptr<DDImage> PatternImage(TestDisplay& test, int width, int height, 
     std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y * width + x)]
-                = alpha << 24 | static_cast<uint32_t>(x * 255 / width) << 16 | static_cast<uint32_t>(y * 255 / height) << 8 | 0x40;
+            pixels[static_cast<size_t>(y * width + x)] = alpha << 24 | static_cast<uint32_t>(x * 255 / width) << 16
+                | static_cast<uint32_t>(y * 255 / height) << 8 | 0x40;
     return test.MakeImage(width, height, pixels.data());
 }
 
@@ -45,7 +45,8 @@ int ChannelDifference(uint32_t a, uint32_t b)
 {
     int largest = 0;
     for (int shift = 0; shift < 24; shift += 8)
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        largest = std::max(
+            largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 
@@ -178,21 +179,21 @@ TEST_F(D3DRendererTest, OperationsMatchTheirSoftwareResults)
             [&](Image& t) { t.Blt(opaque.get(), 50, 20, Rect(0, 0, 24, 24), Color::White, DRAWMODE_ADDITIVE); }, 2,
             0.0 },
         { "mirrored blit",
-            [&](Image& t) { t.BltMirror(opaque.get(), 50, 20, Rect(0, 0, 24, 24), Color::White, DRAWMODE_NORMAL); },
-            2, 0.0 },
+            [&](Image& t) { t.BltMirror(opaque.get(), 50, 20, Rect(0, 0, 24, 24), Color::White, DRAWMODE_NORMAL); }, 2,
+            0.0 },
         { "line", [&](Image& t) { t.DrawLine(3, 50, 80, 10, Color(255, 255, 0), DRAWMODE_NORMAL); }, 255, 0.03 },
         { "stretched blit",
             [&](Image& t) {
-                t.StretchBlt(opaque.get(), Rect(10, 10, 48, 36), Rect(0, 0, 24, 24), clip, Color::White,
-                    DRAWMODE_NORMAL, true);
+                t.StretchBlt(
+                    opaque.get(), Rect(10, 10, 48, 36), Rect(0, 0, 24, 24), clip, Color::White, DRAWMODE_NORMAL, true);
             },
             // Nearest texels may fall one texel apart where a pixel centre
             // meets a texel edge.
             16, 0.5 },
         { "rotated blit",
             [&](Image& t) {
-                t.BltRotated(sprite.get(), 30, 12, Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, 0.3, 20,
-                    15);
+                t.BltRotated(
+                    sprite.get(), 30, 12, Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, 0.3, 20, 15);
             },
             255, 0.06 },
     };

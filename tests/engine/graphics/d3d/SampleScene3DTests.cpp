@@ -39,8 +39,7 @@ TEST(SampleScene3D, MatchesTheSoftwareGoldenWithinTolerance)
     ASSERT_TRUE(test.Display().Redraw());
 
     auto frame = CaptureImage(test.Screen());
-    auto golden
-        = ImageLib::ReadPNGImage((std::string(FLOEWARD_TEST_DATA) + "/display/sample_8888.png").c_str());
+    auto golden = ImageLib::ReadPNGImage((std::string(FLOEWARD_TEST_DATA) + "/display/sample_8888.png").c_str());
     ASSERT_NE(golden, nullptr);
     ImageLib::ImageDifference difference = ImageLib::CompareImages(*frame, *golden, 4);
     std::printf("3D sample scene: %.3f%% of the pixels past 4, largest difference %d\n",

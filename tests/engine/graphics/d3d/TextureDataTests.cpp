@@ -39,8 +39,8 @@ protected:
 TEST(TextureSizeTable, KeepsTheWasteOfAPieceSmall)
 {
     int const rows[][2] = { { 1, 1 }, { 3, 4 }, { 63, 64 }, { 65, 128 }, { 100, 128 }, { 129, 128 }, { 192, 256 },
-        { 300, 256 }, { 400, 128 }, { 500, 512 }, { 600, 64 }, { 640, 512 }, { 700, 128 }, { 768, 512 },
-        { 800, 256 }, { 900, 128 }, { 1000, 1024 } };
+        { 300, 256 }, { 400, 128 }, { 500, 512 }, { 600, 64 }, { 640, 512 }, { 700, 128 }, { 768, 512 }, { 800, 256 },
+        { 900, 128 }, { 1000, 1024 } };
     for (auto const& row : rows)
         EXPECT_EQ(TextureSizeTableEntry(row[0]), row[1]) << row[0];
 }
@@ -142,8 +142,7 @@ TEST_F(TextureLimits, FormatFollowsContentOptionsAndOffer)
         { "transparency never 5-6-5", 0x00000000, 0, all, TEXTURE_FORMAT_A8R8G8B8 },
         { "alpha", 0x80102030, 0, all, TEXTURE_FORMAT_A8R8G8B8 },
         { "alpha at 4 bits", 0x80102030, TEXTURE_PREFER_A4R4G4B4, all, TEXTURE_FORMAT_A4R4G4B4 },
-        { "4 bits not offered", 0x80102030, TEXTURE_PREFER_A4R4G4B4, TEXTURE_FORMAT_A8R8G8B8,
-            TEXTURE_FORMAT_A8R8G8B8 },
+        { "4 bits not offered", 0x80102030, TEXTURE_PREFER_A4R4G4B4, TEXTURE_FORMAT_A8R8G8B8, TEXTURE_FORMAT_A8R8G8B8 },
         { "only 4 bits", 0x80102030, 0, TEXTURE_FORMAT_A4R4G4B4, TEXTURE_FORMAT_A4R4G4B4 },
     };
     for (Case const& c : cases) {

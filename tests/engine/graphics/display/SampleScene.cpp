@@ -207,7 +207,8 @@ void SampleScene::Draw(DDImage& target, int time)
 
 void SampleScene::SetTextureFlags(uint32_t flags)
 {
-    for (DDImage* image : { m_Background.get(), m_Ball.get(), m_Star.get(), m_Glow.get(), m_Crate.get(), &m_Font.Sheet() })
+    for (DDImage* image :
+        { m_Background.get(), m_Ball.get(), m_Star.get(), m_Glow.get(), m_Crate.get(), &m_Font.Sheet() })
         image->m_TextureFlags = flags;
 }
 
