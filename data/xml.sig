@@ -6,5 +6,5 @@ data.xml=1025744141
 gui.xml=3913349078
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=1640480343
+resources.xml=935679622
 strings.xml=2564750314

@@ -6,6 +6,7 @@
 #include "engine/graphics/TriangleVertex.h"
 #include "engine/graphics/d3d/TextureData.h"
 #include "engine/graphics/display/DDInterface.h"
+#include "engine/support/DebugPrint.h"
 #include "engine/support/DirectXErrorNames.h"
 #include "platform/Window.h"
 #include "platform/gl/GLContext.h"
@@ -88,6 +89,9 @@ bool D3DInterface::InitFromDDInterface(DDInterface* display)
         Cleanup();
         return false;
     }
+    plat::GLDriverInfo info = m_Context->GetDriverInfo();
+    DebugPrint("3D renderer: %s %s, OpenGL %s%s\n", info.m_Vendor.c_str(), info.m_Renderer.c_str(),
+        info.m_Version.c_str(), m_Context->HasWindow() ? "" : " (no window)");
     int maxSide = m_Device->GetMaxTextureSize();
     SetTextureLimits(1, 1, maxSide, maxSide, 0);
     gLinearFilterOn = false;

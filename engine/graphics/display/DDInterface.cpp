@@ -62,6 +62,9 @@ bool DDInterface::Test3D()
     m_D3DTester->m_DesktopWidth = m_DesktopWidth;
     m_D3DTester->m_DesktopHeight = m_DesktopHeight;
     m_D3DTester->TestD3D();
+    DebugPrint("3D test of %s: failure \"%s\", warning \"%s\"%s\n", m_D3DTester->m_DisplayDescription.c_str(),
+        m_D3DTester->m_FailureReason.c_str(), m_D3DTester->m_Warning.c_str(),
+        m_D3DTester->m_NoStoredResults ? "" : " (stored)");
     bool passed = m_D3DTester->m_FailureReason.empty();
     if (request.m_AutoEnable3D && passed && m_D3DTester->m_Warning.empty())
         m_Is3D = true;
