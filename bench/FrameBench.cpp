@@ -76,20 +76,35 @@ void TextureUpload(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
 
+// The sprite of the quad benchmarks and where its quad i lies.
+std::unique_ptr<DDImage> QuadSprite(TestDisplay& test)
+{
+    return MakeImage(
+        test, kSprite, kSprite, [](int x, int y) { return 0xC0000000u | static_cast<uint32_t>(x * 4 << 8 | y * 4); });
+}
+
+float QuadX(int i)
+{
+    return static_cast<float>((i * 149) % (kWidth - kSprite));
+}
+
+float QuadY(int i)
+{
+    return static_cast<float>((i * 83) % (kHeight - kSprite));
+}
+
 // The quads of a 64 x 64 sprite, drawn by the renderer's Blt.
 void RendererQuads(benchmark::State& state)
 {
     if (SkipWithoutGL(state))
         return;
     TestDisplay test(kWidth, kHeight, TestMode::Windowed8888, true);
-    auto sprite = MakeImage(
-        test, kSprite, kSprite, [](int x, int y) { return 0xC0000000u | static_cast<uint32_t>(x * 4 << 8 | y * 4); });
+    auto sprite = QuadSprite(test);
     D3DInterface& renderer = *test.Display().m_D3DInterface;
     for (auto _ : state) {
         for (int i = 0; i < kQuads; ++i)
-            renderer.Blt(sprite.get(), static_cast<float>((i * 149) % (kWidth - kSprite)),
-                static_cast<float>((i * 83) % (kHeight - kSprite)), Rect(0, 0, kSprite, kSprite), Color::White,
-                DRAWMODE_NORMAL, false);
+            renderer.Blt(
+                sprite.get(), QuadX(i), QuadY(i), Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL, false);
         renderer.EndScene();
         Finish3D(test);
     }
@@ -102,16 +117,14 @@ void BareGLQuads(benchmark::State& state)
     if (SkipWithoutGL(state))
         return;
     TestDisplay test(kWidth, kHeight, TestMode::Windowed8888, true);
-    auto sprite = MakeImage(
-        test, kSprite, kSprite, [](int x, int y) { return 0xC0000000u | static_cast<uint32_t>(x * 4 << 8 | y * 4); });
+    auto sprite = QuadSprite(test);
     D3DInterface& renderer = *test.Display().m_D3DInterface;
     renderer.CreateImageTexture(sprite.get());
     plat::GLTexture texture = sprite->m_TextureData->m_Textures[0].m_Texture;
     plat::GLDevice& device = *renderer.GetDevice();
     std::vector<plat::GLVertex> vertices;
     for (int i = 0; i < kQuads; ++i) {
-        auto x = static_cast<float>((i * 149) % (kWidth - kSprite)),
-             y = static_cast<float>((i * 83) % (kHeight - kSprite));
+        float x = QuadX(i), y = QuadY(i);
         auto side = static_cast<float>(kSprite);
         plat::GLVertex const corners[4] = { { x, y, 0, 0, 0xFFFFFFFF }, { x, y + side, 0, 1, 0xFFFFFFFF },
             { x + side, y, 1, 0, 0xFFFFFFFF }, { x + side, y + side, 1, 1, 0xFFFFFFFF } };

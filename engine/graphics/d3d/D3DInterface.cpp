@@ -247,30 +247,14 @@ void D3DInterface::Blt(
     if (srcRect.m_Width <= 0 || srcRect.m_Height <= 0)
         return;
     uint32_t packed = color.ToInt();
-    int right = srcRect.m_X + srcRect.m_Width;
-    int bottom = srcRect.m_Y + srcRect.m_Height;
-    float destY = y;
-    for (int currentY = srcRect.m_Y; currentY < bottom;) {
-        float destX = x;
-        int rowHeight = 0;
-        for (int currentX = srcRect.m_X; currentX < right;) {
-            int width = right - currentX, height = bottom - currentY;
-            float uL = 0, vT = 0, uR = 0, vB = 0;
-            TexturePiece const* piece = data.GetTexture(currentX, currentY, width, height, uL, vT, uR, vB);
-            if (!piece || width <= 0 || height <= 0)
-                return;
-            float left = destX - 0.5f, top = destY - 0.5f;
-            float w = static_cast<float>(width), h = static_cast<float>(height);
-            D3DVertex const quad[4] = { Vertex(left, top, packed, uL, vT), Vertex(left, top + h, packed, uL, vB),
-                Vertex(left + w, top, packed, uR, vT), Vertex(left + w, top + h, packed, uR, vB) };
-            DrawQuad(piece->m_Texture, quad);
-            destX += w;
-            currentX += width;
-            rowHeight = height;
-        }
-        destY += static_cast<float>(rowHeight);
-        currentY += rowHeight;
-    }
+    data.ForEachPart(srcRect, [&](TextureData::PiecePart const& part) {
+        float left = x + part.m_Left - 0.5f, top = y + part.m_Top - 0.5f;
+        float w = part.m_Width, h = part.m_Height;
+        D3DVertex const quad[4] = { Vertex(left, top, packed, part.m_UL, part.m_VT),
+            Vertex(left, top + h, packed, part.m_UL, part.m_VB), Vertex(left + w, top, packed, part.m_UR, part.m_VT),
+            Vertex(left + w, top + h, packed, part.m_UR, part.m_VB) };
+        DrawQuad(part.m_Piece->m_Texture, quad);
+    });
 }
 
 void D3DInterface::BltTransformed(MemoryImage* image, TRect<int> const* clipRect, Color const& color, int drawMode,
@@ -287,50 +271,34 @@ void D3DInterface::BltTransformed(MemoryImage* image, TRect<int> const* clipRect
     float originX = centred ? static_cast<float>(srcRect.m_Width) * -0.5f : 0.0f;
     float originY = centred ? static_cast<float>(srcRect.m_Height) * -0.5f : 0.0f;
     float correction = centred ? 0.0f : 0.5f;
-    int right = srcRect.m_X + srcRect.m_Width;
-    int bottom = srcRect.m_Y + srcRect.m_Height;
-    float top = originY;
-    for (int currentY = srcRect.m_Y; currentY < bottom;) {
-        float left = originX;
-        int rowHeight = 0;
-        for (int currentX = srcRect.m_X; currentX < right;) {
-            int width = right - currentX, height = bottom - currentY;
-            float uL = 0, vT = 0, uR = 0, vB = 0;
-            TexturePiece const* piece = data.GetTexture(currentX, currentY, width, height, uL, vT, uR, vB);
-            if (!piece || width <= 0 || height <= 0)
-                return;
-            float w = static_cast<float>(width), h = static_cast<float>(height);
-            auto corner = [&](float px, float py, float u, float v) {
-                Vector2 point = matrix.TransformPoint(Vector2(px, py));
-                return Vertex(point.m_X + x - correction, point.m_Y + y - correction, packed, u, v);
-            };
-            D3DVertex const topLeft = corner(left, top, uL, vT);
-            D3DVertex const bottomLeft = corner(left, top + h, uL, vB);
-            D3DVertex const topRight = corner(left + w, top, uR, vT);
-            D3DVertex const bottomRight = corner(left + w, top + h, uR, vB);
-            bool clipped = clipRect
-                && !(Inside(*clipRect, topLeft.x, topLeft.y) && Inside(*clipRect, bottomLeft.x, bottomLeft.y)
-                    && Inside(*clipRect, topRight.x, topRight.y) && Inside(*clipRect, bottomRight.x, bottomRight.y));
-            if (clipped) {
-                D3DVertexList polygon;
-                polygon.Add(topLeft);
-                polygon.Add(bottomLeft);
-                polygon.Add(bottomRight);
-                polygon.Add(topRight);
-                Flush();
-                BindTexture(piece->m_Texture);
-                DrawPolyClipped(*clipRect, polygon);
-            } else {
-                D3DVertex const quad[4] = { topLeft, bottomLeft, topRight, bottomRight };
-                DrawQuad(piece->m_Texture, quad);
-            }
-            left += w;
-            currentX += width;
-            rowHeight = height;
+    data.ForEachPart(srcRect, [&](TextureData::PiecePart const& part) {
+        float left = originX + part.m_Left, top = originY + part.m_Top;
+        float w = part.m_Width, h = part.m_Height;
+        auto corner = [&](float px, float py, float u, float v) {
+            Vector2 point = matrix.TransformPoint(Vector2(px, py));
+            return Vertex(point.m_X + x - correction, point.m_Y + y - correction, packed, u, v);
+        };
+        D3DVertex const topLeft = corner(left, top, part.m_UL, part.m_VT);
+        D3DVertex const bottomLeft = corner(left, top + h, part.m_UL, part.m_VB);
+        D3DVertex const topRight = corner(left + w, top, part.m_UR, part.m_VT);
+        D3DVertex const bottomRight = corner(left + w, top + h, part.m_UR, part.m_VB);
+        bool clipped = clipRect
+            && !(Inside(*clipRect, topLeft.x, topLeft.y) && Inside(*clipRect, bottomLeft.x, bottomLeft.y)
+                && Inside(*clipRect, topRight.x, topRight.y) && Inside(*clipRect, bottomRight.x, bottomRight.y));
+        if (!clipped) {
+            D3DVertex const quad[4] = { topLeft, bottomLeft, topRight, bottomRight };
+            DrawQuad(part.m_Piece->m_Texture, quad);
+            return;
         }
-        top += static_cast<float>(rowHeight);
-        currentY += rowHeight;
-    }
+        D3DVertexList polygon;
+        polygon.Add(topLeft);
+        polygon.Add(bottomLeft);
+        polygon.Add(bottomRight);
+        polygon.Add(topRight);
+        Flush();
+        BindTexture(part.m_Piece->m_Texture);
+        DrawPolyClipped(*clipRect, polygon);
+    });
 }
 
 void D3DInterface::DrawTrianglesTex(TriangleVertex const (*triangles)[3], int triangleCount, Color const& color,

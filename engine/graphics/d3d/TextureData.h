@@ -66,6 +66,40 @@ public:
     // request inside it, and the part's texture coordinates come back.
     TexturePiece const* GetTexture(
         int x, int y, int& width, int& height, float& uL, float& vT, float& uR, float& vB) const;
+    // Walks the pieces that hold the source rectangle, row by row: each part
+    // with its texture coordinates and its place (left, top) relative to the
+    // rectangle's top-left corner. Stops where the grid ends.
+    struct PiecePart {
+        TexturePiece const* m_Piece = nullptr;
+        float m_Left = 0, m_Top = 0, m_Width = 0, m_Height = 0;
+        float m_UL = 0, m_VT = 0, m_UR = 0, m_VB = 0;
+    };
+    template <typename Visit>
+    void ForEachPart(Rect const& srcRect, Visit visit) const
+    {
+        int right = srcRect.m_X + srcRect.m_Width;
+        int bottom = srcRect.m_Y + srcRect.m_Height;
+        PiecePart part;
+        for (int currentY = srcRect.m_Y; currentY < bottom;) {
+            part.m_Left = 0;
+            int rowHeight = 0;
+            for (int currentX = srcRect.m_X; currentX < right;) {
+                int width = right - currentX, height = bottom - currentY;
+                part.m_Piece
+                    = GetTexture(currentX, currentY, width, height, part.m_UL, part.m_VT, part.m_UR, part.m_VB);
+                if (!part.m_Piece || width <= 0 || height <= 0)
+                    return;
+                part.m_Width = static_cast<float>(width);
+                part.m_Height = static_cast<float>(height);
+                visit(part);
+                part.m_Left += part.m_Width;
+                currentX += width;
+                rowHeight = height;
+            }
+            part.m_Top += static_cast<float>(rowHeight);
+            currentY += rowHeight;
+        }
+    }
     TexturePiece const& PieceAt(int column, int row) const
     {
         return m_Textures[static_cast<size_t>(row * m_TexVecWidth + column)];
