@@ -479,6 +479,14 @@ bool D3DInterface::ReadTarget(int x, int y, int width, int height, uint32_t* pix
     return !Failed(m_Device->ReadTarget(x, y, width, height, pixels, pitch));
 }
 
+bool D3DInterface::GetWindowSize(int& width, int& height) const
+{
+    if (!m_Context || !m_Context->HasWindow())
+        return false;
+    m_Context->GetDrawableSize(width, height);
+    return width > 0 && height > 0;
+}
+
 ResultCode D3DInterface::Present(Rect const& destination, int swapInterval)
 {
     if (!m_Device)

@@ -92,6 +92,8 @@ public:
 
     // The render target's pixels as 0xFFRRGGBB words into rows pitch bytes apart.
     bool ReadTarget(int x, int y, int width, int height, uint32_t* pixels, int pitch);
+    // The size of the window's framebuffer; false without a window.
+    bool GetWindowSize(int& width, int& height) const;
     // Ends the scene and shows the render target in the window's rectangle.
     ResultCode Present(Rect const& destination, int swapInterval);
 

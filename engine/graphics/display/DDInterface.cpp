@@ -179,6 +179,11 @@ int DDInterface::Init(plat::Window* window, bool windowed)
     int result = windowed ? InitWindowed() : InitFullScreen();
     if (result != RESULT_OK)
         return result;
+    // The render target reads back into 32-bit pixels, whatever the mode.
+    if (m_Is3D && m_DrawSurface->GetLayout() != plat::PixelLayout::XRGB8888
+        && GotDXError(plat::Surface::Create(m_Width, m_Height, plat::PixelLayout::XRGB8888, m_DrawSurface),
+            "CreateSurface 3D DrawSurface"))
+        return RESULT_SURFACE_FAIL;
     DebugPrint("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", static_cast<unsigned long>(m_Width),
         static_cast<unsigned long>(m_Height), m_AspectRatio.m_Numerator, m_AspectRatio.m_Denominator);
 

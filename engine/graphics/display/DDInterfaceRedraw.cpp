@@ -17,6 +17,17 @@
 namespace Engine {
 
 namespace {
+    // The largest rectangle of the picture's aspect inside the target, centred.
+    Rect FitRect(int width, int height, int targetWidth, int targetHeight)
+    {
+        if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
+            int fitWidth = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
+            return Rect((targetWidth - fitWidth) / 2, 0, fitWidth, targetHeight);
+        }
+        int fitHeight = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
+        return Rect(0, (targetHeight - fitHeight) / 2, targetWidth, fitHeight);
+    }
+
     plat::SurfaceRect Edges(Rect const& rect)
     {
         return plat::SurfaceRect{ rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
@@ -88,8 +99,13 @@ bool DDInterface::Redraw3D(bool waitForVSync)
     if (gRenderTargetLost)
         m_3DFrameFailed = true;
     // The whole buffer goes to the presentation rectangle; the cursor is the
-    // system's own in 3D.
-    ResultCode result = m_D3DInterface->Present(m_PresentationRect, waitForVSync ? 1 : 0);
+    // system's own in 3D. Full screen without widening covers the desktop,
+    // where the picture is fitted at its own aspect.
+    Rect destination = m_PresentationRect;
+    int windowWidth = 0, windowHeight = 0;
+    if (!m_IsWindowed && !m_IsWidescreen && m_D3DInterface->GetWindowSize(windowWidth, windowHeight))
+        destination = FitRect(m_Width, m_Height, windowWidth, windowHeight);
+    ResultCode result = m_D3DInterface->Present(destination, waitForVSync ? 1 : 0);
     m_InRedraw = false;
     return !GotDXError(result, "Redraw 3D");
 }
