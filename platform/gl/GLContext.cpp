@@ -12,7 +12,7 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <sys/stat.h>
+#include <link.h>
 
 namespace plat {
 
@@ -59,19 +59,22 @@ namespace {
         return text ? text : "";
     }
 
-    // The Mesa driver file for a driver name ("swrast", "iris", ...), where it exists.
-    std::string MesaDriverFile(char const* name)
+    // The GL driver's shared object among the loaded ones (Mesa's "*_dri.so").
+    std::string LoadedDriverFile()
     {
-        if (!name)
-            return "";
-        static char const* const folders[] = { "/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib64/dri/", "/usr/lib/dri/" };
-        for (char const* folder : folders) {
-            std::string path = std::string(folder) + name + "_dri.so";
-            struct stat info { };
-            if (stat(path.c_str(), &info) == 0)
-                return path;
-        }
-        return "";
+        std::string found;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                std::string name = info->dlpi_name ? info->dlpi_name : "";
+                size_t const suffix = std::strlen("_dri.so");
+                if (name.size() > suffix && name.compare(name.size() - suffix, suffix, "_dri.so") == 0) {
+                    *static_cast<std::string*>(data) = name;
+                    return 1;
+                }
+                return 0;
+            },
+            &found);
+        return found;
     }
 
     class WindowContext final : public GLContext {
@@ -130,9 +133,8 @@ namespace {
         }
         void Swap(int) override { glFlush(); }
 
-        EGLDisplay m_Display = EGL_NO_DISPLAY;
-
     private:
+        EGLDisplay m_Display = EGL_NO_DISPLAY;
         EGLContext m_Context = EGL_NO_CONTEXT;
     };
 
@@ -236,17 +238,7 @@ GLDriverInfo GLContext::GetDriverInfo()
         if (kilobytes > 0)
             info.m_VideoMemoryMegabytes = kilobytes / 1024;
     }
-    if (auto* headless = dynamic_cast<HeadlessContext*>(this)) {
-        char const* clientExtensions = eglQueryString(headless->m_Display, EGL_EXTENSIONS);
-        if (clientExtensions && std::strstr(clientExtensions, "EGL_MESA_query_driver")) {
-            auto getDriverName
-                = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(eglGetProcAddress("eglGetDisplayDriverName"));
-            if (getDriverName)
-                info.m_DriverFile = MesaDriverFile(getDriverName(headless->m_Display));
-        }
-    }
-    if (info.m_DriverFile.empty() && info.m_Renderer.find("llvmpipe") != std::string::npos)
-        info.m_DriverFile = MesaDriverFile("swrast");
+    info.m_DriverFile = LoadedDriverFile();
     return info;
 }
 

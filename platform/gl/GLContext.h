@@ -14,7 +14,7 @@ struct GLDriverInfo {
     std::string m_Version;
     // Megabytes of video memory as the driver reports them; -1 when it cannot tell.
     int m_VideoMemoryMegabytes = -1;
-    // The driver's shared object, empty when it cannot be told.
+    // The loaded driver's shared object, empty when it cannot be told.
     std::string m_DriverFile;
 };
 

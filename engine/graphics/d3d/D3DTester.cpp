@@ -279,34 +279,32 @@ void D3DTester::WriteResults()
     m_Store->WriteString("Warning", m_Warning);
 }
 
-bool D3DTester::IsCardInList(std::string const& listPath, std::string const& description, bool& listFound)
+bool D3DTester::IsCardInList(std::istream& list, std::string const& description)
 {
-    std::ifstream list(listPath);
-    listFound = list.is_open();
-    if (!listFound)
-        return false;
     // Lines are read in pieces of at most 3999 characters; each counts alone.
     char buffer[4000];
-    while (list.getline(buffer, sizeof(buffer)) || list.gcount() > 0) {
-        if (list.fail() && !list.eof())
-            list.clear();
+    while (true) {
+        list.getline(buffer, sizeof(buffer));
+        if (list.gcount() == 0 && !list)
+            return false;
         std::string entry = Trim(buffer);
         if (!entry.empty() && FindNoCase(description.c_str(), entry.c_str()) >= 0)
             return true;
-        if (list.eof())
-            break;
+        if (list.eof() || list.bad())
+            return false;
+        // A piece that filled the buffer sets the fail bit: read on.
+        list.clear();
     }
-    return false;
 }
 
 bool D3DTester::IsSupportedCard(std::string const& description)
 {
-    bool found = false;
-    if (IsCardInList(m_ListFolder + "vhwb.dat", description, found))
+    std::ifstream refused(m_ListFolder + "vhwb.dat");
+    if (refused.is_open() && IsCardInList(refused, description))
         return false;
-    bool accepted = IsCardInList(m_ListFolder + "vhw.dat", description, found);
-    if (found)
-        return accepted;
+    std::ifstream accepted(m_ListFolder + "vhw.dat");
+    if (accepted.is_open())
+        return IsCardInList(accepted, description);
     return m_DriverYear >= 2002 || FindNoCase(description.c_str(), "nvidia") >= 0
         || FindNoCase(description.c_str(), "radeon") >= 0 || FindNoCase(description.c_str(), "ati ") >= 0;
 }

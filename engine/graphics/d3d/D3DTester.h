@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,8 +81,8 @@ public:
     bool ReadPreviousResults();
     void WriteResults();
     bool IsSupportedCard(std::string const& description);
-    // Whether a line of the list file occurs in the description (case ignored).
-    static bool IsCardInList(std::string const& listPath, std::string const& description, bool& listFound);
+    // Whether a line of the card list occurs in the description (case ignored).
+    static bool IsCardInList(std::istream& list, std::string const& description);
     bool SetFailureReason(std::string const& text);
     bool SetWarning(std::string const& text);
     void CheckDXError(int32_t result, char const* operation);

@@ -152,7 +152,11 @@ TEST_F(D3DTesterGL, BlendTestsPassAndStoredResultsSkipTheDrawing)
     first.m_DriverYear = 0;
     first.SetVidMemoryConstraints(6, 14);
     first.TestD3D();
+    // Mesa's driver files are recent: the card counts as supported, and the
+    // blend and clip tests leave no doubt.
     EXPECT_EQ(first.m_FailureReason, "");
+    EXPECT_GE(first.m_DriverYear, 2002);
+    EXPECT_EQ(first.m_Warning, "");
     EXPECT_TRUE(first.m_NoStoredResults);
     EXPECT_EQ(first.m_TestImage.m_Width, 100);
     EXPECT_EQ(host.m_Store.m_Integers["Version"], 2u);
