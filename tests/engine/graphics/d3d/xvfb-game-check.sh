@@ -5,8 +5,8 @@
 #   xvfb-run -a -s '-screen 0 1280x1024x24' tests/engine/graphics/d3d/xvfb-game-check.sh build/<folder>
 # The first run makes the 3D test (llvmpipe is refused as a card, so 3D stays
 # off); the second stores "Is3D" = 1 first. Each run ends with a close request
-# (SIGTERM reaches the window as WM_CLOSE). Needs xwd (x11-apps) and
-# ImageMagick's convert. Exit 0 when the two screens match.
+# (SIGTERM reaches the window as WM_CLOSE). Needs xwd (x11-apps), xwininfo
+# (x11-utils) and ImageMagick's convert. Exit 0 when the two screens match.
 set -eu
 build=$(cd "${1:?build folder}" && pwd)
 source=$(cd "$(dirname "$0")/../../../.." && pwd)
