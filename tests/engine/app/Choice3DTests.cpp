@@ -1,9 +1,11 @@
 // The stored "Is3D" choice: a stored "on" runs the 3D test and draws through
 // the renderer; the questions at exit, with scripted answers.
 #include "engine/app/AppBase.h"
+#include "engine/graphics/d3d/D3DInterface.h"
 #include "engine/graphics/d3d/D3DTester.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
+#include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBox.h"
 #include "platform/gl/GLContext.h"
 #include "tests/engine/app/FakeSound.h"
@@ -43,6 +45,15 @@ public:
 
     bool StoredIs3D(bool& value) { return RegistryReadBoolean("Is3D", &value); }
     void Store(bool is3D) { RegistryWriteBoolean("Is3D", is3D); }
+    bool StoredRuntimeError(std::string& text)
+    {
+        uint8_t buffer[256];
+        uint32_t type = 0, size = sizeof(buffer);
+        if (!RegistryReadKey("Test3D\\RuntimeError", &type, buffer, &size))
+            return false;
+        text.assign(reinterpret_cast<char const*>(buffer), size);
+        return true;
+    }
 
     std::deque<int> m_Answers;
     std::vector<std::string> m_Questions;
@@ -79,6 +90,26 @@ TEST_F(Choice3DTest, AStoredOnIsTestedAndDrawsThroughTheRenderer)
     // No question: nothing changed and every frame began.
     app.Confirm3DChoice();
     EXPECT_TRUE(app.m_Questions.empty());
+}
+
+TEST_F(Choice3DTest, ARendererFailureSetsTheDisplayUpInSoftware)
+{
+    {
+        ChoiceApp setup;
+        setup.Store(true);
+    }
+    ChoiceApp app;
+    app.MakeWindow();
+    ASSERT_TRUE(app.Is3DAccelerated());
+    app.m_DDInterface->m_D3DInterface->CheckDXError(DDERR_SURFACELOST, "DrawPrimitive (Rect)");
+    app.Redraw(nullptr);
+    EXPECT_FALSE(app.Is3DAccelerated());
+    EXPECT_TRUE(app.m_DDInterface->m_Initialized);
+    EXPECT_FALSE(app.m_DDInterface->GetScreenImage()->Check3D());
+    EXPECT_EQ(app.m_WidgetManager->m_ScreenImage, app.m_DDInterface->GetScreenImage());
+    std::string stored;
+    EXPECT_TRUE(app.StoredRuntimeError(stored));
+    EXPECT_EQ(stored, "DrawPrimitive (Rect): DDERR_SURFACELOST");
 }
 
 TEST_F(Choice3DTest, ExitQuestions)
