@@ -83,6 +83,7 @@ bool D3DInterface::InitFromDDInterface(DDInterface* display)
         return false;
     }
     m_Device = std::make_unique<plat::GLDevice>(*m_Context);
+    m_DeviceThread = std::this_thread::get_id();
     char const* failure = nullptr;
     if (!m_Device->Check(failure)) {
         CheckDXError(D3DERR_INITFAILED, ("CreateDevice OpenGL (" + std::string(failure) + ")").c_str());
@@ -430,7 +431,7 @@ void D3DInterface::DrawPolyClipped(TRect<int> const& clipRect, D3DVertexList& po
 
 bool D3DInterface::CreateImageTexture(MemoryImage* image)
 {
-    if (!m_Device || !image || image->m_Width <= 0 || image->m_Height <= 0)
+    if (!m_Device || !OnDeviceThread() || !image || image->m_Width <= 0 || image->m_Height <= 0)
         return false;
     bool created = false;
     if (!image->m_TextureData) {
@@ -464,7 +465,7 @@ void D3DInterface::RemoveImageTexture(MemoryImage* image)
 bool D3DInterface::RecoverBits(MemoryImage* image)
 {
     TextureData* data = image->m_TextureData;
-    if (!data || !m_Device || data->m_BitsChangedCount != image->m_BitsChangedCount
+    if (!data || !m_Device || !OnDeviceThread() || data->m_BitsChangedCount != image->m_BitsChangedCount
         || data->m_PixelFormat == TEXTURE_FORMAT_NONE || !m_Device->MakeCurrent())
         return false;
     Flush();
@@ -473,7 +474,7 @@ bool D3DInterface::RecoverBits(MemoryImage* image)
 
 bool D3DInterface::ReadTarget(int x, int y, int width, int height, uint32_t* pixels, int pitch)
 {
-    if (!m_Device)
+    if (!m_Device || !OnDeviceThread())
         return false;
     Flush();
     return !Failed(m_Device->ReadTarget(x, y, width, height, pixels, pitch));

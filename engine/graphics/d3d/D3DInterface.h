@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -117,8 +118,12 @@ private:
     void DeletePendingTextures();
     void DestroyTextureData(MemoryImage* image);
 
+    // GL is used on the thread that made the device only (the main thread).
+    bool OnDeviceThread() const { return std::this_thread::get_id() == m_DeviceThread; }
+
     std::unique_ptr<plat::GLContext> m_Context;
     std::unique_ptr<plat::GLDevice> m_Device;
+    std::thread::id m_DeviceThread;
     int m_DrawMode = 0;
     plat::GLTexture m_BoundTexture = 0;
     bool m_BoundLinear = false;
