@@ -6,5 +6,5 @@ data.xml=1025744141
 gui.xml=567201112
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=162898235
+resources.xml=2574157375
 strings.xml=2564750314

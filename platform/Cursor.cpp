@@ -47,6 +47,20 @@ std::unique_ptr<Cursor> Cursor::MakeFromMasks(
     return cursor ? std::unique_ptr<Cursor>(new Cursor(cursor)) : nullptr;
 }
 
+std::unique_ptr<Cursor> Cursor::MakeFromPixels(uint32_t const* pixels, int width, int height, int hotX, int hotY)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    std::vector<uint32_t> copy(pixels, pixels + static_cast<size_t>(width) * height);
+    SDL_Surface* surface
+        = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return nullptr;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+    return cursor ? std::unique_ptr<Cursor>(new Cursor(cursor)) : nullptr;
+}
+
 void ShowSystemCursor(Cursor const* cursor)
 {
     if (cursor && cursor->m_Cursor)

@@ -36,6 +36,9 @@ public:
     // white, AND 1 XOR 1 the screen inverted. Null when it cannot be made.
     static std::unique_ptr<Cursor> MakeFromMasks(
         uint8_t const* andPlane, uint8_t const* xorPlane, int width, int height, int hotX, int hotY);
+    // A colour cursor of width x height 0xAARRGGBB pixels, rows top to bottom.
+    // Null when it cannot be made.
+    static std::unique_ptr<Cursor> MakeFromPixels(uint32_t const* pixels, int width, int height, int hotX, int hotY);
 
 private:
     explicit Cursor(SDL_Cursor* cursor)

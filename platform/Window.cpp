@@ -289,7 +289,12 @@ bool Window::Create(std::string const& title, int x, int y, int width, int heigh
     Destroy();
     if (!StartVideo())
         return false;
+    m_Title = title;
+    m_Mode = mode;
+    m_AllowMaximize = allowMaximize;
     uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (m_OpenGL)
+        flags |= SDL_WINDOW_OPENGL;
     if (mode == WindowMode::FullScreen)
         flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALWAYS_ON_TOP;
     else if (allowMaximize)
@@ -299,6 +304,26 @@ bool Window::Create(std::string const& title, int x, int y, int width, int heigh
         sLastError = SDL_GetError();
         return false;
     }
+    return true;
+}
+
+bool Window::SetOpenGL(bool openGL)
+{
+    if (m_OpenGL == openGL)
+        return true;
+    m_OpenGL = openGL;
+    if (!m_SDLWindow)
+        return true;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(m_SDLWindow, &x, &y);
+    SDL_GetWindowSize(m_SDLWindow, &width, &height);
+    bool visible = IsVisible();
+    std::vector<Timer> timers = m_Timers;
+    if (!Create(m_Title, x, y, width, height, m_Mode, m_AllowMaximize))
+        return false;
+    m_Timers = timers;
+    if (visible)
+        SDL_ShowWindow(m_SDLWindow);
     return true;
 }
 

@@ -42,6 +42,13 @@ public:
     void Destroy();
     // A system window stands behind this one.
     bool Exists() const { return m_SDLWindow != nullptr; }
+    // Whether the system window is made for OpenGL (the 3D display draws into
+    // it through a GL context). A window shows either its pixel surface or a GL
+    // context, never both, so a change re-creates an existing system window at
+    // its place, size and visibility; it gets a new system id. False when the
+    // new window cannot be made (the window is then gone).
+    bool SetOpenGL(bool openGL);
+    bool IsOpenGL() const { return m_OpenGL; }
 
     void SetUserData(void* data) { m_UserData = data; }
     void* GetUserData() const { return m_UserData; }
@@ -84,6 +91,10 @@ private:
 
     SDL_Window* m_SDLWindow = nullptr;
     void* m_UserData = nullptr;
+    bool m_OpenGL = false;
+    std::string m_Title;
+    WindowMode m_Mode = WindowMode::Windowed;
+    bool m_AllowMaximize = false;
     std::vector<Timer> m_Timers;
 };
 

@@ -1,7 +1,9 @@
-// imgcmp [--tolerance N] <a> <b>: compares two images pixel by pixel. Exit 0 when
-// they are equal (every channel within N when a tolerance is given), 1 when they
-// differ (naming the first differing pixel and the count), 2 when one does not
-// load or the arguments are wrong.
+// imgcmp [--tolerance N] [--allow P] <a> <b>: compares two images pixel by pixel.
+// Exit 0 when they are equal (every channel within N when a tolerance is given;
+// with --allow, up to P of the pixels, a share such as 2% or 0.02, may lie past
+// it), 1 when they differ (naming the first differing pixel, the count, the share
+// and the largest channel difference), 2 when one does not load or the
+// arguments are wrong.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,8 +15,23 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: imgcmp [--tolerance N] <a> <b>   (N: 0..255 per channel)\n");
+    std::fprintf(
+        stderr, "usage: imgcmp [--tolerance N] [--allow P] <a> <b>   (N: 0..255 per channel; P: 2%% or 0.02)\n");
     return 2;
+}
+
+// A share of pixels as "2%" or "0.02"; false when it is no share from 0 to 1.
+bool ParseShare(char const* text, double& share)
+{
+    char* end = nullptr;
+    share = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    if (*end == '%') {
+        share /= 100.0;
+        ++end;
+    }
+    return *end == '\0' && share >= 0.0 && share <= 1.0;
 }
 
 }
@@ -22,17 +39,25 @@ int Usage()
 int main(int argc, char** argv)
 {
     int tolerance = 0;
+    double allowed = 0.0;
     int first = 1;
-    if (argc == 5 && std::strcmp(argv[1], "--tolerance") == 0) {
-        char* end = nullptr;
-        long value = std::strtol(argv[2], &end, 10);
-        if (*argv[2] == '\0' || *end != '\0' || value < 0 || value > 255)
+    while (first + 1 < argc && argv[first][0] == '-') {
+        if (std::strcmp(argv[first], "--tolerance") == 0) {
+            char* end = nullptr;
+            long value = std::strtol(argv[first + 1], &end, 10);
+            if (*argv[first + 1] == '\0' || *end != '\0' || value < 0 || value > 255)
+                return Usage();
+            tolerance = static_cast<int>(value);
+        } else if (std::strcmp(argv[first], "--allow") == 0) {
+            if (!ParseShare(argv[first + 1], allowed))
+                return Usage();
+        } else {
             return Usage();
-        tolerance = static_cast<int>(value);
-        first = 3;
-    } else if (argc != 3) {
-        return Usage();
+        }
+        first += 2;
     }
+    if (argc - first != 2)
+        return Usage();
 
     ImageLib::LoadJpeg2000Codec();
     std::unique_ptr<ImageLib::Image> images[2];
@@ -46,6 +71,12 @@ int main(int argc, char** argv)
     ImageLib::ImageDifference difference = ImageLib::CompareImages(*images[0], *images[1], tolerance);
     if (difference.AreEqual())
         return 0;
+    if (difference.m_SameSize) {
+        std::printf("%.3f%% of the pixels differ past %d; largest difference %d\n", difference.DifferingShare() * 100.0,
+            tolerance, difference.m_LargestDifference);
+        if (difference.WithinAllowance(allowed))
+            return 0;
+    }
     if (!difference.m_SameSize) {
         std::printf("sizes differ: %d x %d vs %d x %d\n", images[0]->GetWidth(), images[0]->GetHeight(),
             images[1]->GetWidth(), images[1]->GetHeight());

@@ -68,8 +68,7 @@ AppBase::~AppBase()
     // The loading thread uses the widgets, images, sound and music deleted below:
     // it must have ended first.
     WaitForLoadingThread();
-    // FIXME: the questions about hardware acceleration at exit come with the
-    // display's 3D test.
+    Confirm3DChoice();
     RemoveAllDialogs();
 
     if (m_InvisHWnd)

@@ -99,6 +99,8 @@ public:
     // Shows the cursor of the current number: an own image drawn by the
     // display, or a system cursor (Cursors.cpp).
     virtual void EnforceCursor();
+    // Shows the image as the system's colour cursor, hot spot at its centre.
+    void ShowColorCursor(Image* image);
     // The memory images re-apply their options, drop native caches, drop every cache.
     virtual void ReinitImages();
     virtual void FreeImageNativeCaches();
@@ -216,6 +218,22 @@ public:
     int InitDDInterface();
     // Switches the display's 3D path; with reinit the display is set up again.
     void Set3DAcceleration(bool is3D, bool reinit);
+    // The 3D test ran and found no failure (and, recommended, no doubt either).
+    bool Is3DAccelerationSupported();
+    bool Is3DAccelerationRecommended();
+    // Sets the display up again in software after the renderer failed in a frame.
+    void Recover3DFailure();
+    // At exit: stores the 3D choice of this run, asking first where the Parts
+    // of the choice are open (a 3D path switched on that the test does not
+    // recommend, or frames that could not be begun). Asks once.
+    void Confirm3DChoice();
+    // A message box without an owner.
+    virtual int SystemMsgBox(std::string const& text, std::string const& title, uint32_t flags);
+    D3DTestStore* GetTestStore() override;
+    bool IsReplayingDemo() override;
+    void SyncDemoString(std::string& text) override;
+    void SyncDemoBool(bool& value) override;
+    void ReportRendererError(std::string const& text) override;
     // A new display image of the rectangle of the image (of the whole image).
     DDImage* CopyImage(Image* image, Rect const& rect);
     DDImage* CopyImage(Image* image);
@@ -393,6 +411,9 @@ public:
     // The system cursor shown instead of own images (set by the movie host), borrowed.
     plat::Cursor* m_OverrideCursor = nullptr;
     std::unique_ptr<plat::Cursor> m_HandCursor;
+    // In 3D the own cursor image is shown as a colour cursor of the system.
+    std::unique_ptr<plat::Cursor> m_ColorCursor;
+    Image* m_ColorCursorImage = nullptr;
     std::unique_ptr<plat::Cursor> m_DraggingCursor;
     // The system's shapes, made when first shown.
     std::array<std::unique_ptr<plat::Cursor>, 9> m_SystemCursors;
@@ -526,6 +547,7 @@ public:
     // Guards the image set and the shared images against the loading thread
     // until the display exists; then its m_Lock does (ImageLock).
     CriticalSection m_ImageLock;
+    std::unique_ptr<D3DTestStore> m_TestStore;
     std::thread m_LoadingThread;
     // The main thread runs above normal priority while the loading thread runs.
     std::unique_ptr<plat::ScopedHighPriority> m_LoaderPriorityBoost;

@@ -410,9 +410,11 @@ void AppBase::Redraw(Rect* clipRect)
 {
     if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_DDInterface)
         return;
-    // FIXME: a failed present marks the display lost and a later one sets it up
-    // again, once the 3D path presents; the surfaces in memory are never lost.
-    m_DDInterface->Redraw(clipRect);
+    // FIXME: a failed present marks the display lost, and a later present
+    // sets the display up again; our surfaces in memory are never lost.
+    bool was3D = m_DDInterface->m_Is3D;
+    if (!m_DDInterface->Redraw(clipRect) && was3D && !m_DDInterface->m_Is3D)
+        Recover3DFailure();
     ++m_RedrawCount;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/d3d/D3DInterface.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/imagefile/ImageLib.h"
@@ -249,7 +250,8 @@ void AppBase::RemoveMemoryImage(MemoryImage* image)
 
 void AppBase::ReleaseImageTexture(MemoryImage* image)
 {
-    // FIXME: frees the image's 3D texture data once the display's renderer exists.
+    if (m_DDInterface)
+        m_DDInterface->RemoveImageTexture(image);
 }
 
 bool AppBase::Is3DAccelerated()
@@ -267,9 +269,9 @@ PixelFormat AppBase::GetPixelFormat(DDInterface* display)
     return display ? display->GetPixelFormat() : PixelFormat::ARGB32();
 }
 
-bool AppBase::ReadBackTexture(MemoryImage* image, uint32_t* bits)
+bool AppBase::ReadBackTexture(MemoryImage* image, uint32_t*)
 {
-    return false;
+    return m_DDInterface && m_DDInterface->m_D3DInterface->RecoverBits(image);
 }
 
 void AppBase::SetCleanSharedImages()

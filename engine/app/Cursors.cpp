@@ -4,6 +4,7 @@
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/Image.h"
+#include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -126,6 +127,18 @@ void AppBase::EnableCustomCursors(bool enabled)
     EnforceCursor();
 }
 
+void AppBase::ShowColorCursor(Image* image)
+{
+    if (image != m_ColorCursorImage || !m_ColorCursor) {
+        m_ColorCursor.reset();
+        m_ColorCursorImage = image;
+        if (auto* pixels = dynamic_cast<MemoryImage*>(image))
+            m_ColorCursor = plat::Cursor::MakeFromPixels(pixels->GetBits(), image->GetWidth(), image->GetHeight(),
+                image->GetWidth() / 2, image->GetHeight() / 2);
+    }
+    plat::ShowSystemCursor(m_ColorCursor.get());
+}
+
 void AppBase::EnforceCursor()
 {
     if (!m_DDInterface)
@@ -152,7 +165,10 @@ void AppBase::EnforceCursor()
     if (own && (m_PlayingDemoBuffer || m_CustomCursorsEnabled || m_CursorNum == kHideUnlessOwn)) {
         if (m_DDInterface->SetCursorImage(own))
             m_ForceRedraw = true;
-        if (!m_PlayingDemoBuffer) {
+        if (!m_PlayingDemoBuffer && m_DDInterface->m_Is3D) {
+            // The cursor thread has no GL: the system draws the own cursor.
+            ShowColorCursor(own);
+        } else if (!m_PlayingDemoBuffer) {
             plat::ShowSystemCursor(nullptr);
         } else {
             // The recorded cursor is drawn by the display; the real mouse

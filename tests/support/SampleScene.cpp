@@ -205,4 +205,11 @@ void SampleScene::Draw(DDImage& target, int time)
     graphics.DrawString("SOFTWARE 565 555 8888: ALPHA KEY ADD TINT", 10, 230);
 }
 
+void SampleScene::SetTextureFlags(uint32_t flags)
+{
+    for (DDImage* image :
+        { m_Background.get(), m_Ball.get(), m_Star.get(), m_Glow.get(), m_Crate.get(), &m_Font.Sheet() })
+        image->m_TextureFlags = flags;
+}
+
 }

@@ -19,6 +19,7 @@ public:
     void DrawString(
         Graphics* graphics, int x, int y, std::string const& text, Color const& color, Rect const& clipRect) override;
     std::unique_ptr<Font> Duplicate() const override;
+    DDImage& Sheet() { return *m_Sheet; }
 
 private:
     std::shared_ptr<DDImage> m_Sheet;
@@ -36,6 +37,8 @@ public:
     explicit SampleScene(DDInterface* display);
     // Draws the whole scene into the image; time (in frames) moves the sprites.
     void Draw(DDImage& target, int time = 0);
+    // Gives every picture of the scene these texture options.
+    void SetTextureFlags(uint32_t flags);
 
 private:
     std::unique_ptr<DDImage> m_Background;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/d3d/D3DInterface.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/DisplayHost.h"
@@ -8,6 +9,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Engine::Testing {
 
@@ -62,13 +65,15 @@ inline char const* ModeName(TestMode mode)
 // before the first window is made.
 class TestDisplay final : public DisplayHost, public ImageHost {
 public:
-    TestDisplay(int width, int height, TestMode mode)
+    // With is3D the display is set up on its 3D path.
+    TestDisplay(int width, int height, TestMode mode, bool is3D = false)
     {
         m_Request.m_Width = width;
         m_Request.m_Height = height;
         m_Request.m_ColorDepth = mode == TestMode::FullScreen565 ? 16 : mode == TestMode::FullScreen555 ? 15 : 32;
         m_Window.Create("display test", 0, 0, width, height, plat::WindowMode::Windowed, false);
         m_Display = std::make_unique<DDInterface>(this);
+        m_Display->m_Is3D = is3D;
         m_InitResult = m_Display->Init(&m_Window, mode == TestMode::Windowed8888);
     }
     ~TestDisplay() override
@@ -96,21 +101,30 @@ public:
     ImageHost* GetImageHost() override { return this; }
 
     void AddMemoryImage(MemoryImage*) override { }
-    void RemoveMemoryImage(MemoryImage*) override { }
-    void ReleaseImageTexture(MemoryImage*) override { }
-    bool Is3DAccelerated() override { return false; }
+    void RemoveMemoryImage(MemoryImage* image) override { ReleaseImageTexture(image); }
+    void ReleaseImageTexture(MemoryImage* image) override
+    {
+        if (m_Display)
+            m_Display->RemoveImageTexture(image);
+    }
+    bool Is3DAccelerated() override { return m_Display && m_Display->m_Is3D; }
     DDInterface* GetDisplay() override { return m_Display.get(); }
     PixelFormat GetPixelFormat(DDInterface* display) override
     {
         return display ? display->GetPixelFormat() : PixelFormat::ARGB32();
     }
-    bool ReadBackTexture(MemoryImage*, uint32_t*) override { return false; }
+    bool ReadBackTexture(MemoryImage* image, uint32_t*) override
+    {
+        return m_Display && m_Display->m_D3DInterface->RecoverBits(image);
+    }
+    void ReportRendererError(std::string const& text) override { m_RendererErrors.push_back(text); }
     void SetCleanSharedImages() override { }
 
     DisplayRequest m_Request;
     PresentOptions m_Options;
     bool m_VSyncBroken = false;
     Rect m_ScreenBounds;
+    std::vector<std::string> m_RendererErrors;
 
 private:
     plat::Window m_Window;

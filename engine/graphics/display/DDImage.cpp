@@ -192,7 +192,9 @@ void DDImage::FreeMemoryCopies()
 
 bool DDImage::LockSurface()
 {
-    if (Check3D())
+    // A lock of the 3D target reads the render target back; what is written
+    // into the lock does not reach it.
+    if (m_LockCount == 0 && Check3D() && !m_DDInterface->ReadBack3D(*m_Surface))
         return false;
     if (m_LockCount == 0) {
         m_LockedDesc = plat::LockedSurface();
@@ -206,7 +208,7 @@ bool DDImage::LockSurface()
 
 bool DDImage::UnlockSurface()
 {
-    if (Check3D() || m_LockCount == 0)
+    if (m_LockCount == 0)
         return false;
     if (--m_LockCount == 0 && m_Surface)
         m_Surface->Unlock();

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class AffineTransform;
+class D3DInterface;
 class DDInterface;
 
 // The display image: a memory image that can also keep its pixels on a surface
@@ -49,6 +51,8 @@ public:
     void FreeMemoryCopies();
 
     // The drawing paths.
+    bool FillPolygon3D(int const* xyPairs, int vertexCount, Rect const* clipRect, Color const& color, int drawMode,
+        int tx, int ty, bool flag) override;
     void FillRect(Rect const& rect, Color const& color, int drawMode) override;
     void DrawLine(double startX, double startY, double endX, double endY, Color const& color, int drawMode) override;
     void DrawLineAntialiased(
@@ -123,6 +127,16 @@ public:
     plat::LockedSurface m_LockedDesc;
 
 private:
+    // The renderer's side of the drawing operations on the 3D target.
+    D3DInterface& Renderer() const;
+    void BltTransformed3D(Image* src, Rect const* clipRect, Color const& color, int drawMode, Rect const& srcRect,
+        AffineTransform& transform, bool linearFilter);
+    void BltF3D(
+        Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode);
+    void StretchBlt3D(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect, Color const& color,
+        int drawMode, bool fastStretch, bool mirror);
+    void FillSpansWithCoverage3D(Span const* spans, int spanCount, Color const& color, int drawMode,
+        uint8_t const* coverage, int coverX, int coverY, int coverWidth, int coverHeight);
     // The three software paths that resample their source.
     void SoftwareBltRotated(MemoryImage& source, float x, float y, Rect const& srcRect, Rect const& clipRect,
         Color const& color, int drawMode, double angle, float centerX, float centerY);

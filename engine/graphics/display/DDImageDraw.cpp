@@ -1,8 +1,10 @@
 #include "engine/graphics/display/DDImage.h"
 
+#include "engine/graphics/AffineTransform.h"
 #include "engine/graphics/BlitGeometry.h"
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/TriangleRasterizer.h"
+#include "engine/graphics/d3d/D3DInterface.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceFill.h"
@@ -10,13 +12,10 @@
 
 #include <algorithm>
 
-// Which path each drawing operation of a display image takes. An opaque image
+// Which path each drawing operation of a display image takes. On the
+// display's 3D target every operation goes to the renderer; an opaque image
 // off the 3D mode draws on its surface in software, in the display's format;
 // an image with transparency or alpha draws on its memory pixels.
-//
-// FIXME: on the display's 3D target every operation is to be handed to the
-// Direct3D renderer, which does not exist yet; there they draw nothing (apart
-// from the surface-to-surface blits that need no renderer).
 
 namespace Engine {
 
@@ -39,11 +38,35 @@ namespace {
     }
 }
 
+D3DInterface& DDImage::Renderer() const
+{
+    return *m_DDInterface->m_D3DInterface;
+}
+
+void DDImage::BltTransformed3D(Image* src, Rect const* clipRect, Color const& color, int drawMode, Rect const& srcRect,
+    AffineTransform& transform, bool linearFilter)
+{
+    if (auto* source = dynamic_cast<MemoryImage*>(src))
+        Renderer().BltTransformed(
+            source, clipRect, color, drawMode, srcRect, transform.GetMatrix(), linearFilter, 0.0f, 0.0f, false);
+}
+
+bool DDImage::FillPolygon3D(
+    int const* xyPairs, int vertexCount, Rect const* clipRect, Color const& color, int drawMode, int tx, int ty, bool)
+{
+    if (!Check3D())
+        return false;
+    Renderer().FillPoly(xyPairs, vertexCount, clipRect, color, drawMode, tx, ty);
+    return true;
+}
+
 void DDImage::FillRect(Rect const& rect, Color const& color, int drawMode)
 {
     ENGINE_ASSERT(HoldsRect(rect));
-    if (Check3D())
+    if (Check3D()) {
+        Renderer().FillRect(rect, color, drawMode);
         return;
+    }
     ScanAlphaAfterChange();
     if (!IsOpaqueTarget() || DisplayIs3D()) {
         MemoryImage::FillRect(rect, color, drawMode);
@@ -89,8 +112,10 @@ void DDImage::DrawLineAntialiased(
 void DDImage::DispatchLine(
     double startX, double startY, double endX, double endY, Color const& color, int drawMode, bool antialiased)
 {
-    if (Check3D())
+    if (Check3D()) {
+        Renderer().DrawLine(startX, startY, endX, endY, color, drawMode);
         return;
+    }
     if (!IsOpaqueTarget() || DisplayIs3D()) {
         if (antialiased)
             MemoryImage::DrawLineAntialiased(startX, startY, endX, endY, color, drawMode);
@@ -116,8 +141,12 @@ void DDImage::DispatchLine(
 void DDImage::FillSpansWithCoverage(Span const* spans, int spanCount, Color const& color, int drawMode,
     uint8_t const* coverage, int coverX, int coverY, int coverWidth, int coverHeight)
 {
-    if (Check3D() || spanCount <= 0)
+    if (spanCount <= 0)
         return;
+    if (Check3D()) {
+        FillSpansWithCoverage3D(spans, spanCount, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight);
+        return;
+    }
     DrawOnSurface(*this, [&]() {
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);
@@ -141,10 +170,10 @@ void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& co
     src->m_Drawn = true;
     ScanAlphaAfterChange();
     if (Check3D()) {
-        auto* source = dynamic_cast<DDImage*>(src);
-        if (source && source->m_Surface && drawMode == DRAWMODE_NORMAL && color == Color::White && !source->m_HasAlpha)
-            SurfaceBlt(*source, Edges(x, y, srcRect.m_Width, srcRect.m_Height),
-                Edges(srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height));
+        // The render target takes no surface blits: opaque sources go through
+        // the renderer like every other.
+        if (auto* source = dynamic_cast<MemoryImage*>(src))
+            Renderer().Blt(source, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
         return;
     }
     bool cursorArea = m_DDInterface
@@ -160,8 +189,14 @@ void DDImage::BltMirror(Image* src, int x, int y, Rect const& srcRect, Color con
 {
     ENGINE_ASSERT(HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
     ScanAlphaAfterChange();
-    if (Check3D())
+    if (Check3D()) {
+        AffineTransform transform;
+        transform.Translate(static_cast<float>(-srcRect.m_Width), 0.0f);
+        transform.Scale(-1.0f, 1.0f);
+        transform.Translate(static_cast<float>(x), static_cast<float>(y));
+        BltTransformed3D(src, nullptr, color, drawMode, srcRect, transform, false);
         return;
+    }
     SoftwareBlt(src, x, y, srcRect, color, drawMode, true);
 }
 
@@ -180,6 +215,7 @@ void DDImage::BltF(
 {
     if (Check3D()) {
         src->m_Drawn = true;
+        BltF3D(src, x, y, srcRect, clipRect, color, drawMode);
         return;
     }
     BltRotated(src, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
@@ -189,7 +225,15 @@ void DDImage::BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect
     int drawMode, double angle, float centerX, float centerY)
 {
     src->m_Drawn = true;
-    if (Check3D() || m_LockDisabled)
+    if (Check3D()) {
+        AffineTransform transform;
+        transform.Translate(-centerX, -centerY);
+        transform.Rotate(static_cast<float>(angle));
+        transform.Translate(x + centerX, y + centerY);
+        BltTransformed3D(src, &clipRect, color, drawMode, srcRect, transform, true);
+        return;
+    }
+    if (m_LockDisabled)
         return;
     ScanAlphaAfterChange();
     if (!IsOpaqueTarget() || DisplayIs3D()) {
@@ -204,8 +248,10 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
     Color const& color, int drawMode, bool fastStretch)
 {
     src->m_Drawn = true;
-    if (Check3D())
+    if (Check3D()) {
+        StretchBlt3D(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, false);
         return;
+    }
     ScanAlphaAfterChange();
     TRect<double> from;
     Rect dest;
@@ -248,8 +294,10 @@ void DDImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const& src
     Color const& color, int drawMode, bool fastStretch)
 {
     src->m_Drawn = true;
-    if (Check3D())
+    if (Check3D()) {
+        StretchBlt3D(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, true);
         return;
+    }
     if (auto* source = dynamic_cast<MemoryImage*>(src))
         SoftwareStretchBlt(*source, destRect, srcRect, clipRect, color, drawMode, true);
 }
@@ -258,8 +306,11 @@ void DDImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, R
     int drawMode, Rect const& srcRect, bool linearFilter)
 {
     src->m_Drawn = true;
-    if (Check3D())
+    if (Check3D()) {
+        if (auto* source = dynamic_cast<MemoryImage*>(src))
+            Renderer().BltTransformed(source, &clipRect, color, drawMode, srcRect, matrix, linearFilter, x, y, true);
         return;
+    }
     DrawOnSurface(*this, [&]() {
         DrawMatrixQuad(src, x, y, matrix, clipRect, color, drawMode, srcRect, m_LockedDesc.m_Pixels,
             m_LockedDesc.m_Pitch, TargetFormatCode(m_LockedDesc), linearFilter);
@@ -270,12 +321,83 @@ void DDImage::BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[
     Rect const& clipRect, Color const& color, int drawMode, float tx, float ty, bool linearFilter)
 {
     texture->m_Drawn = true;
-    if (Check3D())
+    if (Check3D()) {
+        if (auto* source = dynamic_cast<MemoryImage*>(texture))
+            Renderer().DrawTrianglesTex(triangles, triangleCount, color, drawMode, source, tx, ty, linearFilter);
         return;
+    }
     DrawOnSurface(*this, [&]() {
         DrawTexturedTriangles(texture, triangles, triangleCount, clipRect, color, drawMode, m_LockedDesc.m_Pixels,
             m_LockedDesc.m_Pitch, TargetFormatCode(m_LockedDesc), tx, ty, linearFilter);
     });
+}
+
+void DDImage::BltF3D(
+    Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode)
+{
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (!source)
+        return;
+    double left = std::max<double>(x, clipRect.m_X);
+    double top = std::max<double>(y, clipRect.m_Y);
+    double right = std::min<double>(static_cast<double>(x) + srcRect.m_Width, clipRect.m_X + clipRect.m_Width);
+    double bottom = std::min<double>(static_cast<double>(y) + srcRect.m_Height, clipRect.m_Y + clipRect.m_Height);
+    double width = std::max(right - left, 0.0);
+    double height = std::max(bottom - top, 0.0);
+    if (width <= 0.0 || height <= 0.0)
+        return;
+    if (width == srcRect.m_Width && height == srcRect.m_Height) {
+        Renderer().Blt(source, x, y, srcRect, color, drawMode, true);
+        return;
+    }
+    AffineTransform transform;
+    transform.Translate(x, y);
+    BltTransformed3D(src, &clipRect, color, drawMode, srcRect, transform, true);
+}
+
+void DDImage::StretchBlt3D(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
+    Color const& color, int drawMode, bool fastStretch, bool mirror)
+{
+    if (srcRect.m_Width <= 0 || srcRect.m_Height <= 0)
+        return;
+    float scaleX = static_cast<float>(destRect.m_Width) / static_cast<float>(srcRect.m_Width);
+    float scaleY = static_cast<float>(destRect.m_Height) / static_cast<float>(srcRect.m_Height);
+    AffineTransform transform;
+    if (mirror) {
+        transform.Translate(static_cast<float>(-srcRect.m_Width), 0.0f);
+        transform.Scale(-scaleX, scaleY);
+    } else {
+        transform.Scale(scaleX, scaleY);
+    }
+    transform.Translate(static_cast<float>(destRect.m_X), static_cast<float>(destRect.m_Y));
+    BltTransformed3D(src, &clipRect, color, drawMode, srcRect, transform, !fastStretch);
+}
+
+void DDImage::FillSpansWithCoverage3D(Span const* spans, int spanCount, Color const& color, int drawMode,
+    uint8_t const* coverage, int coverX, int coverY, int coverWidth, int coverHeight)
+{
+    int left = spans[0].m_X, top = spans[0].m_Y;
+    int right = left + spans[0].m_Width, bottom = top + 1;
+    for (int i = 1; i < spanCount; ++i) {
+        left = std::min(left, spans[i].m_X);
+        top = std::min(top, spans[i].m_Y);
+        right = std::max(right, spans[i].m_X + spans[i].m_Width);
+        bottom = std::max(bottom, spans[i].m_Y + 1);
+    }
+    if (right <= left)
+        return;
+    // The spans are moved into a scratch image of their box; the caller's
+    // array stays as it was.
+    std::vector<Span> shifted(spans, spans + spanCount);
+    for (Span& span : shifted) {
+        span.m_X -= left;
+        span.m_Y -= top;
+    }
+    MemoryImage box(m_Application);
+    box.Create(right - left, bottom - top);
+    box.MemoryImage::FillSpansWithCoverage(
+        shifted.data(), spanCount, color, drawMode, coverage, coverX - left, coverY - top, coverWidth, coverHeight);
+    Blt(&box, left, top, Rect(0, 0, right - left, bottom - top), Color::White, drawMode);
 }
 
 }

@@ -1,11 +1,14 @@
 #include "engine/graphics/display/DDInterface.h"
 
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/d3d/D3DInterface.h"
+#include "engine/graphics/d3d/D3DTester.h"
 #include "engine/graphics/display/DDImage.h"
 #include "engine/support/DebugPrint.h"
 #include "engine/support/DirectXErrorNames.h"
 #include "platform/Presenter.h"
 #include "platform/Surface.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +35,7 @@ namespace {
 
 DDInterface::DDInterface(DisplayHost* application)
     : m_Application(application)
+    , m_D3DInterface(std::make_unique<D3DInterface>())
 {
     Graphics::s_Check3D = &ImageIs3DTarget;
 }
@@ -44,6 +48,57 @@ DDInterface::~DDInterface()
     for (DDImage* image : m_DDImageSet)
         image->m_DDInterface = nullptr;
     m_DDImageSet.clear();
+    m_D3DInterface.reset();
+    m_D3DTester.reset();
+}
+
+bool DDInterface::Test3D()
+{
+    DisplayRequest request = m_Application->GetDisplayRequest();
+    if (m_D3DTester || !(request.m_Test3D || request.m_AutoEnable3D))
+        return false;
+    m_D3DTester = std::make_unique<D3DTester>(m_Application);
+    m_D3DTester->SetVidMemoryConstraints(request.m_MinVidMemory3D, request.m_RecommendedVidMemory3D);
+    m_D3DTester->m_DesktopWidth = m_DesktopWidth;
+    m_D3DTester->m_DesktopHeight = m_DesktopHeight;
+    m_D3DTester->TestD3D();
+    DebugPrint("3D test of %s: failure \"%s\", warning \"%s\"%s\n", m_D3DTester->m_DisplayDescription.c_str(),
+        m_D3DTester->m_FailureReason.c_str(), m_D3DTester->m_Warning.c_str(),
+        m_D3DTester->m_NoStoredResults ? "" : " (stored)");
+    bool passed = m_D3DTester->m_FailureReason.empty();
+    if (request.m_AutoEnable3D && passed && m_D3DTester->m_Warning.empty())
+        m_Is3D = true;
+    if (!passed || (m_D3DTester->m_NoStoredResults && !m_D3DTester->m_Warning.empty()))
+        m_Is3D = false;
+    return true;
+}
+
+void DDInterface::RemoveImageTexture(MemoryImage* image)
+{
+    m_D3DInterface->RemoveImageTexture(image);
+}
+
+bool DDInterface::ReadBack3D(plat::Surface& surface)
+{
+    ScopedLock lock(m_Lock);
+    if (!m_Is3D || !m_D3DInterface->IsInitialized())
+        return false;
+    plat::LockedSurface locked;
+    if (Failed(surface.Lock(locked)))
+        return false;
+    bool read = locked.m_Format.m_BitsPerPixel == 32
+        && m_D3DInterface->ReadTarget(
+            0, 0, locked.m_Width, locked.m_Height, static_cast<uint32_t*>(locked.m_Pixels), locked.m_Pitch);
+    surface.Unlock();
+    return read;
+}
+
+bool DDInterface::MatchWindowTo3D()
+{
+    // Only a real display gives windows GL; headless drivers draw 3D without one.
+    if (!plat::HasDisplay() || m_HWnd->IsOpenGL() == m_Is3D)
+        return true;
+    return m_HWnd->SetOpenGL(m_Is3D);
 }
 
 std::string DDInterface::ResultCodeName(int result)
@@ -117,10 +172,19 @@ int DDInterface::Init(plat::Window* window, bool windowed)
         static_cast<unsigned long>(m_Height), m_AspectRatio.m_Numerator, m_AspectRatio.m_Denominator);
     if (!window)
         return GotDXError(DDERR_NOHWND, "DirectDrawCreate"), RESULT_DD_CREATE_FAIL;
+    if (Test3D() && m_D3DTester->m_NoStoredResults)
+        m_Application->Done3DTesting();
+    if (!MatchWindowTo3D())
+        return GotDXError(DDERR_NOHWND, "CreateWindow OpenGL"), RESULT_DD_CREATE_FAIL;
 
     int result = windowed ? InitWindowed() : InitFullScreen();
     if (result != RESULT_OK)
         return result;
+    // The render target reads back into 32-bit pixels, whatever the mode.
+    if (m_Is3D && m_DrawSurface->GetLayout() != plat::PixelLayout::XRGB8888
+        && GotDXError(plat::Surface::Create(m_Width, m_Height, plat::PixelLayout::XRGB8888, m_DrawSurface),
+            "CreateSurface 3D DrawSurface"))
+        return RESULT_SURFACE_FAIL;
     DebugPrint("Draw buffer is       %4lu x %4lu [%2d:%2d]\n", static_cast<unsigned long>(m_Width),
         static_cast<unsigned long>(m_Height), m_AspectRatio.m_Numerator, m_AspectRatio.m_Denominator);
 
@@ -140,10 +204,8 @@ int DDInterface::Init(plat::Window* window, bool windowed)
         static_cast<uint32_t>(format.m_BitsPerPixel), format.m_RedMask, format.m_GreenMask, format.m_BlueMask);
     MakeAddTables();
     SetDrawInVideoMemory(m_DrawInVideoMemory);
-    if (m_Is3D) {
-        // FIXME: the Direct3D renderer is set up here once it exists; until
-        // then the 3D path cannot be had and the application falls back.
-        m_ErrorString = "3D init error: no Direct3D renderer";
+    if (m_Is3D && !m_D3DInterface->InitFromDDInterface(this)) {
+        m_ErrorString = "3D init error: " + gD3DErrorString;
         return RESULT_3D_INIT_FAIL;
     }
     m_Initialized = true;
@@ -186,8 +248,23 @@ int DDInterface::InitFullScreen()
     DebugPrint("Desktop is           %4lu x %4lu [%2d:%2d]\n", static_cast<unsigned long>(m_DesktopWidth),
         static_cast<unsigned long>(m_DesktopHeight), m_DesktopAspectRatio.m_Numerator,
         m_DesktopAspectRatio.m_Denominator);
-    // Widening to the desktop's aspect is a matter of the 3D path; without it
-    // the emulated mode keeps the buffer's aspect and the screen shows bars.
+    // The 3D path widens to the desktop's aspect; without it the emulated
+    // mode keeps the buffer's aspect and the screen shows bars.
+    DisplayRequest request = m_Application->GetDisplayRequest();
+    if (m_Is3D && m_DesktopHeight > 0 && m_AspectRatio < m_DesktopAspectRatio) {
+        m_IsWidescreen = true;
+        m_DisplayWidth = m_DesktopWidth;
+        m_DisplayHeight = m_DesktopHeight;
+        m_DisplayAspectRatio = m_DesktopAspectRatio;
+        if (request.m_GrowBufferToAspect) {
+            m_AspectRatio = m_DesktopAspectRatio;
+            m_Width = m_DesktopAspectRatio.m_Numerator * m_Height / m_DesktopAspectRatio.m_Denominator;
+            m_PresentationRect = Rect(0, 0, m_DesktopWidth, m_DesktopHeight);
+        } else {
+            int width = m_Width * m_DesktopHeight / m_Height;
+            m_PresentationRect = Rect((m_DesktopWidth - width) / 2, 0, width, m_DesktopHeight);
+        }
+    }
     DebugPrint("Display is           %4lu x %4lu [%2d:%2d]\n", static_cast<unsigned long>(m_DisplayWidth),
         static_cast<unsigned long>(m_DisplayHeight), m_DisplayAspectRatio.m_Numerator,
         m_DisplayAspectRatio.m_Denominator);
@@ -250,6 +327,7 @@ void DDInterface::Cleanup()
     m_NewCursorAreaImage.reset();
     m_OldCursorArea.reset();
     m_NewCursorArea.reset();
+    m_D3DInterface->Cleanup();
     m_ScreenImage.reset();
     m_DrawSurface.reset();
     m_SecondarySurface.reset();

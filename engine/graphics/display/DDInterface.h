@@ -21,8 +21,11 @@ class Window;
 
 namespace Engine {
 
+class D3DInterface;
+class D3DTester;
 class DDImage;
 class Image;
+class MemoryImage;
 
 // The display of the engine: the screen of one window, windowed or full
 // screen, the draw buffer every frame is composed in (the screen image), the
@@ -70,6 +73,14 @@ public:
     bool GotDXError(ResultCode result, char const* operation);
     static std::string ResultCodeName(int result);
     void Cleanup();
+    // Runs the 3D test once, when the application asks for it (or for 3D to
+    // be switched on by itself), and sets m_Is3D from its outcome; false when
+    // no test ran.
+    bool Test3D();
+    // Drops the image's texture data (any thread).
+    void RemoveImageTexture(MemoryImage* image);
+    // The draw surface's pixels from the 3D render target.
+    bool ReadBack3D(plat::Surface& surface);
 
     // The software cursor. Positions are in client coordinates; the image is
     // borrowed, null for none. True when the image changed.
@@ -82,7 +93,11 @@ public:
     void RestoreOldCursorArea(plat::Surface* surface);
 
     DisplayHost* m_Application = nullptr;
+    std::unique_ptr<D3DInterface> m_D3DInterface;
+    std::unique_ptr<D3DTester> m_D3DTester;
     bool m_Is3D = false;
+    // A 3D frame could not be begun during this run.
+    bool m_3DFrameFailed = false;
     CriticalSection m_Lock;
     // Read by the cursor thread.
     std::atomic<bool> m_InRedraw{ false };
@@ -138,6 +153,9 @@ public:
 private:
     int InitWindowed();
     int InitFullScreen();
+    // The window is made for GL exactly while the 3D path is on.
+    bool MatchWindowTo3D();
+    bool Redraw3D(bool waitForVSync);
     ResultCode MakeCursorAreas();
     void MakeAddTables();
     // The area under the cursor at (x, y) cut to bounds, as the rectangle

@@ -140,7 +140,8 @@ void DDInterface::SetCursorPos(int x, int y)
 {
     m_CursorX = x;
     m_CursorY = y;
-    if (m_InRedraw)
+    // In 3D the system draws the cursor: nothing is drawn on the screen here.
+    if (m_InRedraw || m_Is3D)
         return;
     ScopedLock lock(m_Lock);
     if (!m_Initialized)

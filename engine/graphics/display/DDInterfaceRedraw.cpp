@@ -1,5 +1,7 @@
 #include "engine/graphics/display/DDInterface.h"
 
+#include "engine/graphics/d3d/D3DInterface.h"
+
 #include "platform/Presenter.h"
 #include "platform/Surface.h"
 
@@ -14,6 +16,17 @@
 namespace Engine {
 
 namespace {
+    // The largest rectangle of the picture's aspect inside the target, centred.
+    Rect FitRect(int width, int height, int targetWidth, int targetHeight)
+    {
+        if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
+            int fitWidth = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
+            return Rect((targetWidth - fitWidth) / 2, 0, fitWidth, targetHeight);
+        }
+        int fitHeight = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
+        return Rect(0, (targetHeight - fitHeight) / 2, targetWidth, fitHeight);
+    }
+
     plat::SurfaceRect Edges(Rect const& rect)
     {
         return plat::SurfaceRect{ rect.m_X, rect.m_Y, rect.m_X + rect.m_Width, rect.m_Y + rect.m_Height };
@@ -32,6 +45,8 @@ bool DDInterface::Redraw(Rect const* rect)
     m_ClientOriginY = originY;
     PresentOptions options = m_Application->GetPresentOptions();
     bool waitForVSync = options.m_WaitForVSync && !options.m_SoftVSyncWait;
+    if (m_Is3D)
+        return Redraw3D(waitForVSync);
     plat::SurfaceRect source{ 0, 0, m_Width, m_Height };
     plat::SurfaceRect dest = Edges(m_PresentationRect);
     if (rect && !m_IsWidescreen)
@@ -69,6 +84,29 @@ bool DDInterface::Redraw(Rect const* rect)
     }
     m_InRedraw = false;
     return !GotDXError(result, operation);
+}
+
+bool DDInterface::Redraw3D(bool waitForVSync)
+{
+    // A failure of the renderer in this frame turns the 3D path off; the
+    // application sets the display up again without it.
+    if (!gD3DErrorString.empty()) {
+        m_InRedraw = false;
+        m_Is3D = false;
+        return false;
+    }
+    if (gRenderTargetLost)
+        m_3DFrameFailed = true;
+    // The whole buffer goes to the presentation rectangle; the cursor is the
+    // system's own in 3D. Full screen without widening covers the desktop,
+    // where the picture is fitted at its own aspect.
+    Rect destination = m_PresentationRect;
+    int windowWidth = 0, windowHeight = 0;
+    if (!m_IsWindowed && !m_IsWidescreen && m_D3DInterface->GetWindowSize(windowWidth, windowHeight))
+        destination = FitRect(m_Width, m_Height, windowWidth, windowHeight);
+    ResultCode result = m_D3DInterface->Present(destination, waitForVSync ? 1 : 0);
+    m_InRedraw = false;
+    return !GotDXError(result, "Redraw 3D");
 }
 
 }

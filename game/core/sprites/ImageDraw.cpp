@@ -29,8 +29,7 @@ namespace {
     // Whether the row waves may be drawn at sub-pixel positions (cheap on the 3D path).
     bool DrawsAtFloatPositions()
     {
-        // FIXME: asks Is3DAccelerationSupported once the display records its 3D test.
-        return Engine::gAppBase && Engine::gAppBase->Is3DAccelerated();
+        return Engine::gAppBase && Engine::gAppBase->Is3DAccelerationSupported();
     }
 
 }

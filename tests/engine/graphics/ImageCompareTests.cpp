@@ -24,6 +24,12 @@ TEST(ImageCompareTest, CountsPixelsBeyondTheToleranceAndNamesTheFirst)
     EXPECT_EQ(difference.m_FirstB, b->m_Bits[9]);
     EXPECT_EQ(ImageLib::CompareImages(*a, *b, 2).m_DifferingPixels, 1);
     EXPECT_TRUE(ImageLib::CompareImages(*a, *b, 3).AreEqual());
+
+    // The share allowed past the tolerance: 2 of 12 pixels is 16.7 %.
+    EXPECT_EQ(difference.m_LargestDifference, 3);
+    EXPECT_DOUBLE_EQ(difference.DifferingShare(), 2.0 / 12.0);
+    EXPECT_TRUE(difference.WithinAllowance(0.17));
+    EXPECT_FALSE(difference.WithinAllowance(0.16));
 }
 
 TEST(ImageCompareTest, DifferentSizesDiffer)
@@ -33,6 +39,7 @@ TEST(ImageCompareTest, DifferentSizesDiffer)
     ImageLib::ImageDifference difference = ImageLib::CompareImages(*a, *b, 255);
     EXPECT_FALSE(difference.m_SameSize);
     EXPECT_FALSE(difference.AreEqual());
+    EXPECT_FALSE(difference.WithinAllowance(1.0));
 }
 
 }
