@@ -6,10 +6,12 @@
 
 #include "engine/graphics/imagefile/ImageCompare.h"
 #include "engine/graphics/imagefile/PngCodec.h"
+#include "platform/Presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -29,12 +31,15 @@ TEST_P(SampleSceneTest, MatchesItsGolden)
     scene.Draw(test.Screen());
     ASSERT_TRUE(test.Display().Redraw());
 
-    // What was presented is the frame.
-    plat::Surface& primary = *test.Display().m_PrimarySurface;
+    // What the window shows is the frame.
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(test.Display().m_Presenter->ReadShown(shown, width, height));
+    ASSERT_EQ(width, SampleScene::kWidth);
     plat::Surface& buffer = *test.Display().m_DrawSurface;
-    for (int y = 0; y < SampleScene::kHeight; y += 7)
-        for (int x = 0; x < SampleScene::kWidth; x += 5)
-            ASSERT_EQ(SurfacePixel(primary, x, y), SurfacePixel(buffer, x, y)) << x << "," << y;
+    for (int y = 0; y < SampleScene::kHeight; ++y)
+        for (int x = 0; x < SampleScene::kWidth; ++x)
+            ASSERT_EQ(shown[y * width + x] & 0xFFFFFF, ShownPixel(buffer, x, y)) << x << "," << y;
 
     std::string name = std::string("sample_") + ModeName(GetParam()) + ".png";
     auto frame = CaptureImage(test.Screen());
