@@ -157,10 +157,10 @@ ResultCode Presenter::Present(Surface& frame, SurfaceRect const& srcRect, Surfac
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
     SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
     bool unstretched = srcRect.Width() == destRect.Width() && srcRect.Height() == destRect.Height();
-    bool wholeScreen = destRect.m_Left == 0 && destRect.m_Top == 0 && destRect.Width() == width
-        && destRect.Height() == height;
-    bool direct = target && TakesOurRows(target) && unstretched
-        && ((target->w == width && target->h == height) || wholeScreen);
+    bool wholeScreen
+        = destRect.m_Left == 0 && destRect.m_Top == 0 && destRect.Width() == width && destRect.Height() == height;
+    bool direct
+        = target && TakesOurRows(target) && unstretched && ((target->w == width && target->h == height) || wholeScreen);
     if (copy == PrimaryCopy::Keep || !direct) {
         m_Primary->SetSink(nullptr);
         ResultCode result = m_Primary->Blt(&destRect, &frame, &srcRect, BLT_WAIT);
@@ -305,7 +305,9 @@ void Presenter::ShowScaled(Picture const& picture, void* target, int32_t targetP
 {
     // The emulated mode fills the desktop at its own aspect; the bars are black.
     SDL_Rect fit = FitRect(picture.m_Width, picture.m_Height, targetWidth, targetHeight);
-    auto targetRow = [&](int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * targetPitch); };
+    auto targetRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * targetPitch);
+    };
     for (int y = 0; y < targetHeight; ++y) {
         uint32_t* row = targetRow(y);
         if (y < fit.y || y >= fit.y + fit.h) {

@@ -47,7 +47,8 @@ namespace {
             red = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 7), f8), _mm_and_si128(_mm_srli_epi16(p, 12), seven));
             green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 2), f8), _mm_and_si128(_mm_srli_epi16(p, 7), seven));
         }
-        __m128i blue = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), f8), _mm_and_si128(_mm_srli_epi16(p, 2), seven));
+        __m128i blue
+            = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), f8), _mm_and_si128(_mm_srli_epi16(p, 2), seven));
         __m128i low = _mm_or_si128(_mm_slli_epi16(green, 8), blue);
         __m128i high = _mm_or_si128(red, _mm_set1_epi16(static_cast<short>(0xFF00)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi16(low, high));

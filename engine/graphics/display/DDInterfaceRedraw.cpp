@@ -41,7 +41,7 @@ bool DDInterface::Redraw(Rect const* rect)
     if (rect && !m_IsWidescreen)
         source = dest = Edges(*rect);
 
-    char const* operation = m_IsWindowed                               ? "Redraw Windowed"
+    char const* operation = m_IsWindowed                 ? "Redraw Windowed"
         : options.m_UsePageFlip && !options.m_PopupShown ? "Redraw FullScreen Flip"
                                                          : "Redraw FullScreen Blt";
     plat::Surface* frame = m_DrawInVideoMemory ? m_SecondarySurface.get() : m_DrawSurface.get();
