@@ -171,11 +171,49 @@ inline bool Check(benchmark::State& state, std::string const& operation, std::st
     return true;
 }
 
-// Times the two sides alternately, one pair per iteration of the benchmark,
-// each side repeated so that it runs for at least half a millisecond.
-// Register the benchmark with PairedRuns. The benchmark's own time is our
-// side's; the result is how many runs of our side one iteration timed.
-// unitScale turns seconds into the table's unit (1e3 for ms, 1e6 for us).
+// A pairing whose results are not compared, with the reason (shown in the
+// check column).
+inline void Unchecked(std::string const& operation, std::string const& peer, std::string const& reason)
+{
+    RowOf(operation, peer).m_Check = "not compared: " + reason;
+}
+
+// Runs the two sides alternately, one pair per iteration of the benchmark;
+// each side returns what its run cost in seconds (its time, or the CPU time
+// it took). The benchmark's own time is our side's (register it with
+// PairedRuns). unitScale turns seconds into the table's unit (1e3 for ms).
+inline void RunMeasuredPairs(benchmark::State& state, std::string const& operation, std::string const& peer,
+    std::function<double()> const& ours, std::function<double()> const& theirs, char const* unit = "us",
+    double unitScale = 1e6)
+{
+    std::vector<double> ratios, oursCosts, peerCosts;
+    for (auto _ : state) {
+        double oursCost = ours();
+        double peerCost = theirs();
+        state.SetIterationTime(oursCost);
+        oursCosts.push_back(oursCost);
+        peerCosts.push_back(peerCost);
+        ratios.push_back(peerCost / std::max(oursCost, 1e-12));
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    PairRow& row = RowOf(operation, peer);
+    row.m_Unit = unit;
+    row.m_Ours = median(oursCosts) * unitScale;
+    row.m_PeerTime = median(peerCosts) * unitScale;
+    row.m_Median = median(ratios);
+    row.m_Min = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    row.m_Max = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    row.m_Pairs = static_cast<int>(ratios.size());
+    state.counters["peer_" + std::string(unit)] = row.m_PeerTime;
+    state.counters["ratio"] = row.m_Median;
+}
+
+// Times the two sides alternately, each repeated so that it runs for at least
+// half a millisecond; the costs are the times of one run. The result is how
+// many runs of our side one iteration timed.
 inline int RunPairs(benchmark::State& state, std::string const& operation, std::string const& peer,
     std::function<void()> const& ours, std::function<void()> const& theirs, char const* unit = "us",
     double unitScale = 1e6)
@@ -194,30 +232,9 @@ inline int RunPairs(benchmark::State& state, std::string const& operation, std::
         return std::clamp(static_cast<int>(5e-4 / once) + 1, 1, 1 << 16);
     };
     int oursRepeats = repeatsFor(ours), peerRepeats = repeatsFor(theirs);
-    std::vector<double> ratios, oursTimes, peerTimes;
-    for (auto _ : state) {
-        double oursBatch = time(ours, oursRepeats);
-        double oursTime = oursBatch / oursRepeats;
-        double peerTime = time(theirs, peerRepeats) / peerRepeats;
-        state.SetIterationTime(oursBatch);
-        oursTimes.push_back(oursTime);
-        peerTimes.push_back(peerTime);
-        ratios.push_back(peerTime / oursTime);
-    }
-    auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0.0 : values[values.size() / 2];
-    };
-    PairRow& row = RowOf(operation, peer);
-    row.m_Unit = unit;
-    row.m_Ours = median(oursTimes) * unitScale;
-    row.m_PeerTime = median(peerTimes) * unitScale;
-    row.m_Median = median(ratios);
-    row.m_Min = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
-    row.m_Max = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
-    row.m_Pairs = static_cast<int>(ratios.size());
-    state.counters["peer_" + std::string(unit)] = row.m_PeerTime;
-    state.counters["ratio"] = row.m_Median;
+    RunMeasuredPairs(
+        state, operation, peer, [&] { return time(ours, oursRepeats) / oursRepeats; },
+        [&] { return time(theirs, peerRepeats) / peerRepeats; }, unit, unitScale);
     return oursRepeats;
 }
 
@@ -225,6 +242,24 @@ inline int RunPairs(benchmark::State& state, std::string const& operation, std::
 inline benchmark::internal::Benchmark* PairedRuns(benchmark::internal::Benchmark* benchmark)
 {
     return benchmark->Iterations(41)->UseManualTime();
+}
+
+// A check of two byte strings or counts: the same, or how many items differ.
+inline Difference CompareBytes(void const* a, void const* b, size_t count)
+{
+    Difference difference;
+    difference.m_Compared = static_cast<int64_t>(count);
+    auto const* x = static_cast<uint8_t const*>(a);
+    auto const* y = static_cast<uint8_t const*>(b);
+    for (size_t i = 0; i < count; ++i) {
+        if (x[i] != y[i]) {
+            int delta = std::abs(int(x[i]) - int(y[i]));
+            difference.m_Largest = std::max(difference.m_Largest, delta);
+            ++difference.m_Differing;
+            difference.Note(static_cast<int64_t>(i), x[i], y[i], delta);
+        }
+    }
+    return difference;
 }
 
 }
