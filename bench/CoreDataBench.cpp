@@ -88,7 +88,8 @@ Bench::Difference CompareCounts(std::vector<int> const& ours, std::vector<int> c
         if (ours[i] != theirs[i]) {
             difference.m_Largest = 255;
             ++difference.m_Differing;
-            difference.Note(static_cast<int64_t>(i), static_cast<uint32_t>(ours[i]), static_cast<uint32_t>(theirs[i]), 255);
+            difference.Note(
+                static_cast<int64_t>(i), static_cast<uint32_t>(ours[i]), static_cast<uint32_t>(theirs[i]), 255);
         }
     }
     return difference;
