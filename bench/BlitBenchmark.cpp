@@ -8,6 +8,7 @@
 // scale and sample points), rotated about the same centre by the same angle,
 // and an alpha fill. Each pairing is checked pixel for pixel first, then timed
 // in interleaved pairs (bench/RatioReporter.h).
+#include "bench/PixmanPeer.h"
 #include "bench/RatioReporter.h"
 
 #include "engine/graphics/Graphics.h"
@@ -53,21 +54,6 @@ std::vector<uint32_t> SourcePixels(int width, int height, SourceKind kind)
     return pixels;
 }
 
-uint32_t Premultiply(uint32_t p)
-{
-    uint32_t a = p >> 24;
-    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return a << 24 | mul((p >> 16) & 0xFF) << 16 | mul((p >> 8) & 0xFF) << 8 | mul(p & 0xFF);
-}
-
-pixman_color_t PixmanColor(Color const& color)
-{
-    // Premultiplied, 16 bits a channel.
-    auto channel = [&](int value) { return static_cast<uint16_t>(value * color.m_Alpha / 255 * 0x101); };
-    return pixman_color_t{ channel(color.m_Red), channel(color.m_Green), channel(color.m_Blue),
-        static_cast<uint16_t>(color.m_Alpha * 0x101) };
-}
-
 enum Operation { COPY, BLEND, ADDITIVE, TINTED, FAST_STRETCH, SMOOTH_STRETCH, ROTATED, FILL_ALPHA };
 
 // The stretches enlarge the top-left two thirds of the source onto the whole
@@ -106,7 +92,7 @@ struct Pairing {
         m_PeerPixels = backdrop;
         m_Premultiplied = pixels;
         for (uint32_t& p : m_Premultiplied)
-            p = Premultiply(p);
+            p = Bench::Premultiply(p);
         // An opaque source is x8r8g8b8 where it is copied; rotated, its rims
         // fade into the transparent outside, which needs the alpha channel.
         bool noAlpha = kind == OPAQUE_SOURCE && operation != ROTATED;
@@ -116,11 +102,11 @@ struct Pairing {
         if (operation == TINTED) {
             m_Tinted.resize(pixels.size());
             m_PixmanTinted = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_Tinted.data(), width * 4);
-            pixman_color_t tint = PixmanColor(kTint);
+            pixman_color_t tint = Bench::PixmanColor(kTint);
             m_Solid = pixman_image_create_solid_fill(&tint);
             pixman_image_set_component_alpha(m_Solid, 1);
         } else if (operation == FILL_ALPHA) {
-            pixman_color_t fill = PixmanColor(kFill);
+            pixman_color_t fill = Bench::PixmanColor(kFill);
             m_Solid = pixman_image_create_solid_fill(&fill);
         }
         if (operation == FAST_STRETCH || operation == SMOOTH_STRETCH) {

@@ -8,6 +8,7 @@
 // rotated about its centre, enlarged by nearest pixel, and an alpha fill of
 // the screen. Each pairing is checked on the whole screen first, then timed
 // in interleaved pairs (bench/RatioReporter.h).
+#include "bench/PixmanPeer.h"
 #include "bench/RatioReporter.h"
 
 #include "tests/engine/graphics/display/TestDisplay.h"
@@ -74,23 +75,9 @@ std::vector<uint32_t> SpritePixels(bool opaque)
     return pixels;
 }
 
-uint32_t Premultiply(uint32_t p)
-{
-    uint32_t a = p >> 24;
-    auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
-    return a << 24 | scale(p >> 16 & 0xFF) << 16 | scale(p >> 8 & 0xFF) << 8 | scale(p & 0xFF);
-}
-
 uint16_t To565(uint32_t p)
 {
     return static_cast<uint16_t>((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
-}
-
-pixman_color_t PixmanColor(Color const& color)
-{
-    auto channel = [&](int value) { return static_cast<uint16_t>(value * color.m_Alpha / 255 * 0x101); };
-    return pixman_color_t{ channel(color.m_Red), channel(color.m_Green), channel(color.m_Blue),
-        static_cast<uint16_t>(color.m_Alpha * 0x101) };
 }
 
 // A screen's pixels, row after row without padding.
@@ -200,7 +187,7 @@ public:
         } else {
             m_Sprite = pixels;
             for (uint32_t& p : m_Sprite)
-                p = Premultiply(p);
+                p = Bench::Premultiply(p);
             m_Source = pixman_image_create_bits(operation == OPAQUE_COPY ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, kSprite,
                 kSprite, m_Sprite.data(), kSprite * 4);
         }
@@ -209,11 +196,11 @@ public:
         if (operation == TINTED) {
             m_Tinted.resize(m_Sprite.size());
             m_TintedImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, m_Tinted.data(), kSprite * 4);
-            pixman_color_t tint = PixmanColor(kTint);
+            pixman_color_t tint = Bench::PixmanColor(kTint);
             m_Solid = pixman_image_create_solid_fill(&tint);
             pixman_image_set_component_alpha(m_Solid, 1);
         } else if (operation == ALPHA_FILL) {
-            pixman_color_t fill = PixmanColor(kFill);
+            pixman_color_t fill = Bench::PixmanColor(kFill);
             m_Solid = pixman_image_create_solid_fill(&fill);
         } else if (operation == ROTATED) {
             // Ours samples texel corners at whole coordinates, pixman texel

@@ -2,8 +2,8 @@
 
 #include <emmintrin.h>
 
-// The plain conversion, the SSE2 form (eight pixels a step) and the choice of
-// the widest form the processor runs.
+// The plain conversion, the SSE2 lanes (eight pixels a step) for the vector
+// rows, and the choice of the widest form the processor runs.
 
 namespace plat::PresenterRows {
 
@@ -30,43 +30,32 @@ namespace {
         }
     }
 
-    // Eight pixels in 16-bit lanes to their red byte (with the opaque top
-    // byte above it) and their green-blue pair, interleaved into two
-    // registers of four 32-bit pixels.
-    template <bool Is565>
-    void Widen8(uint32_t* dest, __m128i p)
-    {
-        __m128i const f8 = _mm_set1_epi16(0xF8);
-        __m128i const seven = _mm_set1_epi16(0x07);
-        __m128i red, green;
-        if (Is565) {
-            red = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), f8), _mm_srli_epi16(p, 13));
-            green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0xFC)),
-                _mm_and_si128(_mm_srli_epi16(p, 9), _mm_set1_epi16(0x03)));
-        } else {
-            red = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 7), f8), _mm_and_si128(_mm_srli_epi16(p, 12), seven));
-            green = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 2), f8), _mm_and_si128(_mm_srli_epi16(p, 7), seven));
-        }
-        __m128i blue
-            = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), f8), _mm_and_si128(_mm_srli_epi16(p, 2), seven));
-        __m128i low = _mm_or_si128(_mm_slli_epi16(green, 8), blue);
-        __m128i high = _mm_or_si128(red, _mm_set1_epi16(static_cast<short>(0xFF00)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi16(low, high));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 4), _mm_unpackhi_epi16(low, high));
-    }
+    struct Sse2Lanes {
+        using V = __m128i;
+        static constexpr int kPixels = 8;
 
-    template <bool Is565>
-    void Sse2Row(uint32_t* dest, uint16_t const* src, int count)
-    {
-        int i = 0;
-        for (; i + 8 <= count; i += 8)
-            Widen8<Is565>(dest + i, _mm_loadu_si128(reinterpret_cast<__m128i const*>(src + i)));
-        if (i < count)
-            (Is565 ? Plain565 : Plain555)(dest + i, src + i, count - i);
-    }
+        static V Load(uint16_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+        static V Set16(int x) { return _mm_set1_epi16(static_cast<short>(x)); }
+        static V And(V a, V b) { return _mm_and_si128(a, b); }
+        static V Or(V a, V b) { return _mm_or_si128(a, b); }
+        template <int N>
+        static V ShiftRight16(V v)
+        {
+            return _mm_srli_epi16(v, N);
+        }
+        template <int N>
+        static V ShiftLeft16(V v)
+        {
+            return _mm_slli_epi16(v, N);
+        }
+        static void StoreInterleaved(uint32_t* dest, V low, V high)
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi16(low, high));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 4), _mm_unpackhi_epi16(low, high));
+        }
+    };
 
     Converters const kPlain{ Plain565, Plain555 };
-    Converters const kSse2{ Sse2Row<true>, Sse2Row<false> };
 }
 
 Converters const& Plain()
@@ -74,10 +63,16 @@ Converters const& Plain()
     return kPlain;
 }
 
+}
+
+#include "platform/PresenterRowsVector.h"
+
+namespace plat::PresenterRows {
+
 std::vector<NamedConverters> const& VectorForms()
 {
     static std::vector<NamedConverters> const forms = [] {
-        std::vector<NamedConverters> found{ { "sse2", &kSse2 } };
+        std::vector<NamedConverters> found{ { "sse2", &kVectorConverters<Sse2Lanes> } };
         if (__builtin_cpu_supports("avx2"))
             found.push_back({ "avx2", &Avx2Converters() });
         return found;

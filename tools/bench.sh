@@ -39,11 +39,12 @@ if [ "${1:-}" = idle ]; then
 fi
 
 table=$(mktemp)
-log=$(mktemp)
+log=build/release/bench.log
+: >"$log"
 export FLOEWARD_BENCH_TABLE="$table"
 status=0
 for program in BlitBenchmark DisplayBench PakBench CoreDataBench ImageDecodeBench MixerBench ResourceLoadBench \
-    FontDrawBench FrameBench; do
+    FontDrawBench; do
     echo "== $program" >>"$log"
     "$bench/$program" >>"$log" 2>&1 || status=1
 done
@@ -54,16 +55,15 @@ if command -v xvfb-run >/dev/null 2>&1; then
 else
     SDL_VIDEODRIVER=offscreen "$bench/GameFrameBench" >>"$log" 2>&1 || status=1
 fi
-grep -E '^(BM_|[A-Za-z]+(/|_))' "$log" | grep -vE '^(Run on|CPU Caches|Load Average)' || true
-echo
 awk -F '\t' 'BEGIN { printf "%-40s %14s %-12s %14s %7s %7s %7s  %s\n", "operation", "ours", "peer", "peer", "median", "min", "max", "check" }
     { printf "%-40s %14s %-12s %14s %7s %7s %7s  %s\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$table"
 echo "(ratio = peer time / our time, per interleaved pair: above 1 we are faster)"
 echo
-grep -h 'GameLikeFrame' "$log" || true
+grep -hE '^(GameLikeFrame|LoadStartUpGroups|DecodeStartUpPictures|ImageFont|SysFont)' "$log" || true
+echo "(every benchmark's own output: $log)"
 if grep -q 'FAILED' "$table"; then
     echo "a pairing's check failed" >&2
     status=1
 fi
-rm -f "$table" "$log"
+rm -f "$table"
 exit $status
