@@ -102,12 +102,9 @@ struct Pairing {
         if (operation == TINTED) {
             m_Tinted.resize(pixels.size());
             m_PixmanTinted = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_Tinted.data(), width * 4);
-            pixman_color_t tint = Bench::PixmanColor(kTint);
-            m_Solid = pixman_image_create_solid_fill(&tint);
-            pixman_image_set_component_alpha(m_Solid, 1);
+            m_Solid = Bench::SolidImage(kTint, true);
         } else if (operation == FILL_ALPHA) {
-            pixman_color_t fill = Bench::PixmanColor(kFill);
-            m_Solid = pixman_image_create_solid_fill(&fill);
+            m_Solid = Bench::SolidImage(kFill, false);
         }
         if (operation == FAST_STRETCH || operation == SMOOTH_STRETCH) {
             // Destination to source. Ours takes destination pixel j from source

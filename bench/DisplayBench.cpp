@@ -196,12 +196,9 @@ public:
         if (operation == TINTED) {
             m_Tinted.resize(m_Sprite.size());
             m_TintedImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, m_Tinted.data(), kSprite * 4);
-            pixman_color_t tint = Bench::PixmanColor(kTint);
-            m_Solid = pixman_image_create_solid_fill(&tint);
-            pixman_image_set_component_alpha(m_Solid, 1);
+            m_Solid = Bench::SolidImage(kTint, true);
         } else if (operation == ALPHA_FILL) {
-            pixman_color_t fill = Bench::PixmanColor(kFill);
-            m_Solid = pixman_image_create_solid_fill(&fill);
+            m_Solid = Bench::SolidImage(kFill, false);
         } else if (operation == ROTATED) {
             // Ours samples texel corners at whole coordinates, pixman texel
             // centres: the same turn about the centre moved by half a pixel.

@@ -27,4 +27,14 @@ inline pixman_color_t PixmanColor(Engine::Color const& color)
         static_cast<uint16_t>(color.m_Alpha * 0x101) };
 }
 
+// A solid image of the colour; as a mask for the tint, per channel
+// (component alpha): the source IN it is our tinted source, premultiplied.
+inline pixman_image_t* SolidImage(Engine::Color const& color, bool perChannel)
+{
+    pixman_color_t solid = PixmanColor(color);
+    pixman_image_t* image = pixman_image_create_solid_fill(&solid);
+    pixman_image_set_component_alpha(image, perChannel ? 1 : 0);
+    return image;
+}
+
 }
