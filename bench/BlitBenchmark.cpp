@@ -221,8 +221,11 @@ Bench::Allowed AllowedFor(Operation operation)
             0.005, "ours steps the source from the corner in floating point, pixman in 16.16" };
     case ROTATED:
         return { 12,
-            "ours steps the source in 16.16 from a float start, weighs in 256ths and divides the rim by its "
-            "new alpha; pixman in 128ths, premultiplied" };
+            "ours steps the source in 16.16 from a float start, weighs in 256ths and divides the rim by its new alpha; "
+            "pixman in 128ths, premultiplied",
+            0.05,
+            "ours draws only the pixels whose four texels lie inside the source; pixman also blends the one-pixel "
+            "rim of an opaque source into the transparent outside" };
     }
     return {};
 }
@@ -278,7 +281,7 @@ int main(int argc, char** argv)
         { "tinted", TINTED, { PARTLY_TRANSPARENT, MOSTLY_TRANSPARENT } },
         { "fast_stretch", FAST_STRETCH, { OPAQUE_SOURCE, PARTLY_TRANSPARENT } },
         { "smooth_stretch", SMOOTH_STRETCH, { OPAQUE_SOURCE, PARTLY_TRANSPARENT } },
-        { "rotated", ROTATED, { PARTLY_TRANSPARENT } },
+        { "rotated", ROTATED, { OPAQUE_SOURCE, PARTLY_TRANSPARENT } },
         { "fill_alpha", FILL_ALPHA, { OPAQUE_SOURCE } },
     };
     for (Named const& op : operations) {
