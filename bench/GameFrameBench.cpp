@@ -118,7 +118,7 @@ public:
         for (int layer = 0; layer < 3; ++layer) {
             m_Scenery[layer] = MakeImage(m_Test, kWidth + 128, 220, [layer](int x, int y) {
                 double crest = 60 + 30 * std::sin(x * (0.011 + 0.004 * layer) + layer) + 15 * std::sin(x * 0.037);
-                uint32_t shade = static_cast<uint32_t>(150 + 30 * layer + y / 4) & 0xFF;
+                uint32_t shade = static_cast<uint32_t>(std::min(150 + 30 * layer + y / 4, 235));
                 return Alpha((y - crest) * 8.0) | shade << 16 | std::min(shade + 20u, 255u) << 8 | 0xF0u;
             });
         }
