@@ -1,7 +1,10 @@
 // The data tables beside TinyXML parsing the same texts alone: what our layer
 // (schema lookup, defaults, copying every value into rows) costs on top of the
 // parse. Two inputs: every property file of data/, and a synthetic table of
-// 100,000 rows.
+// 100,000 rows. Both sides are checked to read the same rows, then timed in
+// interleaved pairs.
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,53 +58,93 @@ void DeclareSyntheticTable(kelvo::CXmlDataReader& reader)
         reader.DefineColumn("level", column, "");
 }
 
-void BM_PropertyFiles_DataTables(benchmark::State& state)
+// The rows TinyXML finds below the root of a text.
+int CountElements(std::string const& text)
+{
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    int count = 0;
+    if (TiXmlElement const* root = document.FirstChildElement())
+        for (TiXmlElement const* row = root->FirstChildElement(); row; row = row->NextSiblingElement())
+            ++count;
+    return count;
+}
+
+void ParseWithTinyXml(std::vector<std::string> const& texts)
+{
+    for (std::string const& text : texts) {
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        benchmark::DoNotOptimize(document.FirstChildElement());
+    }
+}
+
+// A check of counts: each pair of counts that differs is one item.
+Bench::Difference CompareCounts(std::vector<int> const& ours, std::vector<int> const& theirs)
+{
+    Bench::Difference difference;
+    difference.m_Compared = static_cast<int64_t>(ours.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i] != theirs[i]) {
+            difference.m_Largest = 255;
+            ++difference.m_Differing;
+            difference.Note(
+                static_cast<int64_t>(i), static_cast<uint32_t>(ours[i]), static_cast<uint32_t>(theirs[i]), 255);
+        }
+    }
+    return difference;
+}
+
+void BM_PropertyFiles(benchmark::State& state)
 {
     std::vector<std::string> const texts = PropertyFileTexts();
     kelvo::CProperties properties(nullptr);
     properties.GetReader().DefineColumn("constant", "group", "");
     properties.GetReader().DefineColumn("constant", "name", "");
     properties.GetReader().DefineColumn("constant", "value", "");
-    for (auto _ : state) {
-        for (std::string const& text : texts)
-            properties.GetReader().LoadText(text);
-        benchmark::DoNotOptimize(properties.GetReader().IsLoaded());
+    // Every file loads on our side and parses on TinyXML's.
+    std::vector<int> loaded, parsed;
+    for (std::string const& text : texts) {
+        properties.GetReader().LoadText(text);
+        loaded.push_back(properties.GetReader().IsLoaded() ? 1 : 0);
+        TiXmlDocument document;
+        document.Parse(text.c_str());
+        parsed.push_back(document.Error() ? 0 : 1);
     }
+    if (!Bench::Check(state, "data/property_files", "tinyxml", CompareCounts(loaded, parsed), {}))
+        return;
+    Bench::RunPairs(
+        state, "data/property_files", "tinyxml",
+        [&] {
+            for (std::string const& text : texts)
+                properties.GetReader().LoadText(text);
+            benchmark::DoNotOptimize(properties.GetReader().IsLoaded());
+        },
+        [&] { ParseWithTinyXml(texts); });
 }
-BENCHMARK(BM_PropertyFiles_DataTables);
+BENCHMARK(BM_PropertyFiles)->Iterations(41)->UseManualTime();
 
-void BM_PropertyFiles_TinyXml(benchmark::State& state)
-{
-    std::vector<std::string> const texts = PropertyFileTexts();
-    for (auto _ : state) {
-        for (std::string const& text : texts) {
-            TiXmlDocument document;
-            document.Parse(text.c_str());
-            benchmark::DoNotOptimize(document.FirstChildElement());
-        }
-    }
-}
-BENCHMARK(BM_PropertyFiles_TinyXml);
-
-void BM_SyntheticTable_DataTables(benchmark::State& state)
+void BM_SyntheticTable(benchmark::State& state)
 {
     kelvo::CXmlDataReader reader;
     DeclareSyntheticTable(reader);
-    for (auto _ : state) {
-        reader.LoadText(SyntheticTable());
-        benchmark::DoNotOptimize(reader.GetRowCount("level"));
-    }
+    reader.LoadText(SyntheticTable());
+    if (!Bench::Check(state, "data/synthetic_100k_rows", "tinyxml",
+            CompareCounts({ reader.GetRowCount("level") }, { CountElements(SyntheticTable()) }), {}))
+        return;
+    Bench::RunPairs(
+        state, "data/synthetic_100k_rows", "tinyxml",
+        [&] {
+            reader.LoadText(SyntheticTable());
+            benchmark::DoNotOptimize(reader.GetRowCount("level"));
+        },
+        [&] { ParseWithTinyXml({ SyntheticTable() }); }, "ms", 1e3);
 }
-BENCHMARK(BM_SyntheticTable_DataTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticTable)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_SyntheticTable_TinyXml(benchmark::State& state)
+}
+
+int main(int argc, char** argv)
 {
-    for (auto _ : state) {
-        TiXmlDocument document;
-        document.Parse(SyntheticTable().c_str());
-        benchmark::DoNotOptimize(document.FirstChildElement());
-    }
-}
-BENCHMARK(BM_SyntheticTable_TinyXml)->Unit(benchmark::kMillisecond);
-
+    return RunPairingBenchmarks(argc, argv);
 }

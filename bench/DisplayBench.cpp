@@ -1,8 +1,14 @@
-// Speed of the software drawing on display surfaces in Mpixels/s, onto 16-bit
-// 5-6-5 and 32-bit surfaces, beside pixman (OVER, ADD, OVER with a solid mask
-// for the tint, transforms for rotation and stretch) onto r5g6b5 and a8r8g8b8
-// images and beside SDL2's SDL_BlitSurface (blend, add, colour modulation) on
-// the same pixels. After the runs a table of our/peer ratios is printed.
+// The software drawing on display surfaces, onto 16-bit 5-6-5 and 32-bit
+// screens, beside pixman (onto r5g6b5 and a8r8g8b8 images) and SDL2's
+// SDL_BlitSurface / SDL_BlitScaled (onto RGB565 and RGB888 surfaces) doing the
+// same job on the same pixels: a 256 x 256 sprite copied (opaque: a 565 source
+// for the 565 screen, x8r8g8b8 for the 32-bit one), blended, added, tinted
+// (pixman: the source multiplied by the premultiplied tint as a per-channel
+// mask, then OVER, since our tint weighs the destination by one alpha),
+// rotated about its centre, enlarged by nearest pixel, and an alpha fill of
+// the screen. Each pairing is checked on the whole screen first, then timed
+// in interleaved pairs (bench/RatioReporter.h).
+#include "bench/PixmanPeer.h"
 #include "bench/RatioReporter.h"
 
 #include "tests/support/TestDisplay.h"
@@ -14,8 +20,7 @@
 #include <pixman.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,14 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kSprite = 256;
+constexpr int kAt = 100;
+constexpr int kStretched = kSprite * 3 / 2;
+constexpr double kAngle = 0.3;
+// Room around the sprite for its rotated corners.
+constexpr int kRim = 64;
+Color const kTint(255, 160, 80, 200);
+Color const kFill(0, 0, 0, 128);
+Color const kBackdrop(40, 60, 80);
 
 enum Operation { OPAQUE_COPY, ALPHA_BLEND, ADDITIVE, TINTED, ROTATED, STRETCHED, ALPHA_FILL };
 
@@ -46,8 +59,6 @@ Named const kOperations[] = {
     { "alpha_fill", ALPHA_FILL, false },
 };
 
-Color const kTint(255, 160, 80, 200);
-
 // A soft-edged sprite: opaque core, a gradient rim, empty corners; or all opaque.
 std::vector<uint32_t> SpritePixels(bool opaque)
 {
@@ -64,153 +75,301 @@ std::vector<uint32_t> SpritePixels(bool opaque)
     return pixels;
 }
 
-bool IsOpaque(Operation operation)
+uint16_t To565(uint32_t p)
 {
-    return operation == OPAQUE_COPY;
+    return static_cast<uint16_t>((p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F));
 }
 
-// Pixels each operation touches in one run.
-int64_t PixelsOf(Operation operation)
+// A screen's pixels, row after row without padding.
+struct Screen {
+    bool m_Sixteen = false;
+    std::vector<uint8_t> m_Bytes;
+
+    int BytesPerPixel() const { return m_Sixteen ? 2 : 4; }
+    int Pitch() const { return kScreenWidth * BytesPerPixel(); }
+    void Fill(uint32_t raw)
+    {
+        m_Bytes.resize(static_cast<size_t>(Pitch()) * kScreenHeight);
+        for (size_t i = 0; i < m_Bytes.size(); i += BytesPerPixel())
+            std::memcpy(&m_Bytes[i], &raw, BytesPerPixel());
+    }
+};
+
+Screen ReadSurface(plat::Surface& surface)
 {
-    if (operation == STRETCHED)
-        return int64_t(kSprite * 3 / 2) * (kSprite * 3 / 2);
-    if (operation == ALPHA_FILL)
-        return int64_t(kScreenWidth) * kScreenHeight;
-    return int64_t(kSprite) * kSprite;
+    Screen screen;
+    plat::LockedSurface locked;
+    surface.Lock(locked);
+    screen.m_Sixteen = locked.m_Format.m_BitsPerPixel == 16;
+    screen.m_Bytes.resize(static_cast<size_t>(screen.Pitch()) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::memcpy(&screen.m_Bytes[static_cast<size_t>(y) * screen.Pitch()],
+            static_cast<uint8_t const*>(locked.m_Pixels) + static_cast<size_t>(y) * locked.m_Pitch, screen.Pitch());
+    surface.Unlock();
+    return screen;
 }
 
-void Ours(benchmark::State& state, Operation operation, TestMode mode)
+Bench::Difference CompareScreens(Screen const& ours, Screen const& theirs)
 {
-    UseOffscreenVideo();
-    TestDisplay test(kScreenWidth, kScreenHeight, mode);
-    std::vector<uint32_t> pixels = SpritePixels(IsOpaque(operation));
-    auto sprite = test.MakeImage(kSprite, kSprite, pixels.data());
-    Graphics graphics(&test.Screen());
-    graphics.SetColor(Color(40, 60, 80));
-    graphics.FillRect(0, 0, kScreenWidth, kScreenHeight);
-    for (auto _ : state) {
-        switch (operation) {
+    size_t count = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+    if (ours.m_Sixteen)
+        return Bench::Compare16(reinterpret_cast<uint16_t const*>(ours.m_Bytes.data()),
+            reinterpret_cast<uint16_t const*>(theirs.m_Bytes.data()), count, true);
+    return Bench::Compare32(reinterpret_cast<uint32_t const*>(ours.m_Bytes.data()),
+        reinterpret_cast<uint32_t const*>(theirs.m_Bytes.data()), count, 0xFFFFFF);
+}
+
+class Ours {
+public:
+    Ours(Operation operation, TestMode mode)
+        : m_Operation(operation)
+        , m_Test(kScreenWidth, kScreenHeight, mode)
+    {
+        std::vector<uint32_t> pixels = SpritePixels(operation == OPAQUE_COPY);
+        m_Sprite = m_Test.MakeImage(kSprite, kSprite, pixels.data());
+        Graphics graphics(&m_Test.Screen());
+        graphics.SetColor(kBackdrop);
+        graphics.FillRect(0, 0, kScreenWidth, kScreenHeight);
+    }
+
+    uint32_t Backdrop() { return SurfacePixel(*m_Test.Display().m_DrawSurface, 0, 0); }
+    Screen Read() { return ReadSurface(*m_Test.Display().m_DrawSurface); }
+
+    void Draw()
+    {
+        Graphics graphics(&m_Test.Screen());
+        switch (m_Operation) {
         case OPAQUE_COPY:
-        case ALPHA_BLEND: graphics.DrawImage(sprite.get(), 100, 100); break;
+        case ALPHA_BLEND: graphics.DrawImage(m_Sprite.get(), kAt, kAt); break;
         case ADDITIVE:
             graphics.SetDrawMode(DRAWMODE_ADDITIVE);
-            graphics.DrawImage(sprite.get(), 100, 100);
+            graphics.DrawImage(m_Sprite.get(), kAt, kAt);
             break;
         case TINTED:
             graphics.SetTintImages(true);
             graphics.SetColor(kTint);
-            graphics.DrawImage(sprite.get(), 100, 100);
+            graphics.DrawImage(m_Sprite.get(), kAt, kAt);
             break;
         case ROTATED:
-            graphics.DrawImageRotatedF(sprite.get(), 100.0f, 100.0f, 0.3, kSprite / 2.0f, kSprite / 2.0f);
+            graphics.DrawImageRotatedF(m_Sprite.get(), kAt, kAt, kAngle, kSprite / 2.0f, kSprite / 2.0f);
             break;
         case STRETCHED:
             graphics.SetFastStretch(true);
-            graphics.DrawImageStretched(sprite.get(), 100, 100, kSprite * 3 / 2, kSprite * 3 / 2);
+            graphics.DrawImageStretched(m_Sprite.get(), kAt, kAt, kStretched, kStretched);
             break;
         case ALPHA_FILL:
-            graphics.SetColor(Color(0, 0, 0, 128));
+            graphics.SetColor(kFill);
             graphics.FillRect(0, 0, kScreenWidth, kScreenHeight);
             break;
         }
-        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * PixelsOf(operation));
-}
 
-// pixman on the same pixels: the sprite premultiplied, the screen in the surface's format.
-void Pixman(benchmark::State& state, Operation operation, TestMode mode)
-{
-    std::vector<uint32_t> pixels = SpritePixels(IsOpaque(operation));
-    for (uint32_t& p : pixels) {
-        uint32_t a = p >> 24;
-        auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
-        p = a << 24 | scale(p >> 16 & 0xFF) << 16 | scale(p >> 8 & 0xFF) << 8 | scale(p & 0xFF);
-    }
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, pixels.data(), kSprite * 4);
-    bool sixteen = mode == TestMode::FullScreen565;
-    pixman_image_t* dest
-        = pixman_image_create_bits(sixteen ? PIXMAN_r5g6b5 : PIXMAN_a8r8g8b8, kScreenWidth, kScreenHeight, nullptr, 0);
-    pixman_color_t tint{ 0xC8C8, 0xC8C8, 0xC8C8, 0xC8C8 };
-    pixman_image_t* mask = pixman_image_create_solid_fill(&tint);
-    pixman_color_t half{ 0, 0, 0, 0x8080 };
-    pixman_image_t* fill = pixman_image_create_solid_fill(&half);
-    int stretched = kSprite * 3 / 2;
-    if (operation == ROTATED || operation == STRETCHED) {
-        pixman_transform_t transform;
-        if (operation == ROTATED) {
-            pixman_transform_init_rotate(
-                &transform, pixman_double_to_fixed(std::cos(0.3)), pixman_double_to_fixed(std::sin(0.3)));
-            pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+private:
+    Operation m_Operation;
+    TestDisplay m_Test;
+    std::unique_ptr<DDImage> m_Sprite;
+};
+
+class Pixman {
+public:
+    Pixman(Operation operation, bool sixteen, uint32_t backdrop)
+        : m_Operation(operation)
+    {
+        m_Screen.m_Sixteen = sixteen;
+        m_Screen.Fill(backdrop);
+        std::vector<uint32_t> pixels = SpritePixels(operation == OPAQUE_COPY);
+        if (operation == OPAQUE_COPY && sixteen) {
+            m_Sprite565.resize(pixels.size());
+            for (size_t i = 0; i < pixels.size(); ++i)
+                m_Sprite565[i] = To565(pixels[i]);
+            m_Source = pixman_image_create_bits(
+                PIXMAN_r5g6b5, kSprite, kSprite, reinterpret_cast<uint32_t*>(m_Sprite565.data()), kSprite * 2);
         } else {
-            pixman_transform_init_scale(
-                &transform, pixman_double_to_fixed(2.0 / 3.0), pixman_double_to_fixed(2.0 / 3.0));
-            pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            m_Sprite = pixels;
+            for (uint32_t& p : m_Sprite)
+                p = Bench::Premultiply(p);
+            m_Source = pixman_image_create_bits(operation == OPAQUE_COPY ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, kSprite,
+                kSprite, m_Sprite.data(), kSprite * 4);
         }
-        pixman_image_set_transform(source, &transform);
+        m_Dest = pixman_image_create_bits(sixteen ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, kScreenWidth, kScreenHeight,
+            reinterpret_cast<uint32_t*>(m_Screen.m_Bytes.data()), m_Screen.Pitch());
+        if (operation == TINTED) {
+            m_Tinted.resize(m_Sprite.size());
+            m_TintedImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSprite, kSprite, m_Tinted.data(), kSprite * 4);
+            m_Solid = Bench::SolidImage(kTint, true);
+        } else if (operation == ALPHA_FILL) {
+            m_Solid = Bench::SolidImage(kFill, false);
+        } else if (operation == ROTATED) {
+            // Ours samples texel corners at whole coordinates, pixman texel
+            // centres: the same turn about the centre moved by half a pixel.
+            double c = std::cos(kAngle), s = std::sin(kAngle);
+            double centre = kSprite / 2.0 + 0.5;
+            pixman_transform_t rotation = { { { pixman_double_to_fixed(c), pixman_double_to_fixed(-s),
+                                                  pixman_double_to_fixed(centre - c * centre + s * centre) },
+                { pixman_double_to_fixed(s), pixman_double_to_fixed(c),
+                    pixman_double_to_fixed(centre - s * centre - c * centre) },
+                { 0, 0, pixman_fixed_1 } } };
+            pixman_image_set_transform(m_Source, &rotation);
+            pixman_image_set_filter(m_Source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        } else if (operation == STRETCHED) {
+            // Ours takes pixel j from source position j * step; pixman samples
+            // at pixel centres and rounds a point on a texel edge down, so its
+            // points move to just past ours.
+            double step = double(kSprite) / kStretched;
+            pixman_fixed_t start = pixman_double_to_fixed(1.0 / 65536 - 0.5 * step);
+            pixman_transform_t scale = { { { pixman_double_to_fixed(step), 0, start },
+                { 0, pixman_double_to_fixed(step), start }, { 0, 0, pixman_fixed_1 } } };
+            pixman_image_set_transform(m_Source, &scale);
+            pixman_image_set_filter(m_Source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        }
     }
-    for (auto _ : state) {
-        switch (operation) {
-        case OPAQUE_COPY:
-            pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest, 0, 0, 0, 0, 100, 100, kSprite, kSprite);
-            break;
-        case ALPHA_BLEND:
-        case ROTATED:
-            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0, 100, 100, kSprite, kSprite);
-            break;
-        case ADDITIVE:
-            pixman_image_composite32(PIXMAN_OP_ADD, source, nullptr, dest, 0, 0, 0, 0, 100, 100, kSprite, kSprite);
-            break;
+    ~Pixman()
+    {
+        for (pixman_image_t* image : { m_Source, m_Dest, m_TintedImage, m_Solid })
+            if (image)
+                pixman_image_unref(image);
+    }
+
+    Screen const& Read() const { return m_Screen; }
+
+    void Draw()
+    {
+        auto composite = [&](pixman_op_t op, pixman_image_t* source, pixman_image_t* mask, int size) {
+            pixman_image_composite32(op, source, mask, m_Dest, 0, 0, 0, 0, kAt, kAt, size, size);
+        };
+        switch (m_Operation) {
+        case OPAQUE_COPY: composite(PIXMAN_OP_SRC, m_Source, nullptr, kSprite); break;
+        case ALPHA_BLEND: composite(PIXMAN_OP_OVER, m_Source, nullptr, kSprite); break;
+        case ADDITIVE: composite(PIXMAN_OP_ADD, m_Source, nullptr, kSprite); break;
         case TINTED:
-            pixman_image_composite32(PIXMAN_OP_OVER, source, mask, dest, 0, 0, 0, 0, 100, 100, kSprite, kSprite);
+            pixman_image_composite32(
+                PIXMAN_OP_SRC, m_Source, m_Solid, m_TintedImage, 0, 0, 0, 0, 0, 0, kSprite, kSprite);
+            composite(PIXMAN_OP_OVER, m_TintedImage, nullptr, kSprite);
             break;
-        case STRETCHED:
-            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, dest, 0, 0, 0, 0, 100, 100, stretched, stretched);
+        case ROTATED:
+            pixman_image_composite32(PIXMAN_OP_OVER, m_Source, nullptr, m_Dest, -kRim, -kRim, 0, 0, kAt - kRim,
+                kAt - kRim, kSprite + 2 * kRim, kSprite + 2 * kRim);
             break;
+        case STRETCHED: composite(PIXMAN_OP_OVER, m_Source, nullptr, kStretched); break;
         case ALPHA_FILL:
             pixman_image_composite32(
-                PIXMAN_OP_OVER, fill, nullptr, dest, 0, 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+                PIXMAN_OP_OVER, m_Solid, nullptr, m_Dest, 0, 0, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
             break;
         }
-        benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * PixelsOf(operation));
-    pixman_image_unref(fill);
-    pixman_image_unref(mask);
-    pixman_image_unref(dest);
-    pixman_image_unref(source);
+
+private:
+    Operation m_Operation;
+    Screen m_Screen;
+    std::vector<uint32_t> m_Sprite;
+    std::vector<uint16_t> m_Sprite565;
+    std::vector<uint32_t> m_Tinted;
+    pixman_image_t* m_Source = nullptr;
+    pixman_image_t* m_Dest = nullptr;
+    pixman_image_t* m_TintedImage = nullptr;
+    pixman_image_t* m_Solid = nullptr;
+};
+
+// SDL2's software blitter: straight-alpha ARGB (a 565 sprite for the opaque
+// copy onto 565) onto the screen's format.
+class SDLBlit {
+public:
+    SDLBlit(Operation operation, bool sixteen, uint32_t backdrop)
+        : m_Operation(operation)
+        , m_Pixels(SpritePixels(operation == OPAQUE_COPY))
+    {
+        m_Screen.m_Sixteen = sixteen;
+        m_Screen.Fill(backdrop);
+        if (operation == OPAQUE_COPY && sixteen) {
+            m_Pixels565.resize(m_Pixels.size());
+            for (size_t i = 0; i < m_Pixels.size(); ++i)
+                m_Pixels565[i] = To565(m_Pixels[i]);
+            m_Source = SDL_CreateRGBSurfaceWithFormatFrom(
+                m_Pixels565.data(), kSprite, kSprite, 16, kSprite * 2, SDL_PIXELFORMAT_RGB565);
+        } else {
+            m_Source = SDL_CreateRGBSurfaceWithFormatFrom(
+                m_Pixels.data(), kSprite, kSprite, 32, kSprite * 4, SDL_PIXELFORMAT_ARGB8888);
+        }
+        m_Dest = SDL_CreateRGBSurfaceWithFormatFrom(m_Screen.m_Bytes.data(), kScreenWidth, kScreenHeight,
+            sixteen ? 16 : 32, m_Screen.Pitch(), sixteen ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
+        SDL_SetSurfaceBlendMode(m_Source,
+            operation == OPAQUE_COPY    ? SDL_BLENDMODE_NONE
+                : operation == ADDITIVE ? SDL_BLENDMODE_ADD
+                                        : SDL_BLENDMODE_BLEND);
+        if (operation == TINTED) {
+            SDL_SetSurfaceColorMod(m_Source, static_cast<Uint8>(kTint.m_Red), static_cast<Uint8>(kTint.m_Green),
+                static_cast<Uint8>(kTint.m_Blue));
+            SDL_SetSurfaceAlphaMod(m_Source, static_cast<Uint8>(kTint.m_Alpha));
+        }
+    }
+    ~SDLBlit()
+    {
+        SDL_FreeSurface(m_Dest);
+        SDL_FreeSurface(m_Source);
+    }
+
+    Screen const& Read() const { return m_Screen; }
+
+    void Draw()
+    {
+        int size = m_Operation == STRETCHED ? kStretched : kSprite;
+        SDL_Rect at{ kAt, kAt, size, size };
+        if (m_Operation == STRETCHED)
+            SDL_BlitScaled(m_Source, nullptr, m_Dest, &at);
+        else
+            SDL_BlitSurface(m_Source, nullptr, m_Dest, &at);
+    }
+
+private:
+    Operation m_Operation;
+    Screen m_Screen;
+    std::vector<uint32_t> m_Pixels;
+    std::vector<uint16_t> m_Pixels565;
+    SDL_Surface* m_Source = nullptr;
+    SDL_Surface* m_Dest = nullptr;
+};
+
+// What our arithmetic does otherwise than the peer's. Differences on 565 are
+// in steps of the channel's own bits.
+Bench::Allowed AllowedFor(Operation operation, bool sdl)
+{
+    switch (operation) {
+    case OPAQUE_COPY: return {};
+    case STRETCHED:
+        return { 3, "ours blends every texel, an opaque one too, in 256ths, rounding down", 0.25,
+            "the sides place sample points otherwise: ours adds the step up in floating point, so where the exact "
+            "position is a whole texel it may take the one before; SDL steps in its own fixed point" };
+    case ROTATED:
+        return { 12,
+            "ours steps the source in 16.16 from a float start, weighs in 256ths and divides the rim by its "
+            "new alpha; pixman in 128ths, premultiplied" };
+    default: break;
+    }
+    if (sdl)
+        return { 3, "ours weighs in 256ths rounding down, SDL in 255ths by its own shortcuts" };
+    return { 3,
+        "ours blends straight alpha in 256ths, rounding down; pixman a source premultiplied to 8 bits, in "
+        "255ths" };
 }
 
-// SDL2's software blitter on the same pixels: straight-alpha ARGB onto the screen's format.
-void SDLBlit(benchmark::State& state, Operation operation, TestMode mode)
+template <typename Peer>
+void Pair(benchmark::State& state, Operation operation, TestMode mode, std::string const& name, char const* peerName)
 {
-    std::vector<uint32_t> pixels = SpritePixels(IsOpaque(operation));
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), kSprite, kSprite, 32, kSprite * 4, SDL_PIXELFORMAT_ARGB8888);
+    UseOffscreenVideo();
     bool sixteen = mode == TestMode::FullScreen565;
-    SDL_Surface* dest = SDL_CreateRGBSurfaceWithFormat(
-        0, kScreenWidth, kScreenHeight, sixteen ? 16 : 32, sixteen ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
-    SDL_SetSurfaceBlendMode(source,
-        operation == OPAQUE_COPY    ? SDL_BLENDMODE_NONE
-            : operation == ADDITIVE ? SDL_BLENDMODE_ADD
-                                    : SDL_BLENDMODE_BLEND);
-    if (operation == TINTED) {
-        SDL_SetSurfaceColorMod(source, 255, 160, 80);
-        SDL_SetSurfaceAlphaMod(source, 200);
+    bool sdl = std::string(peerName) == "sdl2";
+    {
+        Ours ours(operation, mode);
+        Peer peer(operation, sixteen, ours.Backdrop());
+        ours.Draw();
+        peer.Draw();
+        if (!Bench::Check(state, name, peerName, CompareScreens(ours.Read(), peer.Read()), AllowedFor(operation, sdl)))
+            return;
     }
-    int stretched = kSprite * 3 / 2;
-    for (auto _ : state) {
-        SDL_Rect at{ 100, 100, operation == STRETCHED ? stretched : kSprite,
-            operation == STRETCHED ? stretched : kSprite };
-        if (operation == STRETCHED)
-            SDL_BlitScaled(source, nullptr, dest, &at);
-        else
-            SDL_BlitSurface(source, nullptr, dest, &at);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * PixelsOf(operation));
-    SDL_FreeSurface(dest);
-    SDL_FreeSurface(source);
+    Ours ours(operation, mode);
+    Peer peer(operation, sixteen, ours.Backdrop());
+    Bench::RunPairs(
+        state, name, peerName, [&] { ours.Draw(); }, [&] { peer.Draw(); });
 }
 
 }
@@ -220,20 +379,18 @@ int main(int argc, char** argv)
     for (TestMode mode : { TestMode::FullScreen565, TestMode::Windowed8888 }) {
         std::string format = mode == TestMode::FullScreen565 ? "565" : "8888";
         for (Named const& op : kOperations) {
-            std::string suffix = std::string(op.m_Name) + "/" + format;
+            std::string name = "display/" + std::string(op.m_Name) + "/" + format;
             Operation operation = op.m_Operation;
-            benchmark::RegisterBenchmark(("ours/" + suffix).c_str(),
-                [operation, mode](benchmark::State& state) { Ours(state, operation, mode); });
-            benchmark::RegisterBenchmark(("pixman/" + suffix).c_str(),
-                [operation, mode](benchmark::State& state) { Pixman(state, operation, mode); });
+            Bench::PairedRuns(benchmark::RegisterBenchmark(
+                (name + "/pixman").c_str(), [operation, mode, name](benchmark::State& state) {
+                    Pair<Pixman>(state, operation, mode, name, "pixman");
+                }));
             if (op.m_HasSDL)
-                benchmark::RegisterBenchmark(("sdl2/" + suffix).c_str(),
-                    [operation, mode](benchmark::State& state) { SDLBlit(state, operation, mode); });
+                Bench::PairedRuns(benchmark::RegisterBenchmark(
+                    (name + "/sdl2").c_str(), [operation, mode, name](benchmark::State& state) {
+                        Pair<SDLBlit>(state, operation, mode, name, "sdl2");
+                    }));
         }
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios({ "pixman", "sdl2" });
-    return 0;
+    return RunPairingBenchmarks(argc, argv);
 }

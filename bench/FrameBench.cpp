@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,26 +95,9 @@ float QuadY(int i)
     return static_cast<float>((i * 83) % (kHeight - kSprite));
 }
 
-// The quads of a 64 x 64 sprite, drawn by the renderer's Blt.
-void RendererQuads(benchmark::State& state)
-{
-    if (SkipWithoutGL(state))
-        return;
-    TestDisplay test(kWidth, kHeight, TestMode::Windowed8888, true);
-    auto sprite = QuadSprite(test);
-    D3DInterface& renderer = *test.Display().m_D3DInterface;
-    for (auto _ : state) {
-        for (int i = 0; i < kQuads; ++i)
-            renderer.Blt(
-                sprite.get(), QuadX(i), QuadY(i), Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL, false);
-        renderer.EndScene();
-        Finish3D(test);
-    }
-    state.SetItemsProcessed(state.iterations() * kQuads * kSprite * kSprite);
-}
-
-// The same quads as one vertex array in one draw call on the same device.
-void BareGLQuads(benchmark::State& state)
+// The quads of a 64 x 64 sprite, drawn by the renderer's Blt, against the same
+// quads as one vertex array in one draw call on the same device.
+void RendererAgainstBareGL(benchmark::State& state)
 {
     if (SkipWithoutGL(state))
         return;
@@ -131,95 +116,146 @@ void BareGLQuads(benchmark::State& state)
         for (int index : { 0, 1, 2, 2, 1, 3 })
             vertices.push_back(corners[index]);
     }
-    for (auto _ : state) {
+    auto ours = [&] {
+        for (int i = 0; i < kQuads; ++i)
+            renderer.Blt(
+                sprite.get(), QuadX(i), QuadY(i), Rect(0, 0, kSprite, kSprite), Color::White, DRAWMODE_NORMAL, false);
+        renderer.EndScene();
+        Finish3D(test);
+    };
+    auto bare = [&] {
         device.BeginFrame();
         device.SetTexture(texture, false);
         device.Draw(plat::GLPrimitive::TriangleList, vertices.data(), static_cast<int>(vertices.size()));
         device.Finish();
-    }
-    state.SetItemsProcessed(state.iterations() * kQuads * kSprite * kSprite);
+    };
+    // The renderer's pixels are compared with the software path's by the gl tests.
+    Bench::Unchecked("textured_quads (renderer)", "bare GL", "the same quads, texture and blend on one device");
+    Bench::RunPairs(state, "textured_quads (renderer)", "bare GL", ours, bare, "ms", 1e3);
 }
 
-void TypicalFrame(benchmark::State& state, TestMode mode, bool is3D)
-{
-    UseOffscreenVideo();
-    TestDisplay test(kWidth, kHeight, mode, is3D);
-    if (test.InitResult() != DDInterface::RESULT_OK) {
-        state.SkipWithError(test.Display().m_ErrorString.c_str());
-        return;
+// The typical frame's scene on one display: its pictures, its font, its draw.
+class TypicalScene {
+public:
+    TypicalScene(TestMode mode, bool is3D)
+        : m_Test(kWidth, kHeight, mode, is3D)
+        , m_Is3D(is3D)
+    {
+        if (!Ready())
+            return;
+        m_Background = MakeImage(m_Test, kWidth, kHeight, [](int x, int y) {
+            return 0xFF000000u | static_cast<uint32_t>((x / 4) << 16 | (y / 3) << 8 | ((x + y) & 0xFF));
+        });
+        m_Sprite = MakeImage(m_Test, kSprite, kSprite, [](int x, int y) {
+            double distance = std::hypot(x - 31.5, y - 31.5) / 32.0;
+            auto alpha = static_cast<uint32_t>(std::clamp((1.0 - distance) * 700.0, 0.0, 255.0));
+            return alpha << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x80u;
+        });
+        m_Glow = MakeImage(m_Test, kSprite, kSprite, [](int x, int y) {
+            double distance = std::hypot(x - 31.5, y - 31.5) / 32.0;
+            auto level = static_cast<uint32_t>(std::clamp((1.0 - distance) * 180.0, 0.0, 180.0));
+            return 0xFF000000u | level << 16 | level << 8 | level / 2;
+        });
+        m_Font = std::make_unique<SampleFont>(&m_Test.Display());
     }
-    auto background = MakeImage(test, kWidth, kHeight, [](int x, int y) {
-        return 0xFF000000u | static_cast<uint32_t>((x / 4) << 16 | (y / 3) << 8 | ((x + y) & 0xFF));
-    });
-    auto sprite = MakeImage(test, kSprite, kSprite, [](int x, int y) {
-        double distance = std::hypot(x - 31.5, y - 31.5) / 32.0;
-        auto alpha = static_cast<uint32_t>(std::clamp((1.0 - distance) * 700.0, 0.0, 255.0));
-        return alpha << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x80u;
-    });
-    auto glow = MakeImage(test, kSprite, kSprite, [](int x, int y) {
-        double distance = std::hypot(x - 31.5, y - 31.5) / 32.0;
-        auto level = static_cast<uint32_t>(std::clamp((1.0 - distance) * 180.0, 0.0, 180.0));
-        return 0xFF000000u | level << 16 | level << 8 | level / 2;
-    });
-    SampleFont font(&test.Display());
-    std::string line = "FLOEWARD 2 - LEVEL 12 SCORE 004580 TIME 01:25";
 
-    int frame = 0;
-    for (auto _ : state) {
-        Graphics graphics(&test.Screen());
-        graphics.DrawImage(background.get(), 0, 0);
+    bool Ready() { return m_Test.InitResult() == DDInterface::RESULT_OK; }
+    TestDisplay& Test() { return m_Test; }
+
+    // One frame, drawn and presented.
+    void Frame()
+    {
+        std::string const line = "FLOEWARD 2 - LEVEL 12 SCORE 004580 TIME 01:25";
+        Graphics graphics(&m_Test.Screen());
+        graphics.DrawImage(m_Background.get(), 0, 0);
         for (int i = 0; i < 300; ++i)
-            graphics.DrawImage(sprite.get(), (i * 149 + frame) % (kWidth - kSprite), (i * 83) % (kHeight - kSprite));
+            graphics.DrawImage(
+                m_Sprite.get(), (i * 149 + m_Frame) % (kWidth - kSprite), (i * 83) % (kHeight - kSprite));
         for (int i = 0; i < 50; ++i)
-            graphics.DrawImageRotatedF(sprite.get(),
+            graphics.DrawImageRotatedF(m_Sprite.get(),
                 static_cast<float>((i * 211) % (kWidth - 2 * kSprite) + kSprite / 2),
-                static_cast<float>((i * 97) % (kHeight - 2 * kSprite) + kSprite / 2), 0.1 * i + 0.01 * frame, 32.0f,
+                static_cast<float>((i * 97) % (kHeight - 2 * kSprite) + kSprite / 2), 0.1 * i + 0.01 * m_Frame, 32.0f,
                 32.0f);
         graphics.SetDrawMode(DRAWMODE_ADDITIVE);
         for (int i = 0; i < 20; ++i)
-            graphics.DrawImage(glow.get(), (i * 331) % (kWidth - kSprite), (i * 173) % (kHeight - kSprite));
+            graphics.DrawImage(m_Glow.get(), (i * 331) % (kWidth - kSprite), (i * 173) % (kHeight - kSprite));
         graphics.SetDrawMode(DRAWMODE_NORMAL);
         graphics.SetColor(Color(0, 0, 0, 128));
         graphics.FillRect(0, 0, kWidth, kHeight);
-        graphics.SetFont(&font);
+        graphics.SetFont(m_Font.get());
         graphics.SetColor(Color(255, 255, 255));
         for (int row = 0; row < 10; ++row) {
             graphics.DrawString(line, 40, 60 + row * 10);
             graphics.DrawString(line, 560, 600 + row * 10);
         }
-        test.Display().Redraw();
-        if (is3D)
-            Finish3D(test);
-        ++frame;
+        m_Test.Display().Redraw();
+        if (m_Is3D)
+            Finish3D(m_Test);
+        ++m_Frame;
     }
+
+private:
+    TestDisplay m_Test;
+    bool m_Is3D = false;
+    std::unique_ptr<DDImage> m_Background;
+    std::unique_ptr<DDImage> m_Sprite;
+    std::unique_ptr<DDImage> m_Glow;
+    std::unique_ptr<SampleFont> m_Font;
+    int m_Frame = 0;
+};
+
+void TypicalFrame(benchmark::State& state, TestMode mode)
+{
+    UseOffscreenVideo();
+    TypicalScene scene(mode, false);
+    if (!scene.Ready()) {
+        state.SkipWithError(scene.Test().Display().m_ErrorString.c_str());
+        return;
+    }
+    for (auto _ : state)
+        scene.Frame();
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-    if (is3D)
-        state.counters["draw_calls"] = benchmark::Counter(
-            static_cast<double>(test.Display().m_D3DInterface->GetDevice()->GetDrawCalls()) / state.iterations());
+}
+
+// The frame on the 3D path against the same frame in software 8888, frame by
+// frame in turn. On a CPU rasteriser the 3D path is not expected to be faster.
+void TypicalFrame3D(benchmark::State& state)
+{
+    if (SkipWithoutGL(state))
+        return;
+    TypicalScene gl(TestMode::Windowed8888, true);
+    TypicalScene software(TestMode::Windowed8888, false);
+    if (!gl.Ready() || !software.Ready()) {
+        state.SkipWithError("the display could not be set up");
+        return;
+    }
+    // The pictures of the two paths are compared by the gl tests' sample scene.
+    Bench::Unchecked("typical_frame (3D path)", "software 8888", "drawn by the GL driver; compared by the gl tests");
+    auto timed = [](TypicalScene& scene) {
+        auto start = std::chrono::steady_clock::now();
+        scene.Frame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    Bench::RunMeasuredPairs(
+        state, "typical_frame (3D path)", "software 8888", [&] { return timed(gl); }, [&] { return timed(software); },
+        "ms", 1e3);
+    state.counters["draw_calls"] = benchmark::Counter(
+        static_cast<double>(gl.Test().Display().m_D3DInterface->GetDevice()->GetDrawCalls()) / state.iterations());
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("software8888/typical_frame", TypicalFrame, TestMode::Windowed8888, false)
+    benchmark::RegisterBenchmark("software8888/typical_frame", TypicalFrame, TestMode::Windowed8888)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("software565/typical_frame", TypicalFrame, TestMode::FullScreen565, false)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ours/typical_frame", TypicalFrame, TestMode::Windowed8888, true)
+    benchmark::RegisterBenchmark("software565/typical_frame", TypicalFrame, TestMode::FullScreen565)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("ours/texture_upload", TextureUpload)->UseRealTime();
-    benchmark::RegisterBenchmark("ours/textured_quads", RendererQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("bare_gl/textured_quads", BareGLQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // ours/typical_frame is the 3D path, ours/textured_quads the renderer;
-    // the GL driver draws on threads of its own, so every rate is by the clock.
-    reporter.PrintRatios({ "software8888", "bare_gl" });
-    benchmark::Shutdown();
-    return 0;
+    // The GL driver draws on threads of its own, so every pair is timed by the clock.
+    Bench::PairedRuns(benchmark::RegisterBenchmark("gl/typical_frame", TypicalFrame3D));
+    Bench::PairedRuns(benchmark::RegisterBenchmark("gl/textured_quads", RendererAgainstBareGL));
+    return RunPairingBenchmarks(argc, argv);
 }

@@ -1,10 +1,11 @@
 // PNG and JPEG decoding of a 1024 x 768 picture through the engine's loader
 // (file through the pak layer into an ImageLib::Image), side by side with a plain
-// libpng / libjpeg decode of the same bytes from memory. Each benchmark runs both
-// in every iteration and reports their times and the ratio loader / plain.
+// libpng / libjpeg decode of the same bytes from memory. Both are checked to give
+// the same pixels, then timed in interleaved pairs.
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -75,7 +76,7 @@ struct MemoryReader {
     size_t m_Position = 0;
 };
 
-bool PlainPngDecode(std::vector<unsigned char> const& bytes)
+bool PlainPngDecode(std::vector<unsigned char> const& bytes, std::vector<uint32_t>* out = nullptr)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -104,13 +105,15 @@ bool PlainPngDecode(std::vector<unsigned char> const& bytes)
     for (png_uint_32 y = 0; y < height; ++y)
         png_read_row(png, reinterpret_cast<png_bytep>(pixels.get() + static_cast<size_t>(y) * width), nullptr);
     benchmark::DoNotOptimize(pixels.get());
+    if (out)
+        out->assign(pixels.get(), pixels.get() + static_cast<size_t>(width) * height);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
 // Plain libjpeg: RGB scanlines from memory into a new buffer.
-bool PlainJpegDecode(std::vector<unsigned char> const& bytes)
+bool PlainJpegDecode(std::vector<unsigned char> const& bytes, std::vector<uint32_t>* out = nullptr)
 {
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
@@ -125,49 +128,56 @@ bool PlainJpegDecode(std::vector<unsigned char> const& bytes)
         JSAMPROW row = samples.get() + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
+    if (out) {
+        out->clear();
+        for (size_t i = 0; i < stride * info.output_height; i += 3)
+            out->push_back(0xFF000000u | uint32_t(samples[i]) << 16 | uint32_t(samples[i + 1]) << 8 | samples[i + 2]);
+    }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     benchmark::DoNotOptimize(samples.get());
     return true;
 }
 
+// Checks that the loader's picture has the plain decode's pixels, then times both.
 template <typename Loader, typename Plain>
-void LoaderBesidePlain(benchmark::State& state, Loader loader, Plain plain)
+void LoaderBesidePlain(benchmark::State& state, std::string const& operation, Loader loader, Plain plain)
 {
-    using Clock = std::chrono::steady_clock;
-    double loaderSeconds = 0;
-    double plainSeconds = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        loader();
-        Clock::time_point middle = Clock::now();
-        plain();
-        Clock::time_point end = Clock::now();
-        loaderSeconds += std::chrono::duration<double>(middle - start).count();
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
-    }
-    double iterations = static_cast<double>(state.iterations());
-    state.counters["loader_ms"] = loaderSeconds / iterations * 1000;
-    state.counters["plain_ms"] = plainSeconds / iterations * 1000;
-    state.counters["loader/plain"] = plainSeconds > 0 ? loaderSeconds / plainSeconds : 0;
+    std::unique_ptr<ImageLib::Image> loaded = loader();
+    std::vector<uint32_t> decoded;
+    plain(&decoded);
+    Bench::Difference difference;
+    if (!loaded || decoded.size() != static_cast<size_t>(loaded->GetWidth()) * loaded->GetHeight())
+        difference.m_Largest = 255, difference.m_Differing = difference.m_Compared = 1;
+    else
+        difference = Bench::Compare32(loaded->GetBits(), decoded.data(), decoded.size());
+    if (!Bench::Check(state, operation, "plain", difference, {}))
+        return;
+    Bench::RunPairs(
+        state, operation, "plain", [&] { benchmark::DoNotOptimize(loader()); }, [&] { plain(nullptr); }, "ms", 1e3);
 }
 
 void BM_PngDecode(benchmark::State& state)
 {
     TestFile const& file = PictureFile(".png");
     LoaderBesidePlain(
-        state, [&] { benchmark::DoNotOptimize(ImageLib::ReadPNGImage(file.m_Path.c_str())); },
-        [&] { benchmark::DoNotOptimize(PlainPngDecode(file.m_Bytes)); });
+        state, "decode/png_1024x768", [&] { return ImageLib::ReadPNGImage(file.m_Path.c_str()); },
+        [&](std::vector<uint32_t>* out) { benchmark::DoNotOptimize(PlainPngDecode(file.m_Bytes, out)); });
 }
-BENCHMARK(BM_PngDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngDecode)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_JpegDecode(benchmark::State& state)
 {
     TestFile const& file = PictureFile(".jpg");
     LoaderBesidePlain(
-        state, [&] { benchmark::DoNotOptimize(ImageLib::ReadJPEGImage(file.m_Path.c_str())); },
-        [&] { benchmark::DoNotOptimize(PlainJpegDecode(file.m_Bytes)); });
+        state, "decode/jpeg_1024x768", [&] { return ImageLib::ReadJPEGImage(file.m_Path.c_str()); },
+        [&](std::vector<uint32_t>* out) { benchmark::DoNotOptimize(PlainJpegDecode(file.m_Bytes, out)); });
 }
-BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegDecode)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+}
+
+int main(int argc, char** argv)
+{
+    return RunPairingBenchmarks(argc, argv);
 }

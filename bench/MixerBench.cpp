@@ -3,10 +3,16 @@
 // (the share of one core it takes), for our mixer and for SDL_mixer mixing the
 // same sounds. Both run behind SDL's disk audio driver writing to /dev/null
 // without pauses, so the audio thread mixes as fast as it can and the whole
-// process's CPU time is what the mixing costs.
+// process's CPU time is what the mixing costs. The two mixers take turns, one
+// second of audio each, every turn with a device of its own (an open device
+// goes on writing silence, which would count against the other), and each
+// pair gives a ratio. Their mixes are not compared: each mixer has its own
+// volume law and resampler, so the samples differ by design.
 //
 // SDL_mixer plays one music stream only: with two, its second track is a looping
 // sound decoded at load time, which is cheaper than a stream.
+#include "bench/RatioReporter.h"
+
 #include "platform/AudioBuffer.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioOggFile.h"
@@ -73,19 +79,14 @@ void UseDiskDriver()
     setenv("SDL_DISKAUDIODELAY", "0", 1);
 }
 
-// Each iteration lets the audio thread mix one second of audio; the counter
-// core_share is the process's CPU time per second of audio.
-void MeasureSecondsOfAudio(benchmark::State& state, std::atomic<int64_t> const& framesMixed)
+// Lets the audio thread mix one second of audio; the process's CPU time for it.
+double MeasureSecondOfAudio(std::atomic<int64_t> const& framesMixed)
 {
-    double cpu = 0.0;
-    for (auto _ : state) {
-        int64_t const target = framesMixed.load() + kFramesPerSecond;
-        double const start = ProcessSeconds();
-        while (framesMixed.load() < target)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        cpu += ProcessSeconds() - start;
-    }
-    state.counters["core_share"] = cpu / static_cast<double>(state.iterations());
+    int64_t const target = framesMixed.load() + kFramesPerSecond;
+    double const start = ProcessSeconds();
+    while (framesMixed.load() < target)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return ProcessSeconds() - start;
 }
 
 struct OurMix {
@@ -101,18 +102,16 @@ void FillOurs(void* user, Uint8* stream, int length)
     mix->m_Frames += frames;
 }
 
-void BM_FloewardMixer(benchmark::State& state)
+// Our mixer on one second of audio: its CPU time, or -1 when it cannot play.
+double OursOneSecond(int streams)
 {
-    int const streams = static_cast<int>(state.range(0));
     OurMix mix;
     std::vector<std::unique_ptr<plat::AudioBuffer>> sounds;
     for (char const* name : kEffects) {
         auto data = std::make_shared<plat::AudioData>();
         std::unique_ptr<plat::OggVorbisFile> ogg = OpenOgg(name);
-        if (!ogg || !plat::DecodeWholeSource(*ogg, *data)) {
-            state.SkipWithError("cannot decode the effects");
-            return;
-        }
+        if (!ogg || !plat::DecodeWholeSource(*ogg, *data))
+            return -1;
         sounds.push_back(plat::AudioBuffer::Create(mix.m_Mixer, data));
     }
     std::vector<std::unique_ptr<plat::AudioBuffer>> channels;
@@ -141,14 +140,14 @@ void BM_FloewardMixer(benchmark::State& state)
     wanted.userdata = &mix;
     SDL_AudioDeviceID const device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
-        state.SkipWithError(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return -1;
     }
     SDL_PauseAudioDevice(device, 0);
-    MeasureSecondsOfAudio(state, mix.m_Frames);
+    double cpu = MeasureSecondOfAudio(mix.m_Frames);
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return cpu;
 }
 
 std::atomic<int64_t> gSdlMixerFrames{ 0 };
@@ -158,16 +157,15 @@ void CountSdlMixerFrames(void*, Uint8*, int length)
     gSdlMixerFrames += length / 4;
 }
 
-void BM_SdlMixer(benchmark::State& state)
+// SDL_mixer on the same sounds: its CPU time for one second, or -1.
+double SdlMixerOneSecond(int streams)
 {
-    int const streams = static_cast<int>(state.range(0));
     UseDiskDriver();
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kFramesPerSecond, AUDIO_S16LSB, 2, 1024) != 0) {
-        state.SkipWithError(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return -1;
     }
     Mix_AllocateChannels(kEffectChannels + 1);
     std::vector<Mix_Chunk*> sounds;
@@ -193,10 +191,9 @@ void BM_SdlMixer(benchmark::State& state)
         Mix_PlayChannel(kEffectChannels, secondTrack, -1);
     Mix_SetPostMix(CountSdlMixerFrames, nullptr);
 
-    if (!music || sounds[0] == nullptr)
-        state.SkipWithError("SDL_mixer cannot load the sounds");
-    else
-        MeasureSecondsOfAudio(state, gSdlMixerFrames);
+    double cpu = -1;
+    if (music && sounds[0] != nullptr)
+        cpu = MeasureSecondOfAudio(gSdlMixerFrames);
 
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
@@ -208,9 +205,32 @@ void BM_SdlMixer(benchmark::State& state)
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return cpu;
+}
+
+void BM_Mixing(benchmark::State& state)
+{
+    int const streams = static_cast<int>(state.range(0));
+    std::string const operation = "mix/32_effects_" + std::to_string(streams) + "_streams";
+    Bench::Unchecked(operation, "sdl_mixer", "each mixer's own volume law and resampler");
+    bool failed = false;
+    auto side = [&](double (*oneSecond)(int)) {
+        double cpu = oneSecond(streams);
+        failed = failed || cpu < 0;
+        return std::max(cpu, 0.0);
+    };
+    Bench::RunMeasuredPairs(
+        state, operation, "sdl_mixer", [&] { return side(OursOneSecond); }, [&] { return side(SdlMixerOneSecond); },
+        "ms_cpu/s", 1e3);
+    if (failed)
+        state.SkipWithError("a mixer cannot play the sounds");
 }
 
 }
 
-BENCHMARK(BM_FloewardMixer)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_SdlMixer)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Mixing)->Arg(1)->Arg(2)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return RunPairingBenchmarks(argc, argv);
+}

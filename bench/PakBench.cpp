@@ -1,5 +1,8 @@
 // The pak layer's speed: name lookups in a directory of a few thousand entries, and
-// reading an entry through PakFileRead beside a plain fread of the same bytes.
+// reading an entry through PakFileRead beside a plain fread of the same bytes
+// (checked to be the same bytes, then timed in interleaved pairs).
+#include "bench/RatioReporter.h"
+
 #include "engine/support/pak/PakInterface.h"
 #include "engine/support/pak/PakWriter.h"
 
@@ -87,32 +90,52 @@ void BM_PakLookup(benchmark::State& state)
 }
 BENCHMARK(BM_PakLookup);
 
-void BM_PakFileRead(benchmark::State& state)
+// Reads the whole entry in chunks through the pak layer, into out when given.
+void ReadThroughPak(PakInterface& pak, std::vector<char>& buffer, std::vector<char>* out)
 {
-    PakInterface& pak = GetBenchFiles().m_Pak;
-    std::vector<char> buffer(kChunkSize);
-    for (auto _ : state) {
-        PakFileHandle* handle = pak.Open("large.bin", "rb");
-        while (pak.Read(buffer.data(), 1, kChunkSize, handle) > 0)
-            benchmark::DoNotOptimize(buffer.data());
-        pak.Close(handle);
+    PakFileHandle* handle = pak.Open("large.bin", "rb");
+    size_t read = 0;
+    while ((read = pak.Read(buffer.data(), 1, kChunkSize, handle)) > 0) {
+        benchmark::DoNotOptimize(buffer.data());
+        if (out)
+            out->insert(out->end(), buffer.data(), buffer.data() + read);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLargeSize);
+    pak.Close(handle);
 }
-BENCHMARK(BM_PakFileRead);
 
-void BM_PlainFread(benchmark::State& state)
+void ReadPlainFile(std::string const& name, std::vector<char>& buffer, std::vector<char>* out)
 {
-    std::string const& name = GetBenchFiles().m_PlainFile;
-    std::vector<char> buffer(kChunkSize);
-    for (auto _ : state) {
-        FILE* file = std::fopen(name.c_str(), "rb");
-        while (std::fread(buffer.data(), 1, kChunkSize, file) > 0)
-            benchmark::DoNotOptimize(buffer.data());
-        std::fclose(file);
+    FILE* file = std::fopen(name.c_str(), "rb");
+    size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, kChunkSize, file)) > 0) {
+        benchmark::DoNotOptimize(buffer.data());
+        if (out)
+            out->insert(out->end(), buffer.data(), buffer.data() + read);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kLargeSize);
+    std::fclose(file);
 }
-BENCHMARK(BM_PlainFread);
 
+void BM_PakFileReadBesideFread(benchmark::State& state)
+{
+    BenchFiles& files = GetBenchFiles();
+    std::vector<char> buffer(kChunkSize);
+    std::vector<char> throughPak, plain;
+    ReadThroughPak(files.m_Pak, buffer, &throughPak);
+    ReadPlainFile(files.m_PlainFile, buffer, &plain);
+    Bench::Difference difference = Bench::CompareBytes(throughPak.data(), plain.data(), plain.size());
+    if (throughPak.size() != plain.size())
+        difference.m_Largest = 255, difference.m_Differing = difference.m_Compared;
+    if (!Bench::Check(state, "pak/read_16MiB", "fread", difference, {}))
+        return;
+    Bench::RunPairs(
+        state, "pak/read_16MiB", "fread", [&] { ReadThroughPak(files.m_Pak, buffer, nullptr); },
+        [&] { ReadPlainFile(files.m_PlainFile, buffer, nullptr); }, "ms", 1e3);
+}
+BENCHMARK(BM_PakFileReadBesideFread)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    return RunPairingBenchmarks(argc, argv);
 }

@@ -1,12 +1,14 @@
 #include "platform/Presenter.h"
 
 #include "platform/Clock.h"
+#include "platform/PresenterRows.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace plat {
 
@@ -38,6 +40,38 @@ namespace {
         }
         return fit;
     }
+
+    bool Inside(SurfaceRect const& rect, int width, int height)
+    {
+        return rect.m_Left >= 0 && rect.m_Top >= 0 && rect.m_Right <= width && rect.m_Bottom <= height
+            && rect.m_Left < rect.m_Right && rect.m_Top < rect.m_Bottom;
+    }
+
+    // Our rows write the window's pixels when they are 32-bit with red, green
+    // and blue at bits 16, 8 and 0; other desktops go through SDL's blitter.
+    bool TakesOurRows(SDL_Surface const* target)
+    {
+        SDL_PixelFormat const* format = target->format;
+        return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00
+            && format->Bmask == 0xFF;
+    }
+
+    // One row of count pixels of the layout into 32-bit window pixels.
+    void ConvertRow(uint32_t* dest, uint8_t const* src, int count, PixelLayout layout)
+    {
+        PresenterRows::Converters const& rows = PresenterRows::Fast();
+        switch (layout) {
+        case PixelLayout::RGB565: rows.m_From565(dest, reinterpret_cast<uint16_t const*>(src), count); return;
+        case PixelLayout::RGB555: rows.m_From555(dest, reinterpret_cast<uint16_t const*>(src), count); return;
+        case PixelLayout::XRGB8888: break;
+        }
+        std::memcpy(dest, src, static_cast<size_t>(count) * 4);
+    }
+
+    int BytesPerPixel(PixelLayout layout)
+    {
+        return layout == PixelLayout::XRGB8888 ? 4 : 2;
+    }
 }
 
 Presenter::~Presenter()
@@ -45,7 +79,7 @@ Presenter::~Presenter()
     Close();
 }
 
-ResultCode Presenter::MakeSurfaces(int width, int height, PixelLayout layout, bool backBuffer)
+ResultCode Presenter::MakeSurfaces(int width, int height, PixelLayout layout)
 {
     // The window's pixels are kept in memory and copied to the screen by the
     // system, never through a renderer: a renderer's context would tie every
@@ -54,13 +88,6 @@ ResultCode Presenter::MakeSurfaces(int width, int height, PixelLayout layout, bo
     ResultCode result = Surface::Create(width, height, layout, m_Primary);
     if (Failed(result))
         return result;
-    if (backBuffer) {
-        result = Surface::Create(width, height, layout, m_BackBuffer);
-        if (Failed(result)) {
-            m_Primary.reset();
-            return result;
-        }
-    }
     m_Primary->SetSink(this);
     return DD_OK;
 }
@@ -84,7 +111,7 @@ ResultCode Presenter::OpenWindowed(Window& window, int width, int height)
     }
     m_WindowId = window.GetSystemId();
     m_FullScreen = false;
-    return MakeSurfaces(width, height, PixelLayout::XRGB8888, false);
+    return MakeSurfaces(width, height, PixelLayout::XRGB8888);
 }
 
 ResultCode Presenter::OpenFullScreen(Window& window, int width, int height, int bitsPerPixel)
@@ -106,7 +133,7 @@ ResultCode Presenter::OpenFullScreen(Window& window, int width, int height, int 
         return DDERR_NOEXCLUSIVEMODE;
     m_WindowId = window.GetSystemId();
     m_FullScreen = true;
-    return MakeSurfaces(width, height, layout, true);
+    return MakeSurfaces(width, height, layout);
 }
 
 void Presenter::Close()
@@ -114,7 +141,6 @@ void Presenter::Close()
     if (m_Primary)
         m_Primary->SetSink(nullptr);
     m_Primary.reset();
-    m_BackBuffer.reset();
     if (m_FullScreen) {
         if (SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId))
             SDL_SetWindowFullscreen(sdlWindow, 0);
@@ -123,11 +149,57 @@ void Presenter::Close()
     m_WindowId = 0;
 }
 
-ResultCode Presenter::Flip()
+ResultCode Presenter::Present(Surface& frame, SurfaceRect const& srcRect, SurfaceRect const& destRect, PrimaryCopy copy)
 {
-    if (!m_Primary || !m_BackBuffer)
-        return DDERR_NOTFLIPPABLE;
-    return Surface::SwapPixels(*m_Primary, *m_BackBuffer);
+    if (!m_Primary)
+        return DDERR_SURFACELOST;
+    int width = m_Primary->GetWidth(), height = m_Primary->GetHeight();
+    // The frame's rows go straight to the window when they land there one to
+    // one: unstretched, and either unscaled or covering the whole screen (the
+    // scaled window shows the whole screen).
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
+    SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+    bool unstretched = srcRect.Width() == destRect.Width() && srcRect.Height() == destRect.Height();
+    bool wholeScreen
+        = destRect.m_Left == 0 && destRect.m_Top == 0 && destRect.Width() == width && destRect.Height() == height;
+    bool direct
+        = target && TakesOurRows(target) && unstretched && ((target->w == width && target->h == height) || wholeScreen);
+    if (copy == PrimaryCopy::Keep || !direct) {
+        m_Primary->SetSink(nullptr);
+        ResultCode result = m_Primary->Blt(&destRect, &frame, &srcRect, BLT_WAIT);
+        m_Primary->SetSink(this);
+        if (Failed(result))
+            return result;
+        if (!direct) {
+            Show(destRect);
+            return DD_OK;
+        }
+    } else {
+        // Blt checks these when the primary receives the frame.
+        if (!Inside(destRect, width, height) || !Inside(srcRect, frame.GetWidth(), frame.GetHeight()))
+            return DDERR_INVALIDRECT;
+        if (frame.GetLayout() != m_Primary->GetLayout())
+            return DDERR_INVALIDPIXELFORMAT;
+        if (frame.GetLockCount() > 0)
+            return DDERR_SURFACEBUSY;
+    }
+    LockedSurface locked;
+    frame.Lock(locked);
+    Picture picture{ static_cast<uint8_t const*>(locked.m_Pixels), locked.m_Pitch, locked.m_Width, locked.m_Height,
+        frame.GetLayout() };
+    if (wholeScreen && (srcRect.m_Left != 0 || srcRect.m_Top != 0 || frame.GetWidth() != width)) {
+        // The scaled window takes a picture of the screen's size: the part of
+        // the frame that covers it.
+        picture.m_Pixels += static_cast<size_t>(srcRect.m_Top) * picture.m_Pitch
+            + static_cast<size_t>(srcRect.m_Left) * BytesPerPixel(picture.m_Layout);
+        picture.m_Width = width;
+        picture.m_Height = height;
+        ShowPicture(picture, SurfaceRect{ 0, 0, width, height }, 0, 0);
+    } else {
+        ShowPicture(picture, srcRect, destRect.m_Left, destRect.m_Top);
+    }
+    frame.Unlock();
+    return DD_OK;
 }
 
 void Presenter::WaitForVerticalBlank()
@@ -182,31 +254,118 @@ void Presenter::SurfaceChanged(Surface& surface, SurfaceRect const& rect)
 
 void Presenter::Show(SurfaceRect const& rect)
 {
+    LockedSurface locked;
+    m_Primary->Lock(locked);
+    Picture picture{ static_cast<uint8_t const*>(locked.m_Pixels), locked.m_Pitch, locked.m_Width, locked.m_Height,
+        m_Primary->GetLayout() };
+    ShowPicture(picture, rect, rect.m_Left, rect.m_Top);
+    m_Primary->Unlock();
+}
+
+void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int x, int y)
+{
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
     SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
     if (!target)
         return;
-    LockedSurface locked;
-    m_Primary->Lock(locked);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(locked.m_Pixels, locked.m_Width, locked.m_Height,
-        locked.m_Format.m_BitsPerPixel, locked.m_Pitch, SDLFormat(m_Primary->GetLayout()));
-    if (source) {
+    bool oneToOne = target->w == m_Primary->GetWidth() && target->h == m_Primary->GetHeight();
+    if (!TakesOurRows(target)) {
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.m_Pixels),
+            picture.m_Width, picture.m_Height, GetPixelFormatInfo(picture.m_Layout).m_BitsPerPixel, picture.m_Pitch,
+            SDLFormat(picture.m_Layout));
+        if (!source)
+            return;
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-        if (target->w == locked.m_Width && target->h == locked.m_Height) {
-            SDL_Rect part{ rect.m_Left, rect.m_Top, rect.Width(), rect.Height() };
-            SDL_Rect at = part;
+        SDL_Rect part{ rect.m_Left, rect.m_Top, rect.Width(), rect.Height() };
+        if (oneToOne) {
+            SDL_Rect at{ x, y, part.w, part.h };
             SDL_BlitSurface(source, &part, target, &at);
-            SDL_UpdateWindowSurfaceRects(sdlWindow, &part, 1);
+            SDL_UpdateWindowSurfaceRects(sdlWindow, &at, 1);
         } else {
-            // The emulated mode fills the desktop at its own aspect; bars stay black.
-            SDL_Rect fit = FitRect(locked.m_Width, locked.m_Height, target->w, target->h);
+            SDL_Rect fit = FitRect(picture.m_Width, picture.m_Height, target->w, target->h);
             SDL_FillRect(target, nullptr, 0);
             SDL_BlitScaled(source, nullptr, target, &fit);
             SDL_UpdateWindowSurface(sdlWindow);
         }
         SDL_FreeSurface(source);
+        return;
     }
-    m_Primary->Unlock();
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    if (oneToOne) {
+        auto* dest = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch
+            + static_cast<size_t>(x) * 4;
+        uint8_t const* src = picture.m_Pixels + static_cast<size_t>(rect.m_Top) * picture.m_Pitch
+            + static_cast<size_t>(rect.m_Left) * BytesPerPixel(picture.m_Layout);
+        for (int row = 0; row < rect.Height(); ++row, dest += target->pitch, src += picture.m_Pitch)
+            ConvertRow(reinterpret_cast<uint32_t*>(dest), src, rect.Width(), picture.m_Layout);
+    } else {
+        ShowScaled(picture, target->pixels, target->pitch, target->w, target->h);
+    }
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    SDL_Rect at{ x, y, rect.Width(), rect.Height() };
+    if (oneToOne)
+        SDL_UpdateWindowSurfaceRects(sdlWindow, &at, 1);
+    else
+        SDL_UpdateWindowSurface(sdlWindow);
+}
+
+void Presenter::ShowScaled(Picture const& picture, void* target, int32_t targetPitch, int targetWidth, int targetHeight)
+{
+    // The emulated mode fills the desktop at its own aspect; the bars are black.
+    SDL_Rect fit = FitRect(picture.m_Width, picture.m_Height, targetWidth, targetHeight);
+    auto targetRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + static_cast<size_t>(y) * targetPitch);
+    };
+    for (int y = 0; y < targetHeight; ++y) {
+        uint32_t* row = targetRow(y);
+        if (y < fit.y || y >= fit.y + fit.h) {
+            std::fill(row, row + targetWidth, 0u);
+            continue;
+        }
+        std::fill(row, row + fit.x, 0u);
+        std::fill(row + fit.x + fit.w, row + targetWidth, 0u);
+    }
+    // Nearest pixel, sampled at the centre of each window pixel as a stretched
+    // blit samples; rows an enlargement repeats are copied from the row above.
+    uint32_t stepX = static_cast<uint32_t>((static_cast<uint64_t>(picture.m_Width) << 16) / fit.w);
+    uint32_t stepY = static_cast<uint32_t>((static_cast<uint64_t>(picture.m_Height) << 16) / fit.h);
+    m_Row.resize(static_cast<size_t>(picture.m_Width));
+    int shownRow = -1;
+    uint32_t fy = stepY >> 1;
+    for (int y = 0; y < fit.h; ++y, fy += stepY) {
+        uint32_t* dest = targetRow(fit.y + y) + fit.x;
+        int sourceRow = static_cast<int>(fy >> 16);
+        if (sourceRow == shownRow) {
+            std::memcpy(dest, targetRow(fit.y + y - 1) + fit.x, static_cast<size_t>(fit.w) * 4);
+            continue;
+        }
+        shownRow = sourceRow;
+        uint8_t const* src = picture.m_Pixels + static_cast<size_t>(sourceRow) * picture.m_Pitch;
+        if (fit.w == picture.m_Width) {
+            ConvertRow(dest, src, fit.w, picture.m_Layout);
+            continue;
+        }
+        ConvertRow(m_Row.data(), src, picture.m_Width, picture.m_Layout);
+        uint32_t fx = stepX >> 1;
+        for (int x = 0; x < fit.w; ++x, fx += stepX)
+            dest[x] = m_Row[fx >> 16];
+    }
+}
+
+bool Presenter::ReadShown(std::vector<uint32_t>& pixels, int& width, int& height) const
+{
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
+    SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+    if (!target)
+        return false;
+    width = target->w;
+    height = target->h;
+    pixels.resize(static_cast<size_t>(width) * height);
+    return SDL_ConvertPixels(width, height, target->format->format, target->pixels, target->pitch,
+               SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4)
+        == 0;
 }
 
 }

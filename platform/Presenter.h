@@ -4,19 +4,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace plat {
 
 class Window;
 
-// The screen of one window, as the display draws on it: a primary surface
-// whose pixels are what the window shows (every blit into it and every flip is
-// copied into the window at once), and in full screen one back buffer to flip
-// with. Windowed, the primary is the client area in the desktop's 32-bit
-// layout. Full screen covers the desktop (no mode change) and emulates the
-// display mode asked for in the primary: its size and its layout (32 bits,
-// 16 bits 5-6-5, or 15 bits 5-5-5 in 16-bit pixels), shown scaled to the
-// desktop with its aspect kept.
+// The screen of one window, as the display draws on it. A finished frame is
+// presented straight into the window's pixels: one pass over its rows, which
+// converts a 16-bit mode to the window's 32-bit pixels and, in full screen,
+// scales it to the desktop. The primary surface is the screen in the display's
+// own layout: every blit into it is shown in the window at once (the software
+// cursor draws there between frames), and a present writes the frame into it
+// too only when asked to, since only the software cursor needs it. Windowed,
+// the primary is the client area in the desktop's 32-bit layout. Full screen
+// covers the desktop (no mode change) and emulates the display mode asked for
+// in the primary: its size and its layout (32 bits, 16 bits 5-6-5, or 15 bits
+// 5-5-5 in 16-bit pixels), shown scaled to the desktop with its aspect kept.
 //
 // The window has no beam position to wait for: WaitForVerticalBlank sleeps to
 // the next refresh period of the monotonic clock instead.
@@ -43,10 +47,13 @@ public:
     void Close();
 
     std::shared_ptr<Surface> const& GetPrimary() const { return m_Primary; }
-    // Null when windowed.
-    std::shared_ptr<Surface> const& GetBackBuffer() const { return m_BackBuffer; }
-    // Shows the back buffer: the two exchange their pixels.
-    ResultCode Flip();
+
+    enum class PrimaryCopy { Skip, Keep };
+    // Shows srcRect of frame (a surface in the primary's layout) at destRect
+    // of the screen, stretched by nearest pixel when the sizes differ; with
+    // PrimaryCopy::Keep the primary receives the same pixels. Fails as
+    // Surface::Blt does, DDERR_SURFACELOST before a surface is open.
+    ResultCode Present(Surface& frame, SurfaceRect const& srcRect, SurfaceRect const& destRect, PrimaryCopy copy);
     void WaitForVerticalBlank();
     // The top-left corner of the window's client area on the desktop; false
     // when there is no window.
@@ -60,16 +67,36 @@ public:
     // The desktop's size (0 x 0 when it cannot be told) and layout.
     static void GetDesktopMode(int& width, int& height, PixelLayout& layout);
 
+    // What the window shows, as 32-bit pixels rows of width apart; false
+    // when there is no window.
+    bool ReadShown(std::vector<uint32_t>& pixels, int& width, int& height) const;
+
     void SurfaceChanged(Surface& surface, SurfaceRect const& rect) override;
 
 private:
-    ResultCode MakeSurfaces(int width, int height, PixelLayout layout, bool backBuffer);
+    // Pixels of a surface in its layout, for the rows that show them.
+    struct Picture {
+        uint8_t const* m_Pixels = nullptr;
+        int32_t m_Pitch = 0;
+        int m_Width = 0;
+        int m_Height = 0;
+        PixelLayout m_Layout = PixelLayout::XRGB8888;
+    };
+
+    ResultCode MakeSurfaces(int width, int height, PixelLayout layout);
+    // Shows rect of the primary.
     void Show(SurfaceRect const& rect);
+    // Shows rect of picture with its top-left corner at (x, y) of the primary.
+    // A window of another size than the primary shows the whole picture (of
+    // the primary's size) scaled into it.
+    void ShowPicture(Picture const& picture, SurfaceRect const& rect, int x, int y);
+    void ShowScaled(Picture const& picture, void* target, int32_t targetPitch, int targetWidth, int targetHeight);
 
     uint32_t m_WindowId = 0;
     bool m_FullScreen = false;
     std::shared_ptr<Surface> m_Primary;
-    std::shared_ptr<Surface> m_BackBuffer;
+    // One row of a 16-bit picture converted, kept between presents.
+    std::vector<uint32_t> m_Row;
 };
 
 }

@@ -36,9 +36,20 @@ std::unique_ptr<ImageLib::Image> CaptureImage(DDImage& image)
     return picture;
 }
 
+std::filesystem::path DrawnPicturePath(std::string const& golden)
+{
+    // Each test has a folder of its own, so tests running side by side that draw
+    // the same golden do not write over each other's pictures.
+    std::string test = "no_test";
+    if (::testing::TestInfo const* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    return TestOutputPath(test + "/" + golden);
+}
+
 ::testing::AssertionResult MatchesGolden(ImageLib::Image const& picture, std::string const& golden, int tolerance)
 {
-    std::string const drawn = TestOutputPath(golden).string();
+    std::string const drawn = DrawnPicturePath(golden).string();
     bool const written = ImageLib::WritePNG(drawn.c_str(), &picture);
     std::string const goldenPath = std::string(FLOEWARD_TEST_DATA) + "/" + golden;
     std::unique_ptr<ImageLib::Image> expected = ImageLib::ReadPNGImage(goldenPath.c_str());

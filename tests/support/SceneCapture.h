@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,10 @@ std::unique_ptr<ImageLib::Image> CaptureImage(DDImage& image);
 // written to the test output folder under the golden's name either way, for a
 // person to look at (and to take as the new golden when it changed on purpose);
 // a failure says how many pixels differ, the first one, and where the picture is.
+// Where MatchesGolden writes the picture it compares: the test output folder,
+// under the running test's name and the golden's.
+std::filesystem::path DrawnPicturePath(std::string const& golden);
+
 ::testing::AssertionResult MatchesGolden(ImageLib::Image const& picture, std::string const& golden, int tolerance = 0);
 
 }

@@ -30,7 +30,7 @@ TEST(MatchesGoldenTest, PassesOnlyWithinTheToleranceAndNamesTheFirstDifference)
     EXPECT_FALSE(result);
     EXPECT_THAT(result.message(), HasSubstr("1 pixels differ"));
     EXPECT_THAT(result.message(), HasSubstr("(1, 1): ff000002 drawn, ff000000 in the golden"));
-    auto written = ImageLib::ReadPNGImage(TestOutputPath(kGolden).c_str());
+    auto written = ImageLib::ReadPNGImage(DrawnPicturePath(kGolden).c_str());
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(written->GetBits()[4], 0xFF000002u);
 }

@@ -44,6 +44,22 @@ inline void SetSurfacePixel(plat::Surface& surface, int x, int y, uint32_t value
     surface.Unlock();
 }
 
+// A surface's pixel (x, y) as the window shows it: 32-bit, each 16-bit
+// channel widened by repeating its top bits.
+inline uint32_t ShownPixel(plat::Surface& surface, int x, int y)
+{
+    uint32_t value = SurfacePixel(surface, x, y);
+    auto widen = [](uint32_t channel, int bits) { return (channel << (8 - bits)) | (channel >> (2 * bits - 8)); };
+    switch (surface.GetLayout()) {
+    case plat::PixelLayout::RGB565:
+        return widen(value >> 11, 5) << 16 | widen(value >> 5 & 0x3F, 6) << 8 | widen(value & 0x1F, 5);
+    case plat::PixelLayout::RGB555:
+        return widen(value >> 10 & 0x1F, 5) << 16 | widen(value >> 5 & 0x1F, 5) << 8 | widen(value & 0x1F, 5);
+    case plat::PixelLayout::XRGB8888: break;
+    }
+    return value;
+}
+
 // The screen modes a display is set up in: windowed on our 32-bit desktop, or
 // full screen in one of the emulated modes.
 enum class TestMode { Windowed8888, FullScreen565, FullScreen555, FullScreen8888 };

@@ -168,6 +168,7 @@ int DDInterface::Init(plat::Window* window, bool windowed)
     m_FullscreenBits = request.m_ColorDepth;
     m_IsWindowed = windowed;
     m_HasOldCursorArea = false;
+    m_PrimaryHoldsFrame = false;
     DebugPrint("Application requests %4lu x %4lu [%2d:%2d]\n", static_cast<unsigned long>(m_Width),
         static_cast<unsigned long>(m_Height), m_AspectRatio.m_Numerator, m_AspectRatio.m_Denominator);
     if (!window)
@@ -277,7 +278,6 @@ int DDInterface::InitFullScreen()
     if (GotDXError(result, "CreateSurface FullScreen Primary"))
         return RESULT_SURFACE_FAIL;
     m_PrimarySurface = m_Presenter->GetPrimary();
-    m_SecondarySurface = m_Presenter->GetBackBuffer();
     if (GotDXError(CreateSurface(m_Width, m_Height, m_Is3D, m_DrawSurface), "CreateSurface FullScreen DrawSurface"))
         return RESULT_SURFACE_FAIL;
     return RESULT_OK;

@@ -143,6 +143,9 @@ public:
     std::atomic<int> m_ClientOriginX{ 0 };
     std::atomic<int> m_ClientOriginY{ 0 };
     Image* m_CursorImage = nullptr;
+    // Whether the primary surface holds the frame last presented, for the
+    // cursor to be moved on it.
+    bool m_PrimaryHoldsFrame = false;
     bool m_HasOldCursorArea = false;
     std::shared_ptr<plat::Surface> m_OldCursorArea;
     std::shared_ptr<plat::Surface> m_NewCursorArea;

@@ -144,7 +144,9 @@ void DDInterface::SetCursorPos(int x, int y)
     if (m_InRedraw || m_Is3D)
         return;
     ScopedLock lock(m_Lock);
-    if (!m_Initialized)
+    // Until a present has put its frame in the primary there is nothing to
+    // move the cursor over; the next present draws it.
+    if (!m_Initialized || !m_PrimaryHoldsFrame)
         return;
     if (m_HasOldCursorArea) {
         MoveCursorTo(m_PrimarySurface.get(), x, y);

@@ -5,13 +5,16 @@
 #include "platform/Presenter.h"
 #include "platform/Surface.h"
 
-// The present of each finished frame: the draw buffer is copied onto the
-// screen (stretched into the presentation rectangle), with the software cursor
-// drawn into what is shown.
+// The present of each finished frame: the frame (the draw buffer, or the
+// secondary surface when frames are drawn there) is copied once, straight
+// into what the window shows, with the software cursor drawn into it. The
+// primary surface receives the frame too only while there is a software
+// cursor: the cursor thread moves the cursor on it between frames.
 //
 // A present that is to wait for the vertical sync waits for the start of the
-// next refresh period and copies the frame in one blit: a window cannot learn
-// where the monitor's beam is, so the copy cannot be split around it.
+// next refresh period and copies the frame in one pass: a window cannot learn
+// where the monitor's beam is, so the copy cannot be split around it. Full
+// screen copies once too; a flip would only add a copy.
 
 namespace Engine {
 
@@ -52,35 +55,24 @@ bool DDInterface::Redraw(Rect const* rect)
     if (rect && !m_IsWidescreen)
         source = dest = Edges(*rect);
 
-    ResultCode result = DD_OK;
-    char const* operation = "Redraw Windowed";
-    plat::Surface* shown = m_DrawInVideoMemory ? m_SecondarySurface.get() : m_DrawSurface.get();
-    if (m_IsWindowed) {
-        if (waitForVSync)
-            m_Presenter->WaitForVerticalBlank();
-        m_CursorDrawnX = m_CursorX.load();
-        m_CursorDrawnY = m_CursorY.load();
-        DrawCursorTo(shown);
-        result = m_PrimarySurface->Blt(&dest, shown, &source, plat::BLT_WAIT);
-        if (!m_DrawInVideoMemory && m_HasOldCursorArea) {
-            // Take the cursor out of the draw buffer again; the saved pixels
-            // are now what lies under the cursor on the screen.
-            RestoreOldCursorArea(m_DrawSurface.get());
-            m_HasOldCursorArea = true;
-        }
-    } else if (options.m_UsePageFlip && !options.m_PopupShown) {
-        if (!m_DrawInVideoMemory)
-            m_SecondarySurface->Blt(&dest, m_DrawSurface.get(), &source, plat::BLT_WAIT);
-        m_CursorDrawnX = m_CursorX.load();
-        m_CursorDrawnY = m_CursorY.load();
-        DrawCursorTo(m_SecondarySurface.get());
-        if (waitForVSync)
-            m_Presenter->WaitForVerticalBlank();
-        result = m_Presenter->Flip();
-        operation = "Redraw FullScreen Flip";
-    } else {
-        result = m_PrimarySurface->Blt(&dest, m_DrawSurface.get(), &source, plat::BLT_WAIT);
-        operation = "Redraw FullScreen Blt";
+    char const* operation = m_IsWindowed                 ? "Redraw Windowed"
+        : options.m_UsePageFlip && !options.m_PopupShown ? "Redraw FullScreen Flip"
+                                                         : "Redraw FullScreen Blt";
+    plat::Surface* frame = m_DrawInVideoMemory ? m_SecondarySurface.get() : m_DrawSurface.get();
+    if (waitForVSync)
+        m_Presenter->WaitForVerticalBlank();
+    m_CursorDrawnX = m_CursorX.load();
+    m_CursorDrawnY = m_CursorY.load();
+    DrawCursorTo(frame);
+    bool keepPrimary = m_CursorImage != nullptr;
+    ResultCode result = m_Presenter->Present(
+        *frame, source, dest, keepPrimary ? plat::Presenter::PrimaryCopy::Keep : plat::Presenter::PrimaryCopy::Skip);
+    m_PrimaryHoldsFrame = keepPrimary && !Failed(result);
+    if (frame == m_DrawSurface.get() && m_HasOldCursorArea) {
+        // Take the cursor out of the draw buffer again; the saved pixels
+        // are now what lies under the cursor on the screen.
+        RestoreOldCursorArea(m_DrawSurface.get());
+        m_HasOldCursorArea = true;
     }
     m_InRedraw = false;
     return !GotDXError(result, operation);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -286,10 +287,11 @@ TEST_F(DisplayLoopTest, TheScreenSurfaceIsLockedWhileTheWidgetsDraw)
     EXPECT_GE(probe.m_LockCount, 1);
     EXPECT_EQ(probe.m_Screen->m_LockCount, 0);
     // Unlocked again, the frame was presented: the fill is on the screen.
-    plat::LockedSurface shown;
-    ASSERT_EQ(m_App.m_DDInterface->m_PrimarySurface->Lock(shown), DD_OK);
-    uint32_t pixel = *static_cast<uint32_t const*>(shown.m_Pixels) & 0xFFFFFF;
-    m_App.m_DDInterface->m_PrimarySurface->Unlock();
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(m_App.m_DDInterface->m_Presenter->ReadShown(shown, width, height));
+    ASSERT_FALSE(shown.empty());
+    uint32_t pixel = shown[0] & 0xFFFFFF;
     // (The surface blend keeps 255/256 of the colour.)
     EXPECT_EQ(pixel >> 8, 0u);
     EXPECT_GE(pixel & 0xFF, 0xFEu);

@@ -103,13 +103,41 @@ TEST_F(DisplayTest, RedrawShowsTheDrawBuffer)
             graphics.SetColor(Color(255, 255, 0));
             graphics.FillRect(3, 4, 5, 6);
             ASSERT_TRUE(test.Display().Redraw());
-            plat::Surface& primary = *test.Display().m_PrimarySurface;
+            std::vector<uint32_t> shown;
+            int width = 0, height = 0;
+            ASSERT_TRUE(test.Display().m_Presenter->ReadShown(shown, width, height));
+            ASSERT_EQ(width, 24);
+            ASSERT_EQ(height, 16);
             plat::Surface& buffer = *test.Display().m_DrawSurface;
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 24; ++x)
-                    ASSERT_EQ(SurfacePixel(primary, x, y), SurfacePixel(buffer, x, y)) << x << "," << y;
+                    ASSERT_EQ(shown[y * 24 + x] & 0xFFFFFF, ShownPixel(buffer, x, y)) << x << "," << y;
         }
     }
+}
+
+// With a software cursor the primary holds the frame, so the cursor can be
+// moved over it between frames; without one the frame goes to the window only.
+TEST_F(DisplayTest, PrimaryHoldsTheFrameOnlyForTheSoftwareCursor)
+{
+    TestDisplay test(24, 16, TestMode::FullScreen565);
+    ASSERT_EQ(test.InitResult(), DDInterface::RESULT_OK);
+    Graphics graphics(&test.Screen());
+    graphics.SetColor(Color(0, 255, 0));
+    graphics.FillRect(0, 0, 24, 16);
+    ASSERT_TRUE(test.Display().Redraw());
+    EXPECT_FALSE(test.Display().m_PrimaryHoldsFrame);
+    EXPECT_EQ(SurfacePixel(*test.Display().m_PrimarySurface, 5, 5), 0u);
+
+    std::vector<uint32_t> arrow(4 * 4, 0xFFFF0000);
+    auto cursor = test.MakeImage(4, 4, arrow.data());
+    test.Display().SetCursorImage(cursor.get());
+    test.Display().SetCursorPos(12, 8);
+    EXPECT_EQ(SurfacePixel(*test.Display().m_PrimarySurface, 12, 8), 0u) << "no frame to draw the cursor over yet";
+    ASSERT_TRUE(test.Display().Redraw());
+    EXPECT_TRUE(test.Display().m_PrimaryHoldsFrame);
+    EXPECT_EQ(SurfacePixel(*test.Display().m_PrimarySurface, 2, 2), 0x07E0u);
+    EXPECT_EQ(SurfacePixel(*test.Display().m_PrimarySurface, 12, 8), 0xF800u);
 }
 
 TEST_F(DisplayTest, RedrawBeforeInitPresentsNothing)

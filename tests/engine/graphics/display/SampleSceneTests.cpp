@@ -1,5 +1,6 @@
 // The sample scene drawn in software and presented in each pixel format,
 // compared pixel for pixel with its golden picture (tests/data/display).
+#include "platform/Presenter.h"
 #include "tests/support/SampleScene.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/TestDisplay.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -26,12 +28,15 @@ TEST_P(SampleSceneTest, MatchesItsGolden)
     scene.Draw(test.Screen());
     ASSERT_TRUE(test.Display().Redraw());
 
-    // What was presented is the frame.
-    plat::Surface& primary = *test.Display().m_PrimarySurface;
+    // What the window shows is the frame.
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    ASSERT_TRUE(test.Display().m_Presenter->ReadShown(shown, width, height));
+    ASSERT_EQ(width, SampleScene::kWidth);
     plat::Surface& buffer = *test.Display().m_DrawSurface;
-    for (int y = 0; y < SampleScene::kHeight; y += 7)
-        for (int x = 0; x < SampleScene::kWidth; x += 5)
-            ASSERT_EQ(SurfacePixel(primary, x, y), SurfacePixel(buffer, x, y)) << x << "," << y;
+    for (int y = 0; y < SampleScene::kHeight; ++y)
+        for (int x = 0; x < SampleScene::kWidth; ++x)
+            ASSERT_EQ(shown[y * width + x] & 0xFFFFFF, ShownPixel(buffer, x, y)) << x << "," << y;
 
     std::string name = std::string("display/sample_") + ModeName(GetParam()) + ".png";
     EXPECT_TRUE(MatchesGolden(*CaptureImage(test.Screen()), name));

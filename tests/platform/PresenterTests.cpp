@@ -1,0 +1,121 @@
+// The present of a frame into the window: a part of a 32-bit frame lands one
+// to one, and a 16-bit full-screen mode on a larger desktop is widened,
+// scaled by nearest pixel with its aspect kept, and framed by black bars.
+#include "platform/Presenter.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+class PresenterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+    // A frame whose pixel (x, y) is Value(x, y) in the layout.
+    static std::shared_ptr<Surface> MakeFrame(int width, int height, PixelLayout layout)
+    {
+        std::shared_ptr<Surface> frame;
+        EXPECT_EQ(Surface::Create(width, height, layout, frame), Engine::DD_OK);
+        LockedSurface locked;
+        frame->Lock(locked);
+        for (int y = 0; y < height; ++y) {
+            auto* row = static_cast<uint8_t*>(locked.m_Pixels) + y * locked.m_Pitch;
+            for (int x = 0; x < width; ++x) {
+                if (layout == PixelLayout::XRGB8888)
+                    reinterpret_cast<uint32_t*>(row)[x] = Value(x, y);
+                else
+                    reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(Value(x, y));
+            }
+        }
+        frame->Unlock();
+        return frame;
+    }
+    static uint32_t Value(int x, int y) { return static_cast<uint32_t>(x * 0x0841 + y * 0x1000); }
+
+    std::vector<uint32_t> Shown(Presenter& presenter, int& width, int& height)
+    {
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(presenter.ReadShown(pixels, width, height));
+        for (uint32_t& pixel : pixels)
+            pixel &= 0xFFFFFF;
+        return pixels;
+    }
+};
+
+TEST_F(PresenterTest, PartOfAFrameLandsOneToOne)
+{
+    Window window;
+    ASSERT_TRUE(window.Create("present", 0, 0, 20, 10, WindowMode::Windowed, false));
+    Presenter presenter;
+    ASSERT_EQ(presenter.OpenWindowed(window, 20, 10), Engine::DD_OK);
+    auto frame = MakeFrame(12, 8, PixelLayout::XRGB8888);
+    SurfaceRect source{ 2, 1, 9, 5 };
+    SurfaceRect dest{ 10, 4, 17, 8 };
+    ASSERT_EQ(presenter.Present(*frame, source, dest, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = Shown(presenter, width, height);
+    ASSERT_EQ(width, 20);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            bool inside = x >= 10 && x < 17 && y >= 4 && y < 8;
+            uint32_t expected = inside ? Value(x - 10 + 2, y - 4 + 1) : 0;
+            ASSERT_EQ(shown[y * width + x], expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(presenter.Present(
+                  *frame, SurfaceRect{ 0, 0, 12, 8 }, SurfaceRect{ 10, 4, 22, 12 }, Presenter::PrimaryCopy::Skip),
+        Engine::DDERR_INVALIDRECT);
+    auto sixteen = MakeFrame(12, 8, PixelLayout::RGB565);
+    EXPECT_EQ(
+        presenter.Present(*sixteen, source, dest, Presenter::PrimaryCopy::Skip), Engine::DDERR_INVALIDPIXELFORMAT);
+}
+
+TEST_F(PresenterTest, SmallerFullScreenModeIsScaledBetweenBars)
+{
+    // The offscreen desktop keeps the window's size: a 40 x 20 window shows
+    // the 16 x 16 mode as 20 x 20, 10 pixels of bar on either side.
+    Window window;
+    ASSERT_TRUE(window.Create("present", 0, 0, 40, 20, WindowMode::Windowed, false));
+    Presenter presenter;
+    ASSERT_EQ(presenter.OpenFullScreen(window, 16, 16, 16), Engine::DD_OK);
+    int width = 0, height = 0;
+    Shown(presenter, width, height);
+    if (width != 40 || height != 20)
+        GTEST_SKIP() << "the video driver gave the full-screen window " << width << " x " << height;
+    auto frame = MakeFrame(16, 16, PixelLayout::RGB565);
+    ASSERT_EQ(presenter.Present(
+                  *frame, SurfaceRect{ 0, 0, 16, 16 }, SurfaceRect{ 0, 0, 16, 16 }, Presenter::PrimaryCopy::Keep),
+        Engine::DD_OK);
+    std::vector<uint32_t> shown = Shown(presenter, width, height);
+    auto widen565 = [](uint32_t p) {
+        uint32_t r = p >> 11, g = p >> 5 & 0x3F, b = p & 0x1F;
+        return ((r << 3) | (r >> 2)) << 16 | ((g << 2) | (g >> 4)) << 8 | ((b << 3) | (b >> 2));
+    };
+    uint32_t step = (16 << 16) / 20;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            uint32_t expected = 0;
+            if (x >= 10 && x < 30) {
+                int sx = static_cast<int>((step / 2 + (x - 10) * step) >> 16);
+                int sy = static_cast<int>((step / 2 + y * step) >> 16);
+                expected = widen565(Value(sx, sy) & 0xFFFF);
+            }
+            ASSERT_EQ(shown[y * width + x], expected) << x << "," << y;
+        }
+    }
+    // Kept, the primary holds the frame.
+    LockedSurface locked;
+    presenter.GetPrimary()->Lock(locked);
+    EXPECT_EQ(reinterpret_cast<uint16_t const*>(static_cast<uint8_t const*>(locked.m_Pixels) + 5 * locked.m_Pitch)[7],
+        static_cast<uint16_t>(Value(7, 5)));
+    presenter.GetPrimary()->Unlock();
+}
+
+}
