@@ -43,7 +43,7 @@ log=build/release/bench.log
 : >"$log"
 export FLOEWARD_BENCH_TABLE="$table"
 status=0
-for program in BlitBenchmark DisplayBench PakBench CoreDataBench ImageDecodeBench MixerBench ResourceLoadBench \
+for program in BlitBenchmark DisplayBench FrameBench PakBench CoreDataBench ImageDecodeBench MixerBench ResourceLoadBench \
     FontDrawBench; do
     echo "== $program" >>"$log"
     "$bench/$program" >>"$log" 2>&1 || status=1
