@@ -54,6 +54,7 @@ AppBase::AppBase()
     m_WidgetManager = std::make_unique<WidgetManager>(this);
     m_ResourceManager = std::make_unique<ResourceManager>(this);
     ImageHost::SetDefault(this);
+    HTTPTransferHost::SetDefault(this);
     // FIXME: hands the object to the crash handler once it exists.
 }
 
@@ -87,6 +88,8 @@ AppBase::~AppBase()
     gAppBase = nullptr;
     if (ImageHost::GetDefault() == this)
         ImageHost::SetDefault(nullptr);
+    if (HTTPTransferHost::GetDefault() == this)
+        HTTPTransferHost::SetDefault(nullptr);
     WriteDemoBuffer();
     m_InstanceMutex.reset();
 }

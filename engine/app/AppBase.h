@@ -7,6 +7,7 @@
 #include "engine/resources/ResourceHost.h"
 #include "engine/support/Buffer.h"
 #include "engine/support/CriticalSection.h"
+#include "engine/support/HTTPTransferHost.h"
 #include "engine/support/Ratio.h"
 #include "engine/support/TRect.h"
 #include "engine/widgets/ButtonListener.h"
@@ -59,7 +60,8 @@ class AppBase : public ButtonListener,
                 public DialogListener,
                 public ImageHost,
                 public DisplayHost,
-                public ResourceHost {
+                public ResourceHost,
+                public HTTPTransferHost {
 public:
     AppBase();
     ~AppBase() override;
@@ -298,6 +300,14 @@ public:
     int GetLastDemoNumber(int maxFiles, bool deleteOldest);
     // Appends a marker at the current update.
     void AddDemoMarker(std::string const& name);
+    // HTTP results pass through the recording as command 17.
+    bool IsReplayingHTTP() override;
+    bool TakeRecordedHTTPResult(int32_t transferId, int32_t& result, std::string& content) override;
+    void RecordHTTPResult(int32_t transferId, int32_t result, std::string const& content) override;
+    // Reads a whole file (the pak archive first, then the folders) into the
+    // buffer. Unless noDemoSync, the read passes through the recording as command
+    // 15, so a replay sees the same file, or the same missing file.
+    bool ReadBufferFromFile(std::string const& path, Buffer* buffer, bool noDemoSync);
     // What other parts use to record and replay their own results: the event
     // header at the current update; and, in a replay, the pending event, which
     // must be the long-form command (else the replay stops and false).
