@@ -1,4 +1,5 @@
 #include "engine/app/AppBase.h"
+#include "platform/CrashHandler.h"
 
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDInterface.h"
@@ -55,7 +56,8 @@ AppBase::AppBase()
     m_ResourceManager = std::make_unique<ResourceManager>(this);
     ImageHost::SetDefault(this);
     HTTPTransferHost::SetDefault(this);
-    // FIXME: hands the object to the crash handler once it exists.
+    // The last step: the crash handler may now write the application's fields.
+    plat::SetCrashFieldWriter(&AppBase::WriteCrashFields, this);
 }
 
 AppBase::~AppBase()
@@ -86,6 +88,7 @@ AppBase::~AppBase()
     m_HWnd.reset();
 
     gAppBase = nullptr;
+    plat::SetCrashFieldWriter(nullptr, nullptr);
     if (ImageHost::GetDefault() == this)
         ImageHost::SetDefault(nullptr);
     if (HTTPTransferHost::GetDefault() == this)

@@ -48,6 +48,11 @@ class WidgetManager;
 // The one application object; the game derives its own from it.
 extern AppBase* gAppBase;
 
+// Installs the process's crash handler; the report program is the given one or,
+// when empty, floeward2-crash beside the running program. The program calls it
+// first thing in main.
+void InstallCrashHandler(std::string const& reportProgram = std::string());
+
 // The object the whole program hangs on: the main window, the widget tree, the
 // sound and music players, the settings, the main loop with its fixed 10 ms
 // updates, the input queue, demo recording and replay, and the services the
@@ -138,6 +143,15 @@ public:
     virtual std::string GetProductVersion(std::string const& path);
     // A crash was caught: music off, window hidden, input ignored from now on.
     virtual void SEHOccurred();
+    // Crash reports (AppBaseCrash.cpp): a file the report carries in place of
+    // the recording (empty: the recording, if any), and named fields that the
+    // upload adds. The crash handler cannot call back, so both are asked for by
+    // PrepareCrashReport.
+    virtual std::string GetCrashReportExtra();
+    virtual void GetExtraCrashFields(std::map<std::string, std::string>& fields);
+    // Hands the crash handler what it writes of the application; Init calls it,
+    // and the game again when the answers above change.
+    void PrepareCrashReport();
     // Begins the orderly end; from another thread it only raises a request.
     virtual void Shutdown();
 
@@ -319,6 +333,12 @@ public:
     std::string m_CompanyName;
     std::string m_FullCompanyName;
     std::string m_ProdName = "Product";
+    // The crash-report server as host, optionally ":" and a port; while it is
+    // empty no report can be sent. Whether the crash window shows, and whether
+    // it may offer to send.
+    std::string m_CrashReportHost;
+    bool m_CrashShowWindow = true;
+    bool m_CrashAllowSubmit = true;
     std::string m_Title = "GameApp";
     std::string m_RegKey;
     std::string m_ChangeDir;
@@ -465,6 +485,9 @@ public:
     // The replay met a damaged or diverging stream and stopped reading it.
     bool m_DemoBroken = false;
     std::list<DemoMarker> m_DemoMarkers;
+    // What PrepareCrashReport asked for, kept for the crash handler.
+    std::string m_CrashReportExtra;
+    std::vector<std::string> m_CrashExtraFields;
     bool m_DebugKeysEnabled = false;
     bool m_AllowMaximize = false;
     bool m_CtrlDown = false;
@@ -497,6 +520,9 @@ public:
 
 protected:
     static std::string PlaceInAppDataFolder(std::string const& fileName);
+    // Writes the application's fields into a crash record; runs inside the
+    // crash handler, so it only reads memory.
+    static void WriteCrashFields(int file, void* context);
     // The text after the program's name on a command line; false when the name
     // opens a quote it never closes.
     static bool ArgumentsOf(std::string const& line, std::string& arguments);

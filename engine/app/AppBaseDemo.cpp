@@ -24,7 +24,6 @@ namespace Engine {
 using namespace plat;
 
 namespace {
-    constexpr int MaxDelta = 15;
     // Mouse steps shorter than this in both directions use the short form.
     constexpr int ShortMoveLimit = 32;
     constexpr int PositionMask = 0xFFF;
@@ -102,14 +101,7 @@ void AppBase::WriteDemoBuffer()
 
 void AppBase::WriteDemoTimingBlock()
 {
-    int32_t delta = m_UpdateCount - m_DemoEventUpdate;
-    while (delta > MaxDelta) {
-        m_DemoBuffer.WriteBits(MaxDelta, 4);
-        m_DemoBuffer.WriteBits(0, 1);
-        m_DemoBuffer.WriteBits(DEMO_FILLER, 5);
-        delta -= MaxDelta;
-    }
-    m_DemoBuffer.WriteBits(static_cast<uint32_t>(std::max(delta, 0)), 4);
+    WriteDemoDelta(m_DemoBuffer, m_UpdateCount - m_DemoEventUpdate);
     m_DemoEventUpdate = m_UpdateCount;
 }
 

@@ -2,6 +2,7 @@
 // instance guard, the window and sound; Start runs the loading thread and the
 // main loop; Shutdown ends it from any thread.
 #include "engine/app/AppBase.h"
+#include "platform/CrashHandler.h"
 
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -41,6 +42,7 @@ void AppBase::Init()
         plat::MakePrivateFolders(RemoveTrailingSlash(dataFolder));
         SetAppDataFolder(dataFolder);
         m_DemoFileName = PlaceInAppDataFolder(m_DemoFileName);
+        plat::SetCrashFolder(dataFolder);
     }
     if (!m_CommandLineParsed)
         ReadCommandLine();
@@ -107,6 +109,7 @@ void AppBase::Init()
     if (m_IsScreenSaver)
         SetCursor(ScreenSaverCursor);
     InitHook();
+    PrepareCrashReport();
     m_Initialized = true;
 }
 
