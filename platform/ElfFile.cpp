@@ -11,12 +11,13 @@ namespace plat {
 
 namespace {
 
-template <typename T> bool ReadAt(std::ifstream& file, uint64_t offset, T& value)
-{
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(reinterpret_cast<char*>(&value), sizeof(value));
-    return file.good();
-}
+    template <typename T>
+    bool ReadAt(std::ifstream& file, uint64_t offset, T& value)
+    {
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(reinterpret_cast<char*>(&value), sizeof(value));
+        return file.good();
+    }
 
 }
 

@@ -72,8 +72,8 @@ bool ParseHex(std::string const& text, uint64_t& value)
 
 // "  [16] .text  PROGBITS  0000000000001040 001040 000185 ..." and, after the
 // section table, "    27: 0000000000001139    11 FUNC    GLOBAL DEFAULT   16 main".
-void ReadElfListing(std::istream& input, std::vector<Section>& sections, std::map<std::pair<uint32_t, uint64_t>,
-                                                                             std::string>& symbols)
+void ReadElfListing(
+    std::istream& input, std::vector<Section>& sections, std::map<std::pair<uint32_t, uint64_t>, std::string>& symbols)
 {
     std::string line;
     while (std::getline(input, line)) {

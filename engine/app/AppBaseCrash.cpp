@@ -11,16 +11,16 @@ namespace Engine {
 
 namespace {
 
-void WriteText(int file, uint32_t tag, std::string const& text)
-{
-    plat::WriteCrashField(file, tag, text.data(), text.size());
-}
+    void WriteText(int file, uint32_t tag, std::string const& text)
+    {
+        plat::WriteCrashField(file, tag, text.data(), text.size());
+    }
 
-void WriteFlag(int file, uint32_t tag, bool flag)
-{
-    uint8_t byte = flag ? 1 : 0;
-    plat::WriteCrashField(file, tag, &byte, 1);
-}
+    void WriteFlag(int file, uint32_t tag, bool flag)
+    {
+        uint8_t byte = flag ? 1 : 0;
+        plat::WriteCrashField(file, tag, &byte, 1);
+    }
 
 }
 
@@ -75,8 +75,8 @@ void AppBase::WriteCrashFields(int file, void* context)
     // The recording so far; the report program ends it and writes the demo file.
     Buffer const& events = app->m_DemoBuffer;
     plat::WriteCrashField(file, CRASH_DEMO_EVENTS, events.GetBytes(), static_cast<size_t>(events.GetByteLength()));
-    int32_t counts[4] = { events.GetBitLength(), app->m_UpdateCount, app->m_DemoEventUpdate,
-        static_cast<int32_t>(app->m_RandSeed) };
+    int32_t counts[4]
+        = { events.GetBitLength(), app->m_UpdateCount, app->m_DemoEventUpdate, static_cast<int32_t>(app->m_RandSeed) };
     plat::WriteCrashField(file, CRASH_DEMO_COUNTS, counts, sizeof(counts));
     WriteText(file, CRASH_DEMO_FILE, app->m_DemoFileName);
     for (DemoMarker const& marker : app->m_DemoMarkers) {

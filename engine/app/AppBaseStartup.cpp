@@ -158,6 +158,7 @@ void AppBase::StartLoadingThread()
     m_LoaderPriorityBoost = std::make_unique<plat::ScopedHighPriority>();
     m_LoadingThreadStarted = true;
     m_LoadingThread = std::thread([this] {
+        plat::PrepareThreadForCrashes();
         LoadingThreadProc();
         DebugPrint("Resource Loading Time: %d\r\n", static_cast<int>(plat::GetTickCount() - m_StartTickCount));
         m_LoadingThreadCompleted = true;

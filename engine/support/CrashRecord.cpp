@@ -10,24 +10,24 @@ namespace Engine {
 
 namespace {
 
-uint32_t Read32(char const* bytes)
-{
-    auto const* b = reinterpret_cast<unsigned char const*>(bytes);
-    return uint32_t{ b[0] } | uint32_t{ b[1] } << 8 | uint32_t{ b[2] } << 16 | uint32_t{ b[3] } << 24;
-}
+    uint32_t Read32(char const* bytes)
+    {
+        auto const* b = reinterpret_cast<unsigned char const*>(bytes);
+        return uint32_t{ b[0] } | uint32_t{ b[1] } << 8 | uint32_t{ b[2] } << 16 | uint32_t{ b[3] } << 24;
+    }
 
-uint64_t Read64(char const* bytes)
-{
-    return uint64_t{ Read32(bytes) } | uint64_t{ Read32(bytes + 4) } << 32;
-}
+    uint64_t Read64(char const* bytes)
+    {
+        return uint64_t{ Read32(bytes) } | uint64_t{ Read32(bytes + 4) } << 32;
+    }
 
-std::vector<uint64_t> Words(std::string const& bytes)
-{
-    std::vector<uint64_t> words;
-    for (size_t i = 0; i + 8 <= bytes.size(); i += 8)
-        words.push_back(Read64(bytes.data() + i));
-    return words;
-}
+    std::vector<uint64_t> Words(std::string const& bytes)
+    {
+        std::vector<uint64_t> words;
+        for (size_t i = 0; i + 8 <= bytes.size(); i += 8)
+            words.push_back(Read64(bytes.data() + i));
+        return words;
+    }
 
 }
 
@@ -68,7 +68,9 @@ bool ParseCrashRecord(std::string const& bytes, CrashRecord& record)
         std::string value = bytes.substr(position, count);
         position += value.size();
         switch (tag) {
-        case plat::CRASH_SIGNAL: record.m_Signal = value.size() >= 4 ? static_cast<int32_t>(Read32(value.data())) : 0; break;
+        case plat::CRASH_SIGNAL:
+            record.m_Signal = value.size() >= 4 ? static_cast<int32_t>(Read32(value.data())) : 0;
+            break;
         case plat::CRASH_SIGNAL_CODE:
             record.m_SignalCode = value.size() >= 4 ? static_cast<int32_t>(Read32(value.data())) : 0;
             break;

@@ -6,30 +6,30 @@ namespace Engine {
 
 namespace {
 
-std::string Part(std::string const& boundary, std::string const& name, std::string const& value)
-{
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
-}
+    std::string Part(std::string const& boundary, std::string const& name, std::string const& value)
+    {
+        return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    }
 
-bool Occurs(CrashReport const& report, std::string const& boundary)
-{
-    for (auto const& field : report.m_ExtraFields)
-        if (field.first.find(boundary) != std::string::npos || field.second.find(boundary) != std::string::npos)
-            return true;
-    for (std::string const* text : { &report.m_ProductName, &report.m_ProductVersion, &report.m_UserText,
-             &report.m_ErrorTitle, &report.m_ErrorText, &report.m_DemoFile })
-        if (text->find(boundary) != std::string::npos)
-            return true;
-    return false;
-}
+    bool Occurs(CrashReport const& report, std::string const& boundary)
+    {
+        for (auto const& field : report.m_ExtraFields)
+            if (field.first.find(boundary) != std::string::npos || field.second.find(boundary) != std::string::npos)
+                return true;
+        for (std::string const* text : { &report.m_ProductName, &report.m_ProductVersion, &report.m_UserText,
+                 &report.m_ErrorTitle, &report.m_ErrorText, &report.m_DemoFile })
+            if (text->find(boundary) != std::string::npos)
+                return true;
+        return false;
+    }
 
 }
 
 std::string ChooseCrashReportBoundary(CrashReport const& report, std::function<uint64_t()> const& random)
 {
     for (;;) {
-        std::string boundary = std::string(27, '-')
-            + FormatString("%016llx", static_cast<unsigned long long>(random()));
+        std::string boundary
+            = std::string(27, '-') + FormatString("%016llx", static_cast<unsigned long long>(random()));
         if (!Occurs(report, boundary))
             return boundary;
     }

@@ -1,6 +1,7 @@
 #include "engine/support/HTTPTransfer.h"
 
 #include "engine/support/HTTPAnswerParser.h"
+#include "platform/CrashHandler.h"
 #include "platform/NetConnection.h"
 
 #include <cstdlib>
@@ -195,6 +196,7 @@ void HTTPTransfer::Fail(int32_t code)
 
 void HTTPTransfer::RunTransfer()
 {
+    plat::PrepareThreadForCrashes();
     plat::NetConnection connection(m_Stop, plat::NetTimeLimits{ m_ConnectMilliseconds, m_IdleMilliseconds });
     if (!m_Stop.load()) {
         plat::NetResult result = connection.Connect(m_Host, m_Port, m_Secure);

@@ -10,36 +10,36 @@ namespace Engine {
 
 namespace {
 
-constexpr size_t MaxLineLength = 4095;
-constexpr size_t AddressLength = 13;
+    constexpr size_t MaxLineLength = 4095;
+    constexpr size_t AddressLength = 13;
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// A field counts only when every character is a hexadecimal digit; empty is 0.
-bool ParseHex(std::string const& field, uint32_t& value)
-{
-    value = 0;
-    for (char c : field) {
-        if (!IsHexDigit(c))
-            return false;
-        value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    bool IsHexDigit(char c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     }
-    return true;
-}
 
-template <typename Value>
-typename std::map<std::pair<uint32_t, uint32_t>, Value>::const_iterator Below(
-    std::map<std::pair<uint32_t, uint32_t>, Value> const& map, std::pair<uint32_t, uint32_t> key)
-{
-    auto found = map.upper_bound(key);
-    if (found == map.begin())
-        return map.end();
-    --found;
-    return found->first.first == key.first ? found : map.end();
-}
+    // A field counts only when every character is a hexadecimal digit; empty is 0.
+    bool ParseHex(std::string const& field, uint32_t& value)
+    {
+        value = 0;
+        for (char c : field) {
+            if (!IsHexDigit(c))
+                return false;
+            value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        }
+        return true;
+    }
+
+    template <typename Value>
+    typename std::map<std::pair<uint32_t, uint32_t>, Value>::const_iterator Below(
+        std::map<std::pair<uint32_t, uint32_t>, Value> const& map, std::pair<uint32_t, uint32_t> key)
+    {
+        auto found = map.upper_bound(key);
+        if (found == map.begin())
+            return map.end();
+        --found;
+        return found->first.first == key.first ? found : map.end();
+    }
 
 }
 
@@ -78,8 +78,8 @@ void MapFile::ReadLine(std::string const& line)
         size_t close = line.rfind(')');
         if (open == std::string::npos)
             return;
-        m_CurrentSource = line.substr(open + 1, close == std::string::npos || close < open ? std::string::npos
-                                                                                            : close - open - 1);
+        m_CurrentSource
+            = line.substr(open + 1, close == std::string::npos || close < open ? std::string::npos : close - open - 1);
     } else if (line.size() == 80 && !m_CurrentSource.empty()) {
         for (size_t entry = 0; entry < 80; entry += 20) {
             if (!ParseHex(line.substr(entry + 7, 4), section) || !ParseHex(line.substr(entry + 12, 8), offset))

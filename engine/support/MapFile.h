@@ -41,8 +41,8 @@ public:
 private:
     using Key = std::pair<uint32_t, uint32_t>;
 
-    bool Annotates(std::string const& text, size_t start, size_t end, std::string const& programModule,
-        bool programFaulted) const;
+    bool Annotates(
+        std::string const& text, size_t start, size_t end, std::string const& programModule, bool programFaulted) const;
 
     std::map<Key, std::string> m_Symbols;
     std::map<Key, std::pair<int32_t, std::string>> m_Lines;

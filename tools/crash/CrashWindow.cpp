@@ -36,8 +36,7 @@ std::string CrashWindow::GetMessage() const
 {
     switch (m_Page) {
     case Page::Crash: return "An unexpected error has occured!";
-    case Page::Details:
-        return "Please help out by providing as much information as you can about this crash.";
+    case Page::Details: return "Please help out by providing as much information as you can about this crash.";
     case Page::Progress: {
         std::string line = "Please Wait";
         for (int i = 0; i < m_Dots % 10; ++i)

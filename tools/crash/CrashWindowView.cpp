@@ -69,8 +69,8 @@ bool CrashWindowView::Open()
     if (!plat::HasDisplay())
         return false;
     m_Window = std::make_unique<plat::Window>();
-    if (!m_Window->Create("Fatal Error!", 64, 64, CrashWindow::Width, CrashWindow::Height, plat::WindowMode::Windowed,
-            false))
+    if (!m_Window->Create(
+            "Fatal Error!", 64, 64, CrashWindow::Width, CrashWindow::Height, plat::WindowMode::Windowed, false))
         return false;
     m_Presenter = std::make_unique<plat::Presenter>();
     if (m_Presenter->OpenWindowed(*m_Window, CrashWindow::Width, CrashWindow::Height) != DD_OK)
@@ -92,8 +92,8 @@ void CrashWindowView::Run()
             switch (message.m_Message) {
             case plat::WM_CLOSE: m_Model.Close(); break;
             case plat::WM_LBUTTONDOWN:
-                HandleClick(static_cast<int16_t>(message.m_LParam & 0xFFFF),
-                    static_cast<int16_t>(message.m_LParam >> 16));
+                HandleClick(
+                    static_cast<int16_t>(message.m_LParam & 0xFFFF), static_cast<int16_t>(message.m_LParam >> 16));
                 break;
             case plat::WM_CHAR: m_Model.TypeCharacter(static_cast<char>(message.m_WParam)); break;
             case plat::WM_MOUSEWHEEL:
@@ -113,8 +113,7 @@ void CrashWindowView::Run()
 void CrashWindowView::HandleClick(int x, int y)
 {
     for (CrashWindow::Button const& button : m_Model.GetButtons()) {
-        if (x >= button.m_X && x < button.m_X + button.m_Width && y >= button.m_Y
-            && y < button.m_Y + button.m_Height) {
+        if (x >= button.m_X && x < button.m_X + button.m_Width && y >= button.m_Y && y < button.m_Y + button.m_Height) {
             m_Model.Press(button.m_Label);
             return;
         }
@@ -142,8 +141,8 @@ void CrashWindowView::Draw()
         g.SetColor(Shadow);
         g.DrawRect(BoxX, BoxY, BoxWidth - 1, BoxHeight - 1);
         Font* font = page == CrashWindow::Page::Crash ? m_FixedFont.get() : m_Font.get();
-        std::vector<std::string> lines = Lines(
-            page == CrashWindow::Page::Crash ? m_Model.GetCrashText() : m_Model.GetUserText() + "_");
+        std::vector<std::string> lines
+            = Lines(page == CrashWindow::Page::Crash ? m_Model.GetCrashText() : m_Model.GetUserText() + "_");
         int lineHeight = font->GetHeight();
         int visible = (BoxHeight - 4) / lineHeight;
         int first = page == CrashWindow::Page::Crash
@@ -167,8 +166,7 @@ void CrashWindowView::Draw()
     // Into a surface of the screen's layout, then onto the screen.
     std::shared_ptr<plat::Surface> const& primary = m_Presenter->GetPrimary();
     std::shared_ptr<plat::Surface> frame;
-    if (!primary
-        || plat::Surface::Create(CrashWindow::Width, CrashWindow::Height, primary->GetLayout(), frame) != DD_OK
+    if (!primary || plat::Surface::Create(CrashWindow::Width, CrashWindow::Height, primary->GetLayout(), frame) != DD_OK
         || primary->GetLayout() != plat::PixelLayout::XRGB8888)
         return;
     plat::LockedSurface locked;
