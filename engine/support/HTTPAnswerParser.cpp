@@ -1,7 +1,8 @@
 #include "engine/support/HTTPAnswerParser.h"
 
+#include "engine/support/StringHelpers.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace Engine {
 
@@ -9,31 +10,7 @@ namespace {
 
     bool SameText(std::string const& a, char const* b)
     {
-        size_t i = 0;
-        for (; i < a.size() && b[i]; ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                return false;
-        return i == a.size() && !b[i];
-    }
-
-    std::string Trimmed(std::string const& text)
-    {
-        size_t first = text.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            return std::string();
-        size_t last = text.find_last_not_of(" \t");
-        return text.substr(first, last - first + 1);
-    }
-
-    int HexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
+        return StringToUpper(a) == StringToUpper(b);
     }
 
 }
@@ -88,7 +65,7 @@ bool HTTPAnswerParser::ParseHeaderLine()
     } else {
         size_t colon = line.find(':');
         if (colon != std::string::npos)
-            HeaderField(line.substr(0, colon), Trimmed(line.substr(colon + 1)));
+            HeaderField(line.substr(0, colon), Trim(line.substr(colon + 1)));
     }
     return true;
 }
@@ -141,11 +118,11 @@ bool HTTPAnswerParser::ParseChunkSize()
             Fail(TooLarge);
         return false;
     }
-    std::string line = Trimmed(m_Pending.substr(m_Position, end - m_Position));
+    std::string line = Trim(m_Pending.substr(m_Position, end - m_Position));
     m_Position = end + 2;
     uint64_t size = 0;
     for (char c : line) {
-        int digit = HexDigit(c);
+        int digit = HexDigitValue(c);
         if (digit < 0) {
             // A size line that is not a plain number (a chunk extension, say)
             // ends the body before its chunk.

@@ -13,23 +13,6 @@ namespace {
     constexpr size_t MaxLineLength = 4095;
     constexpr size_t AddressLength = 13;
 
-    bool IsHexDigit(char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    }
-
-    // A field counts only when every character is a hexadecimal digit; empty is 0.
-    bool ParseHex(std::string const& field, uint32_t& value)
-    {
-        value = 0;
-        for (char c : field) {
-            if (!IsHexDigit(c))
-                return false;
-            value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-        }
-        return true;
-    }
-
     template <typename Value>
     typename std::map<std::pair<uint32_t, uint32_t>, Value>::const_iterator Below(
         std::map<std::pair<uint32_t, uint32_t>, Value> const& map, std::pair<uint32_t, uint32_t> key)
@@ -67,7 +50,8 @@ void MapFile::ReadLine(std::string const& line)
     uint32_t section = 0;
     uint32_t offset = 0;
     if (line.size() >= 23 && line[5] == ':') {
-        if (line[20] != ' ' || !ParseHex(line.substr(1, 4), section) || !ParseHex(line.substr(6, 8), offset))
+        if (line[20] != ' ' || !HexStringToUInt(line.substr(1, 4), section)
+            || !HexStringToUInt(line.substr(6, 8), offset))
             return;
         size_t end = line.find(' ', 21);
         if (end == std::string::npos || end == 21)
@@ -82,7 +66,8 @@ void MapFile::ReadLine(std::string const& line)
             = line.substr(open + 1, close == std::string::npos || close < open ? std::string::npos : close - open - 1);
     } else if (line.size() == 80 && !m_CurrentSource.empty()) {
         for (size_t entry = 0; entry < 80; entry += 20) {
-            if (!ParseHex(line.substr(entry + 7, 4), section) || !ParseHex(line.substr(entry + 12, 8), offset))
+            if (!HexStringToUInt(line.substr(entry + 7, 4), section)
+                || !HexStringToUInt(line.substr(entry + 12, 8), offset))
                 continue;
             int32_t number = std::atoi(line.substr(entry, 6).c_str());
             m_Lines[{ section, offset }] = { number, m_CurrentSource };
@@ -113,7 +98,7 @@ void MapFile::Annotate(std::string& text, std::string const& programModule) cons
         uint32_t section = 0;
         uint32_t offset = 0;
         std::string offsetText = text.substr(p + 1, 8);
-        if (!ParseHex(text.substr(p - 4, 4), section) || !ParseHex(offsetText, offset))
+        if (!HexStringToUInt(text.substr(p - 4, 4), section) || !HexStringToUInt(offsetText, offset))
             continue;
         size_t start = p - 4;
         size_t end = std::min(text.size(), start + AddressLength);

@@ -134,10 +134,7 @@ bool ParseModValInt(char const* text, int32_t& value)
     }
     char const* digits = text;
     for (;; ++text) {
-        int digit = IsDigit(*text) ? *text - '0'
-            : base == 16 && std::isxdigit(static_cast<unsigned char>(*text))
-            ? (std::tolower(static_cast<unsigned char>(*text)) - 'a' + 10)
-            : -1;
+        int digit = base == 16 ? HexDigitValue(*text) : (IsDigit(*text) ? *text - '0' : -1);
         if (digit < 0)
             break;
         number = number * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);

@@ -1,6 +1,7 @@
 #include "engine/support/CrashRecord.h"
 #include "engine/support/CrashText.h"
 #include "platform/CrashHandler.h"
+#include "tests/engine/support/CrashRecordBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,16 +94,12 @@ TEST(CrashTextTests, TheApplicationsLinesComeOnlyWithAnApplication)
 
 TEST(CrashTextTests, ARecordCutShortKeepsWhatItHolds)
 {
-    std::string bytes = "FWCRASH1";
-    auto field = [&](uint32_t tag, std::string const& value) {
-        uint32_t head[2] = { tag, static_cast<uint32_t>(value.size()) };
-        bytes.append(reinterpret_cast<char const*>(head), 8);
-        bytes += value;
-    };
-    field(plat::CRASH_PROGRAM, "/usr/games/floeward2");
-    field(CRASH_EXTRA_FIELD, std::string("a\0b", 3));
-    field(CRASH_EXTRA_FIELD, std::string("c\0d", 3));
-    field(plat::CRASH_MAPS, "0-1000 r-xp 0 0 0 /x");
+    std::string bytes = CrashRecordBytes()
+                            .Field(plat::CRASH_PROGRAM, "/usr/games/floeward2")
+                            .Field(CRASH_EXTRA_FIELD, std::string("a\0b", 3))
+                            .Field(CRASH_EXTRA_FIELD, std::string("c\0d", 3))
+                            .Field(plat::CRASH_MAPS, "0-1000 r-xp 0 0 0 /x")
+                            .Bytes();
     CrashRecord record;
     ASSERT_TRUE(ParseCrashRecord(bytes.substr(0, bytes.size() - 5), record));
     EXPECT_EQ(record.m_Program, "/usr/games/floeward2");

@@ -1,5 +1,6 @@
 #include "platform/CrashHandler.h"
 #include "tests/engine/app/UserFolders.h"
+#include "tests/engine/support/CrashRecordBytes.h"
 #include "tests/engine/support/LoopbackServer.h"
 #include "tools/crash/CrashSession.h"
 #include "tools/crash/CrashWindow.h"
@@ -154,17 +155,12 @@ TEST_F(CrashWindowTest, AbortEndsASendThatGetsNoAnswerAndDotsCountTheSeconds)
 TEST_F(CrashWindowTest, TheReportProgramWritesCrashTextFromARecordHeadless)
 {
     // A record as the handler writes it: a raised signal with an application.
-    std::string bytes = "FWCRASH1";
-    auto field = [&](uint32_t tag, std::string const& value) {
-        uint32_t head[2] = { tag, static_cast<uint32_t>(value.size()) };
-        bytes.append(reinterpret_cast<char const*>(head), 8);
-        bytes += value;
-    };
-    int32_t signal = 11;
-    field(plat::CRASH_SIGNAL, std::string(reinterpret_cast<char const*>(&signal), 4));
-    field(plat::CRASH_FOLDER, Data().string());
-    field(CRASH_PRODUCT_NAME, "Floeward 2");
-    field(CRASH_SHOW_WINDOW, std::string(1, '\1'));
+    std::string bytes = CrashRecordBytes()
+                            .Int32(plat::CRASH_SIGNAL, 11)
+                            .Field(plat::CRASH_FOLDER, Data().string())
+                            .Field(CRASH_PRODUCT_NAME, "Floeward 2")
+                            .Field(CRASH_SHOW_WINDOW, std::string(1, '\1'))
+                            .Bytes();
     std::string record = (Data() / "crash.rec").string();
     std::ofstream(record, std::ios::binary) << bytes;
 
