@@ -28,6 +28,12 @@ class CrashHandlerTest : public UserFoldersTest {
 protected:
     Outcome Crash(char const* how)
     {
+        std::string folder = Data().string();
+        return Run({ CRASH_CHILD_PATH, how, folder.c_str(), REPORT_PROGRAM_PATH }, Data() / "crash.txt");
+    }
+
+    Outcome Run(std::vector<char const*> arguments, std::filesystem::path const& crashText)
+    {
         std::vector<std::string> variables;
         for (char** variable = environ; *variable; ++variable)
             if (std::string(*variable).compare(0, 13, "ASAN_OPTIONS=") != 0)
@@ -38,15 +44,15 @@ protected:
         for (std::string& variable : variables)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        std::string folder = Data().string();
-        char const* argv[] = { CRASH_CHILD_PATH, how, folder.c_str(), REPORT_PROGRAM_PATH, nullptr };
+        arguments.push_back(nullptr);
         pid_t child = 0;
         Outcome outcome;
-        EXPECT_EQ(posix_spawn(&child, CRASH_CHILD_PATH, nullptr, nullptr, const_cast<char**>(argv), envp.data()), 0);
+        EXPECT_EQ(
+            posix_spawn(&child, arguments[0], nullptr, nullptr, const_cast<char**>(arguments.data()), envp.data()), 0);
         int status = 0;
         EXPECT_EQ(waitpid(child, &status, 0), child);
         outcome.m_Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        outcome.m_CrashText = ReadText(Data() / "crash.txt");
+        outcome.m_CrashText = ReadText(crashText);
         return outcome;
     }
 };
@@ -112,4 +118,12 @@ TEST_F(CrashHandlerTest, ARecordingEndsWithTheEndCommandAndLoads)
     EXPECT_EQ(commands.front(), DEMO_MOUSE_ENTER);
     EXPECT_EQ(commands.back(), DEMO_FILLER);
     EXPECT_EQ(update, 40);
+}
+
+TEST_F(CrashHandlerTest, TheGameCrashedOnPurposeNamesItsCommandLineParser)
+{
+    Outcome outcome = Run({ GAME_PATH, "-crash" }, Data() / "Merrowin Halvane" / "Floeward 2" / "crash.txt");
+    EXPECT_EQ(outcome.m_Signal, SIGSEGV);
+    EXPECT_TRUE(Contains(outcome.m_CrashText, "Engine::AppBase::HandleCmdLineParam(")) << outcome.m_CrashText;
+    EXPECT_TRUE(Contains(outcome.m_CrashText, "engine/app/AppBaseCommandLine.cpp line ")) << outcome.m_CrashText;
 }
