@@ -187,8 +187,8 @@ namespace {
             return;
         char* arguments[] = { gState.m_ReportProgram, recordPath, nullptr };
         // The system call itself: the library's fork runs fork handlers (the
-    // sanitizer's among them) that may take locks the crashed thread holds.
-    pid_t child = static_cast<pid_t>(syscall(SYS_fork));
+        // sanitizer's among them) that may take locks the crashed thread holds.
+        pid_t child = static_cast<pid_t>(syscall(SYS_fork));
         if (child == 0) {
             execve(gState.m_ReportProgram, arguments, environ);
             _exit(127);
