@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <sys/socket.h>
 #include <thread>
+#include <vector>
 
 using namespace Engine;
 
@@ -158,6 +158,29 @@ TEST(HTTPTransferTests, ConnectionFailuresHaveTheirCodes)
     HTTPTransfer unknown;
     unknown.Post("http://no-such-host.invalid/", "");
     EXPECT_EQ(Finish(unknown), HTTPTransfer::HostNotFound);
+
+    // A listener whose queue is full: connecting never completes.
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    listen(listener, 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 2; ++i) {
+        queued.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        connect(queued.back(), reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    HTTPTransfer stuck;
+    stuck.SetTimeLimits(300, 10000);
+    stuck.Post("127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "");
+    EXPECT_EQ(Finish(stuck), HTTPTransfer::TimedOut);
+    for (int socket : queued)
+        close(socket);
+    close(listener);
 
     LoopbackServer silent("", nullptr, false);
     HTTPTransfer timedOut;
