@@ -1,5 +1,4 @@
 #include "engine/app/AppBase.h"
-#include "platform/CrashHandler.h"
 
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDInterface.h"
@@ -12,6 +11,7 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/CrashHandler.h"
 #include "platform/Cursor.h"
 #include "platform/ShellCommandLine.h"
 #include "platform/SingleInstance.h"

@@ -2,7 +2,6 @@
 // instance guard, the window and sound; Start runs the loading thread and the
 // main loop; Shutdown ends it from any thread.
 #include "engine/app/AppBase.h"
-#include "platform/CrashHandler.h"
 
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/sound/DSoundManager.h"
@@ -14,6 +13,7 @@
 #include "engine/support/pak/PakInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/CrashHandler.h"
 #include "platform/ShellFolders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
