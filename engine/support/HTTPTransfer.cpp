@@ -126,6 +126,8 @@ void HTTPTransfer::WaitForFinish()
 {
     while (m_Busy.load()) {
         UpdateStatus();
+        // A transfer started in a replay that has ended since will get no
+        // result: waiting for it would never end.
         if (!m_ThreadRunning.load() && !(m_TransferHost && m_TransferHost->IsReplayingHTTP()))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
