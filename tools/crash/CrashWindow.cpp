@@ -126,6 +126,8 @@ void CrashWindow::TypeCharacter(char character)
     if (character == '\b') {
         if (!m_UserText.empty())
             m_UserText.pop_back();
+    } else if (static_cast<unsigned char>(character) < ' ' && character != '\r' && character != '\t') {
+        // Escape and the other control keys type nothing.
     } else if (m_UserText.size() < MaxUserText) {
         m_UserText += character == '\r' ? '\n' : character;
     }

@@ -44,6 +44,23 @@ std::vector<std::string> Lines(std::string const& text)
     return lines;
 }
 
+// The lines as the box shows them: each cut into pieces that fit its width.
+std::vector<std::string> Wrapped(std::vector<std::string> const& lines, Font* font, int width)
+{
+    std::vector<std::string> wrapped;
+    for (std::string line : lines) {
+        while (line.size() > 1 && font->StringWidth(line) > width) {
+            size_t fits = 1;
+            while (fits < line.size() && font->StringWidth(line.substr(0, fits + 1)) <= width)
+                ++fits;
+            wrapped.push_back(line.substr(0, fits));
+            line.erase(0, fits);
+        }
+        wrapped.push_back(line);
+    }
+    return wrapped;
+}
+
 void DrawText(Graphics& g, Font* font, std::string const& text, int x, int y, Color const& color)
 {
     g.SetFont(font);
@@ -99,6 +116,7 @@ void CrashWindowView::Run()
             case plat::WM_MOUSEWHEEL:
                 m_ScrollLine = std::max(0, m_ScrollLine - static_cast<int16_t>(message.m_WParam >> 16) / 40);
                 break;
+            case plat::WM_KEYDOWN: Scroll(message.m_WParam); break;
             default: break;
             }
         }
@@ -108,6 +126,16 @@ void CrashWindowView::Run()
         Draw();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+void CrashWindowView::Scroll(uint32_t key)
+{
+    int step = key == plat::VK_UP ? -1
+        : key == plat::VK_DOWN    ? 1
+        : key == plat::VK_PRIOR   ? -10
+        : key == plat::VK_NEXT    ? 10
+                                  : 0;
+    m_ScrollLine = std::max(0, m_ScrollLine + step);
 }
 
 void CrashWindowView::HandleClick(int x, int y)
@@ -141,8 +169,14 @@ void CrashWindowView::Draw()
         g.SetColor(Shadow);
         g.DrawRect(BoxX, BoxY, BoxWidth - 1, BoxHeight - 1);
         Font* font = page == CrashWindow::Page::Crash ? m_FixedFont.get() : m_Font.get();
-        std::vector<std::string> lines
-            = Lines(page == CrashWindow::Page::Crash ? m_Model.GetCrashText() : m_Model.GetUserText() + "_");
+        // Wrapping measures the text piece by piece: it is done again only when the text changes.
+        std::string shown = page == CrashWindow::Page::Crash ? m_Model.GetCrashText() : m_Model.GetUserText() + "_";
+        if (shown != m_WrappedText || font != m_WrappedFont) {
+            m_WrappedText = shown;
+            m_WrappedFont = font;
+            m_WrappedLines = Wrapped(Lines(shown), font, BoxWidth - 8);
+        }
+        std::vector<std::string> const& lines = m_WrappedLines;
         int lineHeight = font->GetHeight();
         int visible = (BoxHeight - 4) / lineHeight;
         int first = page == CrashWindow::Page::Crash

@@ -2,7 +2,10 @@
 
 #include "tools/crash/CrashWindow.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace plat {
 class Window;
@@ -10,6 +13,7 @@ class Presenter;
 }
 
 namespace Engine {
+class Font;
 class SysFont;
 }
 
@@ -29,6 +33,8 @@ public:
 private:
     void Draw();
     void HandleClick(int x, int y);
+    // The crash text scrolls by line or by page with the arrow and page keys.
+    void Scroll(uint32_t key);
 
     CrashWindow& m_Model;
     std::unique_ptr<plat::Window> m_Window;
@@ -37,4 +43,8 @@ private:
     std::unique_ptr<Engine::SysFont> m_BoldFont;
     std::unique_ptr<Engine::SysFont> m_FixedFont;
     int m_ScrollLine = 0;
+    // The text box's lines, wrapped to its width, and what they were made from.
+    std::string m_WrappedText;
+    Engine::Font* m_WrappedFont = nullptr;
+    std::vector<std::string> m_WrappedLines;
 };

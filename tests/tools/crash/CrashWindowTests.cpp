@@ -114,7 +114,7 @@ TEST_F(CrashWindowTest, AFailedSendOffersRetryWhichSendsTheWholeReportAgain)
     CrashSession session = Session(address);
     CrashWindow window(session);
     window.Press("Send Report");
-    for (char c : std::string("it froze\bze"))
+    for (char c : std::string("it froze\bze\x1b"))
         window.TypeCharacter(c);
     EXPECT_EQ(window.GetUserText(), "it frozze");
     window.Press("Continue");
