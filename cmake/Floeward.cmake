@@ -76,3 +76,14 @@ function(floeward_luabind target)
     target_compile_options(${target} PRIVATE -fno-sanitize=alignment)
   endif()
 endfunction()
+
+# floeward_map(<target>)
+# Writes <target>.map beside the program after each link: its functions and line
+# numbers as sections and offsets, so its crash texts can name them (tools/mkmap,
+# which reads the program with readelf and objdump).
+function(floeward_map target)
+  add_dependencies(${target} mkmap)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND mkmap $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.map
+    VERBATIM)
+endfunction()

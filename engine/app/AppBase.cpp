@@ -14,6 +14,7 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/CrashHandler.h"
 #include "platform/Cursor.h"
 #include "platform/ShellCommandLine.h"
 #include "platform/SingleInstance.h"
@@ -59,7 +60,9 @@ AppBase::AppBase()
     m_WidgetManager = std::make_unique<WidgetManager>(this);
     m_ResourceManager = std::make_unique<ResourceManager>(this);
     ImageHost::SetDefault(this);
-    // FIXME: hands the object to the crash handler (platform/) once it exists.
+    HTTPTransferHost::SetDefault(this);
+    // The last step: the crash handler may now write the application's fields.
+    plat::SetCrashFieldWriter(&AppBase::WriteCrashFields, this);
 }
 
 AppBase::~AppBase()
@@ -90,8 +93,11 @@ AppBase::~AppBase()
     m_HWnd.reset();
 
     gAppBase = nullptr;
+    plat::SetCrashFieldWriter(nullptr, nullptr);
     if (ImageHost::GetDefault() == this)
         ImageHost::SetDefault(nullptr);
+    if (HTTPTransferHost::GetDefault() == this)
+        HTTPTransferHost::SetDefault(nullptr);
     WriteDemoBuffer();
     m_InstanceMutex.reset();
 }

@@ -7,6 +7,7 @@
 #include "engine/resources/ResourceHost.h"
 #include "engine/support/Buffer.h"
 #include "engine/support/CriticalSection.h"
+#include "engine/support/HTTPTransferHost.h"
 #include "engine/support/Ratio.h"
 #include "engine/support/TRect.h"
 #include "engine/widgets/ButtonListener.h"
@@ -49,6 +50,11 @@ class WidgetManager;
 // The one application object; the game derives its own from it.
 extern AppBase* gAppBase;
 
+// Installs the process's crash handler; the report program is the given one or,
+// when empty, floeward2-crash beside the running program. The program calls it
+// first thing in main.
+void InstallCrashHandler(std::string const& reportProgram = std::string());
+
 // The object the whole program hangs on: the main window, the widget tree, the
 // sound and music players, the settings, the main loop with its fixed 10 ms
 // updates, the input queue, demo recording and replay, and the services the
@@ -61,7 +67,8 @@ class AppBase : public ButtonListener,
                 public DialogListener,
                 public ImageHost,
                 public DisplayHost,
-                public ResourceHost {
+                public ResourceHost,
+                public HTTPTransferHost {
 public:
     AppBase();
     ~AppBase() override;
@@ -140,6 +147,15 @@ public:
     virtual std::string GetProductVersion(std::string const& path);
     // A crash was caught: music off, window hidden, input ignored from now on.
     virtual void SEHOccurred();
+    // Crash reports (AppBaseCrash.cpp): a file the report carries in place of
+    // the recording (empty: the recording, if any), and named fields that the
+    // upload adds. The crash handler cannot call back, so both are asked for by
+    // PrepareCrashReport.
+    virtual std::string GetCrashReportExtra();
+    virtual void GetExtraCrashFields(std::map<std::string, std::string>& fields);
+    // Hands the crash handler what it writes of the application; Init calls it,
+    // and the game again when the answers above change.
+    void PrepareCrashReport();
     // Begins the orderly end; from another thread it only raises a request.
     virtual void Shutdown();
 
@@ -349,6 +365,14 @@ public:
     int GetLastDemoNumber(int maxFiles, bool deleteOldest);
     // Appends a marker at the current update.
     void AddDemoMarker(std::string const& name);
+    // HTTP results pass through the recording as command 17.
+    bool IsReplayingHTTP() override;
+    bool TakeRecordedHTTPResult(int32_t transferId, int32_t& result, std::string& content) override;
+    void RecordHTTPResult(int32_t transferId, int32_t result, std::string const& content) override;
+    // Reads a whole file (the pak archive first, then the folders) into the
+    // buffer. Unless noDemoSync, the read passes through the recording as command
+    // 15, so a replay sees the same file, or the same missing file.
+    bool ReadBufferFromFile(std::string const& path, Buffer* buffer, bool noDemoSync);
     // What other parts use to record and replay their own results: the event
     // header at the current update; and, in a replay, the pending event, which
     // must be the long-form command (else the replay stops and false).
@@ -360,6 +384,12 @@ public:
     std::string m_CompanyName;
     std::string m_FullCompanyName;
     std::string m_ProdName = "Product";
+    // The crash-report server as host, optionally ":" and a port; while it is
+    // empty no report can be sent. Whether the crash window shows, and whether
+    // it may offer to send.
+    std::string m_CrashReportHost;
+    bool m_CrashShowWindow = true;
+    bool m_CrashAllowSubmit = true;
     std::string m_Title = "GameApp";
     std::string m_RegKey;
     std::string m_ChangeDir;
@@ -509,6 +539,9 @@ public:
     // The replay met a damaged or diverging stream and stopped reading it.
     bool m_DemoBroken = false;
     std::list<DemoMarker> m_DemoMarkers;
+    // What PrepareCrashReport asked for, kept for the crash handler.
+    std::string m_CrashReportExtra;
+    std::vector<std::string> m_CrashExtraFields;
     bool m_DebugKeysEnabled = false;
     bool m_AllowMaximize = false;
     bool m_CtrlDown = false;
@@ -554,6 +587,9 @@ public:
 
 protected:
     static std::string PlaceInAppDataFolder(std::string const& fileName);
+    // Writes the application's fields into a crash record; runs inside the
+    // crash handler, so it only reads memory.
+    static void WriteCrashFields(int file, void* context);
     // The text after the program's name on a command line; false when the name
     // opens a quote it never closes.
     static bool ArgumentsOf(std::string const& line, std::string& arguments);

@@ -10,6 +10,7 @@
 #include "engine/support/MersenneTwister.h"
 #include "engine/support/PathHelpers.h"
 #include "engine/support/StringHelpers.h"
+#include "engine/support/pak/PakInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
@@ -24,7 +25,6 @@ namespace Engine {
 using namespace plat;
 
 namespace {
-    constexpr int MaxDelta = 15;
     // Mouse steps shorter than this in both directions use the short form.
     constexpr int ShortMoveLimit = 32;
     constexpr int PositionMask = 0xFFF;
@@ -102,14 +102,7 @@ void AppBase::WriteDemoBuffer()
 
 void AppBase::WriteDemoTimingBlock()
 {
-    int32_t delta = m_UpdateCount - m_DemoEventUpdate;
-    while (delta > MaxDelta) {
-        m_DemoBuffer.WriteBits(MaxDelta, 4);
-        m_DemoBuffer.WriteBits(0, 1);
-        m_DemoBuffer.WriteBits(DEMO_FILLER, 5);
-        delta -= MaxDelta;
-    }
-    m_DemoBuffer.WriteBits(static_cast<uint32_t>(std::max(delta, 0)), 4);
+    WriteDemoDelta(m_DemoBuffer, m_UpdateCount - m_DemoEventUpdate);
     m_DemoEventUpdate = m_UpdateCount;
 }
 
@@ -459,6 +452,86 @@ int AppBase::GetLastDemoNumber(int maxFiles, bool deleteOldest)
 void AppBase::AddDemoMarker(std::string const& name)
 {
     m_DemoMarkers.push_back(DemoMarker{ name, m_UpdateCount });
+}
+
+bool AppBase::IsReplayingHTTP()
+{
+    return m_PlayingDemoBuffer;
+}
+
+bool AppBase::TakeRecordedHTTPResult(int32_t transferId, int32_t& result, std::string& content)
+{
+    if (m_DemoBroken || !PrepareDemoCommand(false) || m_DemoNeedHeader || m_DemoShortForm
+        || m_DemoCommand != DEMO_HTTP_RESULT)
+        return false;
+    // The result may belong to another transfer: then the cursor goes back and
+    // the event waits for its owner.
+    int32_t start = m_DemoBuffer.GetReadBit();
+    DemoEvent event;
+    event.m_Command = DEMO_HTTP_RESULT;
+    if (!ReadDemoEventPayload(m_DemoBuffer, event)) {
+        StopDemo("the recording is damaged.");
+        return false;
+    }
+    if (static_cast<int32_t>(event.m_Id) != transferId) {
+        m_DemoBuffer.SetReadBit(start);
+        return false;
+    }
+    result = event.m_Value;
+    content = event.m_Data;
+    m_DemoNeedHeader = true;
+    return true;
+}
+
+void AppBase::RecordHTTPResult(int32_t transferId, int32_t result, std::string const& content)
+{
+    if (!m_RecordingDemoBuffer)
+        return;
+    WriteDemoCommand(false, DEMO_HTTP_RESULT);
+    m_DemoBuffer.WriteInt32(transferId);
+    m_DemoBuffer.WriteByte(static_cast<uint8_t>(result & 0xFF));
+    m_DemoBuffer.WriteString(result == 2 ? std::string() : content);
+}
+
+bool AppBase::ReadBufferFromFile(std::string const& path, Buffer* buffer, bool noDemoSync)
+{
+    if (m_PlayingDemoBuffer && !noDemoSync) {
+        if (m_ClosedByUser)
+            return false;
+        DemoEvent event;
+        if (!TakeDemoEvent(DEMO_FILE_READ, event) || !event.m_Flag)
+            return false;
+        buffer->Clear();
+        buffer->AssignBytes(
+            reinterpret_cast<uint8_t const*>(event.m_Data.data()), static_cast<int32_t>(event.m_Data.size()));
+        return true;
+    }
+
+    bool record = m_RecordingDemoBuffer && !noDemoSync;
+    std::string data;
+    PakFileHandle* file = PakFileOpen(path.c_str(), "rb");
+    bool found = file != nullptr;
+    if (file) {
+        PakFileSeek(file, 0, SEEK_END);
+        int size = PakFileTell(file);
+        PakFileSeek(file, 0, SEEK_SET);
+        data.resize(static_cast<size_t>(std::max(size, 0)));
+        found = PakFileRead(data.data(), 1, static_cast<int>(data.size()), file) == data.size();
+        PakFileClose(file);
+    }
+    if (record) {
+        WriteDemoCommand(false, DEMO_FILE_READ);
+        m_DemoBuffer.WriteBits(found ? 1 : 0, 1);
+        if (found) {
+            m_DemoBuffer.WriteInt32(static_cast<int32_t>(data.size()));
+            m_DemoBuffer.WriteBytes(reinterpret_cast<uint8_t const*>(data.data()), static_cast<int32_t>(data.size()));
+        }
+    }
+    if (!found)
+        return false;
+    buffer->Clear();
+    buffer->AssignBytes(reinterpret_cast<uint8_t const*>(data.data()), static_cast<int32_t>(data.size()));
+    return true;
 }
 
 }

@@ -14,6 +14,7 @@
 #include "engine/support/pak/PakInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/CrashHandler.h"
 #include "platform/ShellFolders.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
@@ -42,6 +43,7 @@ void AppBase::Init()
         plat::MakePrivateFolders(RemoveTrailingSlash(dataFolder));
         SetAppDataFolder(dataFolder);
         m_DemoFileName = PlaceInAppDataFolder(m_DemoFileName);
+        plat::SetCrashFolder(dataFolder);
     }
     if (!m_CommandLineParsed)
         ReadCommandLine();
@@ -108,6 +110,7 @@ void AppBase::Init()
     if (m_IsScreenSaver)
         SetCursor(ScreenSaverCursor);
     InitHook();
+    PrepareCrashReport();
     m_Initialized = true;
 }
 
@@ -156,6 +159,7 @@ void AppBase::StartLoadingThread()
     m_LoaderPriorityBoost = std::make_unique<plat::ScopedHighPriority>();
     m_LoadingThreadStarted = true;
     m_LoadingThread = std::thread([this] {
+        plat::PrepareThreadForCrashes();
         LoadingThreadProc();
         DebugPrint("Resource Loading Time: %d\r\n", static_cast<int>(plat::GetTickCount() - m_StartTickCount));
         m_LoadingThreadCompleted = true;

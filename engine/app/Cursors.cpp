@@ -7,6 +7,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "platform/Clock.h"
+#include "platform/CrashHandler.h"
 #include "platform/Cursor.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
@@ -200,7 +201,10 @@ void AppBase::StartCursorThread()
     if (m_CursorThreadRunning || !m_DDInterface)
         return;
     m_CursorThreadRunning = true;
-    m_CursorThread = std::thread([this]() { CursorThreadProc(); });
+    m_CursorThread = std::thread([this]() {
+        plat::PrepareThreadForCrashes();
+        CursorThreadProc();
+    });
 }
 
 void AppBase::CursorThreadProc()

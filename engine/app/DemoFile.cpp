@@ -1,5 +1,7 @@
 #include "engine/app/DemoFile.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 namespace {
@@ -152,6 +154,18 @@ std::vector<uint8_t> FormatDemoFile(DemoFile const& file)
     WriteU32(out, static_cast<uint32_t>(file.m_DemoLength));
     out.insert(out.end(), file.m_Events.begin(), file.m_Events.end());
     return out;
+}
+
+void WriteDemoDelta(Buffer& stream, int32_t delta)
+{
+    constexpr int32_t MaxDelta = 15;
+    while (delta > MaxDelta) {
+        stream.WriteBits(MaxDelta, 4);
+        stream.WriteBits(0, 1);
+        stream.WriteBits(DEMO_FILLER, 5);
+        delta -= MaxDelta;
+    }
+    stream.WriteBits(static_cast<uint32_t>(std::max(delta, 0)), 4);
 }
 
 bool ReadDemoEventHeader(Buffer& stream, DemoEvent& event)

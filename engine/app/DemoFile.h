@@ -84,6 +84,10 @@ struct DemoEvent {
     std::string m_Data; // registry value, file contents, HTTP content, synchronised block
 };
 
+// The update delta in front of an event: steps of at most 15 updates, the
+// longer ones carried by filler events.
+void WriteDemoDelta(Buffer& stream, int32_t delta);
+
 // The header of the next event. False when the stream holds no whole header.
 bool ReadDemoEventHeader(Buffer& stream, DemoEvent& event);
 // The payload of the event whose header is in event. False for a command the

@@ -66,6 +66,10 @@ public:
 
     int32_t GetBitLength() const { return m_BitLength; }
     int32_t GetReadBit() const { return m_ReadBit; }
+    // Moves the read cursor, for a reader that looks at a value and gives it back
+    // when it belongs to someone else. Positions outside 0 to the bit length are
+    // clamped to that range.
+    void SetReadBit(int32_t bit) { m_ReadBit = bit < 0 ? 0 : (bit > m_BitLength ? m_BitLength : bit); }
 
 private:
     void ExtendBitLength();

@@ -211,3 +211,20 @@ TEST(BufferTests, ClearAndAssign)
     buffer.WriteByte(0x33);
     EXPECT_EQ(StoredBytes(buffer), std::vector<uint8_t>({ 0x33 }));
 }
+
+TEST(BufferTests, ReadCursorGoesBackToAValueAndStaysInsideTheStream)
+{
+    Buffer buffer;
+    buffer.WriteBits(1, 3);
+    buffer.WriteInt32(4242);
+    buffer.SetReadBit(3);
+    EXPECT_EQ(buffer.ReadInt32(), 4242);
+    buffer.SetReadBit(3);
+    EXPECT_EQ(buffer.ReadInt32(), 4242);
+
+    buffer.SetReadBit(-5);
+    EXPECT_EQ(buffer.GetReadBit(), 0);
+    buffer.SetReadBit(1000);
+    EXPECT_EQ(buffer.GetReadBit(), buffer.GetBitLength());
+    EXPECT_TRUE(buffer.AtEnd());
+}
