@@ -1,7 +1,12 @@
 #include "game/Floeward2Wiring.h"
 
+#include "game/campaign/Bonus.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
+#include "game/core/data/Constants.h"
+#include "game/core/script/EventLua.h"
+#include "game/play/effects/BonusEffect.h"
+#include "game/play/element/Element.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -19,6 +24,15 @@ namespace {
         particles.Init(0, 50000);
     }
 
+    // The play field's saved types, script classes and star settings are known
+    // before the first property file or script runs.
+    void StartPlayField(kelvo::CApplication&)
+    {
+        kelvo::CElement::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
+        kelvo::CConstants::RegisterGroupReader("bonus_effect", &kelvo::ReadBonusEffectConstants);
+    }
+
 }
 
 kelvo::CGameWiring MakeWiring()
@@ -28,6 +42,13 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_StartupHooks.push_back(StartParticleHost);
+    wiring.m_StartupHooks.push_back(StartPlayField);
+    // FIXME: the element types' count check (kelvo::CheckElementTypeCount)
+    // joins these hooks once data/ holds the 21 types that tools/elementgen makes.
+    wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
+        = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
+        = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     return wiring;
 }
 

@@ -48,8 +48,8 @@ protected:
         m_Folder.Write("properties/constants.xml",
             "<data><constant group=\"menu\" name=\"font\" value=\"FONT_A\"/>"
             "<constant group=\"menu\" name=\"size\" value=\"12\"/></data>");
-        m_Folder.Write(
-            "properties/config.xml", "<data><sun/><level location=\"1\" name=\"$300\"/><element grid1=\"10\"/></data>");
+        m_Folder.Write("properties/config.xml",
+            "<data><sun/><level location=\"1\" name=\"$300\"/><location_image image=\"ICE\"/></data>");
         m_Folder.Write("properties/data.xml", "<data><level location=\"2\"/></data>");
         m_Folder.Write("properties/level_config.xml", "<data><level location=\"3\"/></data>");
         m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
@@ -88,9 +88,9 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     EXPECT_EQ(levels[0][0], "1");
     EXPECT_EQ(levels[0][1], "$300");
     EXPECT_EQ(levels[2][0], "3");
-    ASSERT_EQ(properties.GetKeptRows("element").size(), 1u);
-    EXPECT_EQ(properties.GetKeptRows("element")[0].size(), 31u);
-    EXPECT_EQ(properties.GetKeptRows("element")[0][25], "0 0");
+    ASSERT_EQ(properties.GetKeptRows("location_image").size(), 1u);
+    EXPECT_EQ(properties.GetKeptRows("location_image")[0].size(), 11u);
+    EXPECT_EQ(properties.GetKeptRows("location_image")[0][5], "4");
     // gui.xml is damaged: it is skipped and the files after it still load.
     EXPECT_TRUE(properties.GetKeptRows("window").empty());
     // The branches file's constants override those of constants.xml.
