@@ -505,7 +505,8 @@ bool CElement::ContainsPoint(float x, float y, float margin) const
         return false;
     int32_t const column = static_cast<int32_t>(lx / 20.0f);
     int32_t const row = static_cast<int32_t>(ly / 35.0f);
-    if (column > 4 || row > 4)
+    // Strip 5 holds the right half of the triangles of column 4.
+    if (column > 5 || row > 4)
         return false;
     // Which of the two triangles that share this 20-pixel strip holds the point:
     // the lattice edge through the strip's vertex decides.

@@ -15,7 +15,8 @@
 
 namespace kelvo {
 
-std::vector<ElementTypeRecord> g_ElementTypes;
+// Never destroyed: the depth images must not outlive the display at exit.
+std::vector<ElementTypeRecord>& g_ElementTypes = *new std::vector<ElementTypeRecord>();
 
 namespace {
 

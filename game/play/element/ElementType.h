@@ -57,7 +57,7 @@ struct ElementTypeRecord {
 constexpr int32_t kRequiredElementTypes = 21;
 
 // The catalogue: every "element" row read, in reading order, for the whole run.
-extern std::vector<ElementTypeRecord> g_ElementTypes;
+extern std::vector<ElementTypeRecord>& g_ElementTypes;
 
 // Declares "element" and "element_offset" with their columns and defaults.
 void DeclareElementTypeSchema(CXmlDataReader& reader);

@@ -31,8 +31,9 @@ protected:
         std::filesystem::remove_all(m_Folder, ignored);
     }
 
-    // Draws the picture and enters it into the manifest under the id.
-    void AddImage(std::string const& id, int width, int height, Pixel const& pixel)
+    // Draws the picture and enters it into the manifest under the id; attributes
+    // (such as cols="8") go into its manifest entry.
+    void AddImage(std::string const& id, int width, int height, Pixel const& pixel, std::string const& attributes = "")
     {
         ImageLib::Image image(width, height);
         for (int y = 0; y < height; ++y) {
@@ -41,7 +42,7 @@ protected:
         }
         std::string const file = id + ".png";
         ASSERT_TRUE(ImageLib::WritePNG((m_Folder / file).c_str(), &image));
-        m_Manifest += "<Image id=\"" + id + "\" path=\"" + file + "\"/>\n";
+        m_Manifest += "<Image id=\"" + id + "\" path=\"" + file + "\" " + attributes + "/>\n";
     }
 
     void AddConstant(std::string const& group, std::string const& name, std::string const& value)
