@@ -43,10 +43,8 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
-    // FIXME: the element types' count check (kelvo::CheckElementTypeCount)
-    // joins these hooks once data/ holds the 21 types that tools/elementgen makes.
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
-        = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, nullptr };
+        = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     return wiring;

@@ -28,6 +28,7 @@ extern "C" {
 #include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/sprites/Image.h"
+#include "game/play/element/ElementType.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
 
@@ -175,6 +176,7 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     // The first line is the high-score address of the branch file, without a line end.
     EXPECT_EQ(output.rfind("https://highscores.floeward.invalid/submit", 0), 0u) << output;
     EXPECT_TRUE(watcher->m_EventsStarted);
+    EXPECT_EQ(kelvo::g_ElementTypes.size(), static_cast<size_t>(kelvo::kRequiredElementTypes));
 
     EXPECT_TRUE(watcher->m_SpriteSaved);
     EXPECT_TRUE(watcher->m_SpriteLoaded) << watcher->m_SpriteError;
