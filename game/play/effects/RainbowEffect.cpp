@@ -12,6 +12,20 @@
 
 namespace kelvo::element_effects {
 
+std::unique_ptr<Engine::MemoryImage> CopyPicture(Engine::Image* source)
+{
+    if (!source || !Engine::gAppBase)
+        return nullptr;
+    std::unique_ptr<Engine::MemoryImage> copy(Engine::gAppBase->CopyImage(source));
+    if (!copy)
+        return nullptr;
+    copy->m_NumCols = source->m_NumCols;
+    copy->m_NumRows = source->m_NumRows;
+    if (source->m_Animation)
+        copy->m_Animation = std::make_unique<Engine::CelAnimation>(*source->m_Animation);
+    return copy;
+}
+
 void MaskRainbow(Engine::MemoryImage& rainbow, int32_t columns, Engine::MemoryImage const& element, int32_t alpha)
 {
     int32_t const width = rainbow.GetWidth();
@@ -52,9 +66,9 @@ CRainbowEffect::CRainbowEffect(CElement& element)
 
     Engine::Image* source = FindImageResource("IMAGE_EFFECTS_RAINBOW");
     auto* typeImage = dynamic_cast<Engine::MemoryImage*>(element.GetTypeImage());
-    if (!source || !typeImage || !Engine::gAppBase)
+    if (!source || !typeImage)
         return;
-    m_Copy.reset(Engine::gAppBase->CopyImage(source));
+    m_Copy = CopyPicture(source);
     if (!m_Copy)
         return;
     m_Sprite.SetImageHandle(m_Copy.get());

@@ -7,6 +7,7 @@
 #include "game/play/effects/ElementEffect.h"
 
 namespace Engine {
+class Image;
 class MemoryImage;
 }
 
@@ -31,6 +32,10 @@ private:
     int32_t m_OffsetX = 0;
     int32_t m_OffsetY = 0;
 };
+
+// A private copy of the picture with its cel grid and animation; null when the
+// display cannot make one.
+std::unique_ptr<Engine::MemoryImage> CopyPicture(Engine::Image* source);
 
 // Masks every cel of the rainbow picture by the element picture centred in it:
 // a pixel keeps its colour and takes alpha max(0, element alpha + alpha - 255)

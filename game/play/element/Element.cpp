@@ -529,10 +529,8 @@ void CElement::LoadTypeImage()
 
 void CElement::MakeRainbowImage()
 {
-    if (!m_Image.m_Image || !Engine::gAppBase)
-        return;
-    std::shared_ptr<Engine::MemoryImage> copy(Engine::gAppBase->CopyImage(m_Image.m_Image));
-    if (!copy)
+    std::shared_ptr<Engine::MemoryImage> copy = element_effects::CopyPicture(m_Image.m_Image);
+    if (!copy || !Engine::gAppBase)
         return;
     m_RainbowImage = copy;
     m_Image.SetImageHandle(copy.get());
