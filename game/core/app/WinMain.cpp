@@ -38,29 +38,35 @@ int WinMain(CGameWiring wiring, std::function<void(CApplication& application)> c
         SendOutputToLog();
     SeedRandom(plat::GetTickCount());
 
+    CApplication* started = nullptr;
     try {
         CApplication& application = CApplication::Instance();
+        started = &application;
         application.SetWiring(std::move(wiring));
         application.Init();
         if (beforeStart)
             beforeStart(application);
         application.Start();
-
-        // The states go while the services they use still exist (the
-        // application itself lives on until exit).
-        CApplication::CAppStateController& states = application.m_StateController;
-        application.m_WidgetManager->RemoveWidget(&states);
-        if (CAppState* state = states.m_CurrentState) {
-            application.m_WidgetManager->RemoveWidget(state);
-            delete state;
-            states.m_CurrentState = nullptr;
-        }
-        delete states.m_NextState;
-        states.m_NextState = nullptr;
-        application.Engine::AppBase::Shutdown();
     } catch (std::exception const& error) {
         plat::ShowMessageBox(nullptr, error.what(), "Error", plat::MB_OK);
     }
+    if (!started)
+        return 0;
+
+    // The states go while the services they use still exist (the application
+    // itself lives on until exit), also when start-up failed on the way.
+    CApplication& application = *started;
+    CApplication::CAppStateController& states = application.m_StateController;
+    if (application.m_WidgetManager) {
+        application.m_WidgetManager->RemoveWidget(&states);
+        if (states.m_CurrentState)
+            application.m_WidgetManager->RemoveWidget(states.m_CurrentState);
+    }
+    delete states.m_CurrentState;
+    states.m_CurrentState = nullptr;
+    delete states.m_NextState;
+    states.m_NextState = nullptr;
+    application.Engine::AppBase::Shutdown();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 extern "C" {
@@ -249,4 +250,29 @@ TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)
         std::string::npos)
         << output;
     EXPECT_NE(output.find("gui.xml"), std::string::npos) << output;
+}
+
+TEST_F(Startup, AnElementRowWithoutPictureStopsStartUpWithThatRowsError)
+{
+    fs::path const game = m_Home / "game";
+    fs::copy(RepositoryFolder() / "data", game, fs::copy_options::recursive);
+    auto const replace = [](fs::path const& path, std::string const& from, std::string const& to) {
+        std::ifstream file(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t const found = text.find(from);
+        ASSERT_NE(found, std::string::npos) << path;
+        text.replace(found, from.size(), to);
+        file.close();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+    replace(game / "properties" / "data.xml", "IMAGE_ELEMENT_02\"", "IMAGE_NO_PICTURE\"");
+    // The changed file would fail the signature check first.
+    replace(game / "game.ini", "no_check=0", "no_check=1");
+
+    // The error box of a headless run is written to the error output.
+    testing::internal::CaptureStderr();
+    RunGame(game, nullptr);
+    std::string const errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("data.xml, \"element\" row 3, column \"image\""), std::string::npos) << errors;
+    EXPECT_EQ(dynamic_cast<kelvo::CMainMenu*>(kelvo::CApplication::Instance().GetCurrentState()), nullptr);
 }
