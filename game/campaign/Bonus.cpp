@@ -94,18 +94,19 @@ int32_t CBonus::ChooseRandomType()
     int32_t const r = Rand() % total;
     // The weights stand in the spreadsheet's order, which swaps snail and medusa.
     struct Range {
-        int weight;
-        int32_t type;
+        int m_Weight;
+        int32_t m_Type;
     };
     Range const ranges[] = { { 0, NONE }, { 1, PUFFERFISH }, { 3, SNAIL }, { 2, MEDUSA }, { 4, CRAB }, { 5, SHARK },
         { 6, GOLDY }, { 7, 7 }, { 8, 8 }, { 9, 9 } };
     int32_t start = 0;
     for (Range const& range : ranges) {
-        int32_t const end = start + weights[range.weight];
+        int32_t const end = start + weights[range.m_Weight];
         if (r >= start && r < end) {
-            if (range.type == SHARK && CConstants::Instance().GetFloatValue("bonus_piranhas", "water_condition") > fill)
+            if (range.m_Type == SHARK
+                && CConstants::Instance().GetFloatValue("bonus_piranhas", "water_condition") > fill)
                 return NONE;
-            return range.type;
+            return range.m_Type;
         }
         start = end;
     }

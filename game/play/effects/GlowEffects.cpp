@@ -70,9 +70,7 @@ void COnInsertEffect::Update(float elapsed, CElement&)
 
 int32_t COnInsertEffect::GetLightAlpha() const
 {
-    // Without a fade time the glow stays at its peak.
-    if (m_FadeTime <= 0)
-        return 60;
+    // Without a fade time neither fade applies: the glow stays at its peak.
     return GlowAlpha(static_cast<float>(m_Time), static_cast<float>(m_FadeTime), m_TimeLeft, 60);
 }
 

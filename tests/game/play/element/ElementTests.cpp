@@ -232,8 +232,18 @@ TEST_F(ElementFixture, FadeAndScale)
 
 TEST_F(ElementFixture, LightCelsCrossFadeByTheLightsDirection)
 {
+    AddImage("SHORT", 60, 35, [](int, int) { return 0xFFFFFFFFu; });
+    AddImage(
+        "SHORT_LIGHT", 240, 35, [](int, int) { return 0xFFFFFFFFu; }, "cols=\"4\"");
     Load();
-    ReadTypes(Row("11"));
+    ReadTypes(Row("11") + "<element image=\"SHORT\" color=\"1 1 1\" grid1=\"11\"/>");
+    {
+        // A light picture of fewer than eight cels is not drawn.
+        RecordingImage target;
+        Engine::Graphics g(&target);
+        CElement(1, 0, 0).DrawLight(g, kelvo::CLightSource(Engine::Vector2(0, 0), Engine::Color(1, 1, 1, 255)));
+        EXPECT_TRUE(target.m_Calls.empty());
+    }
     CElement element(0, 0, 0);
     element.SetPos(100.0f, 100.0f);
     struct Case {
