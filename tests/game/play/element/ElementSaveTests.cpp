@@ -3,6 +3,7 @@
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "tests/game/play/ElementFixture.h"
 
@@ -110,4 +111,33 @@ TEST_F(ElementSave, AnUnknownTypeRefusesTheSave)
     CElement loaded(0, 0, 0);
     EXPECT_THROW(loaded.Load(row), kelvo::CDataError);
     EXPECT_THROW(loaded.Load(5), kelvo::CDataError);
+}
+
+TEST_F(ElementSave, LoadingAttachesTheEffectsOfKindAndBonus)
+{
+    Load();
+    ReadTypes(Row("11") + Row("11"));
+    kelvo::CCampaign::m_Bonuses.resize(3);
+    kelvo::g_BonusEffectSettings = kelvo::BonusEffectSettings();
+    struct Case {
+        int32_t m_Bonus;
+        int32_t m_Kind;
+        size_t m_Effects;
+    };
+    Case const cases[] = { { 0, CElement::PLAIN, 0 }, { 2, CElement::PLAIN, 1 }, { 0, CElement::WATER, 1 },
+        { 2, CElement::FIRE, 2 }, { 0, CElement::RAINBOW, 1 } };
+    for (Case const& c : cases) {
+        CElement element(1, c.m_Bonus, c.m_Kind);
+        // A fade in progress is not saved.
+        element.fade(500);
+        element.Update(100.0f, 100.0f);
+        int32_t row = -1;
+        SaveAndReopen(element, row);
+        CElement loaded(0, 0, 0);
+        loaded.Load(row);
+        EXPECT_EQ(loaded.m_Bonus.GetType(), c.m_Bonus) << c.m_Kind;
+        EXPECT_EQ(loaded.m_TypeElement, c.m_Kind);
+        EXPECT_EQ(loaded.m_Effects.size(), c.m_Effects) << c.m_Bonus << " " << c.m_Kind;
+        EXPECT_FALSE(loaded.m_IsFading);
+    }
 }
