@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/data/Constants.h"
 #include "game/core/data/DataError.h"
 #include "tests/game/core/TemporaryFolder.h"
@@ -38,6 +40,26 @@ void FailingReader(kelvo::CXmlDataReader&, kelvo::CApplication*)
 void DeclareSun(kelvo::CXmlDataReader& reader)
 {
     reader.DefineColumn("sun", "intensity", "0.5");
+}
+
+void DeclareLevels(kelvo::CXmlDataReader& reader)
+{
+    reader.DefineColumn("level", "name", "");
+}
+
+void ReadLevels(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
+{
+    std::string name;
+    for (int32_t row = 0; row < reader.GetRowCount("level"); ++row) {
+        reader.GetRow("level", row, name);
+        gCalls.push_back("level " + name);
+    }
+}
+
+void RefuseWhatWasRead()
+{
+    gCalls.push_back("check");
+    throw kelvo::CDataError("too few levels");
 }
 
 class PropertiesTest : public ::testing::Test {
@@ -160,4 +182,19 @@ TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)
     }
 }
 
+}
+
+TEST_F(PropertiesTest, HooksSetLaterReplaceTheLayoutAndTheirCheckEndsTheLoad)
+{
+    CurrentFolder current(m_Folder.Path());
+    kelvo::CProperties properties(nullptr, m_Hooks);
+    properties.SetHooks(kelvo::PropertyTables::Campaign, { &DeclareLevels, &ReadLevels, &RefuseWhatWasRead });
+    // The built-in columns of the group's tables gave way to the hook's.
+    EXPECT_EQ(properties.GetReader().GetSchema().at("level").m_Columns.size(), 1u);
+    EXPECT_THROW(properties.LoadAll(), kelvo::CDataError);
+    // The check runs once, after every file.
+    ASSERT_FALSE(gCalls.empty());
+    EXPECT_EQ(gCalls.back(), "check");
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "level $300"), 1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "check"), 1);
 }
