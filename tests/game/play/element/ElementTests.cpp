@@ -195,6 +195,8 @@ TEST_F(ElementFixture, TrembleSwingsFromTheSeededGenerator)
     EXPECT_EQ(element.m_TrembleTime, sign * length);
     element.Update(length / 2.0f, 0.0f);
     EXPECT_NEAR(std::fabs(element.m_AddAngle), 0.0523583f, 1e-4);
+    // Without 3D acceleration the tremble runs but is not drawn.
+    EXPECT_EQ(element.GetDrawAngle(), 0.0f);
     // The swing ends and the next one goes to the other side.
     element.Update(length / 2.0f + 1.0f, 0.0f);
     EXPECT_EQ(element.m_TrembleTime, -sign * length);
