@@ -1,10 +1,11 @@
 [crc]
+animals.xml=2421847456
 atlas.xml=3686842170
 config.xml=1025744141
-constants.xml=4060142369
-data.xml=1025744141
+constants.xml=1061013566
+data.xml=2793634361
 gui.xml=567201112
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=2574157375
+resources.xml=1069068224
 strings.xml=2564750314

@@ -1,8 +1,13 @@
 #include "game/Floeward2Wiring.h"
 
 #include "engine/controls/StandardDialogs.h"
+#include "game/campaign/Bonus.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
+#include "game/core/data/Constants.h"
+#include "game/core/script/EventLua.h"
+#include "game/play/effects/BonusEffect.h"
+#include "game/play/element/Element.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -26,6 +31,15 @@ namespace {
         application.SetDialogHost(&Engine::StandardDialogs::Instance());
     }
 
+    // The play field's saved types, script classes and star settings are known
+    // before the first property file or script runs.
+    void StartPlayField(kelvo::CApplication&)
+    {
+        kelvo::CElement::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
+        kelvo::CConstants::RegisterGroupReader("bonus_effect", &kelvo::ReadBonusEffectConstants);
+    }
+
 }
 
 kelvo::CGameWiring MakeWiring()
@@ -36,6 +50,11 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
     wiring.m_StartupHooks.push_back(StartParticleHost);
+    wiring.m_StartupHooks.push_back(StartPlayField);
+    wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
+        = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
+        = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     return wiring;
 }
 

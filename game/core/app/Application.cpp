@@ -230,6 +230,13 @@ void CApplication::LoadingThreadCompleted()
         m_ResourceManager->DeleteResources("Init");
 }
 
+void CApplication::SetWiring(CGameWiring wiring)
+{
+    m_Wiring = std::move(wiring);
+    for (auto const& [group, hooks] : m_Wiring.m_PropertyHooks)
+        m_Properties.SetHooks(group, hooks);
+}
+
 void CApplication::Shutdown()
 {
     if (!m_ShutdownLocked)

@@ -82,7 +82,8 @@ public:
 
     // What the program plugs in: the states, the transition and the start-up
     // hooks. Set before Init.
-    void SetWiring(CGameWiring wiring) { m_Wiring = std::move(wiring); }
+    // Takes the program's wiring, its property tables included.
+    void SetWiring(CGameWiring wiring);
     // A new state of the id, made by the wiring; null for an id it does not know.
     CAppState* MakeState(int32_t stateId) const;
 

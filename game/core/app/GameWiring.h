@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "game/core/data/PropertyTables.h"
+
 namespace kelvo {
 
 class CAppState;
@@ -27,6 +29,8 @@ struct CGameWiring {
     // Run in order at the end of the start-up hook, once the "Init" group is
     // loaded and before the first state is made.
     std::vector<std::function<void(CApplication& application)>> m_StartupHooks;
+    // The property tables that the game above the core declares and reads.
+    std::map<PropertyTables, PropertyTablesHooks> m_PropertyHooks;
 };
 
 }

@@ -80,6 +80,21 @@ void CProperties::LoadAll()
         }
     }
     m_Reader.Clear();
+    for (PropertyTablesHooks const& hooks : m_Hooks) {
+        if (hooks.m_Check)
+            hooks.m_Check();
+    }
+}
+
+void CProperties::SetHooks(PropertyTables group, PropertyTablesHooks const& hooks)
+{
+    m_Hooks[static_cast<size_t>(group)] = hooks;
+    if (!hooks.m_Declare)
+        return;
+    // The built-in layout declared at construction gives way to the hook's.
+    for (std::string const& table : BuiltInTableNames(group))
+        m_Reader.DefineTable(table).m_Columns.clear();
+    hooks.m_Declare(m_Reader);
 }
 
 void CProperties::LoadStep(size_t step)

@@ -40,6 +40,10 @@ public:
     // wrong with the file and where) when a required file cannot be loaded.
     void LoadAll();
 
+    // Installs the hooks of a group from above the game core (the program's
+    // wiring): its tables are declared anew by the hook's declaration.
+    void SetHooks(PropertyTables group, PropertyTablesHooks const& hooks);
+
     CXmlDataReader& GetReader() { return m_Reader; }
 
     // The rows of a table whose group has no reader registered, from every file

@@ -15,11 +15,6 @@ namespace {
     };
 
     TableLayout const kLayouts[] = {
-        { PropertyTables::ElementTypes, "element",
-            "grid1,grid2,grid3,grid4,grid5,grid6,center1,center2,center3,center4,center5,center6,"
-            "_center1,_center2,_center3,_center4,_center5,_center6,size1,size2,size3,size4,size5,size6,"
-            "image,image_center=0 0,positions=6,score,sink_depth,group,color" },
-        { PropertyTables::ElementTypes, "element_offset", "offset1,offset2,offset3,offset4,offset5,offset6" },
         { PropertyTables::Campaign, "fire",
             "image,image_on,delay_0,cost_1,delay_1,cost_2,delay_2,cost_3,delay_3,fireplace_image,fireplace_offset,"
             "fireplace_image_1,fireplace_image_2,fireplace_image_3,wood_start_level,wood_image,wood_offset,"

@@ -33,12 +33,16 @@ constexpr size_t kPropertyTablesCount = static_cast<size_t>(PropertyTables::Coun
 
 using SchemaDeclaration = void (*)(CXmlDataReader& reader);
 using PropertyReader = void (*)(CXmlDataReader& reader, CApplication* application);
+using PropertyCheck = void (*)();
 
-// What a subsystem registers for its group: the declaration of its tables and
-// the reader that takes their rows after each property file that holds them.
+// What a subsystem registers for its group: the declaration of its tables, the
+// reader that takes their rows after each property file that holds them, and a
+// check run once every property file is loaded (it throws CDataError when what
+// was read cannot run the game).
 struct PropertyTablesHooks {
     SchemaDeclaration m_Declare = nullptr;
     PropertyReader m_Read = nullptr;
+    PropertyCheck m_Check = nullptr;
 };
 
 // The hooks of every group. A group without a declaration has its tables

@@ -101,6 +101,7 @@ void CXmlDataReader::Fill(TiXmlDocument const& document, std::string const& sour
     TiXmlElement const* data = document.FirstChildElement("data");
     if (!data)
         throw CDataError("Unable to locate 'data' XML node (" + sourceName + ")");
+    m_SourceName = sourceName;
     bool const scrambled = data->FirstChildElement("crypted") != nullptr;
 
     // One pass sorts the row elements by table; the tables are then filled in

@@ -56,6 +56,8 @@ public:
     // Drops the rows; the schema stays. Returns true.
     bool Clear();
     bool IsLoaded() const { return m_Loaded; }
+    // The file (or text) the rows were last loaded from, for error messages.
+    std::string const& GetSourceName() const { return m_SourceName; }
 
     // The table's row count; 0 when nothing is loaded or the table is not declared.
     int32_t GetRowCount(std::string const& table) const;
@@ -96,6 +98,7 @@ private:
     // Per table slot: the index of its first row and its number of rows.
     std::vector<std::pair<int32_t, int32_t>> m_TableIndex;
     bool m_Loaded = false;
+    std::string m_SourceName;
 };
 
 }

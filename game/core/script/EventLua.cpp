@@ -1,5 +1,8 @@
 #include "game/core/script/EventLua.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <loki/Singleton.h>
 
 namespace kelvo {
@@ -8,6 +11,30 @@ CEventLua::CEventLua()
     : CKelvoLua("scripts\\events.lua", "main")
 {
     Run();
+}
+
+namespace {
+
+    std::vector<CEventLua::Registration>& Registrations()
+    {
+        static std::vector<CEventLua::Registration> registrations;
+        return registrations;
+    }
+
+}
+
+void CEventLua::AddRegistration(Registration registration)
+{
+    auto& registrations = Registrations();
+    if (std::find(registrations.begin(), registrations.end(), registration) == registrations.end())
+        registrations.push_back(registration);
+}
+
+void CEventLua::RegisterBindings(lua_State* state)
+{
+    CKelvoLua::RegisterBindings(state);
+    for (Registration const registration : Registrations())
+        registration(state);
 }
 
 CEventLua& CEventLua::Instance()

@@ -9,17 +9,28 @@ namespace kelvo {
 // arguments). A missing or failing event function is reported as one line and
 // the game goes on.
 //
-// FIXME: the global script interface, the "controls" enumeration and the
-// play-field classes are registered into this state once the play field and
-// the controls exist; until then it sees only the value classes of CKelvoLua.
+// The classes of the game above the core (the play field) enter this state
+// through registrations that the program adds before the state is first used.
+//
+// FIXME: the global script interface and the "controls" enumeration are
+// registered into this state once the controls exist.
 class CEventLua : public CKelvoLua {
 public:
+    using Registration = void (*)(lua_State* state);
+
     // Runs the script and its "main" before returning.
     CEventLua();
+
+    // Adds a registration run when the state registers its classes; one added
+    // twice runs once (a class registered twice aborts).
+    static void AddRegistration(Registration registration);
 
     // The state, created (and so run) on first use; a use after it was destroyed
     // at exit throws "Dead Reference Detected".
     static CEventLua& Instance();
+
+protected:
+    void RegisterBindings(lua_State* state) override;
 };
 
 }

@@ -21,12 +21,13 @@ class TestResources : public Engine::Testing::ScratchFolderTest {
 protected:
     using Pixel = std::function<uint32_t(int x, int y)>;
 
-    // Draws the picture and enters it into the manifest under the id.
-    void AddImage(std::string const& id, int width, int height, Pixel const& pixel)
+    // Draws the picture and enters it into the manifest under the id; attributes
+    // (such as cols="8") go into its manifest entry.
+    void AddImage(std::string const& id, int width, int height, Pixel const& pixel, std::string const& attributes = "")
     {
         std::string const file = id + ".png";
         ASSERT_TRUE(ImageLib::WritePNG(m_Scratch.Path(file).c_str(), ImageTest::MakeImage(width, height, pixel).get()));
-        m_Manifest += "<Image id=\"" + id + "\" path=\"" + file + "\"/>\n";
+        m_Manifest += "<Image id=\"" + id + "\" path=\"" + file + "\" " + attributes + "/>\n";
     }
 
     void AddConstant(std::string const& group, std::string const& name, std::string const& value)

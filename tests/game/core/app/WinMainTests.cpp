@@ -27,6 +27,7 @@ extern "C" {
 #include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/sprites/Image.h"
+#include "game/play/element/ElementType.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
 #include "tests/support/SceneCapture.h"
@@ -160,6 +161,7 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     // The first line is the high-score address of the branch file, without a line end.
     EXPECT_EQ(output.rfind("https://highscores.floeward.invalid/submit", 0), 0u) << output;
     EXPECT_TRUE(watcher->m_EventsStarted);
+    EXPECT_EQ(kelvo::g_ElementTypes.size(), static_cast<size_t>(kelvo::kRequiredElementTypes));
 
     EXPECT_TRUE(watcher->m_SpriteSaved);
     EXPECT_TRUE(watcher->m_SpriteLoaded) << watcher->m_SpriteError;
@@ -252,4 +254,29 @@ TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)
         std::string::npos)
         << output;
     EXPECT_NE(output.find("gui.xml"), std::string::npos) << output;
+}
+
+TEST_F(Startup, AnElementRowWithoutPictureStopsStartUpWithThatRowsError)
+{
+    fs::path const game = m_Root / "game";
+    fs::copy(RepositoryFolder() / "data", game, fs::copy_options::recursive);
+    auto const replace = [](fs::path const& path, std::string const& from, std::string const& to) {
+        std::ifstream file(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t const found = text.find(from);
+        ASSERT_NE(found, std::string::npos) << path;
+        text.replace(found, from.size(), to);
+        file.close();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    };
+    replace(game / "properties" / "data.xml", "IMAGE_ELEMENT_02\"", "IMAGE_NO_PICTURE\"");
+    // The changed file would fail the signature check first.
+    replace(game / "game.ini", "no_check=0", "no_check=1");
+
+    // The error box of a headless run is written to the error output.
+    testing::internal::CaptureStderr();
+    RunGame(game, nullptr);
+    std::string const errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("data.xml, \"element\" row 3, column \"image\""), std::string::npos) << errors;
+    EXPECT_EQ(dynamic_cast<kelvo::CMainMenu*>(kelvo::CApplication::Instance().GetCurrentState()), nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/core/data/Constants.h"
 #include "game/core/data/DataError.h"
 #include "tests/support/ScratchFolder.h"
@@ -40,6 +42,26 @@ void DeclareSun(kelvo::CXmlDataReader& reader)
     reader.DefineColumn("sun", "intensity", "0.5");
 }
 
+void DeclareLevels(kelvo::CXmlDataReader& reader)
+{
+    reader.DefineColumn("level", "name", "");
+}
+
+void ReadLevels(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
+{
+    std::string name;
+    for (int32_t row = 0; row < reader.GetRowCount("level"); ++row) {
+        reader.GetRow("level", row, name);
+        gCalls.push_back("level " + name);
+    }
+}
+
+void RefuseWhatWasRead()
+{
+    gCalls.push_back("check");
+    throw kelvo::CDataError("too few levels");
+}
+
 class PropertiesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,8 +70,8 @@ protected:
         m_Folder.Write("properties/constants.xml",
             "<data><constant group=\"menu\" name=\"font\" value=\"FONT_A\"/>"
             "<constant group=\"menu\" name=\"size\" value=\"12\"/></data>");
-        m_Folder.Write(
-            "properties/config.xml", "<data><sun/><level location=\"1\" name=\"$300\"/><element grid1=\"10\"/></data>");
+        m_Folder.Write("properties/config.xml",
+            "<data><sun/><level location=\"1\" name=\"$300\"/><location_image image=\"ICE\"/></data>");
         m_Folder.Write("properties/data.xml", "<data><level location=\"2\"/></data>");
         m_Folder.Write("properties/level_config.xml", "<data><level location=\"3\"/></data>");
         m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
@@ -88,9 +110,9 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     EXPECT_EQ(levels[0][0], "1");
     EXPECT_EQ(levels[0][1], "$300");
     EXPECT_EQ(levels[2][0], "3");
-    ASSERT_EQ(properties.GetKeptRows("element").size(), 1u);
-    EXPECT_EQ(properties.GetKeptRows("element")[0].size(), 31u);
-    EXPECT_EQ(properties.GetKeptRows("element")[0][25], "0 0");
+    ASSERT_EQ(properties.GetKeptRows("location_image").size(), 1u);
+    EXPECT_EQ(properties.GetKeptRows("location_image")[0].size(), 11u);
+    EXPECT_EQ(properties.GetKeptRows("location_image")[0][5], "4");
     // gui.xml is damaged: it is skipped and the files after it still load.
     EXPECT_TRUE(properties.GetKeptRows("window").empty());
     // The branches file's constants override those of constants.xml.
@@ -160,4 +182,19 @@ TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)
     }
 }
 
+}
+
+TEST_F(PropertiesTest, HooksSetLaterReplaceTheLayoutAndTheirCheckEndsTheLoad)
+{
+    Engine::Testing::WorkingFolder current(m_Folder.Path());
+    kelvo::CProperties properties(nullptr, m_Hooks);
+    properties.SetHooks(kelvo::PropertyTables::Campaign, { &DeclareLevels, &ReadLevels, &RefuseWhatWasRead });
+    // The built-in columns of the group's tables gave way to the hook's.
+    EXPECT_EQ(properties.GetReader().GetSchema().at("level").m_Columns.size(), 1u);
+    EXPECT_THROW(properties.LoadAll(), kelvo::CDataError);
+    // The check runs once, after every file.
+    ASSERT_FALSE(gCalls.empty());
+    EXPECT_EQ(gCalls.back(), "check");
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "level $300"), 1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "check"), 1);
 }
