@@ -29,7 +29,7 @@ using namespace Engine::Testing;
 
 namespace {
 
-enum : int { Shift = 16, Ctrl = 17, Alt = 18, F3 = 114, F10 = 121 };
+enum : int { Shift = 16, Ctrl = 17, Alt = 18, F3 = 114, F8 = 119, F10 = 121, F11 = 122 };
 
 class DiagApp : public AppBase {
 public:
@@ -203,6 +203,9 @@ TEST_F(DiagnosticsTest, TheOverlayIsDrawnInTheGameAreasLowerRightCorner)
     reader.SetSurface(app.m_DDInterface->m_DrawSurface);
     ARGB const* bits = reader.GetBits();
     auto at = [&](int x, int y) { return bits[y * frame.GetWidth() + x] & 0xFFFFFF; };
+    ImageLib::Image picture(frame.GetWidth(), frame.GetHeight());
+    std::copy(bits, bits + frame.GetWidth() * frame.GetHeight(), picture.GetBits());
+    ImageLib::WritePNG(TestOutputPath("diag/overlay.png").string().c_str(), &picture);
     EXPECT_EQ(at(left, top), 0u);
     EXPECT_EQ(at(left - 1, top), at(0, 0));
     EXPECT_NE(at(0, 0), 0u);
@@ -323,6 +326,54 @@ TEST_F(DiagnosticsTest, TheImageDumpListsTheImagesLargestFirst)
     EXPECT_TRUE(std::filesystem::exists(User("_dump/img0002.png")));
     // The dump left the image as it was.
     EXPECT_EQ(large.m_Bits, nullptr);
+}
+
+TEST_F(DiagnosticsTest, WithTheDebugKeysOnF11AndShiftF11WriteTheirFiles)
+{
+    DiagApp app;
+    app.MakeWindow();
+    app.m_Running = true;
+    auto send = [&](uint32_t message, uint32_t key) {
+        app.WindowProc(plat::Message{ app.m_HWnd.get(), message, key, 0 });
+        while (app.ProcessDeferredMessages(true)) { }
+    };
+    send(plat::WM_KEYDOWN, F11);
+    EXPECT_FALSE(std::filesystem::exists(User("_screenshots")));
+    send(plat::WM_KEYDOWN, plat::VK_CONTROL);
+    send(plat::WM_KEYDOWN, plat::VK_MENU);
+    send(plat::WM_KEYDOWN, 'D');
+    send(plat::WM_KEYUP, plat::VK_MENU);
+    send(plat::WM_KEYUP, plat::VK_CONTROL);
+    ASSERT_TRUE(app.m_DebugKeysEnabled);
+
+    send(plat::WM_KEYDOWN, F11);
+    EXPECT_TRUE(std::filesystem::exists(User("_screenshots/image1.png")));
+    send(plat::WM_KEYDOWN, plat::VK_SHIFT);
+    send(plat::WM_KEYDOWN, F11);
+    EXPECT_FALSE(std::filesystem::exists(User("_screenshots/image2.png")));
+    // A row per image and one of totals.
+    std::string html = ReadFile(User("_dump/imagelist.html"));
+    size_t rows = 0;
+    for (size_t at = html.find("<TR>"); at != std::string::npos; at = html.find("<TR>", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, app.m_MemoryImageSet.size() + 1);
+}
+
+TEST_F(DiagnosticsTest, ShiftF8SwitchesThe3DPathAndSaysHowItIsNow)
+{
+    std::string reason;
+    if (!plat::GLContext::CreateHeadless(reason))
+        GTEST_SKIP() << "no OpenGL here: " << reason;
+    DiagApp app;
+    app.MakeWindow();
+    ASSERT_FALSE(app.Is3DAccelerated());
+    EXPECT_TRUE(app.Press(F8, { Shift }));
+    EXPECT_TRUE(app.Is3DAccelerated());
+    EXPECT_TRUE(app.m_DDInterface->GetScreenImage()->Check3D());
+    app.Press(F8, { Shift });
+    EXPECT_FALSE(app.Is3DAccelerated());
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(app.m_Boxes, (std::vector<Box>{ { "Mode Switch", "3D-Mode: ON" }, { "Mode Switch", "3D-Mode: OFF" } }));
 }
 
 TEST_F(DiagnosticsTest, TheDumpGivesUpWhenItsFolderCannotBeMade)
