@@ -15,7 +15,6 @@
 #include "engine/support/StringHelpers.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 
 #include <algorithm>
 #include <array>
@@ -128,9 +127,12 @@ void AppBase::DumpProgramInfo()
 {
     std::string folder = GetAppDataFolder() + "_dump";
     DeleteTree(folder);
-    int tries = 0;
-    while (!plat::MakeDirectory(folder)) {
-        if (++tries >= DumpFolderTries) {
+    for (int tries = 1;; ++tries) {
+        MakeDirectories(folder);
+        plat::DirectoryEntry info;
+        if (plat::GetFileInfo(folder, info) && info.m_IsDirectory)
+            break;
+        if (tries == DumpFolderTries) {
             DebugPrint("The image dump gave up: the folder %s cannot be made.\n", folder.c_str());
             return;
         }
