@@ -85,8 +85,9 @@ void DebugOverlays::DrawMousePosition(int x, int y)
 void DebugOverlays::DrawDemoTime(double updateMultiplier, int32_t secondsLeft)
 {
     MakeImage(m_DemoTimeImage, m_DemoTimeFont, m_Host, m_Display);
+    // A stopped replay (time scale 0) keeps the time it shows.
     uint32_t now = plat::GetTickCount();
-    if (now - m_DemoTimeLastPaint < 1000.0 / updateMultiplier)
+    if (updateMultiplier <= 0 || now - m_DemoTimeLastPaint < 1000.0 / updateMultiplier)
         return;
     m_DemoTimeLastPaint = now;
     m_DemoTimeText = FormatString("%02d:%02d:%02d", secondsLeft / 3600, (secondsLeft / 60) % 60, secondsLeft % 60);
