@@ -1,5 +1,6 @@
 #include "engine/app/AppBase.h"
 
+#include "engine/app/DebugOverlays.h"
 #include "engine/app/DialogBase.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDImage.h"
@@ -85,6 +86,7 @@ AppBase::~AppBase()
             delete entry.m_Image;
         m_SharedImageMap.clear();
     }
+    m_DebugOverlays.reset();
     m_DDInterface.reset();
     m_MusicInterface.reset();
     m_SoundManager.reset();
@@ -194,11 +196,6 @@ void AppBase::AppGotFocus()
 
 void AppBase::AppLostFocus()
 {
-}
-
-bool AppBase::DebugKeyDown(int key)
-{
-    return false;
 }
 
 bool AppBase::DebugKeyDownEx(int key, bool ctrl, bool alt)

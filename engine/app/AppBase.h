@@ -36,6 +36,7 @@ namespace Engine {
 
 class AppBase;
 class DDImage;
+class DebugOverlays;
 class DialogBase;
 class DialogHost;
 class DDInterface;
@@ -134,8 +135,8 @@ public:
     virtual int MsgBox(std::string const& text, std::string const& title, uint32_t flags);
     virtual void Popup(std::u16string const& text);
     void Popup(std::string const& text) override;
-    // FIXME: appends to the screen-saver error log once the diagnostic dumps
-    // exist; until then the message goes to the debug output.
+    // Appends the message with the time of day and the tick count to
+    // ScrError.txt in the data folder; the first message of a run empties it.
     virtual void LogScreenSaverError(std::string const& text);
     // Deletes the widget once the current update step has ended.
     virtual void SafeDeleteWidget(Widget* widget);
@@ -212,8 +213,11 @@ public:
     virtual void AppLostFocus();
     // Alt+Enter and Alt+R characters are swallowed.
     virtual bool IsAltKeyUsed(uint32_t wParam);
-    // FIXME: F3 (without Ctrl) toggles the frame-rate display once the engine
-    // draws one; until then no key is a debug key.
+    // The developer's keys (AppBaseDebug.cpp): F2 profiler, F3 and Shift+F3
+    // the frame-rate and mouse overlay, F8 video statistics and Shift+F8 the 3D
+    // switch, F10 single step (Shift: run on, Ctrl: slow motion), F11
+    // screenshot and Shift+F11 the image dump, Alt+R the marked constants.
+    // True when the key is consumed.
     virtual bool DebugKeyDown(int key);
     // A key press seen by the window procedure; true consumes it.
     virtual bool DebugKeyDownEx(int key, bool ctrl, bool alt);
@@ -263,6 +267,17 @@ public:
     int GetCursor() const { return m_CursorNum; }
     void SetCursorImage(int cursorNum, Image* image);
     void EnableCustomCursors(bool enabled);
+
+    // Diagnostics (AppBaseDiagnostics.cpp), all written to the data folder.
+    // The frame as _screenshots/image<n>.png, n one above the highest there.
+    void TakeScreenshot();
+    // _dump/imagelist.html: every memory image, largest first, with its
+    // memory use, a PNG copy and a JPEG thumbnail.
+    void DumpProgramInfo();
+    // A message box of the 3D mode, image, sound and texture counts.
+    void ShowVideoStats();
+    // Product, version, time since start, screen mode and main thread, for crash reports.
+    std::string GetGameSEHInfo();
 
     // Not virtual.
     // Ends the process through the orderly exit (static objects are destroyed).
@@ -509,6 +524,10 @@ public:
     int32_t m_DrawCallCount = 0;
     bool m_ShowFPS = false;
     int32_t m_ShowFPSMode = 0;
+    // The statistics overlay's images, made when it is first switched on.
+    std::unique_ptr<DebugOverlays> m_DebugOverlays;
+    // ScrError.txt was begun in this run.
+    bool m_ScreenSaverLogStarted = false;
     int32_t m_ScreenBltTime = 0;
     bool m_AutoStartLoadingThread = true;
     std::atomic<bool> m_LoadingThreadStarted{ false };
@@ -603,6 +622,12 @@ protected:
     void EndReplayDialog();
     // Removes and deletes every open dialog, and whatever waits for deletion.
     void RemoveAllDialogs();
+
+    // The statistics overlay: the painters run before the widgets draw, the
+    // images are drawn after them (AppBaseDebug.cpp).
+    DebugOverlays& Overlays();
+    void PaintOverlays();
+    void DrawOverlays();
 
     void UpdateFTimeAcc();
     // Updates follow the display's refresh: every present is taken to wait for it.

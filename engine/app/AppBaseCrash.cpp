@@ -52,8 +52,7 @@ void AppBase::PrepareCrashReport()
     m_CrashExtraFields.clear();
     for (auto const& field : fields)
         m_CrashExtraFields.push_back(field.first + std::string(1, '\0') + field.second);
-    // FIXME: also keeps the game's state text (SetCrashStateText) once the
-    // diagnostic dumps provide it.
+    plat::SetCrashStateText(GetGameSEHInfo());
 }
 
 void AppBase::WriteCrashFields(int file, void* context)

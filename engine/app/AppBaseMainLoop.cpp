@@ -358,8 +358,8 @@ void AppBase::UpdateFramesF(float fraction)
 bool AppBase::DrawDirtyStuff()
 {
     ScopedNesting nesting;
-    // FIXME: the statistics overlay does its per-frame work here once it exists,
-    // and a lost display is recovered here once the 3D path can lose it.
+    // FIXME: a lost display is recovered here once the 3D path can lose it.
+    PaintOverlays();
     uint32_t start = plat::GetTickCount();
     m_IsDrawing = true;
     bool drawn = m_WidgetManager->DrawScreen();
@@ -377,6 +377,7 @@ bool AppBase::DrawDirtyStuff()
     m_DrawTime += static_cast<int32_t>(drawTime);
     m_DrawCallTime += static_cast<int32_t>(drawTime);
     ++m_DrawCallCount;
+    DrawOverlays();
 
     uint32_t presentStart = plat::GetTickCount();
     if (m_WaitForVSync && m_IsPhysWindowed && m_SoftVSyncWait) {

@@ -14,7 +14,6 @@
 #include "engine/sound/MusicInterface.h"
 #include "engine/sound/SoundInstance.h"
 #include "engine/sound/SoundManager.h"
-#include "engine/support/DebugPrint.h"
 #include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -86,11 +85,6 @@ void AppBase::Popup(std::string const& text)
     if (!m_Shutdown)
         plat::ShowMessageBox(m_HWnd.get(), text, GetString("FATAL_ERROR", "FATAL ERROR"), plat::MB_ICONERROR);
     EndPopup();
-}
-
-void AppBase::LogScreenSaverError(std::string const& text)
-{
-    DebugPrint("%s\n", text.c_str());
 }
 
 void AppBase::ShowResourceError(bool exit)
