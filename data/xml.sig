@@ -1,5 +1,5 @@
 [crc]
-atlas.xml=3686842170
+atlas.xml=1043664155
 config.xml=1025744141
 constants.xml=4060142369
 data.xml=1025744141
