@@ -10,12 +10,6 @@ namespace gk::graphics {
 
 namespace {
 
-    // start + (end − start) × k, component by component.
-    Engine::Vector2 Lerp(Engine::Vector2 const& start, Engine::Vector2 const& end, float k)
-    {
-        return Engine::Vector2(start.m_X + (end.m_X - start.m_X) * k, start.m_Y + (end.m_Y - start.m_Y) * k);
-    }
-
     // One colour channel between its start and end, kept to its low 8 bits; a
     // result that is not a finite integer (k not a number) gives 0.
     int32_t Channel(int32_t start, int32_t end, int32_t current, float k)
@@ -65,22 +59,6 @@ void CAction::Apply(ParticlePointer const&)
 float CAction::Parameter(CParticle const& particle) const
 {
     return m_Strategy ? m_Strategy->GetParameter(particle) : -1.0f;
-}
-
-CMoveAction::CMoveAction(StrategyPointer const& strategy, float delay, Engine::Vector2 const& start,
-    Engine::Vector2 const& end, bool forChilds, std::string const& name)
-    : CAction(strategy, delay, forChilds, name)
-    , m_Start(start)
-    , m_End(end)
-{
-}
-
-void CMoveAction::Apply(ParticlePointer const& particle)
-{
-    float const k = Parameter(*particle);
-    if (k == -1.0f)
-        return;
-    particle->SetPosition(Lerp(m_Start, m_End, k));
 }
 
 CBezierMoveAction::CBezierMoveAction(StrategyPointer const& strategy, float delay, Engine::Vector2 const& start,
@@ -134,22 +112,6 @@ void CRotateAction::Apply(ParticlePointer const& particle)
     float const dx = m_StartPos.m_X - m_Center.m_X;
     float const dy = m_StartPos.m_Y - m_Center.m_Y;
     particle->SetPosition(Engine::Vector2(c * dx - s * dy + m_Center.m_X, c * dy + s * dx + m_Center.m_Y));
-}
-
-CSizeAction::CSizeAction(StrategyPointer const& strategy, float delay, Engine::Vector2 const& start,
-    Engine::Vector2 const& end, bool forChilds, std::string const& name)
-    : CAction(strategy, delay, forChilds, name)
-    , m_Start(start)
-    , m_End(end)
-{
-}
-
-void CSizeAction::Apply(ParticlePointer const& particle)
-{
-    float const k = Parameter(*particle);
-    if (k == -1.0f)
-        return;
-    particle->SetSize(Lerp(m_Start, m_End, k));
 }
 
 CScaleAction::CScaleAction(StrategyPointer const& strategy, float delay, float startFactor, float endFactor,

@@ -6,13 +6,19 @@
 
 #include "engine/support/Color.h"
 #include "engine/support/Vector2.h"
+#include "particles/library/Particle.h"
 
 class CLua;
 
 namespace gk::graphics {
 
-class CParticle;
 class CStrategy;
+
+// start + (end − start) × k, component by component.
+inline Engine::Vector2 Lerp(Engine::Vector2 const& start, Engine::Vector2 const& end, float k)
+{
+    return Engine::Vector2(start.m_X + (end.m_X - start.m_X) * k, start.m_Y + (end.m_Y - start.m_Y) * k);
+}
 
 // A timed change of a particle: it waits out its delay, then at every update
 // sets one property of the particle (or of each of its children) from its
@@ -46,19 +52,34 @@ private:
     float m_Delay = 0.0f;
 };
 
-// Places the particle on the line from start to end.
-class CMoveAction : public CAction {
+// Sets one vector property of the particle (its position through SetPosition,
+// or its size) on the line from start to end.
+template <void (CParticle::*Setter)(Engine::Vector2 const&)>
+class CLineAction : public CAction {
 public:
-    CMoveAction(StrategyPointer const& strategy, float delay, Engine::Vector2 const& start, Engine::Vector2 const& end,
-        bool forChilds, std::string const& name);
+    CLineAction(StrategyPointer const& strategy, float delay, Engine::Vector2 const& start, Engine::Vector2 const& end,
+        bool forChilds, std::string const& name)
+        : CAction(strategy, delay, forChilds, name)
+        , m_Start(start)
+        , m_End(end)
+    {
+    }
 
 protected:
-    void Apply(ParticlePointer const& particle) override;
+    void Apply(ParticlePointer const& particle) override
+    {
+        float const k = Parameter(*particle);
+        if (k != -1.0f)
+            ((*particle).*Setter)(Lerp(m_Start, m_End, k));
+    }
 
 private:
     Engine::Vector2 m_Start;
     Engine::Vector2 m_End;
 };
+
+using CMoveAction = CLineAction<&CParticle::SetPosition>;
+using CSizeAction = CLineAction<&CParticle::SetSize>;
 
 // Places the particle on the cubic Bezier curve from start to end.
 class CBezierMoveAction : public CAction {
@@ -93,20 +114,6 @@ private:
     float m_StartAngle = 0.0f;
     float m_EndAngle = 0.0f;
     Engine::Vector2 m_StartPos{ -1.0f, -1.0f };
-};
-
-// Sets the size on the line from start to end.
-class CSizeAction : public CAction {
-public:
-    CSizeAction(StrategyPointer const& strategy, float delay, Engine::Vector2 const& start, Engine::Vector2 const& end,
-        bool forChilds, std::string const& name);
-
-protected:
-    void Apply(ParticlePointer const& particle) override;
-
-private:
-    Engine::Vector2 m_Start;
-    Engine::Vector2 m_End;
 };
 
 // Scales the size the particle had when the action first applied from the start
