@@ -40,10 +40,14 @@ function build()
     first:AddAction(CMoveAction(shared, 0, CVector2(0, 0), CVector2(10, 10), false, "move"))
     named:AddAction(CColorAction(shared, 0, CColor(), CColor(), true, "fade"))
     first:AddAction(Action(nil, 0, false, "idle"))
+    -- What the particles hold outlives the script's own references.
+    shared = nil
+    collectgarbage("collect")
     actions = first:EnumActions()
+    move_kept = first:GetAction("move") ~= nil
     idle_found = first:GetAction("idle") ~= nil
     plain_parameter = CStrategy():GetParameter(first)
-    time_parameter = shared:GetParameter(first)
+    time_parameter = CTimeStrategy(0, 1000):GetParameter(first)
     period_parameter = CPeriodStrategy(1000, true):GetParameter(first)
 
     root:AddEmitter(CLuaEmitter(nil, "emit", 500, "sparks"))

@@ -86,6 +86,7 @@ TEST(ParticleLuaTest, ScriptBuildsATreeWhicheverRegistrationComesFirst)
         EXPECT_TRUE(Bool(lua, "unknown_dead"));
         EXPECT_EQ(Number(lua, "actions"), 2);
         EXPECT_TRUE(Bool(lua, "idle_found"));
+        EXPECT_TRUE(Bool(lua, "move_kept"));
         EXPECT_EQ(Number(lua, "plain_parameter"), -1);
         EXPECT_EQ(Number(lua, "time_parameter"), -1);
         EXPECT_EQ(Number(lua, "period_parameter"), 1);
