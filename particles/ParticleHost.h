@@ -74,6 +74,8 @@ public:
     void Render();
 
     // The largest side of an atlas texture that the loader accepts.
+    // FIXME: the device's own largest texture side, once the batch renderer
+    // uploads the atlases to the 3D renderer.
     static constexpr int32_t kLargestTextureSide = 4096;
 
     std::map<std::string, std::unique_ptr<CDdsTexture>> m_Textures;
