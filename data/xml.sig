@@ -1,6 +1,6 @@
 [crc]
 animals.xml=2421847456
-atlas.xml=3686842170
+atlas.xml=1043664155
 config.xml=1025744141
 constants.xml=1061013566
 data.xml=2793634361

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """drawgamepictures.py <data folder>: draws the game's stand-in pictures (the
 loading screen and main menu backgrounds, the main menu's logo and the ice tile
-of the screen freeze) as PNG files into the data folder, and the particles'
-atlas texture as an uncompressed 32-bit DDS file. Only the standard
-library is used, and the pictures come out the same on every run."""
+of the screen freeze) as PNG files into the data folder, and draws the particle
+pictures that tools/packparticles.py packs into the particle atlas. Only the
+standard library is used, and the pictures come out the same on every run."""
 
 import math
 import os
@@ -38,23 +38,6 @@ def write_png(path, width, height, pixel):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as file:
         file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
-
-
-def write_dds(path, width, height, pixel):
-    """An uncompressed DDS file of 32-bit pixels (masks A8 R8 G8 B8), top row
-    first, without mipmaps: the form the particle host reads."""
-    flags = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000  # caps, height, width, pitch, pixel format
-    pixel_format = struct.pack("<8I", 32, 0x41, 0, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
-    header = struct.pack("<7I", 124, flags, height, width, width * 4, 0, 0) + bytes(44) + pixel_format
-    header += struct.pack("<5I", 0x1000, 0, 0, 0, 0)  # a texture
-    data = bytearray()
-    for y in range(height):
-        for x in range(width):
-            r, g, b, a = (clamp(channel) for channel in pixel(x, y))
-            data.extend((b, g, r, a))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as file:
-        file.write(b"DDS " + header + bytes(data))
 
 
 def mix(a, b, t):
@@ -130,14 +113,17 @@ def ice_tile(x, y):
     return (*(c + streak for c in base), 230)
 
 
-# The particle atlas: 64 x 64 pixels of 16 x 16 frames, the spark at the top
-# left, the snow flake beside it (the rectangles of properties/atlas.xml).
-ATLAS_FRAME = 16
+# The particle pictures, each a square of its own size: pixel(x, y) for x and y
+# from 0 to size - 1 gives (r, g, b, a).
+def glow(size, x, y):
+    """Distance from the centre of a square of that size, 0 there, 1 at its edge."""
+    centre = (size - 1) / 2
+    return math.hypot(x - centre, y - centre) / (size / 2)
 
 
 def spark(x, y):
     """A round glow, white at the centre."""
-    d = math.hypot(x - 7.5, y - 7.5) / 8
+    d = glow(16, x, y)
     return (255, 240, 200, 255 * max(0.0, 1 - d) ** 2)
 
 
@@ -150,14 +136,38 @@ def flake(x, y):
     return (235, 245, 255, 255 * cover)
 
 
-def particle_atlas(x, y):
-    frame = (x // ATLAS_FRAME, y // ATLAS_FRAME)
-    local = (x % ATLAS_FRAME, y % ATLAS_FRAME)
-    if frame == (0, 0):
-        return spark(*local)
-    if frame == (1, 0):
-        return flake(*local)
-    return (0, 0, 0, 0)
+def drop(x, y):
+    """A water drop: round below, pointed at the top, lighter on its left."""
+    dx, dy = x - 7.5, y - 9.5
+    radius = 5.5 if dy >= 0 else 5.5 * (1 + dy / 9.5)
+    inside = math.hypot(dx, max(dy, 0.0)) < radius if dy >= 0 else abs(dx) < radius
+    light = 0.5 + 0.5 * max(0.0, -dx / 6)
+    return (120 + 100 * light, 180 + 60 * light, 255, 220 if inside else 0)
+
+
+def smoke(x, y):
+    """A soft grey puff with a little unevenness."""
+    d = glow(32, x, y)
+    lumps = 0.85 + 0.15 * math.sin(x * 0.7) * math.cos(y * 0.6)
+    return (150, 150, 155, 180 * max(0.0, 1 - d) ** 1.5 * lumps)
+
+
+def flame(x, y):
+    """A tongue of fire: yellow at the root, red at the tip, narrowing upward."""
+    t = y / 31  # 0 at the tip, 1 at the root
+    half_width = 2 + 10 * math.sin(t * math.pi * 0.9)
+    edge = max(0.0, 1 - abs(x - 15.5) / max(half_width, 0.1))
+    return (255, 90 + 150 * t, 40 * t, 255 * edge ** 0.8 * min(1.0, t * 3))
+
+
+# The pictures the particle atlas holds: image name, side in pixels, picture.
+PARTICLE_PICTURES = [
+    ("spark", 16, spark),
+    ("flake", 16, flake),
+    ("drop", 16, drop),
+    ("smoke", 32, smoke),
+    ("flame", 32, flame),
+]
 
 
 def main():
@@ -168,7 +178,6 @@ def main():
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
-    write_dds(os.path.join(data, "images/particles/particles.dds"), 64, 64, particle_atlas)
 
 
 if __name__ == "__main__":

@@ -184,14 +184,12 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     for (char const* dialog : { "exit_game", "new_game_warning" })
         EXPECT_NE(kelvo::FindDialogDesc(windows, dialog), nullptr) << dialog;
 
-    // Every particle frame's atlas texture is a file of the data folder.
+    // The particle atlases load: every frame has its texture and no error was recorded.
     gk::graphics::CParticleHost const& particles = gk::graphics::CParticleHost::Instance();
     EXPECT_FALSE(particles.m_Frames.empty());
-    for (auto const& [name, frame] : particles.m_Frames) {
-        std::string file = frame.m_AtlasFile;
-        std::replace(file.begin(), file.end(), '\\', '/');
-        EXPECT_TRUE(fs::is_regular_file(RepositoryFolder() / "data" / file)) << name << ": " << frame.m_AtlasFile;
-    }
+    EXPECT_TRUE(particles.m_Errors.empty());
+    for (auto const& [name, frame] : particles.m_Frames)
+        EXPECT_NE(frame.m_Texture, nullptr) << name;
 
     ASSERT_TRUE(watcher->m_Screen);
     // The swinging logo goes through the rotated blit, whose edge rounding is not
