@@ -421,9 +421,15 @@ void D3DInterface::FillPoly(
 
 void D3DInterface::DrawPolyClipped(TRect<int> const& clipRect, D3DVertexList& polygon)
 {
-    ClipToRect(static_cast<float>(clipRect.m_X), static_cast<float>(clipRect.m_Y),
-        static_cast<float>(clipRect.m_X + clipRect.m_Width), static_cast<float>(clipRect.m_Y + clipRect.m_Height),
-        polygon);
+    // The clip's edges are moved half a pixel out to the pixels' edges. The
+    // pixels kept are the same, their centres lying on whole numbers, but no
+    // clipped edge runs through a row of pixel centres, where GL's rule for a
+    // centre exactly on an edge keeps the bottom row of the render target
+    // instead of the top one.
+    float const edge = kPixelCentre;
+    ClipToRect(static_cast<float>(clipRect.m_X) - edge, static_cast<float>(clipRect.m_Y) - edge,
+        static_cast<float>(clipRect.m_X + clipRect.m_Width) - edge,
+        static_cast<float>(clipRect.m_Y + clipRect.m_Height) - edge, polygon);
     if (polygon.Size() >= 3)
         DrawVertices(
             plat::GLPrimitive::TriangleFan, polygon.Data(), static_cast<int>(polygon.Size()), "DrawPrimitive (Tri) 2");
