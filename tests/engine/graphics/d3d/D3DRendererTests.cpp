@@ -253,6 +253,23 @@ TEST_F(D3DRendererTest, OperationsMatchTheirSoftwareResults)
     }
 }
 
+TEST_F(D3DRendererTest, ClippedStretchesAndTurnsShareOneDrawCall)
+{
+    auto sprite = PatternImage(*m_Test, 40, 30, 0xC0);
+    DDImage& screen = m_Test->Screen();
+    Rect const clip(0, 0, kWidth, kHeight);
+    // Upload first, so the scene holds only the drawing.
+    screen.Blt(sprite.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, DRAWMODE_NORMAL);
+    Renderer().Flush();
+    uint64_t before = Renderer().GetDevice()->GetDrawCalls();
+    for (int i = 0; i < 3; ++i)
+        screen.StretchBlt(
+            sprite.get(), Rect(4 + i * 20, 4, 17, 50), Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, false);
+    screen.BltRotated(sprite.get(), 60, 20, Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, 0.7, 20, 15);
+    Renderer().Flush();
+    EXPECT_EQ(Renderer().GetDevice()->GetDrawCalls() - before, 1u);
+}
+
 TEST_F(D3DRendererTest, AdditiveFillAddsTheColourWeightedByItsAlpha)
 {
     // The memory image has no additive fill to compare with.
