@@ -216,16 +216,35 @@ void D3DInterface::Flush()
     m_Batch.clear();
 }
 
-void D3DInterface::DrawQuad(plat::GLTexture texture, D3DVertex const (&quad)[4])
+std::vector<plat::GLVertex>& D3DInterface::BatchOf(plat::GLTexture texture)
 {
     if (texture != m_BatchTexture)
         Flush();
     m_BatchTexture = texture;
+    return m_Batch;
+}
+
+void D3DInterface::DrawQuad(plat::GLTexture texture, D3DVertex const (&quad)[4])
+{
+    std::vector<plat::GLVertex>& batch = BatchOf(texture);
     // The strip's two triangles: top-left, bottom-left, top-right and
     // top-right, bottom-left, bottom-right.
     static constexpr int order[6] = { 0, 1, 2, 2, 1, 3 };
     for (int index : order)
-        m_Batch.push_back(ToDevice(quad[index]));
+        batch.push_back(ToDevice(quad[index]));
+}
+
+void D3DInterface::DrawFan(plat::GLTexture texture, D3DVertexList const& fan)
+{
+    if (fan.Size() < 3)
+        return;
+    std::vector<plat::GLVertex>& batch = BatchOf(texture);
+    D3DVertex const* vertices = fan.Data();
+    for (size_t i = 1; i + 1 < fan.Size(); ++i) {
+        batch.push_back(ToDevice(vertices[0]));
+        batch.push_back(ToDevice(vertices[i]));
+        batch.push_back(ToDevice(vertices[i + 1]));
+    }
 }
 
 void D3DInterface::DrawVertices(
@@ -296,9 +315,9 @@ void D3DInterface::BltTransformed(MemoryImage* image, TRect<int> const* clipRect
         polygon.Add(bottomLeft);
         polygon.Add(bottomRight);
         polygon.Add(topRight);
-        Flush();
-        BindTexture(part.m_Piece->m_Texture);
-        DrawPolyClipped(*clipRect, polygon);
+        // The clipped piece joins the batch of its texture like a whole one.
+        ClipToPixels(*clipRect, polygon);
+        DrawFan(part.m_Piece->m_Texture, polygon);
     });
 }
 
@@ -419,11 +438,22 @@ void D3DInterface::FillPoly(
             "DrawPrimitive (FillPoly)");
 }
 
+void D3DInterface::ClipToPixels(TRect<int> const& clipRect, D3DVertexList& polygon)
+{
+    // The clip's edges are moved half a pixel out to the pixels' edges. The
+    // pixels kept are the same, their centres lying on whole numbers, but no
+    // clipped edge runs through a row of pixel centres, where GL's rule for a
+    // centre exactly on an edge keeps the bottom row of the render target
+    // instead of the top one.
+    float const edge = kPixelCentre;
+    ClipToRect(static_cast<float>(clipRect.m_X) - edge, static_cast<float>(clipRect.m_Y) - edge,
+        static_cast<float>(clipRect.m_X + clipRect.m_Width) - edge,
+        static_cast<float>(clipRect.m_Y + clipRect.m_Height) - edge, polygon);
+}
+
 void D3DInterface::DrawPolyClipped(TRect<int> const& clipRect, D3DVertexList& polygon)
 {
-    ClipToRect(static_cast<float>(clipRect.m_X), static_cast<float>(clipRect.m_Y),
-        static_cast<float>(clipRect.m_X + clipRect.m_Width), static_cast<float>(clipRect.m_Y + clipRect.m_Height),
-        polygon);
+    ClipToPixels(clipRect, polygon);
     if (polygon.Size() >= 3)
         DrawVertices(
             plat::GLPrimitive::TriangleFan, polygon.Data(), static_cast<int>(polygon.Size()), "DrawPrimitive (Tri) 2");

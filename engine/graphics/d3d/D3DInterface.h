@@ -42,9 +42,9 @@ extern std::string gD3DErrorString;
 // engine's, with pixel centres at whole numbers; they are moved by half a
 // pixel on their way to GL, whose centres lie at halves.
 //
-// Quads of one texture, blend and filter are collected into one draw call
-// until any of the three changes, another primitive is drawn or the scene
-// ends.
+// Quads of one texture, blend and filter, clipped ones too, are collected
+// into one draw call until any of the three changes, another primitive is
+// drawn or the scene ends.
 //
 // Everything runs on the main thread; the image set is changed under the
 // display's lock, and texture data removed on another thread has its
@@ -107,6 +107,8 @@ public:
     // A textured quad in strip order (top-left, bottom-left, top-right,
     // bottom-right) for the batch of its texture.
     void DrawQuad(plat::GLTexture texture, D3DVertex const (&quad)[4]);
+    // A textured convex polygon in fan order for the batch of its texture.
+    void DrawFan(plat::GLTexture texture, D3DVertexList const& fan);
 
     DDInterface* m_Display = nullptr;
     bool m_SceneBegun = false;
@@ -114,6 +116,11 @@ public:
 
 private:
     void BindTexture(plat::GLTexture texture);
+    // The batch for quads of the texture; the collected quads of another
+    // texture are drawn first.
+    std::vector<plat::GLVertex>& BatchOf(plat::GLTexture texture);
+    // Clips to the pixels of the clip rect.
+    void ClipToPixels(TRect<int> const& clipRect, D3DVertexList& polygon);
     void DrawPolyClipped(TRect<int> const& clipRect, D3DVertexList& polygon);
     void DeletePendingTextures();
     void DestroyTextureData(MemoryImage* image);

@@ -5,6 +5,7 @@
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/TriangleRasterizer.h"
 #include "engine/graphics/d3d/D3DInterface.h"
+#include "engine/graphics/d3d/StretchSampling.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceFill.h"
@@ -226,10 +227,13 @@ void DDImage::BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect
 {
     src->m_Drawn = true;
     if (Check3D()) {
+        // The software blit turns the texel grid about (centre x, centre y)
+        // counted in texel centres; GL counts from texel edges, so the quad
+        // turns about the point half a texel further in.
         AffineTransform transform;
-        transform.Translate(-centerX, -centerY);
+        transform.Translate(-centerX - 0.5f, -centerY - 0.5f);
         transform.Rotate(static_cast<float>(angle));
-        transform.Translate(x + centerX, y + centerY);
+        transform.Translate(x + centerX + 0.5f, y + centerY + 0.5f);
         BltTransformed3D(src, &clipRect, color, drawMode, srcRect, transform, true);
         return;
     }
@@ -360,17 +364,49 @@ void DDImage::StretchBlt3D(Image* src, Rect const& destRect, Rect const& srcRect
 {
     if (srcRect.m_Width <= 0 || srcRect.m_Height <= 0)
         return;
-    float scaleX = static_cast<float>(destRect.m_Width) / static_cast<float>(srcRect.m_Width);
-    float scaleY = static_cast<float>(destRect.m_Height) / static_cast<float>(srcRect.m_Height);
-    AffineTransform transform;
-    if (mirror) {
-        transform.Translate(static_cast<float>(-srcRect.m_Width), 0.0f);
-        transform.Scale(-scaleX, scaleY);
+    TRect<double> from;
+    Rect dest;
+    bool inside = mirror ? GetStretchRectsMirror(srcRect, clipRect, destRect, from, dest)
+                         : GetStretchRects(srcRect, clipRect, destRect, from, dest);
+    if (!inside || dest.m_Width <= 0 || dest.m_Height <= 0)
+        return;
+    // The quad samples its source where the software stretch onto a screen
+    // surface would: a mirrored stretch is always nearest-pixel there; the
+    // nearest stretch of an opaque display image in white is the surface
+    // blitter's, which samples at the destination pixels' centres; other
+    // nearest stretches step in 16.16 from the pixels' corners; the filter
+    // puts the end pixels on the end texels' centres.
+    bool nearest = fastStretch || mirror;
+    StretchAxis across, down;
+    auto* displaySource = dynamic_cast<DDImage*>(src);
+    double left = from.m_X - srcRect.m_X, top = from.m_Y - srcRect.m_Y;
+    if (!nearest) {
+        across = SmoothStretchAxis(left, from.m_Width, dest.m_Width);
+        down = SmoothStretchAxis(top, from.m_Height, dest.m_Height);
+    } else if (!mirror && displaySource && !displaySource->m_HasAlpha && color == Color::White
+        && drawMode == DRAWMODE_NORMAL) {
+        auto centred = [](int first, double edge, double length, int count) {
+            int64_t texels = static_cast<int64_t>(edge + length) - static_cast<int64_t>(edge);
+            int64_t step = (texels << 16) / count;
+            return NearestStretchAxis((static_cast<int64_t>(edge) - first) * 65536 + step / 2, step, count);
+        };
+        across = centred(srcRect.m_X, from.m_X, from.m_Width, dest.m_Width);
+        down = centred(srcRect.m_Y, from.m_Y, from.m_Height, dest.m_Height);
     } else {
-        transform.Scale(scaleX, scaleY);
+        auto cornered = [](int first, double edge, double length, int count) {
+            return NearestStretchAxis(
+                static_cast<int64_t>(static_cast<int32_t>(edge * 65536)) - int64_t{ first } * 65536,
+                static_cast<int32_t>(length * 65536 / count), count);
+        };
+        across = cornered(srcRect.m_X, from.m_X, from.m_Width, dest.m_Width);
+        down = cornered(srcRect.m_Y, from.m_Y, from.m_Height, dest.m_Height);
     }
-    transform.Translate(static_cast<float>(destRect.m_X), static_cast<float>(destRect.m_Y));
-    BltTransformed3D(src, &clipRect, color, drawMode, srcRect, transform, !fastStretch);
+    AxisPlacement x = PlaceStretchAxis(across, dest.m_X, dest.m_Width, mirror);
+    AxisPlacement y = PlaceStretchAxis(down, dest.m_Y, dest.m_Height, false);
+    AffineTransform transform;
+    transform.Scale(x.m_Scale, y.m_Scale);
+    transform.Translate(x.m_Offset, y.m_Offset);
+    BltTransformed3D(src, &dest, color, drawMode, srcRect, transform, !nearest);
 }
 
 void DDImage::FillSpansWithCoverage3D(Span const* spans, int spanCount, Color const& color, int drawMode,

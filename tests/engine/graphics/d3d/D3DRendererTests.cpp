@@ -40,6 +40,17 @@ std::unique_ptr<DDImage> PatternImage(TestDisplay& test, int width, int height, 
     return test.MakeImage(width, height, pixels.data());
 }
 
+// An opaque checkerboard of single texels: a filtered sample placed a fraction
+// of a texel off shows at once.
+std::unique_ptr<DDImage> CheckerImage(TestDisplay& test, int width, int height)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y * width + x)] = (x + y) % 2 ? 0xFFE0E0E0u : 0xFF202020u;
+    return test.MakeImage(width, height, pixels.data());
+}
+
 // The largest channel difference between two pixels (alpha left out).
 int ChannelDifference(uint32_t a, uint32_t b)
 {
@@ -157,8 +168,9 @@ TEST_F(D3DRendererTest, OperationsMatchTheirSoftwareResults)
     auto background = PatternImage(*m_Test, kWidth, kHeight);
     auto sprite = PatternImage(*m_Test, 40, 30, 0xC0);
     auto opaque = PatternImage(*m_Test, 24, 24);
+    auto checker = CheckerImage(*m_Test, 32, 24);
     // 8 bits a channel, as the software path draws.
-    for (DDImage* image : { background.get(), sprite.get(), opaque.get() })
+    for (DDImage* image : { background.get(), sprite.get(), opaque.get(), checker.get() })
         image->m_TextureFlags = TEXTURE_KEEP_A8R8G8B8;
     Rect const clip(4, 4, kWidth - 8, kHeight - 8);
     struct Case {
@@ -182,20 +194,41 @@ TEST_F(D3DRendererTest, OperationsMatchTheirSoftwareResults)
             [&](Image& t) { t.BltMirror(opaque.get(), 50, 20, Rect(0, 0, 24, 24), Color::White, DRAWMODE_NORMAL); }, 2,
             0.0 },
         { "line", [&](Image& t) { t.DrawLine(3, 50, 80, 10, Color(255, 255, 0), DRAWMODE_NORMAL); }, 255, 0.03 },
-        { "stretched blit",
+        // Steps of 1/2 and 3/4 a pixel land on texel edges exactly, so a
+        // nearest sample taken at a pixel's centre instead of its corner
+        // reads the next row.
+        { "nearest stretch",
             [&](Image& t) {
                 t.StretchBlt(
-                    opaque.get(), Rect(10, 10, 48, 36), Rect(0, 0, 24, 24), clip, Color::White, DRAWMODE_NORMAL, true);
+                    sprite.get(), Rect(8, 6, 80, 40), Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, true);
             },
-            // Nearest texels may fall one texel apart where a pixel centre
-            // meets a texel edge.
-            16, 0.5 },
+            2, 0.0 },
+        { "mirrored nearest stretch",
+            [&](Image& t) {
+                t.StretchBltMirror(
+                    sprite.get(), Rect(8, 6, 80, 40), Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, true);
+            },
+            2, 0.0 },
+        { "filtered stretch",
+            [&](Image& t) {
+                t.StretchBlt(
+                    checker.get(), Rect(8, 6, 70, 50), Rect(0, 0, 32, 24), clip, Color::White, DRAWMODE_NORMAL, false);
+            },
+            4, 0.0 },
         { "rotated blit",
             [&](Image& t) {
                 t.BltRotated(
                     sprite.get(), 30, 12, Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, 0.3, 20, 15);
             },
-            255, 0.06 },
+            // The software blit leaves out the one-pixel rim whose texels
+            // reach past the source rect; GL draws it.
+            255, 0.03 },
+        { "rotated checkerboard",
+            [&](Image& t) {
+                t.BltRotated(
+                    checker.get(), 30, 12, Rect(0, 0, 32, 24), clip, Color::White, DRAWMODE_NORMAL, 0.3, 16, 12);
+            },
+            255, 0.03 },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.m_Name);
@@ -218,6 +251,23 @@ TEST_F(D3DRendererTest, OperationsMatchTheirSoftwareResults)
         EXPECT_LE(largest, c.m_Largest);
         EXPECT_LE(past, static_cast<int>(c.m_Share * static_cast<double>(frame.size())));
     }
+}
+
+TEST_F(D3DRendererTest, ClippedStretchesAndTurnsShareOneDrawCall)
+{
+    auto sprite = PatternImage(*m_Test, 40, 30, 0xC0);
+    DDImage& screen = m_Test->Screen();
+    Rect const clip(0, 0, kWidth, kHeight);
+    // Upload first, so the scene holds only the drawing.
+    screen.Blt(sprite.get(), 0, 0, Rect(0, 0, 1, 1), Color::White, DRAWMODE_NORMAL);
+    Renderer().Flush();
+    uint64_t before = Renderer().GetDevice()->GetDrawCalls();
+    for (int i = 0; i < 3; ++i)
+        screen.StretchBlt(
+            sprite.get(), Rect(4 + i * 20, 4, 17, 50), Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, false);
+    screen.BltRotated(sprite.get(), 60, 20, Rect(0, 0, 40, 30), clip, Color::White, DRAWMODE_NORMAL, 0.7, 20, 15);
+    Renderer().Flush();
+    EXPECT_EQ(Renderer().GetDevice()->GetDrawCalls() - before, 1u);
 }
 
 TEST_F(D3DRendererTest, AdditiveFillAddsTheColourWeightedByItsAlpha)

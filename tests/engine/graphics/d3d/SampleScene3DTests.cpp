@@ -1,8 +1,9 @@
 // The sample scene drawn on the 3D path, compared with the software golden
-// within the tolerance GL's sampling needs. Plain, tinted, keyed and additive
-// blits match to within 4; the resampled ones (rotated and stretched sprites)
-// sample at GL's pixel centres, with bilinear filtering where the software
-// path has its own filters, and account for the pixels past the tolerance.
+// within the tolerance GL's sampling needs. Blits, stretches and rotations
+// sample the texels the software path does; what stays past the tolerance is
+// the outline of keyed sprites that are filtered (GL mixes the transparent
+// texels' colour in, the software weighs each texel by its alpha) and the
+// odd nearest sample that the software takes a hair below a texel edge.
 #include "tests/support/SampleScene.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/TestDisplay.h"
@@ -22,7 +23,7 @@ using namespace Engine::Testing;
 
 namespace {
 
-constexpr double kAllowedShare = 0.035;
+constexpr double kAllowedShare = 0.02;
 
 TEST(SampleScene3D, MatchesTheSoftwareGoldenWithinTolerance)
 {
