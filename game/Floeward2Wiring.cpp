@@ -3,6 +3,7 @@
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
+#include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -34,6 +35,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
+    wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     return wiring;
