@@ -1,10 +1,10 @@
 [crc]
 atlas.xml=3686842170
 config.xml=1025744141
-constants.xml=4060142369
+constants.xml=401291824
 data.xml=1025744141
-gui.xml=567201112
+gui.xml=4195019195
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=2574157375
+resources.xml=2661245538
 strings.xml=2564750314

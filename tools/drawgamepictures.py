@@ -160,6 +160,34 @@ def particle_atlas(x, y):
     return (0, 0, 0, 0)
 
 
+def rounded_box(x, y, width, height, radius):
+    """The coverage (0 to 1) of a box with rounded corners at the pixel."""
+    dx = max(radius - x, 0, x - (width - 1 - radius))
+    dy = max(radius - y, 0, y - (height - 1 - radius))
+    return max(0, min(1, radius - math.hypot(dx, dy)))
+
+
+def gui_dekor(x, y):
+    """The ornament over a window's top edge: an ice crest with a six-pointed star."""
+    width, height = 100, 48
+    cx, cy = width / 2, height / 2
+    dx, dy = (x - cx) / (width / 2), (y - cy) / (height / 2)
+    crest = dx * dx + dy * dy
+    angle = math.atan2(y - cy, x - cx)
+    star = math.hypot(x - cx, y - cy) < 10 + 8 * abs(math.cos(3 * angle))
+    if star:
+        return (240, 250, 255, 255)
+    if crest < 1:
+        return (*mix((120, 190, 230), (40, 110, 170), y / height), int(255 * min(1, (1 - crest) * 6)))
+    return (0, 0, 0, 0)
+
+
+def gui_button_off(x, y):
+    """The disabled look of the standard button: a flat grey-blue pill."""
+    cover = rounded_box(x, y, 120, 40, 12)
+    return (*mix((170, 185, 195), (140, 155, 165), y / 40), int(255 * cover))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -168,6 +196,8 @@ def main():
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
+    write_png(os.path.join(data, "images/gui/dekor.png"), 100, 48, gui_dekor)
+    write_png(os.path.join(data, "images/gui/standardbutton_off.png"), 120, 40, gui_button_off)
     write_dds(os.path.join(data, "images/particles/particles.dds"), 64, 64, particle_atlas)
 
 

@@ -16,8 +16,8 @@
 #include "game/core/text/LocalizedText.h"
 #include "game/core/text/StringTable.h"
 #include "game/core/text/TextUtilities.h"
-#include "game/core/windows/LevelMusicHost.h"
 #include "game/core/windows/MyDialogButton.h"
+#include "game/core/windows/PlayerDataHost.h"
 #include "game/core/windows/WindowSupport.h"
 
 namespace kelvo {
@@ -83,21 +83,21 @@ namespace {
     // The volume cap of the level's music track; 1 without a level.
     double LevelVolumeCap(Engine::MusicInterface& music)
     {
-        LevelMusicHost* host = LevelMusicHost::Get();
+        PlayerDataHost* host = PlayerDataHost::Get();
         int const channel = host ? host->GetLevelMusicChannel() : -1;
         return channel < 0 ? 1.0 : music.GetTrackVolumeCap(channel);
     }
 
     void FadeLevelMusicDown()
     {
-        if (LevelMusicHost* host = LevelMusicHost::Get())
+        if (PlayerDataHost* host = PlayerDataHost::Get())
             host->FadeLevelMusic(ConstantFloat("story_sound_effect", "music_fade_out_speed"),
                 ConstantFloat("story_sound_effect", "music_volume"));
     }
 
     void FadeLevelMusicBack()
     {
-        if (LevelMusicHost* host = LevelMusicHost::Get())
+        if (PlayerDataHost* host = PlayerDataHost::Get())
             host->SetLevelMusicVolume(ConstantFloat("story_sound_effect", "music_fade_in_speed"));
     }
 }
