@@ -7,19 +7,31 @@ namespace kelvo {
 // The game's one event state: it runs "scripts\events.lua" and then its "main",
 // and receives the game's named events (CallFunction with the event's name and
 // arguments). A missing or failing event function is reported as one line and
-// the game goes on.
+// the game goes on. Besides the value classes of CKelvoLua the state sees the
+// "controls" enumeration and the global functions of the hint layer, sounds and
+// texts (bindings/EventLuaBindings.cpp).
 //
-// FIXME: the global script interface, the "controls" enumeration and the
-// play-field classes are registered into this state once the play field and
-// the controls exist; until then it sees only the value classes of CKelvoLua.
+// FIXME: still to register, each from its own subsystem: the play-field classes
+// (bonus_class, element_class, cursor_class, pipeline_class, level_class,
+// grids, CLightningCloud, CLightningCloudController) and the functions that
+// read the player data and the level (get_pearl_count,
+// get_pearl_shell_center_pos, enum_pearl_shells, get_level_number,
+// is_bonus_level, get_elements_count, get_free_space, get_fire_upgrade,
+// get_fire_upgrade_cost, get_bonus_cost, get_bonus_count, is_bonus_used,
+// is_fire_used, is_wood_used, is_nextice_used, is_in_custom_data,
+// insert_custom_data, level_is_staring, get_count_elements_in_water,
+// get_level, GetGridCompletePercent) and add_flash_hint_to_control, which
+// waits for Flash hints.
 class CEventLua : public CKelvoLua {
 public:
     // Runs the script and its "main" before returning.
     CEventLua();
-
     // The state, created (and so run) on first use; a use after it was destroyed
     // at exit throws "Dead Reference Detected".
     static CEventLua& Instance();
+
+protected:
+    void RegisterBindings(lua_State* state) override;
 };
 
 }

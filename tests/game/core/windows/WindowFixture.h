@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/widgets/WidgetManager.h"
 #include "game/core/data/WindowDesc.h"
 #include "tests/game/core/TestResources.h"
 #include "tests/support/FakeSound.h"
