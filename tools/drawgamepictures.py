@@ -188,6 +188,20 @@ def gui_button_off(x, y):
     return (*mix((170, 185, 195), (140, 155, 165), y / 40), int(255 * cover))
 
 
+def branch_logo(width, height, top, bottom, lit):
+    """A branch logo: a rounded plate with a wave across it; the over look is brighter."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, width, height, 10)
+        colour = mix(top, bottom, y / height)
+        wave = height * 0.55 + height * 0.15 * math.sin(x * 6.283 / width * 2)
+        if abs(y - wave) < 3:
+            colour = (245, 250, 255)
+        if lit:
+            colour = mix(colour, (255, 255, 255), 0.3)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -197,6 +211,11 @@ def main():
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
     write_png(os.path.join(data, "images/gui/dekor.png"), 100, 48, gui_dekor)
+    for name, width, height, top, bottom in [("floeward", 120, 48, (60, 140, 200), (20, 70, 130)),
+                                             ("merrowin", 100, 40, (200, 120, 60), (130, 60, 20))]:
+        for suffix, lit in [("", False), ("_over", True)]:
+            write_png(os.path.join(data, "images/branch/logo_%s%s.png" % (name, suffix)), width, height,
+                      branch_logo(width, height, top, bottom, lit))
     write_png(os.path.join(data, "images/gui/standardbutton_off.png"), 120, 40, gui_button_off)
     write_dds(os.path.join(data, "images/particles/particles.dds"), 64, 64, particle_atlas)
 
