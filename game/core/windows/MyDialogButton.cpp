@@ -135,12 +135,7 @@ void CMyDialogButton::DrawLook(Engine::Graphics* g, bool pressed, int labelX, in
     }
 
     if (pressed) {
-        if (HaveButtonImage(m_DownImage, m_DownRect))
-            DrawButtonImage(g, m_DownImage, m_DownRect, 0, 0);
-        else if (HaveButtonImage(m_OverImage, m_OverRect))
-            DrawButtonImage(g, m_OverImage, m_OverRect, 1, 1);
-        else
-            DrawButtonImage(g, m_ButtonImage, m_NormalRect, 1, 1);
+        DrawPressedLook(g);
         g->SetColor(GetColor(1));
         g->DrawString(m_Label, labelX, labelY);
         return;

@@ -74,87 +74,80 @@ void CWidgetController::AdoptControl(std::unique_ptr<Engine::Widget> control)
     m_Controls.push_back(std::move(control));
 }
 
-bool CWidgetController::AddDialogButton(CMyDialogButton*& button, std::string const& controlId)
+template <typename Control, typename Make>
+bool CWidgetController::Create(Control*& control, std::string const& controlId, Make const& make)
 {
-    button = nullptr;
+    control = nullptr;
     CWindowDesc::CControlDesc const* desc = Find(controlId);
     if (!desc)
         return false;
-    auto made = std::make_unique<CMyDialogButton>(TakeControlId(), this);
-    made->m_ButtonImage = FindImageResource(desc->m_Image);
-    made->m_OverImage = FindImageResource(desc->m_ImageOver);
-    made->m_DownImage = FindImageResource(desc->m_ImagePress);
-    made->m_DisabledImage = FindImageResource(desc->m_ImageOff);
-    if (Engine::Font* font = FindButtonFont())
-        made->SetFont(font);
-    made->SetColor(0, Engine::Color(0, 97, 146));
-    made->SetColor(1, Engine::Color(0, 95, 202));
-    made->SetColor(6, Engine::Color(0, 157, 206, 128));
-    made->m_Label = desc->m_Label.GetResolved();
-    made->ShowHandCursor(true);
-    Place(*made, *desc, made->m_ButtonImage, true);
-    button = made.get();
+    std::unique_ptr<Control> made = make(*desc);
+    control = made.get();
     AdoptControl(std::move(made));
     return true;
+}
+
+bool CWidgetController::AddDialogButton(CMyDialogButton*& button, std::string const& controlId)
+{
+    return Create(button, controlId, [this](CWindowDesc::CControlDesc const& desc) {
+        auto made = std::make_unique<CMyDialogButton>(TakeControlId(), this);
+        made->m_ButtonImage = FindImageResource(desc.m_Image);
+        made->m_OverImage = FindImageResource(desc.m_ImageOver);
+        made->m_DownImage = FindImageResource(desc.m_ImagePress);
+        made->m_DisabledImage = FindImageResource(desc.m_ImageOff);
+        if (Engine::Font* font = FindButtonFont())
+            made->SetFont(font);
+        made->SetColor(0, Engine::Color(0, 97, 146));
+        made->SetColor(1, Engine::Color(0, 95, 202));
+        made->SetColor(6, Engine::Color(0, 157, 206, 128));
+        made->m_Label = desc.m_Label.GetResolved();
+        made->ShowHandCursor(true);
+        Place(*made, desc, made->m_ButtonImage, true);
+        return made;
+    });
 }
 
 bool CWidgetController::AddSlider(Engine::Slider*& slider, std::string const& controlId)
 {
-    slider = nullptr;
-    CWindowDesc::CControlDesc const* desc = Find(controlId);
-    if (!desc)
-        return false;
-    Engine::Image* track = FindImageResource(desc->m_Image);
-    auto made = std::make_unique<Engine::Slider>(track, FindImageResource(desc->m_ImageOver), TakeControlId(), this);
-    Place(*made, *desc, track, true);
-    slider = made.get();
-    AdoptControl(std::move(made));
-    return true;
+    return Create(slider, controlId, [this](CWindowDesc::CControlDesc const& desc) {
+        Engine::Image* track = FindImageResource(desc.m_Image);
+        auto made = std::make_unique<Engine::Slider>(track, FindImageResource(desc.m_ImageOver), TakeControlId(), this);
+        Place(*made, desc, track, true);
+        return made;
+    });
 }
 
 bool CWidgetController::AddCheckbox(Engine::Checkbox*& checkbox, std::string const& controlId)
 {
-    checkbox = nullptr;
-    CWindowDesc::CControlDesc const* desc = Find(controlId);
-    if (!desc)
-        return false;
-    Engine::Image* unchecked = FindImageResource(desc->m_Image);
-    auto made
-        = std::make_unique<Engine::Checkbox>(unchecked, FindImageResource(desc->m_ImageOver), TakeControlId(), this);
-    Place(*made, *desc, unchecked, true);
-    checkbox = made.get();
-    AdoptControl(std::move(made));
-    return true;
+    return Create(checkbox, controlId, [this](CWindowDesc::CControlDesc const& desc) {
+        Engine::Image* unchecked = FindImageResource(desc.m_Image);
+        auto made
+            = std::make_unique<Engine::Checkbox>(unchecked, FindImageResource(desc.m_ImageOver), TakeControlId(), this);
+        Place(*made, desc, unchecked, true);
+        return made;
+    });
 }
 
 bool CWidgetController::AddList(Engine::ListWidget*& list, std::string const& controlId)
 {
-    list = nullptr;
-    CWindowDesc::CControlDesc const* desc = Find(controlId);
-    if (!desc)
-        return false;
-    auto made = std::make_unique<Engine::ListWidget>(TakeControlId(), FindFontResource("FONT_DEFAULT"), this);
-    made->SetColorsRGB(kListColors, 6);
-    Place(*made, *desc, nullptr, false);
-    list = made.get();
-    AdoptControl(std::move(made));
-    return true;
+    return Create(list, controlId, [this](CWindowDesc::CControlDesc const& desc) {
+        auto made = std::make_unique<Engine::ListWidget>(TakeControlId(), FindFontResource("FONT_DEFAULT"), this);
+        made->SetColorsRGB(kListColors, 6);
+        Place(*made, desc, nullptr, false);
+        return made;
+    });
 }
 
 bool CWidgetController::AddEditWidget(MyEditWidget*& edit, std::string const& controlId, Engine::Widget* keyTarget)
 {
-    edit = nullptr;
-    CWindowDesc::CControlDesc const* desc = Find(controlId);
-    if (!desc)
-        return false;
-    auto made = std::make_unique<MyEditWidget>(TakeControlId(), this, keyTarget);
-    if (Engine::Font* font = FindFontResource("FONT_TEXT"))
-        made->SetFont(font);
-    made->SetColorsRGB(kEditColors, 5);
-    Place(*made, *desc, nullptr, false);
-    edit = made.get();
-    AdoptControl(std::move(made));
-    return true;
+    return Create(edit, controlId, [this, keyTarget](CWindowDesc::CControlDesc const& desc) {
+        auto made = std::make_unique<MyEditWidget>(TakeControlId(), this, keyTarget);
+        if (Engine::Font* font = FindFontResource("FONT_TEXT"))
+            made->SetFont(font);
+        made->SetColorsRGB(kEditColors, 5);
+        Place(*made, desc, nullptr, false);
+        return made;
+    });
 }
 
 void CWidgetController::AddWidgetsTo(Engine::WidgetContainer* container)

@@ -74,6 +74,10 @@ protected:
 
 private:
     CWindowDesc::CControlDesc const* Find(std::string const& controlId) const;
+    // The common steps of the creation operations: find the description, let
+    // make build and dress the control, keep it.
+    template <typename Control, typename Make>
+    bool Create(Control*& control, std::string const& controlId, Make const& make);
     // Sizes and places a control from its description; buttons, sliders and
     // check boxes take -1 sizes from their first image and may be centred.
     void Place(

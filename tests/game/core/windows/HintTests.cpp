@@ -15,17 +15,11 @@ using kelvo::CHintControl;
 
 namespace {
 
-// Box and arrow pictures: the arrow is 29 pixels high, so the box and the
-// anchor overlap by 20 pixels.
 class Hints : public WindowFixture {
 protected:
     Hints()
     {
-        AddImage("IMAGE_GUI_HINTS_BACK", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
-        AddImage("IMAGE_GUI_HINTS_ARROW", 20, 29, [](int, int) { return 0xFFFFFFFFu; });
-        AddImage("IMAGE_GUI_HINTS_ARROWUP", 20, 29, [](int, int) { return 0xFFFFFFFFu; });
-        for (char const* sound : { "SOUND_HINT_CREATED", "SOUND_PAUSE_HINT_CREATED" })
-            AddSound(sound);
+        AddHintPictures();
         // The event script writes the events it receives.
         m_Scratch.Write("scripts/events.lua",
             "function main() end\n"

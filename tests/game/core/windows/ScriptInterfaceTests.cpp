@@ -15,8 +15,7 @@ class ScriptInterface : public WindowFixture {
 protected:
     ScriptInterface()
     {
-        AddImage("IMAGE_GUI_HINTS_BACK", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
-        AddImage("IMAGE_GUI_HINTS_ARROW", 20, 29, [](int, int) { return 0xFFFFFFFFu; });
+        AddHintPictures();
         m_Scratch.Write("scripts/events.lua", R"(
 function main()
     io.write("controls ", controls.button_menu, " ", controls.fire, " ", controls.level, "\n")

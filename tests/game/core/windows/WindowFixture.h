@@ -39,6 +39,17 @@ protected:
             AddSound(sound);
     }
 
+    // The hint's box and its arrows: the arrow is 29 pixels high, so box and
+    // anchor overlap by 20 pixels.
+    void AddHintPictures()
+    {
+        for (char const* id : { "IMAGE_GUI_HINTS_ARROW", "IMAGE_GUI_HINTS_ARROWUP" })
+            AddImage(id, 20, 29, [](int, int) { return 0xFFFFFFFFu; });
+        AddImage("IMAGE_GUI_HINTS_BACK", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
+        for (char const* sound : { "SOUND_HINT_CREATED", "SOUND_PAUSE_HINT_CREATED" })
+            AddSound(sound);
+    }
+
     // How often the sound of the id was played.
     int Played(std::string const& id)
     {
