@@ -202,6 +202,36 @@ def branch_logo(width, height, top, bottom, lit):
     return pixel
 
 
+def hint_back(x, y):
+    """The hint's box, stretched as nine parts: a pale rounded panel with a blue rim."""
+    cover = rounded_box(x, y, 48, 48, 12)
+    inner = rounded_box(x - 2, y - 2, 44, 44, 10)
+    colour = mix((90, 150, 200), (250, 252, 255), inner)
+    return (*colour, int(255 * cover))
+
+
+def hint_arrow(up, tint):
+    """The hint's arrow, 24 x 33: a triangle whose tip touches the anchor."""
+    def pixel(x, y):
+        t = (32 - y) / 32 if up else y / 32
+        half = 12 * (1 - t)
+        if abs(x + 0.5 - 12) <= half:
+            return (*mix(tint, (250, 252, 255), 0.5), 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def checkbox(checked):
+    """A check box look, 24 x 24: a pale square, with a blue tick when checked."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 24, 24, 4)
+        colour = (235, 245, 252) if 2 <= x < 22 and 2 <= y < 22 else (90, 150, 200)
+        if checked and (abs(y - (x + 6)) < 2 and 5 <= x <= 10 or abs(y - (26 - x)) < 2 and 10 <= x <= 19):
+            colour = (30, 90, 150)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -211,6 +241,12 @@ def main():
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
     write_png(os.path.join(data, "images/gui/dekor.png"), 100, 48, gui_dekor)
+    write_png(os.path.join(data, "images/gui/hints_back.png"), 48, 48, hint_back)
+    for name, up, tint in [("arrow", False, (90, 150, 200)), ("arrowup", True, (90, 150, 200)),
+                           ("flash_arrow", False, (200, 150, 90)), ("flash_arrowup", True, (200, 150, 90))]:
+        write_png(os.path.join(data, "images/gui/hints_%s.png" % name), 24, 33, hint_arrow(up, tint))
+    write_png(os.path.join(data, "images/gui/checkbox.png"), 24, 24, checkbox(False))
+    write_png(os.path.join(data, "images/gui/checkbox_checked.png"), 24, 24, checkbox(True))
     for name, width, height, top, bottom in [("floeward", 120, 48, (60, 140, 200), (20, 70, 130)),
                                              ("merrowin", 100, 40, (200, 120, 60), (130, 60, 20))]:
         for suffix, lit in [("", False), ("_over", True)]:

@@ -27,6 +27,9 @@ extern "C" {
 #include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/sprites/Image.h"
+#include "game/core/windows/Hint.h"
+#include "game/core/windows/HintControl.h"
+#include "game/core/windows/StandardDialog.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
 #include "tests/support/SceneCapture.h"
@@ -144,6 +147,104 @@ public:
     std::unique_ptr<ImageLib::Image> m_Screen;
 };
 
+// The whole widget tree drawn as the screen shows it, in 32-bit colour.
+std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets)
+{
+    Engine::MemoryImage screen;
+    screen.Create(widgets.m_Width, widgets.m_Height);
+    std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
+    Engine::Graphics g(&screen);
+    Engine::ModalFlags flags;
+    widgets.InitModalFlags(&flags);
+    widgets.DrawAll(&flags, &g);
+    return Engine::Testing::CaptureImage(screen);
+}
+
+// Plays the main menu as a player would, from inside the widget tree: it asks
+// for the "exit_game" question through the show request, answers it with
+// Enter, closes it through the close request, then has the event script
+// attach a hint to a control and waits until the hint has closed again.
+class CMenuDriver : public Engine::Widget {
+public:
+    enum Step { WAIT_MENU, WAIT_DIALOG, WAIT_CLOSED, WAIT_HINT, DONE };
+
+    explicit CMenuDriver(kelvo::CApplication& application)
+        : m_App(application)
+    {
+        m_Visible = false;
+        m_MouseVisible = false;
+    }
+
+    void Update() override
+    {
+        ++m_Updates;
+        Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
+        bool const inMenu = dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) != nullptr;
+        bool const covered = m_App.m_SlowEffect != nullptr;
+        if (m_Step == WAIT_MENU && inMenu && ++m_MenuUpdates == 50) {
+            for (Engine::Widget* widget : widgets.m_Widgets)
+                m_Logos += dynamic_cast<kelvo::CBranch::CBranchButton*>(widget) != nullptr;
+            m_Dialog = new kelvo::CStandardDialog("exit_game", false);
+            m_App.StartSlowEffect();
+            m_App.RequestShowWidget(m_Dialog);
+            m_Step = WAIT_DIALOG;
+        } else if (m_Step == WAIT_DIALOG && !covered && m_App.GetDialog(kelvo::CStandardDialog::kDialogId)) {
+            m_Focused = widgets.m_FocusWidget == m_Dialog;
+            m_DialogScreen = CaptureScreen(widgets);
+            widgets.KeyDown(13);
+            m_Answer = m_Dialog->m_Result;
+            m_App.StartSlowEffect();
+            m_App.RequestCloseWidget(m_Dialog);
+            m_Step = WAIT_CLOSED;
+        } else if (m_Step == WAIT_CLOSED && !covered && !m_App.GetDialog(kelvo::CStandardDialog::kDialogId)) {
+            m_Control.SetPosition(512, 600);
+            kelvo::CEventLua::Instance().CallFunction("show_menu_hint", { m_Control.m_Id });
+            m_Step = WAIT_HINT;
+        } else if (m_Step == WAIT_HINT) {
+            m_Control.Update(10.0f);
+            m_HintShown = m_HintShown || m_Control.m_Hint != nullptr;
+            if (m_Control.m_Hint && m_Control.m_Hint->m_VoiceState == kelvo::CHint::STATE_VOICE && !m_HintScreen)
+                m_HintScreen = CaptureScreen(widgets);
+            if (m_HintShown && !m_Control.m_Hint)
+                m_Step = DONE;
+        }
+        if (m_Step == DONE || m_Updates >= kMostUpdates)
+            m_App.Shutdown();
+    }
+
+    kelvo::CApplication& m_App;
+    Step m_Step = WAIT_MENU;
+    int m_Updates = 0;
+    int m_MenuUpdates = 0;
+    int m_Logos = 0;
+    kelvo::CStandardDialog* m_Dialog = nullptr;
+    bool m_Focused = false;
+    int m_Answer = -1;
+    kelvo::CHintControl m_Control{ -1 };
+    bool m_HintShown = false;
+    std::unique_ptr<ImageLib::Image> m_DialogScreen;
+    std::unique_ptr<ImageLib::Image> m_HintScreen;
+};
+
+}
+
+TEST_F(Startup, TheMenuShowsLogosAnswersAQuestionAndShowsAHint)
+{
+    std::unique_ptr<CMenuDriver> driver;
+    RunGame(RepositoryFolder() / "data", [&](kelvo::CApplication& application) {
+        driver = std::make_unique<CMenuDriver>(application);
+        application.m_WidgetManager->AddWidget(driver.get());
+    });
+    ASSERT_TRUE(driver);
+    kelvo::CApplication::Instance().m_WidgetManager->RemoveWidget(driver.get());
+    EXPECT_EQ(driver->m_Step, CMenuDriver::DONE);
+    EXPECT_EQ(driver->m_Logos, 2);
+    EXPECT_TRUE(driver->m_Focused);
+    EXPECT_EQ(driver->m_Answer, kelvo::CStandardDialog::BUTTON_LEFT);
+    ASSERT_TRUE(driver->m_DialogScreen);
+    EXPECT_TRUE(Engine::Testing::MatchesGolden(*driver->m_DialogScreen, "coregame/menu_exit_question.png", 3));
+    ASSERT_TRUE(driver->m_HintScreen);
+    EXPECT_TRUE(Engine::Testing::MatchesGolden(*driver->m_HintScreen, "coregame/menu_hint.png", 3));
 }
 
 TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
