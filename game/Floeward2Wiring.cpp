@@ -3,6 +3,8 @@
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
+#include "game/core/windows/PlayerDataHost.h"
+#include "game/player/PlayerInfo.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
@@ -21,6 +23,12 @@ namespace {
         particles.Init(0, 50000);
     }
 
+    // The core's windows, dialogs and hints reach the player data.
+    void InstallPlayerData(kelvo::CApplication&)
+    {
+        kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
+    }
+
     // The game's messages and windows are the standard dialogs.
     void InstallDialogs(kelvo::CApplication& application)
     {
@@ -37,6 +45,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
+    wiring.m_StartupHooks.push_back(InstallPlayerData);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     return wiring;
 }

@@ -8,20 +8,17 @@ namespace kelvo {
 // and receives the game's named events (CallFunction with the event's name and
 // arguments). A missing or failing event function is reported as one line and
 // the game goes on. Besides the value classes of CKelvoLua the state sees the
-// "controls" enumeration and the global functions of the hint layer, sounds and
-// texts (bindings/EventLuaBindings.cpp).
+// "controls" enumeration and the global functions of the hint layer, sounds,
+// texts and the player data (bindings/EventLuaBindings.cpp).
 //
 // FIXME: still to register, each from its own subsystem: the play-field classes
 // (bonus_class, element_class, cursor_class, pipeline_class, level_class,
 // grids, CLightningCloud, CLightningCloudController) and the functions that
-// read the player data and the level (get_pearl_count,
-// get_pearl_shell_center_pos, enum_pearl_shells, get_level_number,
-// is_bonus_level, get_elements_count, get_free_space, get_fire_upgrade,
-// get_fire_upgrade_cost, get_bonus_cost, get_bonus_count, is_bonus_used,
-// is_fire_used, is_wood_used, is_nextice_used, is_in_custom_data,
-// insert_custom_data, level_is_staring, get_count_elements_in_water,
-// get_level, GetGridCompletePercent) and add_flash_hint_to_control, which
-// waits for Flash hints.
+// read the level, the bonuses and the fire's property row
+// (get_pearl_shell_center_pos, enum_pearl_shells, get_fire_upgrade_cost,
+// get_bonus_cost, get_bonus_count, is_bonus_used, level_is_staring,
+// get_count_elements_in_water, get_level, GetGridCompletePercent) and
+// add_flash_hint_to_control, which waits for Flash hints.
 class CEventLua : public CKelvoLua {
 public:
     // Runs the script and its "main" before returning.

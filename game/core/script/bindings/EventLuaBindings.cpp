@@ -113,6 +113,62 @@ namespace {
             hint->SetAfterDead(function);
     }
 
+    PlayerDataHost::CScriptValues PlayerValues()
+    {
+        PlayerDataHost* host = PlayerDataHost::Get();
+        return host ? host->GetScriptValues() : PlayerDataHost::CScriptValues();
+    }
+
+    int GetPearlCount()
+    {
+        return PlayerValues().m_Points;
+    }
+    int GetLevelNumber()
+    {
+        return PlayerValues().m_LevelNumber;
+    }
+    bool IsBonusLevel()
+    {
+        return PlayerValues().m_IsBonusLevel;
+    }
+    int GetElementsCount()
+    {
+        return PlayerValues().m_ElementsNum;
+    }
+    // The share of the pipeline's 43 slots that is free.
+    float GetFreeSpace()
+    {
+        return static_cast<float>(PlayerValues().m_FreeSpace) / 43.0f;
+    }
+    int GetFireUpgrade()
+    {
+        return PlayerValues().m_FireLevel;
+    }
+    bool IsFireUsed()
+    {
+        return (PlayerValues().m_Flags & 16) != 0;
+    }
+    bool IsWoodUsed()
+    {
+        return (PlayerValues().m_Flags & 32) != 0;
+    }
+    bool IsNextIceUsed()
+    {
+        return (PlayerValues().m_Flags & 64) != 0;
+    }
+
+    bool IsInCustomData(int key)
+    {
+        PlayerDataHost* host = PlayerDataHost::Get();
+        return host && host->IsInCustomData(key);
+    }
+
+    void InsertCustomData(int key)
+    {
+        if (PlayerDataHost* host = PlayerDataHost::Get())
+            host->InsertCustomData(key);
+    }
+
     void DebugPrintHintIds()
     {
         std::printf("%s", FormatIdList().c_str());
@@ -139,6 +195,11 @@ void CEventLua::RegisterBindings(lua_State* state)
         def("play_sound", &PlaySoundId), def("show_hints", &ShowHints), def("local_string", &LocalString),
         def("set_control_pause", &SetControlPause), def("set_hint_color", &SetHintColor),
         def("set_hint_font", &SetHintFont), def("set_showhints_text", &SetShowHintsText),
+        def("get_pearl_count", &GetPearlCount), def("get_level_number", &GetLevelNumber),
+        def("is_bonus_level", &IsBonusLevel), def("get_elements_count", &GetElementsCount),
+        def("get_free_space", &GetFreeSpace), def("get_fire_upgrade", &GetFireUpgrade),
+        def("is_fire_used", &IsFireUsed), def("is_wood_used", &IsWoodUsed), def("is_nextice_used", &IsNextIceUsed),
+        def("is_in_custom_data", &IsInCustomData), def("insert_custom_data", &InsertCustomData),
         def("add_hint_to_control", &AddHintToControl), def("remove_hint_from_control", &RemoveHintFromControl),
         def("add_image_to_hint", &AddImageToHint), def("get_control_pos", &GetControlPos),
         def("set_hint_sound_id", &SetHintSoundId), def("set_hint_offset", &SetHintOffset),

@@ -5,11 +5,39 @@
 
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/HintControl.h"
+#include "game/core/windows/PlayerDataHost.h"
+
 #include "tests/game/core/windows/WindowFixture.h"
+#include <set>
 
 using kelvo::CHint;
 
 namespace {
+
+// Player data with a full pipeline, wood used, and a profile that shows hints.
+struct FakePlayer : kelvo::PlayerDataHost {
+    CScriptValues GetScriptValues() override
+    {
+        CScriptValues values;
+        values.m_Points = 7;
+        values.m_LevelNumber = 3;
+        values.m_FreeSpace = 43;
+        values.m_Flags = 32;
+        return values;
+    }
+    bool IsInCustomData(int32_t key) override { return m_Keys.count(key) != 0; }
+    void InsertCustomData(int32_t key) override { m_Keys.insert(key); }
+    int GetLevelMusicChannel() override { return -1; }
+    bool FadeLevelMusic(float speed, float lowest) override { return false; }
+    void SetLevelMusicVolume(float speed) override { }
+    bool GetShowHints(bool& showHints) override
+    {
+        showHints = true;
+        return true;
+    }
+    void SetShowHints(bool showHints) override { }
+    std::set<int32_t> m_Keys;
+};
 
 class ScriptInterface : public WindowFixture {
 protected:
@@ -24,6 +52,12 @@ function main()
     play_sound(get_sound("SOUND_BUTTON_CLICK"))
     play_sound("NO_SUCH_SOUND")
     io.write("show ", tostring(show_hints()), " text ", local_string("plain"), "\n")
+    insert_custom_data(5)
+    insert_custom_data(5)
+    io.write("player ", get_pearl_count(), " ", get_level_number(), " ", tostring(is_bonus_level()), " ",
+        get_elements_count(), " ", get_free_space(), " ", get_fire_upgrade(), " ", tostring(is_fire_used()), " ",
+        tostring(is_wood_used()), " ", tostring(is_nextice_used()), " ", tostring(is_in_custom_data(5)), " ",
+        tostring(is_in_custom_data(6)), "\n")
     set_hint_color(1, 2, 3, 4)
     set_hint_font("NO_SUCH_FONT")
     set_showhints_text("tips")
@@ -48,7 +82,11 @@ function hint_gone(value)
 end
 )");
         Load();
+        kelvo::PlayerDataHost::Set(&m_Player);
     }
+    ~ScriptInterface() override { kelvo::PlayerDataHost::Set(nullptr); }
+
+    FakePlayer m_Player;
 };
 
 TEST_F(ScriptInterface, EventsScriptReachesSoundsTextsAndHints)
@@ -61,7 +99,8 @@ TEST_F(ScriptInterface, EventsScriptReachesSoundsTextsAndHints)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
         "controls 2 16 23\n"
         "sounds true -1\n"
-        "show false text plain\n"
+        "show true text plain\n"
+        "player 7 3 false 0 1 0 false true false true false\n"
         "pos 40 60\n"
         "index 0 ids 16 100 \n");
     EXPECT_EQ(Played("SOUND_BUTTON_CLICK"), 2);
@@ -69,6 +108,7 @@ TEST_F(ScriptInterface, EventsScriptReachesSoundsTextsAndHints)
     EXPECT_EQ(CHint::s_Font, nullptr);
     EXPECT_EQ(CHint::s_ShowHintsText.GetResolved(), "tips");
     EXPECT_EQ(fire.m_Pause, 250);
+    EXPECT_EQ(m_Player.m_Keys, std::set<int32_t>{ 5 });
 
     ASSERT_TRUE(fire.m_Hint);
     CHint& hint = *fire.m_Hint;

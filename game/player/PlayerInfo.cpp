@@ -1,0 +1,48 @@
+#include "game/player/PlayerInfo.h"
+
+#include <loki/Singleton.h>
+
+namespace kelvo {
+
+CPlayerInfo& CPlayerInfo::Instance()
+{
+    return Loki::SingletonHolder<CPlayerInfo>::Instance();
+}
+
+PlayerDataHost::CScriptValues CPlayerInfo::GetScriptValues()
+{
+    CScriptValues values;
+    values.m_Points = m_Points;
+    values.m_LevelNumber = m_LevelNumber;
+    values.m_IsBonusLevel = m_IsBonusLevel;
+    values.m_ElementsNum = m_ElementsNum;
+    values.m_FreeSpace = m_FreeSpace;
+    values.m_FireLevel = m_FireLevel;
+    values.m_Flags = m_Flags;
+    return values;
+}
+
+int CPlayerInfo::GetLevelMusicChannel()
+{
+    return -1;
+}
+
+bool CPlayerInfo::FadeLevelMusic(float speed, float lowest)
+{
+    return false;
+}
+
+void CPlayerInfo::SetLevelMusicVolume(float speed)
+{
+}
+
+bool CPlayerInfo::GetShowHints(bool& showHints)
+{
+    return false;
+}
+
+void CPlayerInfo::SetShowHints(bool showHints)
+{
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+
+#include "game/core/windows/PlayerDataHost.h"
+
+namespace kelvo {
+
+// The player's data of the running game, and what the windows, dialogs and
+// hints of the core reach through PlayerDataHost: the running level's music
+// and the current profile's show-hints flag.
+//
+// FIXME: the level music follows the running level once the play screen
+// exists, and the show-hints flag is the current profile's once profiles
+// exist; until then no level runs and no profile is current, so the music
+// operations do nothing and the flag is left alone.
+class CPlayerInfo : public PlayerDataHost {
+public:
+    static CPlayerInfo& Instance();
+
+    CScriptValues GetScriptValues() override;
+    bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
+    void InsertCustomData(int32_t key) override { m_CustomData.insert(key); }
+    int GetLevelMusicChannel() override;
+    bool FadeLevelMusic(float speed, float lowest) override;
+    void SetLevelMusicVolume(float speed) override;
+    bool GetShowHints(bool& showHints) override;
+    void SetShowHints(bool showHints) override;
+
+    // What the event script reads.
+    int32_t m_Points = 0;
+    int32_t m_LevelNumber = 1;
+    bool m_IsBonusLevel = false;
+    int32_t m_ElementsNum = 0;
+    // Free slots of the pipeline.
+    int32_t m_FreeSpace = 0;
+    int32_t m_FireLevel = 0;
+    // Bits 4, 5 and 6: fire, wood and the next-element button were used.
+    uint32_t m_Flags = 0;
+    std::set<int32_t> m_CustomData;
+};
+
+}
