@@ -80,17 +80,39 @@ protected:
     }
 };
 
-// Watches the running game from inside its widget tree: once the main menu has
-// been updated kMenuUpdates times it asks the event script whether it ran, draws
-// the screen into a picture of its own and ends the game. It gives up after kMostUpdates updates.
-class CStartupWatcher : public Engine::Widget {
+// The whole widget tree drawn as the screen shows it, in 32-bit colour.
+std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets)
+{
+    Engine::MemoryImage screen;
+    screen.Create(widgets.m_Width, widgets.m_Height);
+    std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
+    Engine::Graphics g(&screen);
+    Engine::ModalFlags flags;
+    widgets.InitModalFlags(&flags);
+    widgets.DrawAll(&flags, &g);
+    return Engine::Testing::CaptureImage(screen);
+}
+
+// A widget that watches the running game from inside its widget tree; it is
+// neither drawn nor reached by the mouse.
+class CGameWatcher : public Engine::Widget {
 public:
-    explicit CStartupWatcher(kelvo::CApplication& application)
+    explicit CGameWatcher(kelvo::CApplication& application)
         : m_App(application)
     {
         m_Visible = false;
         m_MouseVisible = false;
     }
+
+    kelvo::CApplication& m_App;
+};
+
+// Watches the running game from inside its widget tree: once the main menu has
+// been updated kMenuUpdates times it asks the event script whether it ran, draws
+// the screen into a picture of its own and ends the game. It gives up after kMostUpdates updates.
+class CStartupWatcher : public CGameWatcher {
+public:
+    using CGameWatcher::CGameWatcher;
 
     void Update() override
     {
@@ -104,18 +126,9 @@ public:
             m_EventsStarted = lua_toboolean(events, -1);
             lua_pop(events, 1);
             SaveAndLoadSprite();
-            // The whole widget tree drawn as the screen shows it, at this update
-            // (the display's own frames follow the clock) and in 32-bit colour
-            // (whatever the display's depth).
-            Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
-            Engine::MemoryImage screen;
-            screen.Create(widgets.m_Width, widgets.m_Height);
-            std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
-            Engine::Graphics g(&screen);
-            Engine::ModalFlags flags;
-            widgets.InitModalFlags(&flags);
-            widgets.DrawAll(&flags, &g);
-            m_Screen = Engine::Testing::CaptureImage(screen);
+            // The screen as it shows at this update (the display's own frames
+            // follow the clock).
+            m_Screen = CaptureScreen(*m_App.m_WidgetManager);
         }
         if (m_MenuUpdates >= kMenuUpdates || m_Updates >= kMostUpdates)
             m_App.Shutdown();
@@ -136,7 +149,6 @@ public:
 
     static constexpr char const* kSavedSpriteImage = "IMAGE_GUI_CURSOR_NORMAL";
 
-    kelvo::CApplication& m_App;
     bool m_SpriteSaved = false;
     bool m_SpriteLoaded = false;
     std::string m_SpriteError;
@@ -147,33 +159,15 @@ public:
     std::unique_ptr<ImageLib::Image> m_Screen;
 };
 
-// The whole widget tree drawn as the screen shows it, in 32-bit colour.
-std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets)
-{
-    Engine::MemoryImage screen;
-    screen.Create(widgets.m_Width, widgets.m_Height);
-    std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
-    Engine::Graphics g(&screen);
-    Engine::ModalFlags flags;
-    widgets.InitModalFlags(&flags);
-    widgets.DrawAll(&flags, &g);
-    return Engine::Testing::CaptureImage(screen);
-}
-
 // Plays the main menu as a player would, from inside the widget tree: it asks
 // for the "exit_game" question through the show request, answers it with
 // Enter, closes it through the close request, then has the event script
 // attach a hint to a control and waits until the hint has closed again.
-class CMenuDriver : public Engine::Widget {
+class CMenuDriver : public CGameWatcher {
 public:
     enum Step { WAIT_MENU, WAIT_DIALOG, WAIT_CLOSED, WAIT_HINT, DONE };
 
-    explicit CMenuDriver(kelvo::CApplication& application)
-        : m_App(application)
-    {
-        m_Visible = false;
-        m_MouseVisible = false;
-    }
+    using CGameWatcher::CGameWatcher;
 
     void Update() override
     {
@@ -212,7 +206,6 @@ public:
             m_App.Shutdown();
     }
 
-    kelvo::CApplication& m_App;
     Step m_Step = WAIT_MENU;
     int m_Updates = 0;
     int m_MenuUpdates = 0;
