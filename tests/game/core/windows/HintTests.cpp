@@ -23,8 +23,11 @@ protected:
         // The event script writes the events it receives.
         m_Scratch.Write("scripts/events.lua",
             "function main() end\n"
-            "function on_mouse_hold(id, x, y, disabled) io.write('hold ', id, ' ', x, ' ', y, ' ', "
-            "tostring(disabled), '\\n') io.flush() end\n");
+            "function on_mouse_hold(id, x, y, disabled)\n"
+            "  if id == 17 then add_hint_to_control(id, 'Wood', vector2(300, 400), 100, 60, 1000, 0, false, false, "
+            "true)"
+            "  else io.write('hold ', id, ' ', x, ' ', y, ' ', tostring(disabled), '\\n') io.flush() end\n"
+            "end\n");
         Load();
     }
 
@@ -138,6 +141,32 @@ TEST_F(Hints, ARestingMouseRaisesTheHoldEventOnEveryUpdateAfterThePause)
     control.Update(10.0f);
     EXPECT_EQ(
         testing::internal::GetCapturedStdout(), "hold 16 12 34 false\nhold 16 12 34 false\nhold 16 12 34 false\n");
+}
+
+TEST_F(Hints, AHintAttachedOnHoldStaysWhileTheMouseMovesAndClosesWhenItLeaves)
+{
+    CHintControl wood(17);
+    wood.m_Pause = 10;
+    wood.OnMouseEnter();
+    wood.Update(10.0f);
+    ASSERT_TRUE(wood.m_Hint);
+    EXPECT_TRUE(wood.m_HoldPinned);
+    wood.OnMouseMove(5, 5);
+    wood.Update(10.0f);
+    EXPECT_TRUE(wood.m_Hint);
+    wood.OnMouseLeave();
+    wood.Update(10.0f);
+    EXPECT_FALSE(wood.m_Hint);
+}
+
+TEST_F(Hints, MovingOverAControlLeavesItsPauseHintOpen)
+{
+    CHintControl control(-1);
+    control.SetHint(std::shared_ptr<CHint>(Arrow(300, 400, 100, 60, 1000, true)));
+    control.OnMouseEnter();
+    control.OnMouseMove(3, 3);
+    control.Update(10.0f);
+    EXPECT_TRUE(control.m_Hint);
 }
 
 TEST_F(Hints, TheControlReleasesAHintThatAsksToClose)
