@@ -80,13 +80,17 @@ protected:
     }
 };
 
-// The whole widget tree drawn as the screen shows it, in 32-bit colour.
-std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets)
+// The whole widget tree drawn as the screen shows it, in 32-bit colour; only
+// the area given when it has a width.
+std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets, Engine::Rect area = {})
 {
+    if (area.m_Width == 0)
+        area = Engine::Rect(0, 0, widgets.m_Width, widgets.m_Height);
     Engine::MemoryImage screen;
-    screen.Create(widgets.m_Width, widgets.m_Height);
-    std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
+    screen.Create(area.m_Width, area.m_Height);
+    std::fill(screen.GetBits(), screen.GetBits() + area.m_Width * area.m_Height, 0xFF000000u);
     Engine::Graphics g(&screen);
+    g.Translate(-area.m_X, -area.m_Y);
     Engine::ModalFlags flags;
     widgets.InitModalFlags(&flags);
     widgets.DrawAll(&flags, &g);
@@ -184,7 +188,8 @@ public:
             m_Step = WAIT_DIALOG;
         } else if (m_Step == WAIT_DIALOG && !covered && m_App.GetDialog(kelvo::CStandardDialog::kDialogId)) {
             m_Focused = widgets.m_FocusWidget == m_Dialog;
-            m_DialogScreen = CaptureScreen(widgets);
+            // The dialog alone: the menu's logo swings with the clock.
+            m_DialogScreen = CaptureScreen(widgets, m_Dialog->GetRect());
             widgets.KeyDown(13);
             m_Answer = m_Dialog->m_Result;
             m_App.StartSlowEffect();
@@ -198,7 +203,7 @@ public:
             m_Control.Update(10.0f);
             m_HintShown = m_HintShown || m_Control.m_Hint != nullptr;
             if (m_Control.m_Hint && m_Control.m_Hint->m_VoiceState == kelvo::CHint::STATE_VOICE && !m_HintScreen)
-                m_HintScreen = CaptureScreen(widgets);
+                m_HintScreen = CaptureScreen(widgets, m_Control.m_Hint->GetRect());
             if (m_HintShown && !m_Control.m_Hint)
                 m_Step = DONE;
         }
