@@ -16,6 +16,9 @@ class CHint;
 // hovering, holding and clicking reported to the event script, the owner's
 // position as the anchor of its hint, and the hint the script attached. The
 // control lists itself in the registry (CHintManager) while it lives.
+//
+// FIXME: OnMouseDown, which raises "on_mouse_click" with the play field's
+// cursor, waits for cursor_class.
 class CHintControl {
 public:
     // -1 asks for an automatic id (100 upward).
