@@ -6,8 +6,11 @@
 #include "game/core/app/Application.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
+#include "game/core/windows/PlayerDataHost.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
+#include "game/player/PlayerInfo.h"
+#include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -23,6 +26,12 @@ namespace {
         gk::graphics::CParticleHost& particles = gk::graphics::CParticleHost::Instance();
         particles.LoadAtlases("properties/atlas.xml");
         particles.Init(0, 50000);
+    }
+
+    // The core's windows, dialogs and hints reach the player data.
+    void InstallPlayerData(kelvo::CApplication&)
+    {
+        kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
     }
 
     // The game's messages and windows are the standard dialogs.
@@ -48,7 +57,9 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
+    wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
+    wiring.m_StartupHooks.push_back(InstallPlayerData);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]

@@ -170,6 +170,78 @@ PARTICLE_PICTURES = [
 ]
 
 
+def rounded_box(x, y, width, height, radius):
+    """The coverage (0 to 1) of a box with rounded corners at the pixel."""
+    dx = max(radius - x, 0, x - (width - 1 - radius))
+    dy = max(radius - y, 0, y - (height - 1 - radius))
+    return max(0, min(1, radius - math.hypot(dx, dy)))
+
+
+def gui_dekor(x, y):
+    """The ornament over a window's top edge: an ice crest with a six-pointed star."""
+    width, height = 100, 48
+    cx, cy = width / 2, height / 2
+    dx, dy = (x - cx) / (width / 2), (y - cy) / (height / 2)
+    crest = dx * dx + dy * dy
+    angle = math.atan2(y - cy, x - cx)
+    star = math.hypot(x - cx, y - cy) < 10 + 8 * abs(math.cos(3 * angle))
+    if star:
+        return (240, 250, 255, 255)
+    if crest < 1:
+        return (*mix((120, 190, 230), (40, 110, 170), y / height), int(255 * min(1, (1 - crest) * 6)))
+    return (0, 0, 0, 0)
+
+
+def gui_button_off(x, y):
+    """The disabled look of the standard button: a flat grey-blue pill."""
+    cover = rounded_box(x, y, 120, 40, 12)
+    return (*mix((170, 185, 195), (140, 155, 165), y / 40), int(255 * cover))
+
+
+def branch_logo(width, height, top, bottom, lit):
+    """A branch logo: a rounded plate with a wave across it; the over look is brighter."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, width, height, 10)
+        colour = mix(top, bottom, y / height)
+        wave = height * 0.55 + height * 0.15 * math.sin(x * 6.283 / width * 2)
+        if abs(y - wave) < 3:
+            colour = (245, 250, 255)
+        if lit:
+            colour = mix(colour, (255, 255, 255), 0.3)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
+def hint_back(x, y):
+    """The hint's box, stretched as nine parts: a pale rounded panel with a blue rim."""
+    cover = rounded_box(x, y, 48, 48, 12)
+    inner = rounded_box(x - 2, y - 2, 44, 44, 10)
+    colour = mix((90, 150, 200), (250, 252, 255), inner)
+    return (*colour, int(255 * cover))
+
+
+def hint_arrow(up, tint):
+    """The hint's arrow, 24 x 33: a triangle whose tip touches the anchor."""
+    def pixel(x, y):
+        t = (32 - y) / 32 if up else y / 32
+        half = 12 * (1 - t)
+        if abs(x + 0.5 - 12) <= half:
+            return (*mix(tint, (250, 252, 255), 0.5), 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def checkbox(checked):
+    """A check box look, 24 x 24: a pale square, with a blue tick when checked."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 24, 24, 4)
+        colour = (235, 245, 252) if 2 <= x < 22 and 2 <= y < 22 else (90, 150, 200)
+        if checked and (abs(y - (x + 6)) < 2 and 5 <= x <= 10 or abs(y - (26 - x)) < 2 and 10 <= x <= 19):
+            colour = (30, 90, 150)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -178,6 +250,19 @@ def main():
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
+    write_png(os.path.join(data, "images/gui/dekor.png"), 100, 48, gui_dekor)
+    write_png(os.path.join(data, "images/gui/hints_back.png"), 48, 48, hint_back)
+    for name, up, tint in [("arrow", False, (90, 150, 200)), ("arrowup", True, (90, 150, 200)),
+                           ("flash_arrow", False, (200, 150, 90)), ("flash_arrowup", True, (200, 150, 90))]:
+        write_png(os.path.join(data, "images/gui/hints_%s.png" % name), 24, 33, hint_arrow(up, tint))
+    write_png(os.path.join(data, "images/gui/checkbox.png"), 24, 24, checkbox(False))
+    write_png(os.path.join(data, "images/gui/checkbox_checked.png"), 24, 24, checkbox(True))
+    for name, width, height, top, bottom in [("floeward", 120, 48, (60, 140, 200), (20, 70, 130)),
+                                             ("merrowin", 100, 40, (200, 120, 60), (130, 60, 20))]:
+        for suffix, lit in [("", False), ("_over", True)]:
+            write_png(os.path.join(data, "images/branch/logo_%s%s.png" % (name, suffix)), width, height,
+                      branch_logo(width, height, top, bottom, lit))
+    write_png(os.path.join(data, "images/gui/standardbutton_off.png"), 120, 40, gui_button_off)
 
 
 if __name__ == "__main__":

@@ -49,3 +49,19 @@ track music1night 4 196 246.75 tremolo 1 40
 track music2day 4 293.75 440 tremolo 4 20
 track music2night 4 174.5 261.5 tremolo 0.5 50
 track bonus 4 329.75 493.75 tremolo 8 30
+
+# voice <folder> <name> <seconds> <sox synth arguments...>: a spoken line's stand-in,
+# a warbling tone that rises and falls like a voice, played as a music track.
+voice() {
+  folder=$1 name=$2 seconds=$3
+  shift 3
+  mkdir -p "$sounds/$folder"
+  sox -R -n -r 22050 -c 1 -b 16 "$work/$name.wav" synth "$seconds" "$@" tremolo 6 60 fade 0.05 "$seconds" 0.2 vol 0.5
+  encode "$work/$name.wav" "$sounds/$folder/$name.ogg" 0
+}
+
+effect hint_created synth 0.3 sine 660-990 fade 0.01 0.3 0.15
+effect pause_hint_created synth 0.3 sine 990-660 fade 0.01 0.3 0.15
+voice hints hint_welcome 2 sine 180-240
+voice story story_intro_1 2 sine 160-220
+voice story story_intro_2 2 sine 220-150

@@ -133,6 +133,16 @@ void ButtonWidget::Update()
     }
 }
 
+void ButtonWidget::DrawPressedLook(Graphics* g)
+{
+    if (HaveButtonImage(m_DownImage, m_DownRect))
+        DrawButtonImage(g, m_DownImage, m_DownRect, 0, 0);
+    else if (HaveButtonImage(m_OverImage, m_OverRect))
+        DrawButtonImage(g, m_OverImage, m_OverRect, 1, 1);
+    else
+        DrawButtonImage(g, m_ButtonImage, m_NormalRect, 1, 1);
+}
+
 void ButtonWidget::Draw(Graphics* g)
 {
     if (m_NoDraw)
@@ -182,12 +192,7 @@ void ButtonWidget::Draw(Graphics* g)
     }
 
     if (pressed) {
-        if (HaveButtonImage(m_DownImage, m_DownRect))
-            DrawButtonImage(g, m_DownImage, m_DownRect, 0, 0);
-        else if (HaveButtonImage(m_OverImage, m_OverRect))
-            DrawButtonImage(g, m_OverImage, m_OverRect, 1, 1);
-        else
-            DrawButtonImage(g, m_ButtonImage, m_NormalRect, 1, 1);
+        DrawPressedLook(g);
         g->SetColor(GetColor(1));
         g->DrawString(m_Label, x + 1, y + 1);
         return;

@@ -81,6 +81,9 @@ protected:
     // Makes the label's font on the first draw of a non-empty label without one.
     void EnsureLabelFont(int pointSize, int charSet);
     void MarkDirtyOnHover();
+    // The pressed look: the pressed image at (0, 0), else the over or the
+    // normal look one pixel down and right.
+    void DrawPressedLook(Graphics* g);
 };
 
 }

@@ -124,6 +124,18 @@ bool StreamMusicInterface::IsPlaying(int songId)
     return track && track->m_Stream->GetActivity() == plat::AudioStream::Activity::Playing;
 }
 
+double StreamMusicInterface::GetTrackVolumeCap(int songId)
+{
+    MusicTrackInfo* track = FindTrack(songId);
+    return track ? track->m_VolumeCap : 1.0;
+}
+
+double StreamMusicInterface::GetTrackLengthSeconds(int songId)
+{
+    MusicTrackInfo* track = FindTrack(songId);
+    return track ? track->m_Stream->GetLengthSeconds() : 0.0;
+}
+
 void StreamMusicInterface::SetVolume(double volume)
 {
     m_MasterVolume = volume;

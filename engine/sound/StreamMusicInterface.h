@@ -52,6 +52,9 @@ public:
     // Sets the volume (the cap does not limit it) and applies it.
     void SetSongVolume(int songId, double volume) override;
     bool IsPlaying(int songId) override;
+    int GetTrackCount() override { return static_cast<int>(m_Tracks.size()); }
+    double GetTrackVolumeCap(int songId) override;
+    double GetTrackLengthSeconds(int songId) override;
     void SetVolume(double volume) override;
     // Every fading track moves by its step: one that passes the cap stops
     // there, one that falls below 0 stays at 0 (and is stopped when asked).

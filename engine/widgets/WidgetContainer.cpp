@@ -117,6 +117,9 @@ void WidgetContainer::SetFocus(Widget* widget)
 
 bool WidgetContainer::IsBelow(Widget* a, Widget* b)
 {
+    // A widget is not below itself: a modal widget keeps the focus it holds.
+    if (a == b)
+        return false;
     return WalkFor(this, a, b) == Met::A;
 }
 

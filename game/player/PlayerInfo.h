@@ -1,14 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+
+#include "game/core/windows/PlayerDataHost.h"
 
 namespace kelvo {
 
 class CCursor;
 
-// The player's data of the running game: which level is played and what it
-// has scored so far.
-class CPlayerInfo {
+// The player's data of the running game: which level is played, what it has
+// scored so far, and what the windows, dialogs and hints of the core reach
+// through PlayerDataHost: the running level's music and the current profile's
+// show-hints flag.
+//
+// FIXME: the level music follows the running level once the play screen
+// exists, and the show-hints flag is the current profile's once profiles
+// exist; until then no level runs and no profile is current, so the music
+// operations do nothing and the flag is left alone.
+class CPlayerInfo : public PlayerDataHost {
 public:
     static CPlayerInfo& Instance();
 
@@ -18,12 +28,30 @@ public:
     // The cursor of the level in play; none while no level runs.
     CCursor* GetCursor() const { return m_Cursor; }
 
+    CScriptValues GetScriptValues() override;
+    bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
+    void InsertCustomData(int32_t key) override { m_CustomData.insert(key); }
+    int GetLevelMusicChannel() override;
+    bool FadeLevelMusic(float speed, float lowest) override;
+    void SetLevelMusicVolume(float speed) override;
+    bool GetShowHints(bool& showHints) override;
+    void SetShowHints(bool showHints) override;
+
     // The zero-based level index and the level's number as the campaign shows it.
     int32_t m_Level = 0;
     int32_t m_LevelNumber = 1;
     bool m_IsBonusLevel = false;
     int32_t m_LevelScore = 0;
     int32_t m_ScoredItems = 0;
+    // What the event script reads besides the level.
+    int32_t m_Points = 0;
+    int32_t m_ElementsNum = 0;
+    // Free slots of the pipeline.
+    int32_t m_FreeSpace = 0;
+    int32_t m_FireLevel = 0;
+    // Bits 4, 5 and 6: fire, wood and the next-element button were used.
+    uint32_t m_Flags = 0;
+    std::set<int32_t> m_CustomData;
 
 private:
     // FIXME: set by the play screen once the cursor exists.

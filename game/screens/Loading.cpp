@@ -15,6 +15,12 @@ namespace {
 CLoading::CLoading()
     : m_Background("IMAGE_LOADING_BACKGROUND", 0, 0)
 {
+    m_Branch.ShowButtons("loading_logos");
+}
+
+CLoading::~CLoading()
+{
+    m_Branch.HideButtons();
 }
 
 void CLoading::Draw(Engine::Graphics* g)

@@ -31,6 +31,18 @@ CMainMenu::CMainMenu()
     m_Logo.m_Image.m_ScriptState = &m_Script;
 }
 
+void CMainMenu::AddedToManager(Engine::WidgetManager* manager)
+{
+    CAppState::AddedToManager(manager);
+    m_Branch.ShowButtons("mainmenu_logos");
+}
+
+void CMainMenu::RemovedFromManager(Engine::WidgetManager* manager)
+{
+    m_Branch.HideButtons();
+    CAppState::RemovedFromManager(manager);
+}
+
 void CMainMenu::Update()
 {
     CAppState::Update();

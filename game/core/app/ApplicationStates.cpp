@@ -142,7 +142,10 @@ bool CApplication::ServeRequest()
     }
     if (m_HelpWindowRequested) {
         m_HelpWindowRequested = false;
-        // FIXME: opens the help window here once it exists.
+        if (Engine::Dialog* help = m_Wiring.m_HelpWindow ? m_Wiring.m_HelpWindow() : nullptr) {
+            AddDialogPtr(help);
+            m_WidgetManager->SetFocus(help);
+        }
         return true;
     }
     if (m_CloseWidgetRequested) {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "game/core/data/PropertyTables.h"
+namespace Engine {
+class Dialog;
+}
 
 namespace kelvo {
 
@@ -26,6 +29,9 @@ struct CGameWiring {
     std::map<int32_t, StateFactory> m_States;
     // The overlay that covers a change of screen; without one, requests wait.
     std::function<CScreenTransition*()> m_Transition;
+    // The help window that CApplication::RequestHelpWindow opens; without one
+    // the request does nothing.
+    std::function<Engine::Dialog*()> m_HelpWindow;
     // Run in order at the end of the start-up hook, once the "Init" group is
     // loaded and before the first state is made.
     std::vector<std::function<void(CApplication& application)>> m_StartupHooks;

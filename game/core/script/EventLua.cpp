@@ -33,6 +33,7 @@ void CEventLua::AddRegistration(Registration registration)
 void CEventLua::RegisterBindings(lua_State* state)
 {
     CKelvoLua::RegisterBindings(state);
+    RegisterGlobalInterface(state);
     for (Registration const registration : Registrations())
         registration(state);
 }

@@ -7,13 +7,21 @@ namespace kelvo {
 // The game's one event state: it runs "scripts\events.lua" and then its "main",
 // and receives the game's named events (CallFunction with the event's name and
 // arguments). A missing or failing event function is reported as one line and
-// the game goes on.
+// the game goes on. Besides the value classes of CKelvoLua the state sees the
+// "controls" enumeration and the global functions of the hint layer, sounds,
+// texts and the player data (bindings/EventLuaBindings.cpp).
 //
 // The classes of the game above the core (the play field) enter this state
 // through registrations that the program adds before the state is first used.
 //
-// FIXME: the global script interface and the "controls" enumeration are
-// registered into this state once the controls exist.
+// FIXME: still to register, each from its own subsystem: the play-field classes
+// (cursor_class, pipeline_class, level_class, grids, CLightningCloud,
+// CLightningCloudController) and the functions that read the level, the bonuses
+// and the fire's property row (get_pearl_shell_center_pos, enum_pearl_shells,
+// get_fire_upgrade_cost, get_bonus_cost, get_bonus_count, is_bonus_used,
+// level_is_staring, get_count_elements_in_water, get_level,
+// GetGridCompletePercent) and add_flash_hint_to_control, which waits for Flash
+// hints.
 class CEventLua : public CKelvoLua {
 public:
     using Registration = void (*)(lua_State* state);
@@ -31,6 +39,10 @@ public:
 
 protected:
     void RegisterBindings(lua_State* state) override;
+
+private:
+    // The "controls" enumeration and the global functions (bindings/EventLuaBindings.cpp).
+    static void RegisterGlobalInterface(lua_State* state);
 };
 
 }

@@ -200,3 +200,17 @@ TEST_F(BassMusicInterfaceTest, SetFadeSpeedIsTheStepItself)
 }
 
 }
+
+namespace {
+
+TEST_F(BassMusicInterfaceTest, TellsItsTracksTheirCapsAndDecodedLengths)
+{
+    m_Player.SetSongMaxVolume(0, 0.4);
+    EXPECT_EQ(m_Player.GetTrackCount(), 1);
+    EXPECT_DOUBLE_EQ(m_Player.GetTrackVolumeCap(0), 0.4);
+    EXPECT_DOUBLE_EQ(m_Player.GetTrackVolumeCap(6), 1.0);
+    EXPECT_NEAR(m_Player.GetTrackLengthSeconds(0), 4.0, 0.01);
+    EXPECT_EQ(m_Player.GetTrackLengthSeconds(6), 0.0);
+}
+
+}

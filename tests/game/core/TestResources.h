@@ -30,6 +30,14 @@ protected:
         m_Manifest += "<Image id=\"" + id + "\" path=\"" + file + "\" " + attributes + "/>\n";
     }
 
+    // Writes an empty sound file and enters it under the id; a sound manager
+    // that loads by file name (the fake one) takes it.
+    void AddSound(std::string const& id)
+    {
+        m_Scratch.Write(id + ".ogg", "");
+        m_Manifest += "<Sound id=\"" + id + "\" path=\"" + id + "\"/>\n";
+    }
+
     void AddConstant(std::string const& group, std::string const& name, std::string const& value)
     {
         m_Constants += "<constant group=\"" + group + "\" name=\"" + name + "\" value=\"" + value + "\"/>\n";

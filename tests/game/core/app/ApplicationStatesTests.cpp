@@ -10,6 +10,7 @@
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/AppState.h"
 #include "game/core/data/Constants.h"
+#include "game/screens/HelpWindow.h"
 #include "game/screens/MainMenu.h"
 
 using namespace kelvo;
@@ -155,6 +156,10 @@ TEST_F(ApplicationStates, OneRequestPerTransitionInTheFixedOrder)
     m_App->UpdateFramesF(1.0f);
     EXPECT_FALSE(m_App->m_HelpWindowRequested);
     EXPECT_TRUE(m_App->m_StateRequested);
+    // The wiring's help window is shown with the keyboard focus.
+    Engine::DialogBase* help = m_App->GetDialog(CHelpWindow::kDialogId);
+    EXPECT_NE(dynamic_cast<CHelpWindow*>(help), nullptr);
+    EXPECT_EQ(Widgets().m_FocusWidget, help);
     // The melt has begun: the state request waits for the next transition.
     for (int frame = 0; frame < 30; ++frame)
         Frame();

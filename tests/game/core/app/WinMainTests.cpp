@@ -27,6 +27,9 @@ extern "C" {
 #include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/sprites/Image.h"
+#include "game/core/windows/Hint.h"
+#include "game/core/windows/HintControl.h"
+#include "game/core/windows/StandardDialog.h"
 #include "game/play/element/ElementType.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -78,17 +81,43 @@ protected:
     }
 };
 
-// Watches the running game from inside its widget tree: once the main menu has
-// been updated kMenuUpdates times it asks the event script whether it ran, draws
-// the screen into a picture of its own and ends the game. It gives up after kMostUpdates updates.
-class CStartupWatcher : public Engine::Widget {
+// The whole widget tree drawn as the screen shows it, in 32-bit colour; only
+// the area given when it has a width.
+std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets, Engine::Rect area = {})
+{
+    if (area.m_Width == 0)
+        area = Engine::Rect(0, 0, widgets.m_Width, widgets.m_Height);
+    Engine::MemoryImage screen;
+    screen.Create(area.m_Width, area.m_Height);
+    std::fill(screen.GetBits(), screen.GetBits() + area.m_Width * area.m_Height, 0xFF000000u);
+    Engine::Graphics g(&screen);
+    g.Translate(-area.m_X, -area.m_Y);
+    Engine::ModalFlags flags;
+    widgets.InitModalFlags(&flags);
+    widgets.DrawAll(&flags, &g);
+    return Engine::Testing::CaptureImage(screen);
+}
+
+// A widget that watches the running game from inside its widget tree; it is
+// neither drawn nor reached by the mouse.
+class CGameWatcher : public Engine::Widget {
 public:
-    explicit CStartupWatcher(kelvo::CApplication& application)
+    explicit CGameWatcher(kelvo::CApplication& application)
         : m_App(application)
     {
         m_Visible = false;
         m_MouseVisible = false;
     }
+
+    kelvo::CApplication& m_App;
+};
+
+// Watches the running game from inside its widget tree: once the main menu has
+// been updated kMenuUpdates times it asks the event script whether it ran, draws
+// the screen into a picture of its own and ends the game. It gives up after kMostUpdates updates.
+class CStartupWatcher : public CGameWatcher {
+public:
+    using CGameWatcher::CGameWatcher;
 
     void Update() override
     {
@@ -102,18 +131,9 @@ public:
             m_EventsStarted = lua_toboolean(events, -1);
             lua_pop(events, 1);
             SaveAndLoadSprite();
-            // The whole widget tree drawn as the screen shows it, at this update
-            // (the display's own frames follow the clock) and in 32-bit colour
-            // (whatever the display's depth).
-            Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
-            Engine::MemoryImage screen;
-            screen.Create(widgets.m_Width, widgets.m_Height);
-            std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
-            Engine::Graphics g(&screen);
-            Engine::ModalFlags flags;
-            widgets.InitModalFlags(&flags);
-            widgets.DrawAll(&flags, &g);
-            m_Screen = Engine::Testing::CaptureImage(screen);
+            // The screen as it shows at this update (the display's own frames
+            // follow the clock).
+            m_Screen = CaptureScreen(*m_App.m_WidgetManager);
         }
         if (m_MenuUpdates >= kMenuUpdates || m_Updates >= kMostUpdates)
             m_App.Shutdown();
@@ -134,7 +154,6 @@ public:
 
     static constexpr char const* kSavedSpriteImage = "IMAGE_GUI_CURSOR_NORMAL";
 
-    kelvo::CApplication& m_App;
     bool m_SpriteSaved = false;
     bool m_SpriteLoaded = false;
     std::string m_SpriteError;
@@ -145,6 +164,86 @@ public:
     std::unique_ptr<ImageLib::Image> m_Screen;
 };
 
+// Plays the main menu as a player would, from inside the widget tree: it asks
+// for the "exit_game" question through the show request, answers it with
+// Enter, closes it through the close request, then has the event script
+// attach a hint to a control and waits until the hint has closed again.
+class CMenuDriver : public CGameWatcher {
+public:
+    enum Step { WAIT_MENU, WAIT_DIALOG, WAIT_CLOSED, WAIT_HINT, DONE };
+
+    using CGameWatcher::CGameWatcher;
+
+    void Update() override
+    {
+        ++m_Updates;
+        Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
+        bool const inMenu = dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) != nullptr;
+        bool const covered = m_App.m_SlowEffect != nullptr;
+        if (m_Step == WAIT_MENU && inMenu && ++m_MenuUpdates == 50) {
+            for (Engine::Widget* widget : widgets.m_Widgets)
+                m_Logos += dynamic_cast<kelvo::CBranch::CBranchButton*>(widget) != nullptr;
+            m_Dialog = new kelvo::CStandardDialog("exit_game", false);
+            m_App.StartSlowEffect();
+            m_App.RequestShowWidget(m_Dialog);
+            m_Step = WAIT_DIALOG;
+        } else if (m_Step == WAIT_DIALOG && !covered && m_App.GetDialog(kelvo::CStandardDialog::kDialogId)) {
+            m_Focused = widgets.m_FocusWidget == m_Dialog;
+            // The dialog alone: the menu's logo swings with the clock.
+            m_DialogScreen = CaptureScreen(widgets, m_Dialog->GetRect());
+            widgets.KeyDown(13);
+            m_Answer = m_Dialog->m_Result;
+            m_App.StartSlowEffect();
+            m_App.RequestCloseWidget(m_Dialog);
+            m_Step = WAIT_CLOSED;
+        } else if (m_Step == WAIT_CLOSED && !covered && !m_App.GetDialog(kelvo::CStandardDialog::kDialogId)) {
+            m_Control.SetPosition(512, 600);
+            kelvo::CEventLua::Instance().CallFunction("show_menu_hint", { m_Control.m_Id });
+            m_Step = WAIT_HINT;
+        } else if (m_Step == WAIT_HINT) {
+            m_Control.Update(10.0f);
+            m_HintShown = m_HintShown || m_Control.m_Hint != nullptr;
+            if (m_Control.m_Hint && m_Control.m_Hint->m_VoiceState == kelvo::CHint::STATE_VOICE && !m_HintScreen)
+                m_HintScreen = CaptureScreen(widgets, m_Control.m_Hint->GetRect());
+            if (m_HintShown && !m_Control.m_Hint)
+                m_Step = DONE;
+        }
+        if (m_Step == DONE || m_Updates >= kMostUpdates)
+            m_App.Shutdown();
+    }
+
+    Step m_Step = WAIT_MENU;
+    int m_Updates = 0;
+    int m_MenuUpdates = 0;
+    int m_Logos = 0;
+    kelvo::CStandardDialog* m_Dialog = nullptr;
+    bool m_Focused = false;
+    int m_Answer = -1;
+    kelvo::CHintControl m_Control{ -1 };
+    bool m_HintShown = false;
+    std::unique_ptr<ImageLib::Image> m_DialogScreen;
+    std::unique_ptr<ImageLib::Image> m_HintScreen;
+};
+
+}
+
+TEST_F(Startup, TheMenuShowsLogosAnswersAQuestionAndShowsAHint)
+{
+    std::unique_ptr<CMenuDriver> driver;
+    RunGame(RepositoryFolder() / "data", [&](kelvo::CApplication& application) {
+        driver = std::make_unique<CMenuDriver>(application);
+        application.m_WidgetManager->AddWidget(driver.get());
+    });
+    ASSERT_TRUE(driver);
+    kelvo::CApplication::Instance().m_WidgetManager->RemoveWidget(driver.get());
+    EXPECT_EQ(driver->m_Step, CMenuDriver::DONE);
+    EXPECT_EQ(driver->m_Logos, 2);
+    EXPECT_TRUE(driver->m_Focused);
+    EXPECT_EQ(driver->m_Answer, kelvo::CStandardDialog::BUTTON_LEFT);
+    ASSERT_TRUE(driver->m_DialogScreen);
+    EXPECT_TRUE(Engine::Testing::MatchesGolden(*driver->m_DialogScreen, "coregame/menu_exit_question.png", 3));
+    ASSERT_TRUE(driver->m_HintScreen);
+    EXPECT_TRUE(Engine::Testing::MatchesGolden(*driver->m_HintScreen, "coregame/menu_hint.png", 3));
 }
 
 TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
