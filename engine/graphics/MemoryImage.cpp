@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ColorPalette.h"
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ MemoryImage::MemoryImage(MemoryImage const& other)
     m_NativeAlpha = CopyArray(source.m_NativeAlpha, source.m_Palette ? 256 : count);
     m_RLAlpha = CopyArray(source.m_RLAlpha, count);
     m_RLAdditive = CopyArray(source.m_RLAdditive, count);
+    m_AdditiveAmounts = CopyArray(source.m_AdditiveAmounts, count);
     if (m_Application)
         m_Application->AddMemoryImage(this);
 }
@@ -112,6 +114,7 @@ ARGB* MemoryImage::GetBits()
         m_PaletteIndices.reset();
         m_Palette.reset();
         m_NativeAlpha.reset();
+        m_Native16.reset();
     } else if (m_NativeAlpha) {
         // Undo the premultiplication in the format the copy was made for.
         PixelFormat format = NativeFormat(m_Application ? m_Application->GetDisplay() : nullptr);
@@ -145,6 +148,20 @@ uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
     ImageCacheRows::Premultiply(native.get(), source, count, format);
     m_NativeAlpha = std::move(native);
     return m_NativeAlpha.get();
+}
+
+uint16_t const* MemoryImage::GetNativeCopy16(DDInterface* display)
+{
+    if (m_Native16)
+        return m_Native16.get();
+    uint32_t const* native = GetNativeAlphaCopy(display);
+    size_t count = static_cast<size_t>(m_Width) * m_Height;
+    uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
+    auto packed = std::make_unique<uint16_t[]>(count);
+    for (size_t i = 0; i < count; ++i)
+        packed[i] = static_cast<uint16_t>(native[indices ? indices[i] : i]);
+    m_Native16 = std::move(packed);
+    return m_Native16.get();
 }
 
 uint8_t* MemoryImage::GetAlphaRunLengths()
@@ -182,6 +199,22 @@ uint8_t* MemoryImage::GetAdditiveRunLengths(DDInterface* display)
     return m_RLAdditive.get();
 }
 
+uint32_t const* MemoryImage::GetAdditiveAmounts()
+{
+    if (m_AdditiveAmounts)
+        return m_AdditiveAmounts.get();
+    // The additive blend itself weighs the pixels, onto transparent black.
+    size_t count = static_cast<size_t>(m_Width) * m_Height;
+    ARGB const* bits = GetBits();
+    auto amounts = std::make_unique<uint32_t[]>(count);
+    BlitRows::Fast().m_Add(
+        BlitRows::BlitArea{ amounts.get(), m_Width, bits, m_Width, nullptr, 0, m_Width, m_Height }, Color::White, true);
+    for (size_t i = 0; i < count; ++i)
+        amounts[i] |= bits[i] & 0xFF000000;
+    m_AdditiveAmounts = std::move(amounts);
+    return m_AdditiveAmounts.get();
+}
+
 void MemoryImage::ReleaseBitsAfterUpload()
 {
     m_ReleaseBits = true;
@@ -204,6 +237,7 @@ void MemoryImage::FreeSoftwareCaches()
 {
     FreeNativeCaches();
     m_RLAlpha.reset();
+    m_AdditiveAmounts.reset();
 }
 
 void MemoryImage::FreeNativeCaches()
@@ -212,6 +246,7 @@ void MemoryImage::FreeNativeCaches()
     if (!m_Bits && !m_PaletteIndices)
         GetBits();
     m_NativeAlpha.reset();
+    m_Native16.reset();
     m_RLAdditive.reset();
 }
 
@@ -240,8 +275,10 @@ void MemoryImage::MarkBitsChanged()
     ++m_BitsChangedCount;
     m_BitsChanged = true;
     m_NativeAlpha.reset();
+    m_Native16.reset();
     m_RLAlpha.reset();
     m_RLAdditive.reset();
+    m_AdditiveAmounts.reset();
 }
 
 void MemoryImage::ScanAlphaAfterChange()
@@ -334,6 +371,7 @@ bool MemoryImage::PaletteReduce()
         std::fill(m_Palette.get() + used, m_Palette.get() + 256, m_Palette[0]);
         m_Bits.reset();
         m_NativeAlpha.reset();
+        m_Native16.reset();
         m_WantPalette = true;
         return true;
     }
