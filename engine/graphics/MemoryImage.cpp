@@ -2,7 +2,6 @@
 
 #include "engine/graphics/ColorPalette.h"
 #include "engine/graphics/ImageHost.h"
-#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
@@ -78,7 +77,6 @@ MemoryImage::MemoryImage(MemoryImage const& other)
     m_NativeAlpha = CopyArray(source.m_NativeAlpha, source.m_Palette ? 256 : count);
     m_RLAlpha = CopyArray(source.m_RLAlpha, count);
     m_RLAdditive = CopyArray(source.m_RLAdditive, count);
-    m_AdditiveAmounts = CopyArray(source.m_AdditiveAmounts, count);
     if (m_Application)
         m_Application->AddMemoryImage(this);
 }
@@ -199,22 +197,6 @@ uint8_t* MemoryImage::GetAdditiveRunLengths(DDInterface* display)
     return m_RLAdditive.get();
 }
 
-uint32_t const* MemoryImage::GetAdditiveAmounts()
-{
-    if (m_AdditiveAmounts)
-        return m_AdditiveAmounts.get();
-    // The additive blend itself weighs the pixels, onto transparent black.
-    size_t count = static_cast<size_t>(m_Width) * m_Height;
-    ARGB const* bits = GetBits();
-    auto amounts = std::make_unique<uint32_t[]>(count);
-    BlitRows::Fast().m_Add(
-        BlitRows::BlitArea{ amounts.get(), m_Width, bits, m_Width, nullptr, 0, m_Width, m_Height }, Color::White, true);
-    for (size_t i = 0; i < count; ++i)
-        amounts[i] |= bits[i] & 0xFF000000;
-    m_AdditiveAmounts = std::move(amounts);
-    return m_AdditiveAmounts.get();
-}
-
 void MemoryImage::ReleaseBitsAfterUpload()
 {
     m_ReleaseBits = true;
@@ -237,7 +219,6 @@ void MemoryImage::FreeSoftwareCaches()
 {
     FreeNativeCaches();
     m_RLAlpha.reset();
-    m_AdditiveAmounts.reset();
 }
 
 void MemoryImage::FreeNativeCaches()
@@ -278,7 +259,6 @@ void MemoryImage::MarkBitsChanged()
     m_Native16.reset();
     m_RLAlpha.reset();
     m_RLAdditive.reset();
-    m_AdditiveAmounts.reset();
 }
 
 void MemoryImage::ScanAlphaAfterChange()

@@ -19,7 +19,7 @@ using ARGB = uint32_t;
 // The engine's software image: 32-bit pixels in memory, plus the buffers made
 // from them that speed up drawing (a premultiplied copy in the display's pixel
 // format, run-length tables of the alpha and additive classes, a 256-colour
-// palette form, the 3D texture data, the additive amounts). Every derived buffer is built on demand
+// palette form, the 3D texture data). Every derived buffer is built on demand
 // and dropped by MarkBitsChanged.
 class MemoryImage : public Image {
 public:
@@ -59,10 +59,6 @@ public:
     uint16_t const* GetNativeCopy16(DDInterface* display);
     virtual uint8_t* GetAlphaRunLengths();
     virtual uint8_t* GetAdditiveRunLengths(DDInterface* display);
-    // The colour of each pixel weighed by its alpha, as the additive blend
-    // with source alpha adds it, with the pixel's alpha beside it: made once,
-    // so that drawing the image additively again only adds.
-    uint32_t const* GetAdditiveAmounts();
     virtual void ReleaseBitsAfterUpload();
     virtual void FreeSoftwareCaches();
     virtual void FreeTextureData();
@@ -115,7 +111,6 @@ public:
     std::unique_ptr<uint16_t[]> m_Native16;
     std::unique_ptr<uint8_t[]> m_RLAlpha;
     std::unique_ptr<uint8_t[]> m_RLAdditive;
-    std::unique_ptr<uint32_t[]> m_AdditiveAmounts;
     bool m_BitsChanged = false;
     ImageHost* m_Application = nullptr;
 

@@ -84,10 +84,7 @@ namespace {
     // The additive blend. A source weighed by its own alpha adds nothing where
     // the alpha is 0, so its empty runs are stepped over as in the normal
     // blend, when the table can be had without rescanning the source's
-    // transparency flags (which the blit reads as last scanned). A source
-    // whose pixels have not changed since they were scanned is weighed once
-    // and then only added, when drawn in white and the right way round from
-    // its own pixels.
+    // transparency flags (which the blit reads as last scanned).
     void AdditiveBlend(
         MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
@@ -95,15 +92,8 @@ namespace {
         TexelView texels = TexelView::Make(source, srcRect, mirror, scratch);
         BlitRows::BlitArea area = AreaOf(dest, x, y, texels, srcRect);
         bool useSourceAlpha = source.m_HasAlpha;
-        bool scanned = !source.m_BitsChanged;
-        if (useSourceAlpha && (scanned || source.m_ForcedMode))
+        if (useSourceAlpha && (!source.m_BitsChanged || source.m_ForcedMode))
             UseRunLengths(area, source, srcRect, mirror);
-        if (useSourceAlpha && scanned && !mirror && color == Color::White && source.m_Bits && !source.m_Palette) {
-            area.m_Src = source.GetAdditiveAmounts() + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
-            area.m_SrcPitch = source.m_Width;
-            BlitRows::Fast().m_AddWeighed(area);
-            return;
-        }
         BlitRows::Fast().m_Add(area, color, useSourceAlpha);
     }
 

@@ -43,12 +43,6 @@ struct Kernels {
     void (*m_TintedOver)(BlitArea const& area, Color const& color);
     // Adds the source, scaled by the colour and, with useSourceAlpha, by its own alpha.
     void (*m_Add)(BlitArea const& area, Color const& color, bool useSourceAlpha);
-    // Adds the source's colour channels, already weighed by its alpha, as the
-    // additive blend with source alpha does: every pixel of alpha 0 is black
-    // and adds nothing, so its empty runs may be stepped over. The amounts
-    // are made once by m_Add with source alpha onto transparent black, the
-    // alpha kept beside them.
-    void (*m_AddWeighed)(BlitArea const& area);
     // Over of the colour by its alpha (1..254), every channel computed on its
     // own; the area's source is not read.
     void (*m_FillOver)(BlitArea const& area, Color const& color);

@@ -125,19 +125,13 @@ namespace {
             area, [&](uint32_t* dest, uint32_t const* src) { AddRow(dest, src, area.m_Width, color, useSourceAlpha); });
     }
 
-    // The weighed amounts are added as they stand; the alpha beside them is not read.
-    void AddWeighedArea(BlitArea const& area)
-    {
-        AddArea(area, Color::White, false);
-    }
-
     void FillOverArea(BlitArea const& area, Color const& color)
     {
         for (int y = 0; y < area.m_Height; ++y)
             FillOverRow(area.m_Dest + y * area.m_DestPitch, area.m_Width, color);
     }
 
-    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, AddWeighedArea, FillOverArea };
+    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea };
 }
 
 Kernels const& Plain()

@@ -209,13 +209,13 @@ struct VectorRows {
             TintedOverBlocks<false>(area, color);
     }
 
-    enum class AddAmount { Source, Weighed, SourceByAlpha, Tinted, TintedByAlpha };
+    enum class AddAmount { Source, SourceByAlpha, Tinted, TintedByAlpha };
 
     // The amount each source channel adds, as packed pixels with alpha 0.
     template <AddAmount Amount>
     static V AddedAmount(V s, V k)
     {
-        if constexpr (Amount == AddAmount::Source || Amount == AddAmount::Weighed) {
+        if constexpr (Amount == AddAmount::Source) {
             return L::AndNot(AlphaMask(), s);
         } else if constexpr (Amount == AddAmount::SourceByAlpha) {
             // Sc Sa / 256 without widening: blue and red, moved to the top of
@@ -249,8 +249,7 @@ struct VectorRows {
     template <AddAmount Amount>
     static void AddBlocks(BlitArea const& area, Color const& color)
     {
-        constexpr bool kByAlpha
-            = Amount == AddAmount::Weighed || Amount == AddAmount::SourceByAlpha || Amount == AddAmount::TintedByAlpha;
+        constexpr bool kByAlpha = Amount == AddAmount::SourceByAlpha || Amount == AddAmount::TintedByAlpha;
         V k = L::Pixel16(color.m_Blue * color.m_Alpha / 255, color.m_Green * color.m_Alpha / 255,
             color.m_Red * color.m_Alpha / 255, 0);
         EachBlock(area, [k](uint32_t* out, uint32_t const* in, auto access) {
@@ -277,8 +276,6 @@ struct VectorRows {
         else
             AddBlocks<AddAmount::TintedByAlpha>(area, color);
     }
-
-    static void AddWeighed(BlitArea const& area) { AddBlocks<AddAmount::Weighed>(area, Color::White); }
 
     static void FillOver(BlitArea const& area, Color const& color)
     {
@@ -309,7 +306,7 @@ struct VectorRows {
         });
     }
 
-    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, AddWeighed, FillOver };
+    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver };
 };
 
 }

@@ -174,24 +174,3 @@ TEST(MemoryImageBlit, AdditiveBlitKeepsTheSourceFlagsAsLastScanned)
     EXPECT_FALSE(source->m_HasAlpha);
     EXPECT_TRUE(source->m_BitsChanged);
 }
-
-// The additive blit weighs a source by its alpha once and keeps the amounts:
-// they follow the pixels when these change, and a tint or a mirrored blit
-// weighs the pixels themselves.
-TEST(MemoryImageBlit, AdditiveAmountsFollowTheSourcePixels)
-{
-    auto source = MakeImage(2, 1, { 0x80FF0000, 0x40004000 });
-    auto dest = MakeFilled(2, 1, 0xFF000000);
-    dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
-    EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF7F0000u);
-    EXPECT_EQ(PixelAt(*dest, 1, 0), 0xFF001000u);
-    std::vector<ARGB> changed = { 0xFF0000FF, 0x80FF0000 };
-    source->SetBits(changed.data(), 2, 1, true);
-    dest->Blt(source.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
-    EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF7F00FEu);
-    EXPECT_EQ(PixelAt(*dest, 1, 0), 0xFF7F1000u);
-    auto mirrored = MakeFilled(2, 1, 0xFF000000);
-    mirrored->BltMirror(source.get(), 0, 0, Rect(0, 0, 2, 1), Color::White, DRAWMODE_ADDITIVE);
-    EXPECT_EQ(PixelAt(*mirrored, 0, 0), 0xFF7F0000u);
-    EXPECT_EQ(PixelAt(*mirrored, 1, 0), 0xFF0000FEu);
-}

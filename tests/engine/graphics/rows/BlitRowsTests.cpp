@@ -99,26 +99,6 @@ void ExpectSame(BlitRows::NamedKernels const& form, KernelCase const& kernel, So
     ASSERT_EQ(expected, actual) << form.m_Name << " " << kernel.m_Name << " " << where;
 }
 
-// The area's source weighed by its alpha, as the memory image keeps it for
-// the additive blend, in rows as far apart as the source's.
-struct Weighed {
-    std::vector<uint32_t> m_Amounts;
-    BlitArea m_Area;
-};
-
-Weighed WeighedAmounts(BlitArea const& area)
-{
-    Weighed weighed{ std::vector<uint32_t>(static_cast<size_t>(area.m_SrcPitch) * area.m_Height), area };
-    BlitArea onto{ weighed.m_Amounts.data(), area.m_SrcPitch, area.m_Src, area.m_SrcPitch, nullptr, 0, area.m_Width,
-        area.m_Height };
-    BlitRows::Plain().m_Add(onto, Color::White, true);
-    for (int y = 0; y < area.m_Height; ++y)
-        for (int x = 0; x < area.m_Width; ++x)
-            weighed.m_Amounts[y * area.m_SrcPitch + x] |= area.m_Src[y * area.m_SrcPitch + x] & 0xFF000000;
-    weighed.m_Area.m_Src = weighed.m_Amounts.data();
-    return weighed;
-}
-
 std::vector<KernelCase> KernelCases(Color const& color)
 {
     Color fill(color.m_Red, color.m_Green, color.m_Blue, std::clamp(color.m_Alpha, 1, 254));
@@ -128,7 +108,6 @@ std::vector<KernelCase> KernelCases(Color const& color)
         { "tinted", [color](Kernels const& k, BlitArea const& a) { k.m_TintedOver(a, color); } },
         { "add", [color](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, false); } },
         { "add by alpha", [color](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, true); } },
-        { "add weighed", [](Kernels const& k, BlitArea const& a) { k.m_AddWeighed(WeighedAmounts(a).m_Area); } },
         { "fill", [fill](Kernels const& k, BlitArea const& a) { k.m_FillOver(a, fill); } },
     };
 }
