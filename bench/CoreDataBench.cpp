@@ -1,12 +1,16 @@
-// The data tables beside TinyXML parsing the same texts alone: what our layer
-// (schema lookup, defaults, copying every value into rows) costs on top of the
-// parse. Two inputs: every property file of data/, and a synthetic table of
-// 100,000 rows. Both sides are checked to read the same rows, then timed in
+// The data tables beside a program reading the same rows with TinyXML by
+// hand: parse, then for every row element of a declared table each declared
+// column's attribute (or its default) copied out, value-scrambled files
+// unscrambled. Our reader parses with TinyXML too, so a peer that only parsed
+// would leave out the work of filling the rows that ours has to do. Two
+// inputs: every property file of data/, and a synthetic table of 100,000
+// rows. Both sides are checked to read the same texts, then timed in
 // interleaved pairs.
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "game/core/data/Properties.h"
+#include "game/core/data/ScrambleText.h"
 #include "game/core/data/XmlDataReader.h"
 
 namespace {
@@ -58,38 +63,55 @@ void DeclareSyntheticTable(kelvo::CXmlDataReader& reader)
         reader.DefineColumn("level", column, "");
 }
 
-// The rows TinyXML finds below the root of a text.
-int CountElements(std::string const& text)
+// The rows of the reader's declared tables read from a text with TinyXML
+// directly: every row's texts in column order, tables in the reader's order.
+std::vector<std::string> ReadWithTinyXml(std::string const& text, kelvo::CXmlDataReader const& schema)
 {
+    std::vector<std::string> cells;
     TiXmlDocument document;
     document.Parse(text.c_str());
-    int count = 0;
-    if (TiXmlElement const* root = document.FirstChildElement())
-        for (TiXmlElement const* row = root->FirstChildElement(); row; row = row->NextSiblingElement())
-            ++count;
-    return count;
-}
-
-void ParseWithTinyXml(std::vector<std::string> const& texts)
-{
-    for (std::string const& text : texts) {
-        TiXmlDocument document;
-        document.Parse(text.c_str());
-        benchmark::DoNotOptimize(document.FirstChildElement());
+    TiXmlElement const* data = document.FirstChildElement("data");
+    if (!data)
+        return cells;
+    bool const scrambled = data->FirstChildElement("crypted") != nullptr;
+    for (auto const& [name, table] : schema.GetSchema()) {
+        for (TiXmlElement const* row = data->FirstChildElement(name); row; row = row->NextSiblingElement(name)) {
+            for (kelvo::CXmlDataReader::Column const& column : table.m_Columns) {
+                char const* value = row->Attribute(column.m_Name.c_str());
+                cells.emplace_back(value ? value : column.m_Default.c_str());
+                if (value && scrambled)
+                    kelvo::ScrambleText(cells.back().data(), cells.back().size());
+            }
+        }
     }
+    return cells;
 }
 
-// A check of counts: each pair of counts that differs is one item.
-Bench::Difference CompareCounts(std::vector<int> const& ours, std::vector<int> const& theirs)
+// Every row's texts our reader holds, in the same order.
+std::vector<std::string> ReadCells(kelvo::CXmlDataReader const& reader)
+{
+    std::vector<std::string> cells;
+    for (auto const& [name, table] : reader.GetSchema()) {
+        for (int32_t row = 0; row < reader.GetRowCount(name); ++row) {
+            size_t count = 0;
+            std::string const* texts = reader.FindRow(name, row, count);
+            cells.insert(cells.end(), texts, texts + count);
+        }
+    }
+    return cells;
+}
+
+// A check of texts: each text that differs, or is missing on one side, is one item.
+Bench::Difference CompareCells(std::vector<std::string> const& ours, std::vector<std::string> const& theirs)
 {
     Bench::Difference difference;
-    difference.m_Compared = static_cast<int64_t>(ours.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i] != theirs[i]) {
+    size_t count = std::max(ours.size(), theirs.size());
+    difference.m_Compared = static_cast<int64_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i >= ours.size() || i >= theirs.size() || ours[i] != theirs[i]) {
             difference.m_Largest = 255;
             ++difference.m_Differing;
-            difference.Note(
-                static_cast<int64_t>(i), static_cast<uint32_t>(ours[i]), static_cast<uint32_t>(theirs[i]), 255);
+            difference.Note(static_cast<int64_t>(i), 0, 0, 255);
         }
     }
     return difference;
@@ -99,28 +121,32 @@ void BM_PropertyFiles(benchmark::State& state)
 {
     std::vector<std::string> const texts = PropertyFileTexts();
     kelvo::CProperties properties(nullptr);
-    properties.GetReader().DefineColumn("constant", "group", "");
-    properties.GetReader().DefineColumn("constant", "name", "");
-    properties.GetReader().DefineColumn("constant", "value", "");
-    // Every file loads on our side and parses on TinyXML's.
-    std::vector<int> loaded, parsed;
+    kelvo::CXmlDataReader& reader = properties.GetReader();
+    reader.DefineColumn("constant", "group", "");
+    reader.DefineColumn("constant", "name", "");
+    reader.DefineColumn("constant", "value", "");
+    // Every file gives both sides the same texts.
+    std::vector<std::string> ours, theirs;
     for (std::string const& text : texts) {
-        properties.GetReader().LoadText(text);
-        loaded.push_back(properties.GetReader().IsLoaded() ? 1 : 0);
-        TiXmlDocument document;
-        document.Parse(text.c_str());
-        parsed.push_back(document.Error() ? 0 : 1);
+        reader.LoadText(text);
+        std::vector<std::string> cells = ReadCells(reader);
+        ours.insert(ours.end(), cells.begin(), cells.end());
+        cells = ReadWithTinyXml(text, reader);
+        theirs.insert(theirs.end(), cells.begin(), cells.end());
     }
-    if (!Bench::Check(state, "data/property_files", "tinyxml", CompareCounts(loaded, parsed), {}))
+    if (!Bench::Check(state, "data/property_files", "tinyxml", CompareCells(ours, theirs), {}))
         return;
     Bench::RunPairs(
         state, "data/property_files", "tinyxml",
         [&] {
             for (std::string const& text : texts)
-                properties.GetReader().LoadText(text);
-            benchmark::DoNotOptimize(properties.GetReader().IsLoaded());
+                reader.LoadText(text);
+            benchmark::DoNotOptimize(reader.IsLoaded());
         },
-        [&] { ParseWithTinyXml(texts); });
+        [&] {
+            for (std::string const& text : texts)
+                benchmark::DoNotOptimize(ReadWithTinyXml(text, reader));
+        });
 }
 BENCHMARK(BM_PropertyFiles)->Iterations(41)->UseManualTime();
 
@@ -130,7 +156,7 @@ void BM_SyntheticTable(benchmark::State& state)
     DeclareSyntheticTable(reader);
     reader.LoadText(SyntheticTable());
     if (!Bench::Check(state, "data/synthetic_100k_rows", "tinyxml",
-            CompareCounts({ reader.GetRowCount("level") }, { CountElements(SyntheticTable()) }), {}))
+            CompareCells(ReadCells(reader), ReadWithTinyXml(SyntheticTable(), reader)), {}))
         return;
     Bench::RunPairs(
         state, "data/synthetic_100k_rows", "tinyxml",
@@ -138,7 +164,7 @@ void BM_SyntheticTable(benchmark::State& state)
             reader.LoadText(SyntheticTable());
             benchmark::DoNotOptimize(reader.GetRowCount("level"));
         },
-        [&] { ParseWithTinyXml({ SyntheticTable() }); }, "ms", 1e3);
+        [&] { benchmark::DoNotOptimize(ReadWithTinyXml(SyntheticTable(), reader)); }, "ms", 1e3);
 }
 BENCHMARK(BM_SyntheticTable)->Iterations(11)->UseManualTime()->Unit(benchmark::kMillisecond);
 

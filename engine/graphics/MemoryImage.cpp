@@ -112,6 +112,7 @@ ARGB* MemoryImage::GetBits()
         m_PaletteIndices.reset();
         m_Palette.reset();
         m_NativeAlpha.reset();
+        m_Native16.reset();
     } else if (m_NativeAlpha) {
         // Undo the premultiplication in the format the copy was made for.
         PixelFormat format = NativeFormat(m_Application ? m_Application->GetDisplay() : nullptr);
@@ -145,6 +146,20 @@ uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
     ImageCacheRows::Premultiply(native.get(), source, count, format);
     m_NativeAlpha = std::move(native);
     return m_NativeAlpha.get();
+}
+
+uint16_t const* MemoryImage::GetNativeCopy16(DDInterface* display)
+{
+    if (m_Native16)
+        return m_Native16.get();
+    uint32_t const* native = GetNativeAlphaCopy(display);
+    size_t count = static_cast<size_t>(m_Width) * m_Height;
+    uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
+    auto packed = std::make_unique<uint16_t[]>(count);
+    for (size_t i = 0; i < count; ++i)
+        packed[i] = static_cast<uint16_t>(native[indices ? indices[i] : i]);
+    m_Native16 = std::move(packed);
+    return m_Native16.get();
 }
 
 uint8_t* MemoryImage::GetAlphaRunLengths()
@@ -212,6 +227,7 @@ void MemoryImage::FreeNativeCaches()
     if (!m_Bits && !m_PaletteIndices)
         GetBits();
     m_NativeAlpha.reset();
+    m_Native16.reset();
     m_RLAdditive.reset();
 }
 
@@ -240,6 +256,7 @@ void MemoryImage::MarkBitsChanged()
     ++m_BitsChangedCount;
     m_BitsChanged = true;
     m_NativeAlpha.reset();
+    m_Native16.reset();
     m_RLAlpha.reset();
     m_RLAdditive.reset();
 }
@@ -334,6 +351,7 @@ bool MemoryImage::PaletteReduce()
         std::fill(m_Palette.get() + used, m_Palette.get() + 256, m_Palette[0]);
         m_Bits.reset();
         m_NativeAlpha.reset();
+        m_Native16.reset();
         m_WantPalette = true;
         return true;
     }

@@ -54,6 +54,9 @@ public:
 
     // Storage and caches.
     virtual uint32_t* GetNativeAlphaCopy(DDInterface* display);
+    // The native copy in a 16-bit format as 16-bit pixels (its alpha left
+    // out), so that an opaque copy onto a 16-bit surface reads half as much.
+    uint16_t const* GetNativeCopy16(DDInterface* display);
     virtual uint8_t* GetAlphaRunLengths();
     virtual uint8_t* GetAdditiveRunLengths(DDInterface* display);
     virtual void ReleaseBitsAfterUpload();
@@ -105,6 +108,7 @@ public:
     bool m_ReleaseBits = false;
     bool m_WantPalette = false;
     std::unique_ptr<uint32_t[]> m_NativeAlpha;
+    std::unique_ptr<uint16_t[]> m_Native16;
     std::unique_ptr<uint8_t[]> m_RLAlpha;
     std::unique_ptr<uint8_t[]> m_RLAdditive;
     bool m_BitsChanged = false;

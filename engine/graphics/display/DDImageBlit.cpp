@@ -5,6 +5,7 @@
 #include "engine/graphics/display/SurfaceRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // Plain and mirrored blits of a memory image onto the surface, normal and
@@ -130,6 +131,17 @@ namespace {
             CopyWordsRow<F>(view.Row(y + row) + x, rows.Row(row), srcRect.m_Width, source.m_HasTrans);
     }
 
+    // The opaque copy of a source without transparent pixels onto a 16-bit
+    // surface, from its native copy packed into 16-bit pixels.
+    template <typename F>
+    void PackedCopy(View<F> const& view, MemoryImage& source, uint16_t const* packed, int x, int y, Rect const& srcRect)
+    {
+        size_t rowBytes = static_cast<size_t>(srcRect.m_Width) * sizeof(uint16_t);
+        for (int row = 0; row < srcRect.m_Height; ++row)
+            std::memcpy(view.Row(y + row) + x,
+                packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X, rowBytes);
+    }
+
     template <typename F>
     void AdditiveRuns(View<F> const& view, MemoryImage& source, uint32_t const* words, uint8_t const* runs, int x,
         int y, Rect const& srcRect, AddKernel<F> const& kernel, bool mirror)
@@ -217,6 +229,14 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
         uint32_t const* words = source->GetNativeAlphaCopy(m_DDInterface);
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);
+            // A palettised source keeps to its indices, the smaller form.
+            if constexpr (F::kSixteenBit) {
+                if (!source->m_HasTrans && !source->m_Palette) {
+                    PackedCopy<F>(
+                        View<F>(m_LockedDesc), *source, source->GetNativeCopy16(m_DDInterface), x, y, srcRect);
+                    return;
+                }
+            }
             OpaqueCopy<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect);
         });
         return;

@@ -106,6 +106,8 @@ namespace SurfaceFormat {
     // A grey colour k: all three channels take one factor.
     template <typename F>
     struct GreyKernel : PixelRows<F, GreyKernel<F>> {
+        using Pixel = typename F::Pixel;
+
         explicit GreyKernel(ColorFactors const& factors)
             : m_Factors(factors)
             , m_Grey(factors.m_Modulated[RED])
@@ -130,17 +132,35 @@ namespace SurfaceFormat {
             }
         }
 
+        // On 32-bit pixels of premultiplied words (no channel above its
+        // alpha) and a grey of at most the colour's alpha, the paired
+        // products above carry nothing from blue into red, so the row is the
+        // per-channel tint's; 16-bit pixels keep their own rounding and the
+        // plain row.
+        void BlendRow(Pixel* dest, uint32_t const* words, int count) const;
+        void PlainBlendRow(Pixel* dest, uint32_t const* words, int count) const
+        {
+            PixelRows<F, GreyKernel<F>>::BlendRow(dest, words, count);
+        }
+
         ColorFactors m_Factors;
         uint32_t m_Grey = 0;
     };
 
-    template <typename F>
-    struct TintKernel;
+    // The blend form of TintKernel (and of GreyKernel on 32-bit pixels)
+    // across a row, every word of it partial: each channel weighed by its own
+    // factor. The kernel's PlainBlendRow is the reference of the vector one.
+    template <typename F, typename Kernel>
+    void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Kernel const& kernel);
 
-    // The blend form of TintKernel across a row, every word of it partial;
-    // the kernel's PlainBlendRow is the reference of the vector one.
     template <typename F>
-    void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, TintKernel<F> const& kernel);
+    inline void GreyKernel<F>::BlendRow(Pixel* dest, uint32_t const* words, int count) const
+    {
+        if (!F::kSixteenBit && m_Grey <= m_Factors.m_ColorAlpha && m_Factors.m_ColorAlpha <= 255)
+            TintBlendRow<F>(dest, words, count, *this);
+        else
+            PlainBlendRow(dest, words, count);
+    }
 
     // Any other colour: each channel takes its own factor.
     template <typename F>

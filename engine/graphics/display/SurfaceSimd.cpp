@@ -243,8 +243,8 @@ void DimAddRow(typename F::Pixel* dest, uint32_t const* words, int count)
 // Each channel of the tinted blend is bit 8 to 15 of d × (256 - a × colour
 // alpha / 255) + s × factor, which 16-bit lanes give as they wrap; the
 // division by 255 is the exact multiply-high for every product up to 255 × 255.
-template <typename F>
-void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, TintKernel<F> const& kernel)
+template <typename F, typename Kernel>
+void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Kernel const& kernel)
 {
     int i = 0;
 #if defined(__SSE2__)
@@ -658,6 +658,7 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
     template void WhiteBlendRow<F>(F::Pixel*, uint32_t const*, int);                                                   \
     template void DimAddRow<F>(F::Pixel*, uint32_t const*, int);                                                       \
     template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, TintKernel<F> const&);                              \
+    template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, GreyKernel<F> const&);                              \
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \
     template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);

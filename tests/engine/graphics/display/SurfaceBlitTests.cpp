@@ -147,3 +147,24 @@ TEST_F(SurfaceBlitTest, OpaqueBlitsAgreeWithTheMemoryImage)
 }
 
 }
+
+// An opaque copy onto a 16-bit surface reads the source's pixels packed to
+// 16 bits: a rectangle from inside the source lands pixel for pixel, and
+// changed pixels are copied as they now are.
+TEST_F(SurfaceBlitTest, OpaqueCopyOnto565FollowsTheSourcePixels)
+{
+    std::mt19937 random(9);
+    std::vector<uint32_t> sprite(16 * 8);
+    auto to565 = [](uint32_t p) { return (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x1F); };
+    auto source = m_Test565.MakeImage(16, 8, sprite.data());
+    for (int round = 0; round < 2; ++round) {
+        for (uint32_t& p : sprite)
+            p = 0xFF000000 | (random() & 0xFFFFFF);
+        source->SetBits(sprite.data(), 16, 8, true);
+        m_Test565.Screen().Blt(source.get(), 3, 5, Rect(2, 1, 12, 6), Color::White, DRAWMODE_NORMAL);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 12; ++x)
+                ASSERT_EQ(Pixel(m_Test565, 3 + x, 5 + y), to565(sprite[(1 + y) * 16 + 2 + x]))
+                    << "round " << round << " at " << x << ", " << y;
+    }
+}

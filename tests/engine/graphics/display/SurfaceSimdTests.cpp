@@ -206,6 +206,9 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
         WhiteBlendRowPlain<F>(plain.data(), partial.data(), count);
         FillBlendRow<F>(fast.data() + 30, count, blend);
         FillBlendRowPlain<F>(plain.data() + 30, count, blend);
+        GreyKernel<F> grey{ ColorFactors(Color(255, 255, 255, 150)) };
+        grey.BlendRow(fast.data() + 5, partial.data(), count);
+        grey.PlainBlendRow(plain.data() + 5, partial.data(), count);
         for (Color const& tint : { Color::White, color }) {
             AddKernel<F> kernel(ColorFactors(tint), this->m_Test.Display());
             AddRow<F>(fast.data(), any.data(), count, kernel);
@@ -254,7 +257,8 @@ TYPED_TEST(SurfaceSimdTest, StretchRowsMatchAtEveryShortLength)
 }
 
 // The tinted blend row divides each alpha product by 255 another way: every
-// word alpha under every colour alpha, on random pixels and colours.
+// word alpha under every colour alpha, on random pixels and colours, tints and
+// greys (whose 32-bit row is the tint's).
 TYPED_TEST(SurfaceSimdTest, TintRowsMatchForEveryAlphaPair)
 {
     using F = typename TestFixture::F;
@@ -267,10 +271,24 @@ TYPED_TEST(SurfaceSimdTest, TintRowsMatchForEveryAlphaPair)
         }
         Color tint(this->m_Random() % 256, this->m_Random() % 256, this->m_Random() % 256, colourAlpha);
         TintKernel<F> kernel{ ColorFactors(tint) };
+        int grey = static_cast<int>(this->m_Random() % 256);
+        GreyKernel<F> greyKernel{ ColorFactors(Color(grey, grey, grey, colourAlpha)) };
         auto fast = pixels, plain = pixels;
         kernel.BlendRow(fast.data(), words.data(), 256);
         kernel.PlainBlendRow(plain.data(), words.data(), 256);
         ASSERT_EQ(fast, plain) << "colour alpha " << colourAlpha;
+        // A grey meets words as the premultiplied copy holds them.
+        for (uint32_t a = 0; a < 256; ++a) {
+            words[a] = a << 24;
+            for (int c = RED; c <= BLUE; ++c) {
+                uint32_t value = (((this->m_Random() & 0xFF) * (a + 1)) >> 8) >> (8 - F::kBits[c]);
+                words[a] |= value << F::kShift[c];
+            }
+        }
+        fast = pixels, plain = pixels;
+        greyKernel.BlendRow(fast.data(), words.data(), 256);
+        greyKernel.PlainBlendRow(plain.data(), words.data(), 256);
+        ASSERT_EQ(fast, plain) << "grey " << grey << ", colour alpha " << colourAlpha;
     }
 }
 
