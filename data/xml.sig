@@ -7,5 +7,5 @@ data.xml=2793634361
 gui.xml=567201112
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=1069068224
+resources.xml=3142969000
 strings.xml=2564750314
