@@ -9,6 +9,9 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/graphics/Graphics.h"
+#include "tests/game/core/RecordingImage.h"
+
 namespace {
 
 using Engine::Color;
@@ -89,6 +92,44 @@ TEST(GameParticleTest, TrembleFollowsTheAgeModuloThePeriod)
     EXPECT_FLOAT_EQ(particle.m_TrembleOffset, expected);
     particle.set_tremble(1000, 4);
     EXPECT_EQ(particle.m_TrembleOffset, 0.0f);
+}
+
+TEST(GameParticleTest, DrawTintsOnlyWhenNotOpaqueWhiteAndTurnsOnlyWhenAngled)
+{
+    struct Case {
+        Color m_Color;
+        float m_Angle;
+        char const* m_Call; // none when empty
+        Color m_Drawn;
+    } const cases[] = {
+        { Color(255, 255, 255, 0), 0, "", Color() },
+        { Color(255, 255, 255, 255), 0, "stretch", Color(255, 255, 255, 255) },
+        { Color(255, 0, 0, 128), 0, "stretch", Color(255, 0, 0, 128) },
+        { Color(255, 255, 255, 255), 0.0001f, "rotated", Color(255, 255, 255, 255) },
+    };
+    auto sprite = SolidImage(16, 16);
+    for (Case const& c : cases) {
+        RecordingImage target;
+        Engine::Graphics g(&target);
+        CParticle particle(kelvo::CImage(sprite.get(), 0, 0), Vector2(10.9f, 20.5f), c.m_Angle, 0);
+        particle.m_Color = c.m_Color;
+        particle.m_TrembleOffset = 2;
+        particle.Draw(g);
+        SCOPED_TRACE(c.m_Call);
+        if (*c.m_Call == 0) {
+            EXPECT_TRUE(target.m_Calls.empty());
+            continue;
+        }
+        ASSERT_EQ(target.m_Calls.size(), 1u);
+        EXPECT_EQ(target.m_Calls[0].m_Name, c.m_Call);
+        EXPECT_EQ(target.m_Calls[0].m_Color, c.m_Drawn);
+        if (c.m_Angle == 0) {
+            EXPECT_EQ(target.m_Calls[0].m_Destination.m_X, 12);
+            EXPECT_EQ(target.m_Calls[0].m_Destination.m_Y, 20);
+        }
+        // The context's state is as it was.
+        EXPECT_FALSE(g.GetTintImages());
+    }
 }
 
 // A system without script holding one particle of the life time in group 0.
