@@ -11,6 +11,8 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "engine/graphics/Graphics.h"
+#include "tests/game/core/RecordingImage.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -141,6 +143,30 @@ TEST_F(ParticleControllerTest, SystemsRemovedWhileUpdatingAreNotRunAndOutliveThe
     ASSERT_NE(c.get_system(0), nullptr);
     c.Update(16);
     EXPECT_EQ(c.NextKey(), 1);
+}
+
+TEST_F(ParticleControllerTest, SystemsAreDrawnInLayerOrderWhateverTheirKeys)
+{
+    CLayerParticleSystemController& c = *m_Controller;
+    c.clear();
+    auto sprite = SolidImage(4, 4);
+    // Key 0 on layer 5 draws at x 50, key 1 on layer 2 at x 20.
+    for (auto [layer, x] : { std::pair<int32_t, float>{ 5, 50 }, { 2, 20 } }) {
+        int32_t const key = c.add_system("noop", "noop", layer);
+        c.get_system(key)->emit(0, kelvo::CParticle(kelvo::CImage(sprite.get(), 0, 0), Engine::Vector2(x, 0), 0, 0));
+    }
+    RecordingImage target;
+    Engine::Graphics g(&target);
+    kelvo::CLayerRenderableList::Instance().DrawAll(g);
+    ASSERT_EQ(target.m_Calls.size(), 2u);
+    EXPECT_EQ(target.m_Calls[0].m_Destination.m_X, 20);
+    EXPECT_EQ(target.m_Calls[1].m_Destination.m_X, 50);
+    // A removed system leaves its layer at once.
+    c.add_system(0);
+    target.m_Calls.clear();
+    kelvo::CLayerRenderableList::Instance().DrawAll(g);
+    ASSERT_EQ(target.m_Calls.size(), 1u);
+    EXPECT_EQ(target.m_Calls[0].m_Destination.m_X, 20);
 }
 
 }
