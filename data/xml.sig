@@ -7,5 +7,5 @@ data.xml=2793634361
 gui.xml=413090864
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=3329108346
+resources.xml=3218636821
 strings.xml=2564750314

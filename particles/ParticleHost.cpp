@@ -1,19 +1,57 @@
 #include "particles/ParticleHost.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <loki/Singleton.h>
 
+#include "engine/support/DebugPrint.h"
 #include "engine/support/pak/PakInterface.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
+#include "particles/D3DParticleDevice.h"
 #include "particles/library/Particle.h"
 
 namespace gk::graphics {
 
+namespace {
+
+    // The quad's colour as the vertices carry it: the low byte of each channel.
+    uint32_t PackedColor(Engine::Color const& color)
+    {
+        return (static_cast<uint32_t>(color.GetAlpha()) & 0xFF) << 24
+            | (static_cast<uint32_t>(color.GetRed()) & 0xFF) << 16
+            | (static_cast<uint32_t>(color.GetGreen()) & 0xFF) << 8 | (static_cast<uint32_t>(color.GetBlue()) & 0xFF);
+    }
+
+}
+
+CParticleHost::CParticleHost()
+    : m_OwnDevice(std::make_unique<CD3DParticleDevice>())
+    , m_Device(m_OwnDevice.get())
+{
+    Reset();
+}
+
+// At exit the display and its device are gone before the host: their
+// textures went with them.
+CParticleHost::~CParticleHost() = default;
+
 CParticleHost& CParticleHost::Instance()
 {
     return Loki::SingletonHolder<CParticleHost>::Instance();
+}
+
+CParticleDevice& CParticleHost::Device()
+{
+    return *m_Device;
+}
+
+void CParticleHost::SetDevice(CParticleDevice* device)
+{
+    ReleaseDeviceTextures();
+    m_Device = device ? device : m_OwnDevice.get();
+    Reset();
 }
 
 bool CParticleHost::LoadAtlases(std::string const& path)
@@ -31,7 +69,8 @@ bool CParticleHost::LoadAtlases(std::string const& path)
     reader.DefineColumn(table, "Height", "0.f");
     try {
         reader.LoadFile(path);
-    } catch (kelvo::CDataError const&) {
+    } catch (kelvo::CDataError const& error) {
+        Engine::DebugPrint("Particle atlases: %s\n", error.what());
         m_Errors.push_back(ERROR_ATLAS_TABLE);
         return false;
     }
@@ -73,41 +112,83 @@ std::unique_ptr<CDdsTexture> CParticleHost::LoadDDSTexture(std::string const& fi
     PakFileClose(file);
 
     auto texture = std::make_unique<CDdsTexture>();
-    DdsResult const result = DecodeDds(bytes.data(), bytes.size(), kLargestTextureSide, *texture);
+    DdsResult const result = DecodeDds(bytes.data(), bytes.size(), Device().GetMaxTextureSide(), *texture);
     if (result != DDS_OK) {
         m_Errors.push_back(result);
         return nullptr;
     }
-    // FIXME: the 3D renderer's texture upload makes the GL texture from these
-    // pixels on the main thread once the batch renderer exists.
+    // The device's texture is made from these pixels when a quad first needs it.
     return texture;
 }
 
 bool CParticleHost::ReloadTextures()
 {
+    ReleaseDeviceTextures();
     m_Frames.clear();
     m_Textures.clear();
     return LoadAtlases(m_AtlasPath);
 }
 
-void CParticleHost::Init(int32_t flags, int32_t vertexCapacity)
+void CParticleHost::Init(int32_t flags, uint32_t vertexCapacity)
 {
+    if (vertexCapacity != 0)
+        m_VertexCapacity = vertexCapacity;
     m_Flags = flags;
-    m_VertexCapacity = vertexCapacity;
-    m_Initialised = true;
+    // A missing or bad atlas leaves its particles without frames; it does not
+    // keep the others from being drawn. Only a display without a 3D path does.
+    bool const no3D = !m_Errors.empty() && m_Errors.front() == ERROR_NO_3D;
+    if (Device().Is3D() && !no3D && vertexCapacity != 0) {
+        m_Vertices.clear();
+        m_Vertices.reserve(m_VertexCapacity);
+        m_Ready = true;
+    }
+}
+
+void CParticleHost::Reset()
+{
+    ReleaseDeviceTextures();
+    m_Vertices = {};
+    m_Errors.clear();
+    m_Ready = false;
+    m_Generation = Device().Is3D() ? Device().GetGeneration() : 0;
+    if (m_Generation == 0)
+        m_Errors.push_back(ERROR_NO_3D);
+}
+
+void CParticleHost::Restart()
+{
+    Reset();
+    Init(m_Flags, m_VertexCapacity);
+    ReloadTextures();
+}
+
+void CParticleHost::ReportNotReady()
+{
+    if (m_NotReadyReported)
+        return;
+    m_NotReadyReported = true;
+    Device().ShowError("Call CParticleHost::Init first!", "Error!");
 }
 
 bool CParticleHost::AddParticle(CParticle const& particle)
 {
-    QuadT quad;
-    quad.m_Position = particle.GetPosition();
-    quad.m_Size = particle.GetSize();
-    quad.m_Scale = particle.GetScale();
+    if (!m_Ready && Device().Is3D()) {
+        if (m_Generation == 0)
+            Restart();
+        else
+            ReportNotReady();
+        return false;
+    }
+    RenderQuadT quad;
+    quad.m_X = particle.GetPosition().m_X;
+    quad.m_Y = particle.GetPosition().m_Y;
+    quad.m_HalfWidth = particle.GetSize().m_X * particle.GetScale();
+    quad.m_HalfHeight = particle.GetSize().m_Y * particle.GetScale();
     quad.m_Angle = particle.GetAngle();
     quad.m_Additive = particle.IsAdditiveDrawing();
     quad.m_Color = particle.GetColor();
     quad.m_Image = particle.GetImage();
-    m_Quads.push_back(quad);
+    m_RenderList.push_back(std::move(quad));
     return true;
 }
 
@@ -116,9 +197,104 @@ bool CParticleHost::AddParticle(boost::shared_ptr<CParticle> const& particle)
     return particle && AddParticle(*particle);
 }
 
-void CParticleHost::Render()
+void CParticleHost::WriteQuad(RenderQuadT const& quad, AtlasFrameT const& frame)
 {
-    m_Quads.clear();
+    // Degrees to radians with 3.14 for a half turn, as the effects were tuned with.
+    float const radians = static_cast<float>(static_cast<double>(quad.m_Angle) * static_cast<double>(3.14f) / 180.0);
+    float const c = std::cos(radians);
+    float const s = std::sin(radians);
+    float const w = quad.m_HalfWidth;
+    float const h = quad.m_HalfHeight;
+    float const left = frame.m_X;
+    float const top = frame.m_Y;
+    float const right = left + frame.m_Width;
+    float const bottom = top + frame.m_Height;
+    struct Corner {
+        float a, b, u, v;
+    } const corners[6] = {
+        { -w, -h, left, top },
+        { w, -h, right, top },
+        { -w, h, left, bottom },
+        { w, -h, right, top },
+        { -w, h, left, bottom },
+        { w, h, right, bottom },
+    };
+    uint32_t const color = PackedColor(quad.m_Color);
+    for (Corner const& corner : corners) {
+        Engine::D3DVertex vertex;
+        vertex.x = c * corner.a - s * corner.b + quad.m_X;
+        vertex.y = s * corner.a + c * corner.b + quad.m_Y;
+        vertex.z = 0.0f;
+        vertex.rhw = 1.0f;
+        vertex.color = color;
+        vertex.specular = 0xFFFFFFFF;
+        vertex.u = corner.u;
+        vertex.v = corner.v;
+        m_Vertices.push_back(vertex);
+    }
+}
+
+bool CParticleHost::Render()
+{
+    CParticleDevice& device = Device();
+    if (!device.Is3D()) {
+        m_RenderList.clear();
+        return true;
+    }
+    if (device.GetGeneration() != m_Generation)
+        Restart();
+    if (!m_Ready) {
+        ReportNotReady();
+        m_RenderList.clear();
+        return false;
+    }
+
+    m_Vertices.clear();
+    m_Batches.clear();
+    for (RenderQuadT const& quad : m_RenderList) {
+        if (m_Vertices.size() + kVerticesPerQuad > m_VertexCapacity) {
+            std::fputs("Ошибка: выход за границу буфера вершин.\n", stdout);
+            break;
+        }
+        auto frame = m_Frames.find(quad.m_Image);
+        if (frame == m_Frames.end())
+            continue;
+        uint32_t const first = static_cast<uint32_t>(m_Vertices.size());
+        WriteQuad(quad, frame->second);
+        if (!m_Batches.empty() && m_Batches.back().m_Additive == quad.m_Additive
+            && m_Batches.back().m_Texture == frame->second.m_Texture)
+            m_Batches.back().m_VertexCount += kVerticesPerQuad;
+        else
+            m_Batches.push_back({ quad.m_Additive, first, kVerticesPerQuad, frame->second.m_Texture });
+    }
+    for (BatchT const& batch : m_Batches) {
+        CParticleDevice::TextureId const texture = DeviceTexture(batch.m_Texture);
+        if (texture != 0)
+            device.DrawTriangles(
+                texture, batch.m_Additive, &m_Vertices[batch.m_FirstVertex], static_cast<int32_t>(batch.m_VertexCount));
+    }
+    m_Batches.clear();
+    m_RenderList.clear();
+    return true;
+}
+
+CParticleDevice::TextureId CParticleHost::DeviceTexture(CDdsTexture const* texture)
+{
+    auto made = m_DeviceTextures.find(texture);
+    if (made == m_DeviceTextures.end())
+        made = m_DeviceTextures.emplace(texture, Device().CreateTexture(*texture)).first;
+    return made->second;
+}
+
+void CParticleHost::ReleaseDeviceTextures()
+{
+    // The textures of an earlier device went with it; only the current
+    // device's are deleted.
+    bool const sameDevice = m_Generation != 0 && Device().GetGeneration() == m_Generation;
+    for (auto const& made : m_DeviceTextures)
+        if (sameDevice && made.second != 0)
+            Device().DeleteTexture(made.second);
+    m_DeviceTextures.clear();
 }
 
 }

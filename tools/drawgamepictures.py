@@ -2,7 +2,8 @@
 """drawgamepictures.py <data folder>: draws the game's stand-in pictures (the
 loading screen and main menu backgrounds, the main menu's logo and the ice tile
 of the screen freeze) as PNG files into the data folder, and draws the particle
-pictures that tools/packparticles.py packs into the particle atlas. Only the
+pictures that tools/packparticles.py packs into the particle atlas, also as
+sprites of their own for the game's particle systems. Only the
 standard library is used, and the pictures come out the same on every run."""
 
 import math
@@ -263,6 +264,9 @@ def main():
             write_png(os.path.join(data, "images/branch/logo_%s%s.png" % (name, suffix)), width, height,
                       branch_logo(width, height, top, bottom, lit))
     write_png(os.path.join(data, "images/gui/standardbutton_off.png"), 120, 40, gui_button_off)
+    # The same pictures as sprites of their own, for the game's particle systems.
+    for name, side, picture in PARTICLE_PICTURES:
+        write_png(os.path.join(data, "images/particles/%s.png" % name), side, side, picture)
 
 
 if __name__ == "__main__":

@@ -12,4 +12,8 @@ namespace gk::graphics {
 // adds nothing.
 void RegisterLua(lua_State* state);
 
+class CParticle;
+// Passes a particle the game keeps to a script, as a reference to it.
+void PushScriptObject(lua_State* state, CParticle* particle);
+
 }

@@ -83,6 +83,8 @@ bool D3DInterface::InitFromDDInterface(DDInterface* display)
         return false;
     }
     m_Device = std::make_unique<plat::GLDevice>(*m_Context);
+    static uint64_t devicesMade = 0;
+    m_Generation = ++devicesMade;
     m_DeviceThread = std::this_thread::get_id();
     char const* failure = nullptr;
     if (!m_Device->Check(failure)) {
@@ -387,6 +389,16 @@ void D3DInterface::DrawTrianglesTex(TriangleVertex const (*triangles)[3], int tr
             }
         }
     }
+}
+
+void D3DInterface::DrawTextureTriangles(plat::GLTexture texture, D3DVertex const* vertices, int count, int drawMode)
+{
+    if (!PreDraw())
+        return;
+    SetDrawMode(drawMode);
+    Flush();
+    BindTexture(texture);
+    DrawVertices(plat::GLPrimitive::TriangleList, vertices, count, "DrawPrimitiveVB");
 }
 
 void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, Color const& color, int drawMode)

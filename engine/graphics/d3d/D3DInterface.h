@@ -62,6 +62,9 @@ public:
     bool InitFromDDInterface(DDInterface* display);
     void Cleanup();
     bool IsInitialized() const { return m_Device != nullptr; }
+    // Differs for every device made in this run: whoever keeps textures of
+    // the device sees from it that the display was rebuilt.
+    uint64_t GetGeneration() const { return m_Generation; }
 
     // Begins the scene when none is open; false (nothing is drawn) while the
     // window is minimised or the render target cannot be bound.
@@ -79,6 +82,9 @@ public:
         Rect const& srcRect, Matrix3x3 const& matrix, bool linearFilter, float x, float y, bool centred);
     void DrawTrianglesTex(TriangleVertex const (*triangles)[3], int triangleCount, Color const& color, int drawMode,
         MemoryImage* texture, float tx, float ty, bool linearFilter);
+    // A triangle list on a texture of the caller's own (made on the device),
+    // after the quads collected so far.
+    void DrawTextureTriangles(plat::GLTexture texture, D3DVertex const* vertices, int count, int drawMode);
     void DrawLine(double x1, double y1, double x2, double y2, Color const& color, int drawMode);
     void FillRect(Rect const& rect, Color const& color, int drawMode);
     void FillPoly(
@@ -131,6 +137,7 @@ private:
     std::unique_ptr<plat::GLContext> m_Context;
     std::unique_ptr<plat::GLDevice> m_Device;
     std::thread::id m_DeviceThread;
+    uint64_t m_Generation = 0;
     int m_DrawMode = 0;
     plat::GLTexture m_BoundTexture = 0;
     bool m_BoundLinear = false;

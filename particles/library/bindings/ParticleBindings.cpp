@@ -160,6 +160,11 @@ namespace {
 
 }
 
+void PushScriptObject(lua_State* state, CParticle* particle)
+{
+    luabind::object(state, particle).push(state);
+}
+
 void RegisterLua(lua_State* state)
 {
     kelvo::RegisterValueClasses(state, "CColor", "CVector2");

@@ -97,7 +97,7 @@ TEST(ParticleLuaTest, ScriptBuildsATreeWhicheverRegistrationComesFirst)
         host.Render();
         lua.CallFunction("draw");
         std::vector<std::string> images;
-        for (auto const& quad : host.m_Quads)
+        for (auto const& quad : host.m_RenderList)
             images.push_back(quad.m_Image);
         host.Render();
         EXPECT_EQ(images, (std::vector<std::string>{ "root", "first", "named" }));

@@ -212,7 +212,7 @@ TEST(ParticleTest, AddChildRefusesACycle)
 std::vector<std::string> HandedOver()
 {
     std::vector<std::string> images;
-    for (auto const& quad : gk::graphics::CParticleHost::Instance().m_Quads)
+    for (auto const& quad : gk::graphics::CParticleHost::Instance().m_RenderList)
         images.push_back(quad.m_Image);
     gk::graphics::CParticleHost::Instance().Render();
     return images;

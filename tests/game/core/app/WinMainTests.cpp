@@ -283,10 +283,15 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
     for (char const* dialog : { "exit_game", "new_game_warning" })
         EXPECT_NE(kelvo::FindDialogDesc(windows, dialog), nullptr) << dialog;
 
-    // The particle atlases load: every frame has its texture and no error was recorded.
+    // The particle atlases load on the 3D path: every frame has its texture and
+    // no error was recorded. In software mode the host reads no atlas at all.
     gk::graphics::CParticleHost const& particles = gk::graphics::CParticleHost::Instance();
-    EXPECT_FALSE(particles.m_Frames.empty());
-    EXPECT_TRUE(particles.m_Errors.empty());
+    if (application.Is3DAccelerated()) {
+        EXPECT_FALSE(particles.m_Frames.empty());
+        EXPECT_TRUE(particles.m_Errors.empty());
+    } else {
+        EXPECT_EQ(particles.m_Errors, std::vector<int32_t>{ gk::graphics::CParticleHost::ERROR_NO_3D });
+    }
     for (auto const& [name, frame] : particles.m_Frames)
         EXPECT_NE(frame.m_Texture, nullptr) << name;
 
