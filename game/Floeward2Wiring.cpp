@@ -8,6 +8,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
+#include "game/play/grid/GridContainer.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -38,6 +39,11 @@ namespace {
         kelvo::CElement::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("bonus_effect", &kelvo::ReadBonusEffectConstants);
+        kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
+        kelvo::CPearl::RegisterSaveType();
+        kelvo::CGrid::RegisterSaveTypes();
+        kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
+        kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
     }
 
 }

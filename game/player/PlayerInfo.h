@@ -5,6 +5,7 @@
 namespace kelvo {
 
 class CCursor;
+class CLevel;
 
 // The player's data of the running game: which level is played and what it
 // has scored so far.
@@ -18,9 +19,17 @@ public:
     // The cursor of the level in play; none while no level runs.
     CCursor* GetCursor() const { return m_Cursor; }
 
-    // The zero-based level index and the level's number as the campaign shows it.
-    int32_t m_Level = 0;
+    // The zero-based index of the current level in the campaign's records.
+    int32_t GetLevelIndex() const { return m_LevelNumber - 1; }
+    // Adds to the pearl balance.
+    void AddPoints(int32_t points) { m_Points += points; }
+
+    // The running level (set by the level itself); none between levels.
+    CLevel* m_Level = nullptr;
+    // The level's number as the campaign shows it.
     int32_t m_LevelNumber = 1;
+    // The pearl balance.
+    int32_t m_Points = 0;
     bool m_IsBonusLevel = false;
     int32_t m_LevelScore = 0;
     int32_t m_ScoredItems = 0;
