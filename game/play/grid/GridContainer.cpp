@@ -60,12 +60,11 @@ bool CGridContainer::AreConditionsMet(size_t index) const
         // A condition naming a layer the level lacks would keep the grid
         // hidden for ever: it is reported and counted as met.
         if (condition.m_Layer < 0 || static_cast<size_t>(condition.m_Layer) >= grids.size()) {
-            static bool reported = false;
-            if (!reported) {
+            if (!m_ReportedMissingLayer) {
                 Engine::DebugPrint(
                     "A grid condition names the layer %d, which the level does not have; it counts as met\n",
                     condition.m_Layer);
-                reported = true;
+                m_ReportedMissingLayer = true;
             }
             continue;
         }

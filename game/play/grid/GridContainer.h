@@ -79,6 +79,10 @@ public:
     static void RegisterLua(lua_State* state);
 
     std::vector<std::unique_ptr<CGrid>> grids;
+
+private:
+    // A condition on a missing layer is reported once per container.
+    mutable bool m_ReportedMissingLayer = false;
 };
 
 }
