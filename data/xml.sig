@@ -2,10 +2,10 @@
 animals.xml=2421847456
 atlas.xml=3686842170
 config.xml=1025744141
-constants.xml=1061013566
+constants.xml=2367035380
 data.xml=2793634361
 gui.xml=567201112
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=1069068224
+resources.xml=2908725906
 strings.xml=2564750314

@@ -49,3 +49,8 @@ track music1night 4 196 246.75 tremolo 1 40
 track music2day 4 293.75 440 tremolo 4 20
 track music2night 4 174.5 261.5 tremolo 0.5 50
 track bonus 4 329.75 493.75 tremolo 8 30
+
+# The grids: a hidden grid appearing, a cell destroyed on a bonus level. Added
+# last, so that the stream serials of the files above stay as they were.
+effect hidden_grid_apear synth 0.6 sine 500-1000 sine 750-1500 fade 0.05 0.6 0.3 vol 0.5
+effect destroy_cell_on_bonus_level synth 0.2 pinknoise fade 0 0.2 0.15 vol 0.4

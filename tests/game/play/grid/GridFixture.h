@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/campaign/Campaign.h"
+#include "game/core/app/Application.h"
 #include "game/play/Level.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/screens/Play.h"
@@ -24,6 +25,11 @@ protected:
     using Layer = kelvo::CCampaign::CLevelInfo::LayerT;
     static constexpr int32_t kPoint = 21;
     static constexpr int32_t kDiamond = 22;
+
+    // The grids play their sounds through the game's application. It is made
+    // before each test's own application, which then stays the one that holds
+    // the test's pictures.
+    static void SetUpTestSuite() { kelvo::CApplication::Instance(); }
 
     GridFixture()
     {

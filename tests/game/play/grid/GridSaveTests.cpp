@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/core/app/Application.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
@@ -17,11 +16,11 @@ namespace {
 class GridSave : public GridFixture {
 protected:
     // A second registration would declare the attributes twice: the types
-    // are registered once for the whole test program (the application, which
-    // the grids play their sounds through, registers the sprites).
+    // are registered once for the whole test program (the application
+    // registers the sprites).
     static void SetUpTestSuite()
     {
-        kelvo::CApplication::Instance();
+        GridFixture::SetUpTestSuite();
         CElement::RegisterSaveType();
         kelvo::CPearl::RegisterSaveType();
         kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
