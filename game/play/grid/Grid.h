@@ -153,6 +153,7 @@ public:
 
     // Cell graph and paths.
     void BuildCellGraph();
+    CGridGraph const* GetCellGraph() const { return m_CellGraph.get(); }
     // The cells from the earlier piece's cell to the new one's (both included),
     // along edge-sharing figure cells; empty when none joins them.
     std::vector<Cell const*> FindPath(CElement const& from, CElement const& to);
