@@ -215,6 +215,22 @@ bool CGrid::ShapeFits(ElementShape const& shape, int32_t c, int32_t r, bool* tou
     return fits;
 }
 
+std::vector<CGrid::Cell*> CGrid::TakeShapeCells(ElementShape const& shape, int32_t c, int32_t r)
+{
+    std::vector<Cell*> cells;
+    for (int32_t i = 0; i < 5; ++i) {
+        for (int32_t j = 0; j < 5; ++j) {
+            if (!shape[static_cast<size_t>(i * 5 + j)])
+                continue;
+            // The fit test has made sure of this; a failure is a fault of the grid.
+            if (!IsFigureCell(c + i, r + j) || !GetCell(c + i, r + j).empty)
+                throw std::runtime_error(kInsertError);
+            cells.push_back(&GetCell(c + i, r + j));
+        }
+    }
+    return cells;
+}
+
 CGrid::grid_element* CGrid::InsertElement(CElement& element, bool* pearlTaken, bool* outside)
 {
     if (!visible)
@@ -277,17 +293,11 @@ CGrid::grid_element* CGrid::InsertElement(CElement& element, bool* pearlTaken, b
     Engine::Vector2 const target(offset.m_X + center.m_X + static_cast<float>(20 * col) + gridOffset.m_X,
         offset.m_Y + center.m_Y + static_cast<float>(35 * row) + gridOffset.m_Y);
 
+    std::vector<Cell*> const covered = TakeShapeCells(shape, col, row);
     if (IsBonusLevel()) {
-        for (int32_t i = 0; i < 5; ++i) {
-            for (int32_t j = 0; j < 5; ++j) {
-                if (!shape[static_cast<size_t>(i * 5 + j)])
-                    continue;
-                Cell& cell = GetCell(col + i, row + j);
-                if (!cell.in_pattern || !cell.empty)
-                    throw std::runtime_error(kInsertError);
-                cell.in_pattern = false;
-                CutCellFromBackground(col + i, row + j, cell.up);
-            }
+        for (Cell* cell : covered) {
+            cell->in_pattern = false;
+            CutCellFromBackground(cell->column, cell->row, cell->up);
         }
         int32_t fadeTime = 0;
         CConstants::Instance().GetInt("bonus_level", "fade_time_element", fadeTime);
@@ -305,18 +315,11 @@ CGrid::grid_element* CGrid::InsertElement(CElement& element, bool* pearlTaken, b
     placed.x = col;
     placed.y = row;
     placed.element.MoveTo(target);
-    for (int32_t i = 0; i < 5; ++i) {
-        for (int32_t j = 0; j < 5; ++j) {
-            if (!shape[static_cast<size_t>(i * 5 + j)])
-                continue;
-            Cell& cell = GetCell(col + i, row + j);
-            if (!cell.in_pattern || !cell.empty)
-                throw std::runtime_error(kInsertError);
-            cell.empty = false;
-            Engine::Vector2 const point = GetCellPoint(cell);
-            placed.cells.push_back({ point.m_X, point.m_Y, cell.up });
-            CollectPearls(col + i, row + j, pearlTaken);
-        }
+    for (Cell* cell : covered) {
+        cell->empty = false;
+        Engine::Vector2 const point = GetCellPoint(*cell);
+        placed.cells.push_back({ point.m_X, point.m_Y, cell->up });
+        CollectPearls(cell->column, cell->row, pearlTaken);
     }
     placed.element.AwardScore();
     JoinPair(placed);

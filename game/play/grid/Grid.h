@@ -202,6 +202,9 @@ private:
     // Whether the shape at origin (c, r) covers only free figure cells;
     // touchesFigure tells whether any entry lies on a figure cell.
     bool ShapeFits(ElementShape const& shape, int32_t c, int32_t r, bool* touchesFigure) const;
+    // The cells the shape covers at origin (c, r), in scan order; throws the
+    // insertion error when one of them is not a free figure cell.
+    std::vector<Cell*> TakeShapeCells(ElementShape const& shape, int32_t c, int32_t r);
     void ReleasePearls();
     void CollectPearls(int32_t column, int32_t row, bool* pearlTaken);
     void JoinPair(grid_element& placed);
