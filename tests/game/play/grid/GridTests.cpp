@@ -270,7 +270,8 @@ TEST_F(Grids, FullAndEmptyContainers)
 TEST_F(Grids, BlinksPickASeededPieceAfterThePause)
 {
     Load();
-    kelvo::g_GridBlink.m_MaxBlinkPause = 300;
+    kelvo::ReadGridBlinkConstants({ { "blink_time", "400" }, { "max_blink_pause", "300" } });
+    EXPECT_EQ(kelvo::g_GridBlink.m_BlinkTime, 400);
     Build({ MakeLayer(0, 0, RowCells(0, 0, 5)) });
     for (int32_t c = 0; c < 5; ++c)
         ASSERT_NE(Place(0, c, 0), nullptr);
