@@ -17,6 +17,7 @@
 #include "game/play/grid/Grid.h"
 #include "game/play/grid/GridGlow.h"
 #include "game/play/grid/GridGraph.h"
+#include "tests/game/play/grid/OneCellType.h"
 
 namespace {
 
@@ -54,14 +55,8 @@ BENCHMARK(BM_Glow)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecon
 struct FullGrid {
     FullGrid()
     {
-        kelvo::ElementTypeRecord record;
-        record.m_Positions = 2;
-        record.m_Shapes[0][0] = 1;
-        record.m_Shapes[1][5] = 1;
-        record.m_Centers[0] = Engine::Vector2(20.0f, 23.0f);
-        record.m_Centers[1] = Engine::Vector2(40.0f, 12.0f);
-        kelvo::g_ElementTypes.assign(8, record);
-        kelvo::ElementTypeRecord wide = record;
+        kelvo::g_ElementTypes.assign(8, OneCellType());
+        kelvo::ElementTypeRecord wide = OneCellType();
         wide.m_Positions = 1;
         wide.m_Shapes[0] = {};
         for (int32_t i = 0; i < 5; ++i)

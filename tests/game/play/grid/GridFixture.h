@@ -12,6 +12,7 @@
 #include "game/play/grid/GridContainer.h"
 #include "game/screens/Play.h"
 #include "tests/game/play/ElementFixture.h"
+#include "tests/game/play/grid/OneCellType.h"
 
 // Grids over a catalogue of one-cell pieces. Types 0 to 20 cover one cell and
 // have two positions: the up cell of the origin, and the down cell to its
@@ -34,7 +35,7 @@ protected:
     GridFixture()
     {
         for (int32_t type = 0; type <= 20; ++type)
-            kelvo::g_ElementTypes.push_back(OneCell());
+            kelvo::g_ElementTypes.push_back(OneCellType());
         kelvo::ElementTypeRecord point;
         point.m_Positions = 1;
         point.m_Shapes[0][0] = 1;
@@ -43,18 +44,6 @@ protected:
         diamond.m_Shapes[0][1] = 1;
         kelvo::g_ElementTypes.push_back(diamond);
         kelvo::g_GridBlink = kelvo::GridBlinkSettings();
-    }
-
-    static kelvo::ElementTypeRecord OneCell()
-    {
-        kelvo::ElementTypeRecord record;
-        record.m_Positions = 2;
-        record.m_Shapes[0][0] = 1;
-        record.m_Shapes[1][5] = 1;
-        record.m_Centers[0] = Engine::Vector2(20.0f, 23.0f);
-        record.m_Centers[1] = Engine::Vector2(40.0f, 12.0f);
-        record.m_Score = 10;
-        return record;
     }
 
     using Cells = std::vector<std::pair<int32_t, int32_t>>;
