@@ -9,6 +9,7 @@
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
+#include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
@@ -47,6 +48,11 @@ namespace {
         kelvo::CElement::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("bonus_effect", &kelvo::ReadBonusEffectConstants);
+        kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
+        kelvo::CPearl::RegisterSaveType();
+        kelvo::CGrid::RegisterSaveTypes();
+        kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
+        kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
     }
 
 }

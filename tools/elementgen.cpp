@@ -429,6 +429,91 @@ std::unique_ptr<ImageLib::Image> DrawRainbow()
     return image;
 }
 
+// The grid pictures, each 40 x 35 in the frame of a cell's top-left point,
+// where a grid draws them: the translucent fill of an up and a down cell, and
+// each of their three edges as a light line along it.
+// Edge numbers: 1-3 base, right and left edge of the up cell; 4-6 top, right
+// and left edge of the down cell.
+double DistanceToSegment(Point const& p, Point const& a, Point const& b)
+{
+    double const dx = b.x - a.x;
+    double const dy = b.y - a.y;
+    double const t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    double const ex = a.x + t * dx - p.x;
+    double const ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+std::array<Point, 3> GridTriangle(bool up)
+{
+    if (up)
+        return { Point{ 0, 35 }, Point{ 20, 0 }, Point{ 40, 35 } };
+    return { Point{ 0, 0 }, Point{ 40, 0 }, Point{ 20, 35 } };
+}
+
+std::unique_ptr<ImageLib::Image> DrawGridFill(bool up)
+{
+    auto image = std::make_unique<ImageLib::Image>(40, 35);
+    std::array<Point, 3> const t = GridTriangle(up);
+    for (int y = 0; y < 35; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            Point const p{ x + 0.5, y + 0.5 };
+            if (InTriangle(p, t))
+                image->GetBits()[y * 40 + x] = Argb(70 + y, 150, 200, 235);
+        }
+    }
+    return image;
+}
+
+std::unique_ptr<ImageLib::Image> DrawGridEdge(int edge)
+{
+    bool const up = edge <= 3;
+    std::array<Point, 3> const t = GridTriangle(up);
+    // The two corners of each edge, in the order of the edge numbers.
+    std::array<std::array<Point, 2>, 3> const edges = up
+        ? std::array<std::array<Point, 2>, 3>{ { { t[0], t[2] }, { t[1], t[2] }, { t[0], t[1] } } }
+        : std::array<std::array<Point, 2>, 3>{ { { t[0], t[1] }, { t[1], t[2] }, { t[0], t[2] } } };
+    std::array<Point, 2> const& line = edges[static_cast<size_t>((edge - 1) % 3)];
+    auto image = std::make_unique<ImageLib::Image>(40, 35);
+    for (int y = 0; y < 35; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            double const d = DistanceToSegment(Point{ x + 0.5, y + 0.5 }, line[0], line[1]);
+            int const alpha = static_cast<int>(std::clamp(1.6 - d, 0.0, 1.0) * 230);
+            if (alpha > 0)
+                image->GetBits()[y * 40 + x] = Argb(alpha, 235, 250, 255);
+        }
+    }
+    return image;
+}
+
+// A pearl 20 pixels across, white with a pink sheen, and its 48-pixel glow.
+std::unique_ptr<ImageLib::Image> DrawPearl(bool glow)
+{
+    int const size = glow ? 48 : 20;
+    auto image = std::make_unique<ImageLib::Image>(size, size);
+    double const r = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double const dx = x + 0.5 - r;
+            double const dy = y + 0.5 - r;
+            double const d = std::sqrt(dx * dx + dy * dy) / r;
+            if (d >= 1.0)
+                continue;
+            if (glow) {
+                // Four soft rays, so that the turning glow shows.
+                double const rays = 0.6 + 0.4 * std::fabs(std::cos(2.0 * std::atan2(dy, dx)));
+                image->GetBits()[y * size + x] = Argb(static_cast<int>((1.0 - d) * rays * 200), 255, 240, 250);
+            } else {
+                double const shine = std::clamp(1.0 - std::hypot(dx + r / 3, dy + r / 3) / r, 0.0, 1.0);
+                int const alpha = static_cast<int>(std::clamp((1.0 - d) * 8.0, 0.0, 1.0) * 255);
+                image->GetBits()[y * size + x] = Argb(alpha, 225 + static_cast<int>(30 * shine),
+                    205 + static_cast<int>(50 * shine), 220 + static_cast<int>(35 * shine));
+            }
+        }
+    }
+    return image;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -470,6 +555,13 @@ int main(int argc, char** argv)
     Write(images + "depth_alfa.png", *DrawDepth());
     Write(images + "stars.png", *DrawStars());
     Write(images + "rainbow.png", *DrawRainbow());
+    std::string const grid = data + "/images/grid/";
+    Write(grid + "tri_up.png", *DrawGridFill(true));
+    Write(grid + "tri_down.png", *DrawGridFill(false));
+    for (int edge = 1; edge <= 6; ++edge)
+        Write(grid + "tri_edge0" + std::to_string(edge) + ".png", *DrawGridEdge(edge));
+    Write(grid + "pearl.png", *DrawPearl(false));
+    Write(grid + "pearl_glow.png", *DrawPearl(true));
     std::ofstream(data + "/properties/data.xml", std::ios::binary) << rows;
     std::printf("elementgen: %zu element types\n", kTypes.size());
     return 0;

@@ -65,3 +65,8 @@ effect pause_hint_created synth 0.3 sine 990-660 fade 0.01 0.3 0.15
 voice hints hint_welcome 2 sine 180-240
 voice story story_intro_1 2 sine 160-220
 voice story story_intro_2 2 sine 220-150
+
+# The grids: a hidden grid appearing, a cell destroyed on a bonus level. Added
+# after the others, so that the stream serials of the files above stay as they were.
+effect hidden_grid_apear synth 0.6 sine 500-1000 sine 750-1500 fade 0.05 0.6 0.3 vol 0.5
+effect destroy_cell_on_bonus_level synth 0.2 pinknoise fade 0 0.2 0.15 vol 0.4

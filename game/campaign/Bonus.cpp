@@ -80,7 +80,7 @@ int32_t CBonus::GetScore(int32_t type)
 
 int32_t CBonus::ChooseRandomType()
 {
-    CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(CPlayerInfo::Instance().m_Level);
+    CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(CPlayerInfo::Instance().GetLevelIndex());
     if (!level)
         return NONE;
     // FIXME: the running level's pipeline fill replaces 1.0 once the pipeline exists.

@@ -8,6 +8,7 @@
 namespace kelvo {
 
 class CCursor;
+class CLevel;
 
 // The player's data of the running game: which level is played, what it has
 // scored so far, and what the windows, dialogs and hints of the core reach
@@ -37,14 +38,21 @@ public:
     bool GetShowHints(bool& showHints) override;
     void SetShowHints(bool showHints) override;
 
-    // The zero-based level index and the level's number as the campaign shows it.
-    int32_t m_Level = 0;
+    // The zero-based index of the current level in the campaign's records.
+    int32_t GetLevelIndex() const { return m_LevelNumber - 1; }
+    // Adds to the pearl balance.
+    void AddPoints(int32_t points) { m_Points += points; }
+
+    // The running level (set by the level itself); none between levels.
+    CLevel* m_Level = nullptr;
+    // The level's number as the campaign shows it.
     int32_t m_LevelNumber = 1;
+    // The pearl balance.
+    int32_t m_Points = 0;
     bool m_IsBonusLevel = false;
     int32_t m_LevelScore = 0;
     int32_t m_ScoredItems = 0;
     // What the event script reads besides the level.
-    int32_t m_Points = 0;
     int32_t m_ElementsNum = 0;
     // Free slots of the pipeline.
     int32_t m_FreeSpace = 0;

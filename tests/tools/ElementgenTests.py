@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs elementgen into an empty folder and checks that it writes exactly the
-element pictures and rows that data/ holds, so the bundled data is what the
-generator makes.
+element and grid pictures and the rows that data/ holds, so the bundled data
+is what the generator makes.
 
     ElementgenTests.py <elementgen program> <data folder>
 """
@@ -16,18 +16,21 @@ import tempfile
 def main():
     program, data = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as folder:
-        os.makedirs(os.path.join(folder, "images", "elements"))
+        pictures = ("elements", "grid")
+        for kind in pictures:
+            os.makedirs(os.path.join(folder, "images", kind))
         os.makedirs(os.path.join(folder, "properties"))
         subprocess.run([program, folder], check=True, stdout=subprocess.DEVNULL)
-        written = sorted(os.listdir(os.path.join(folder, "images", "elements")))
-        bundled = sorted(os.listdir(os.path.join(data, "images", "elements")))
         problems = []
-        if written != bundled:
-            problems.append("pictures differ: %s against %s" % (written, bundled))
-        for name in written:
-            if not filecmp.cmp(os.path.join(folder, "images", "elements", name),
-                               os.path.join(data, "images", "elements", name), shallow=False):
-                problems.append("images/elements/%s differs" % name)
+        for kind in pictures:
+            written = sorted(os.listdir(os.path.join(folder, "images", kind)))
+            bundled = sorted(os.listdir(os.path.join(data, "images", kind)))
+            if written != bundled:
+                problems.append("%s pictures differ: %s against %s" % (kind, written, bundled))
+            for name in written:
+                if not filecmp.cmp(os.path.join(folder, "images", kind, name),
+                                   os.path.join(data, "images", kind, name), shallow=False):
+                    problems.append("images/%s/%s differs" % (kind, name))
         if not filecmp.cmp(os.path.join(folder, "properties", "data.xml"),
                            os.path.join(data, "properties", "data.xml"), shallow=False):
             problems.append("properties/data.xml differs")

@@ -146,7 +146,7 @@ void CElement::BuildGroupPool()
 {
     m_GroupTypes.clear();
     ElementTypeRecord const* own = GetElementType(m_Type);
-    CCampaign::CCreationConfig const* config = CCampaign::GetCreationConfig(CPlayerInfo::Instance().m_Level);
+    CCampaign::CCreationConfig const* config = CCampaign::GetCreationConfig(CPlayerInfo::Instance().GetLevelIndex());
     if (!own || !config || own->m_Group == 1)
         return;
     // Indices the catalogue does not have take no part in the pool.

@@ -12,7 +12,7 @@ using kelvo::CCampaign;
 TEST(Bonus, RandomTypesFollowTheLevelsWeightsInSpreadsheetOrder)
 {
     CCampaign::m_Levels.assign(1, CCampaign::CLevelInfo());
-    kelvo::CPlayerInfo::Instance().m_Level = 0;
+    kelvo::CPlayerInfo::Instance().m_LevelNumber = 1;
     struct Case {
         int m_Weight;
         int32_t m_Type;
@@ -30,7 +30,7 @@ TEST(Bonus, RandomTypesFollowTheLevelsWeightsInSpreadsheetOrder)
     // Without weights or without a record of the level there is no bonus.
     CCampaign::m_Levels[0].m_BonusChances = {};
     EXPECT_EQ(CBonus::ChooseRandomType(), CBonus::NONE);
-    kelvo::CPlayerInfo::Instance().m_Level = 4;
+    kelvo::CPlayerInfo::Instance().m_LevelNumber = 5;
     EXPECT_EQ(CBonus::ChooseRandomType(), CBonus::NONE);
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/support/Vector2.h"
+#include "game/play/element/Element.h"
+
+namespace Engine {
+class Graphics;
+}
+
+namespace kelvo {
+
+class CGrid;
+struct CGridCell;
+
+namespace level_effects {
+
+    // An effect that the level or the play state runs over the field: updated
+    // with the elapsed milliseconds and drawn until it reports that it is done.
+    class CLevelEffect {
+    public:
+        virtual ~CLevelEffect() = default;
+        virtual void Update(float elapsed) { }
+        virtual void Draw(Engine::Graphics& g) { }
+        bool IsFinished() const { return m_Finished; }
+
+        bool m_Finished = false;
+    };
+
+    using LevelEffectPtr = std::shared_ptr<CLevelEffect>;
+
+    // A copy of a piece that fades out where it was dropped (bonus levels,
+    // where the piece destroys the cells it covers).
+    class CFadeElementEffect : public CLevelEffect {
+    public:
+        CFadeElementEffect(CElement const& element, int32_t time, Engine::Vector2 const& position);
+        void Update(float elapsed) override;
+        void Draw(Engine::Graphics& g) override;
+
+        CElement m_Element;
+    };
+
+    // Runs along the chain of figure cells that joins two water pieces of a
+    // grid; the path runs from the earlier piece's cell to the new one's.
+    //
+    // FIXME: the water's own particles along the path come with the level
+    // features; until then the effect lives as long as one fade.
+    class CInsertTwoWaterElementsEffect : public CLevelEffect {
+    public:
+        CInsertTwoWaterElementsEffect(CGrid& grid, std::vector<CGridCell const*> path);
+        void Update(float elapsed) override;
+
+        CGrid& m_Grid;
+        std::vector<CGridCell const*> m_Path;
+        float m_TimeLeft;
+    };
+
+    // The same for two fire pieces; it also knows the new piece.
+    class CInsertTwoFireElementsEffect : public CInsertTwoWaterElementsEffect {
+    public:
+        CInsertTwoFireElementsEffect(CGrid& grid, std::vector<CGridCell const*> path, CElement const& element);
+
+        CElement m_NewElement;
+    };
+
+}
+
+}
