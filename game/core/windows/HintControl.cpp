@@ -28,6 +28,7 @@ CHintControl::CHintControl(CHintControl const& other)
     , m_Disabled(other.m_Disabled)
     , m_HoldPinned(other.m_HoldPinned)
     , m_Hint(other.m_Hint)
+    , m_SavedState(other.m_SavedState)
 {
     CHintManager::Instance().Register(this);
 }
@@ -43,6 +44,7 @@ CHintControl& CHintControl::operator=(CHintControl const& other)
     m_Disabled = other.m_Disabled;
     m_HoldPinned = other.m_HoldPinned;
     m_Hint = other.m_Hint;
+    m_SavedState = other.m_SavedState;
     return *this;
 }
 
@@ -128,6 +130,7 @@ void CHintControl::SetHint(std::shared_ptr<CHint> hint)
 {
     m_Hint = std::move(hint);
     m_HintShown = true;
+    m_SavedState.clear();
 }
 
 void CHintControl::GetHintState(std::string& text) const
@@ -135,6 +138,14 @@ void CHintControl::GetHintState(std::string& text) const
     text.clear();
     if (m_Hint)
         m_Hint->GetStateText(text);
+    else
+        text = m_SavedState;
+}
+
+void CHintControl::ShowHint(std::string const& state)
+{
+    if (!state.empty())
+        m_SavedState = state;
 }
 
 CHintManager& CHintManager::Instance()

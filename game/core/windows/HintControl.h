@@ -44,6 +44,9 @@ public:
     void SetHint(std::shared_ptr<CHint> hint);
     // What a saved owner keeps of its hint; empty without one.
     void GetHintState(std::string& text) const;
+    // Shows again the hint a restored owner had saved; an empty state does
+    // nothing.
+    void ShowHint(std::string const& state);
 
     bool m_Hovered = false;
     float m_Timer = 0.0f;
@@ -54,6 +57,11 @@ public:
     bool m_Disabled = false;
     bool m_HoldPinned = false;
     std::shared_ptr<CHint> m_Hint;
+    // FIXME: only pinned Flash hints have a state, and ShowHint builds the hint
+    // from it once the Flash hints exist. Until then the control keeps the
+    // restored state, so that saving its owner again writes it unchanged; a
+    // hint attached later replaces it.
+    std::string m_SavedState;
 
 private:
     void CloseHint();

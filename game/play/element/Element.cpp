@@ -30,12 +30,6 @@ namespace {
     constexpr float kMoveSpeed = 150.0f;
     constexpr float kTrembleAmplitude = 0.0523583f;
 
-    int32_t NextHintId()
-    {
-        static int32_t next = 0;
-        return next++;
-    }
-
     ElementTypeRecord const& RequireType(int32_t type)
     {
         ElementTypeRecord const* record = GetElementType(type);
@@ -69,7 +63,7 @@ CElement::CElement(int32_t type, int32_t bonus, int32_t kind)
     , m_Image(nullptr, 0, 0)
     , m_DepthImage(nullptr, 0, 0)
     , m_TypeElement(kind)
-    , m_HintId(std::make_shared<int32_t const>(NextHintId()))
+    , m_HintControl(std::make_shared<CHintControl>(-1))
 {
     TakeTypeImages();
     BuildGroupPool();
@@ -130,7 +124,7 @@ void CElement::CopyState(CElement const& other)
     m_UpdateCount = other.m_UpdateCount;
     m_GroupTypes = other.m_GroupTypes;
     m_Alpha = other.m_Alpha;
-    m_HintId = other.m_HintId;
+    m_HintControl = other.m_HintControl;
 }
 
 void CElement::TakeTypeImages()
@@ -173,6 +167,7 @@ void CElement::AttachKindEffects()
 void CElement::SetPos(Engine::Vector2 const& position)
 {
     m_Pos = position;
+    m_HintControl->SetPosition(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
 }
 
 void CElement::SetPos(float x, float y)
@@ -296,6 +291,7 @@ void CElement::Update(float firstTime, float secondTime)
     }
 
     m_Image.Update(secondTime);
+    m_HintControl->Update(firstTime);
 
     if (m_IsFading) {
         m_FadeTimeLeft -= secondTime;

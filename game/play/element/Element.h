@@ -10,6 +10,7 @@
 #include "game/campaign/Bonus.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
+#include "game/core/windows/HintControl.h"
 #include "game/play/effects/ElementEffect.h"
 #include "game/play/element/ElementType.h"
 
@@ -31,7 +32,8 @@ class CXmlDataWriter;
 // runs its small animations (move, 60-degree turn, scale, fade, tremble, and
 // the type change of a changing piece); draws itself with the scene's lights,
 // the depth overlay of bonus levels and its effects; and tells the scripts
-// about its life. Copies share the effects and the script id.
+// about its life. Copies share the effects and the hint control, whose id names
+// the piece to the scripts.
 class CElement : public save::CSaveObject {
 public:
     static constexpr int32_t kTypeId = 199;
@@ -40,7 +42,8 @@ public:
     enum Kind : int32_t { PLAIN = 0, CHANGING = 1, RAINBOW = 2, FIRE = 3, WATER = 4 };
 
     CElement(int32_t type, int32_t bonus, int32_t kind);
-    // Copies every field with a bonus of its own and shares the effects and the id.
+    // Copies every field with a bonus of its own and shares the effects and the
+    // hint control.
     CElement(CElement const& other);
     // The same, except that the bonus keeps this element as its owner.
     CElement& operator=(CElement const& other);
@@ -99,12 +102,12 @@ public:
     void add_blink_effect(float a, float b);
     void AddEffect(element_effects::ElementEffectPtr const& effect) { m_Effects.push_back(effect); }
 
-    // The script events; the id is the hint id shared by every copy.
+    // The script events; the id is the hint control's, shared by every copy.
     void FireOnCreate();
     void FireOnDrop();
     void FireOnPickup(bool landed);
     void FireOnInsert(bool inserted);
-    int32_t GetHintId() const { return *m_HintId; }
+    int32_t GetHintId() const { return m_HintControl->m_Id; }
     int32_t GetTypeElement() const { return m_TypeElement; }
 
     // Accessors through the type; those marked "throws" raise "Element without
@@ -165,10 +168,9 @@ public:
     int32_t m_UpdateCount = 0;
     std::vector<int32_t> m_GroupTypes;
     int32_t m_Alpha = 255;
-    // FIXME: the element's hint control (kelvo::CHintControl) takes this id's
-    // place once the hint controls exist: its registry hands out the ids, it
-    // follows the element's position and its hint is saved as "flash_hint".
-    std::shared_ptr<int32_t const> m_HintId;
+    // The piece's control for the hint scripts, with an automatic id; it
+    // follows the position, and every copy shares it.
+    std::shared_ptr<CHintControl> m_HintControl;
 
 private:
     // Sprites, group pool and effects of a new or loaded element.

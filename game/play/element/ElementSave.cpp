@@ -23,9 +23,8 @@ int32_t CElement::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
-    // FIXME: "flash_hint" holds the hint shown on the element's hint control
-    // (kelvo::CHintControl::GetHintState) once the hint controls exist.
-    std::string const hint;
+    std::string hint;
+    m_HintControl->GetHintState(hint);
     int32_t const imageRow = m_Image.Save();
     return save::g_Writer->WriteRow(kElement, m_Type, m_Pos, m_Angle, m_Bonus.GetType(), m_IsRotating, m_TimeLeft,
         m_FAngle, m_IsTremble, m_AddAngle, m_TrembleTime, m_TrembleTimeLeft, m_IsMoving, m_Speed, m_TargetPos, imageRow,
@@ -51,6 +50,9 @@ void CElement::Load(int32_t row)
             + " has the unknown type " + std::to_string(m_Type));
     }
     SetAngle(m_Angle);
+    // The control is placed before its hint comes back, which brings its own
+    // anchor; scripts asking where the piece is get the loaded place.
+    SetPos(m_Pos);
     m_Image.Load(imageRow);
     m_Bonus = CBonus(this, bonus);
     TakeTypeImages();
@@ -58,6 +60,7 @@ void CElement::Load(int32_t row)
     if (m_Bonus.GetType() != CBonus::NONE && m_Bonus.GetType() != CBonus::kRandom)
         AddEffect(std::make_shared<element_effects::CBonusEffect>(*this));
     AttachKindEffects();
+    m_HintControl->ShowHint(hint);
 }
 
 void CElement::DeclareWriterSchema(CXmlDataWriter& writer)

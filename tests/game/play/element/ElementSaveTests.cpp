@@ -3,6 +3,7 @@
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/windows/Hint.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "tests/game/play/ElementFixture.h"
@@ -98,6 +99,35 @@ TEST_F(ElementSave, TheRowKeepsTheSavesSpelling)
     std::fclose(file);
     EXPECT_NE(std::string(text).find("sacle_to=\"0.25\""), std::string::npos) << text;
     EXPECT_NE(std::string(text).find("flash_hint=\"\""), std::string::npos) << text;
+}
+
+TEST_F(ElementSave, TheHintStateAndTheControlsPlaceComeBack)
+{
+    Load();
+    ReadTypes(Row("11") + Row("11"));
+    CElement element(1, 0, 0);
+    element.SetPos(120.5f, 80.25f);
+    // The state of a pinned movie hint: anchor, offset, closing flag, movie.
+    std::string const state = "120 80 0 -15 0 hint_piece";
+    element.m_HintControl->ShowHint(state);
+    int32_t row = -1;
+    SaveAndReopen(element, row);
+    CElement loaded(0, 0, 0);
+    loaded.Load(row);
+    std::string restored;
+    loaded.m_HintControl->GetHintState(restored);
+    EXPECT_EQ(restored, state);
+    EXPECT_EQ(kelvo::CHintManager::Instance().GetControlPos(loaded.GetHintId()), Engine::Vector2(120.0f, 80.0f));
+
+    // A hint the scripts attach later takes the restored one's place; an arrow
+    // hint has no state to save.
+    loaded.m_HintControl->SetHint(
+        std::make_shared<kelvo::CHint>(0, 0, 100, 60, "Piece", false, false, 1000.0f, 0.0f, false));
+    SaveAndReopen(loaded, row);
+    CElement again(0, 0, 0);
+    again.Load(row);
+    again.m_HintControl->GetHintState(restored);
+    EXPECT_EQ(restored, "");
 }
 
 TEST_F(ElementSave, AnUnknownTypeRefusesTheSave)

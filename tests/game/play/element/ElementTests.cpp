@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/Graphics.h"
 #include "game/core/app/Random.h"
+#include "game/core/windows/Hint.h"
 #include "game/creatures/LightSource.h"
 #include "game/play/element/Element.h"
 #include "tests/game/core/RecordingImage.h"
@@ -320,4 +322,55 @@ TEST_F(ElementFixture, CopiesShareEffectsAndIdButNotTheirBonusOwner)
     EXPECT_TRUE(element.m_Effects.empty());
     copy.Update(1.0f, 1.0f);
     EXPECT_TRUE(copy.m_Effects.empty());
+}
+
+TEST_F(ElementFixture, TheHintControlComesFromTheRegistryAndFollowsThePiece)
+{
+    Load();
+    ReadTypes(Row("11"));
+    kelvo::CHintManager& registry = kelvo::CHintManager::Instance();
+    int32_t const firstFree = registry.m_NextId;
+    CElement element(0, 0, 0);
+    CElement next(0, 0, 0);
+    EXPECT_GE(element.GetHintId(), 100);
+    EXPECT_EQ(element.GetHintId(), firstFree);
+    EXPECT_EQ(next.GetHintId(), firstFree + 1);
+    EXPECT_EQ(registry.Find(element.GetHintId(), false), element.m_HintControl.get());
+
+    // The control takes every place truncated, whichever copy moves.
+    int32_t const id = element.GetHintId();
+    element.SetPos(10.5f, 20.75f);
+    EXPECT_EQ(registry.GetControlPos(id), Engine::Vector2(10.0f, 20.0f));
+    CElement carried(element);
+    carried.MoveBy(Engine::Vector2(5.75f, -0.5f));
+    EXPECT_EQ(registry.GetControlPos(id), Engine::Vector2(16.0f, 20.0f));
+    carried.MoveTo(Engine::Vector2(46.25f, 60.25f));
+    carried.Update(100.0f, 100.0f);
+    EXPECT_EQ(registry.GetControlPos(id), Engine::Vector2(25.0f, 32.0f));
+    carried.Update(300.0f, 300.0f);
+    EXPECT_EQ(registry.GetControlPos(id), Engine::Vector2(46.0f, 60.0f));
+
+    // A script's hint on the piece keeps pointing at it, and the piece's
+    // update releases the hint once it is asked to close.
+    auto hint = std::make_shared<kelvo::CHint>(0, 0, 100, 60, "Piece", false, false, 1000.0f, 0.0f, false);
+    std::weak_ptr<kelvo::CHint> const watch = hint;
+    registry.AddHintToControl(id, std::move(hint));
+    carried.SetPos(200.0f, 300.0f);
+    EXPECT_EQ(watch.lock()->m_Anchor, Engine::Vector2(200.0f, 300.0f));
+    registry.RemoveHintFromControl(id);
+    carried.Update(1.0f, 1.0f);
+    EXPECT_TRUE(watch.expired());
+
+    // Copies register no control of their own, and the control goes with the
+    // last of them.
+    int32_t goneId = 0;
+    {
+        CElement piece(0, 0, 0);
+        CElement copy(piece);
+        goneId = piece.GetHintId();
+        EXPECT_EQ(std::count_if(registry.m_Controls.begin(), registry.m_Controls.end(),
+                      [goneId](kelvo::CHintControl const* control) { return control->m_Id == goneId; }),
+            1);
+    }
+    EXPECT_EQ(registry.Find(goneId, false), nullptr);
 }
