@@ -560,6 +560,8 @@ public:
     std::list<DemoMarker> m_DemoMarkers;
     // What PrepareCrashReport asked for, kept for the crash handler.
     std::string m_CrashReportExtra;
+    // The OpenGL driver's version while the display draws through it, else empty.
+    std::string m_CrashGLVersion;
     std::vector<std::string> m_CrashExtraFields;
     bool m_DebugKeysEnabled = false;
     bool m_AllowMaximize = false;

@@ -67,6 +67,8 @@ void AppBase::WriteCrashFields(int file, void* context)
     WriteFlag(file, CRASH_SHOW_WINDOW, app->m_CrashShowWindow);
     WriteFlag(file, CRASH_ALLOW_SUBMIT, app->m_CrashAllowSubmit);
     WriteText(file, CRASH_REPORT_EXTRA, app->m_CrashReportExtra);
+    if (!app->m_CrashGLVersion.empty())
+        WriteText(file, CRASH_GL_VERSION, app->m_CrashGLVersion);
     for (std::string const& field : app->m_CrashExtraFields)
         WriteText(file, CRASH_EXTRA_FIELD, field);
     if (!app->m_RecordingDemoBuffer)

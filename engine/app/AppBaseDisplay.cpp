@@ -11,6 +11,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "platform/gl/GLContext.h"
 
 #include <cstring>
 
@@ -72,6 +73,12 @@ int AppBase::InitDDInterface()
     FreeImageNativeCaches();
     int result = m_DDInterface->Init(m_HWnd.get(), m_IsPhysWindowed);
     RecordScreenMode();
+    // A crash report names the driver the display draws through.
+    plat::GLContext* context
+        = result == DDInterface::RESULT_OK && m_DDInterface->m_Is3D && m_DDInterface->m_D3DInterface
+        ? m_DDInterface->m_D3DInterface->GetContext()
+        : nullptr;
+    m_CrashGLVersion = context ? context->GetDriverInfo().m_Version : std::string();
     if (result == DDInterface::RESULT_OK) {
         m_ScreenBounds
             = Rect((m_Width - m_DDInterface->m_DisplayWidth) / 2, (m_Height - m_DDInterface->m_DisplayHeight) / 2,

@@ -137,7 +137,9 @@ namespace {
         std::string text = "System: " + plat::GetKernelDescription() + "\r\n";
         if (!record.HasApplication())
             return text;
-        // FIXME: a "GL Ver: " line once the 3D path can tell the driver's version.
+        std::string const glVersion = record.Field(CRASH_GL_VERSION);
+        if (!glVersion.empty())
+            text += "GL Ver: " + glVersion + "\r\n";
         return text + "SDL Ver: " + plat::GetSDLVersion() + "\r\n";
     }
 

@@ -89,7 +89,13 @@ TEST(CrashTextTests, TheApplicationsLinesComeOnlyWithAnApplication)
     withApp.m_Application.emplace(CRASH_PRODUCT_NAME, "Floeward 2");
     text = MakeCrashText(withApp).m_Text;
     EXPECT_TRUE(Contains(text, "SDL Ver: "));
+    EXPECT_FALSE(Contains(text, "GL Ver: "));
     EXPECT_EQ(text.substr(text.size() - 18), "\r\nBoard: 3 of 10\r\n");
+
+    // On the 3D path the record names the driver's version.
+    withApp.m_Application.emplace(CRASH_GL_VERSION, "2.1 Mesa 22.3.6");
+    text = MakeCrashText(withApp).m_Text;
+    EXPECT_TRUE(Contains(text, "GL Ver: 2.1 Mesa 22.3.6\r\nSDL Ver: "));
 }
 
 TEST(CrashTextTests, ARecordCutShortKeepsWhatItHolds)
