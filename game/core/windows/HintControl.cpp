@@ -137,6 +137,12 @@ void CHintControl::GetHintState(std::string& text) const
         m_Hint->GetStateText(text);
 }
 
+void CHintControl::ShowHint(std::string const& state)
+{
+    if (!state.empty())
+        SetHint(std::make_shared<CHint>(state));
+}
+
 CHintManager& CHintManager::Instance()
 {
     return Loki::SingletonHolder<CHintManager>::Instance();

@@ -44,6 +44,8 @@ public:
     void SetHint(std::shared_ptr<CHint> hint);
     // What a saved owner keeps of its hint; empty without one.
     void GetHintState(std::string& text) const;
+    // A restored owner shows the hint it kept again; an empty text shows none.
+    void ShowHint(std::string const& state);
 
     bool m_Hovered = false;
     float m_Timer = 0.0f;
