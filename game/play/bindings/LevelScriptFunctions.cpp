@@ -1,4 +1,4 @@
-#include "game/play/bindings/LevelScriptFunctions.h"
+#include "game/campaign/LevelScriptFunctions.h"
 
 #include <luabind/luabind.hpp>
 
