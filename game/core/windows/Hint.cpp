@@ -234,7 +234,9 @@ void CHint::AddImage(std::string const& imageId, int32_t x, int32_t y)
 void CHint::GetStateText(std::string& text) const
 {
     text.clear();
-    if (!m_Pinned || !m_Flash)
+    // Kept by the movie's name, not its widget: without a player the state
+    // still saves unchanged.
+    if (!m_Pinned || m_Movie.empty())
         return;
     std::ostringstream stream;
     stream << m_Anchor.m_X << ' ' << m_Anchor.m_Y << ' ' << m_Offset.m_X << ' ' << m_Offset.m_Y << ' '

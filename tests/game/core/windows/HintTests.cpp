@@ -290,12 +290,19 @@ TEST_F(FlashHints, APinnedHintComesBackFromItsStateText)
     EXPECT_FALSE(closing.m_Hint);
 }
 
-TEST_F(Hints, WithoutAMoviePlayerAFlashHintIsAnEmptyFrame)
+TEST_F(Hints, WithoutAMoviePlayerAFlashHintIsAnEmptyFrameThatKeepsItsState)
 {
     CHint hint(300, 400, "intro.swf", true, 1000, 0);
     EXPECT_EQ(Played("SOUND_PAUSE_HINT_CREATED"), 1);
     EXPECT_FALSE(hint.m_Flash);
     EXPECT_EQ(hint.m_Back.m_Size, Engine::Vector2(34, 34));
+
+    CHintControl control(40);
+    control.ShowHint("120 80 0 -15 0 hint_piece");
+    ASSERT_TRUE(control.m_Hint);
+    std::string state;
+    control.GetHintState(state);
+    EXPECT_EQ(state, "120 80 0 -15 0 hint_piece");
 }
 
 }
