@@ -2,15 +2,18 @@
 
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
+#include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
+#include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
+#include "game/screens/FlashWidget.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
@@ -35,18 +38,27 @@ namespace {
         kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
     }
 
+    // Flash hints play their movies in the game's Flash widget.
+    void InstallHintMovies(kelvo::CApplication&)
+    {
+        kelvo::CHint::s_MovieFactory = [](std::string const& movie, Engine::Vector2 const& pos) {
+            return std::shared_ptr<Engine::Widget>(std::make_shared<kelvo::CFlashWidget>(movie, pos));
+        };
+    }
+
     // The game's messages and windows are the standard dialogs.
     void InstallDialogs(kelvo::CApplication& application)
     {
         application.SetDialogHost(&Engine::StandardDialogs::Instance());
     }
 
-    // The play field's saved types, script classes and star settings are known
+    // The play field's saved types, script classes, script functions and star settings are known
     // before the first property file or script runs.
     void StartPlayField(kelvo::CApplication&)
     {
         kelvo::CElement::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::RegisterLevelScriptFunctions);
         kelvo::CConstants::RegisterGroupReader("bonus_effect", &kelvo::ReadBonusEffectConstants);
         kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
         kelvo::CPearl::RegisterSaveType();
@@ -66,6 +78,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
     wiring.m_StartupHooks.push_back(InstallPlayerData);
+    wiring.m_StartupHooks.push_back(InstallHintMovies);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]

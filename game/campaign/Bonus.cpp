@@ -78,6 +78,12 @@ int32_t CBonus::GetScore(int32_t type)
     return row ? row->m_Score : 0;
 }
 
+int32_t CBonus::GetCost(int32_t type)
+{
+    BonusInfo const* row = FindRow(type);
+    return row ? row->m_Cost : 0;
+}
+
 int32_t CBonus::ChooseRandomType()
 {
     CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(CPlayerInfo::Instance().GetLevelIndex());

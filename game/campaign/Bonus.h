@@ -35,6 +35,8 @@ public:
 
     // The row's score; 0 for a type above 9 or without a row.
     static int32_t GetScore(int32_t type);
+    // The row's price; 0 for a type above 9 or without a row.
+    static int32_t GetCost(int32_t type);
     static int32_t ChooseRandomType();
     static std::string PickAnimal(BonusInfo const& info);
 

@@ -15,13 +15,9 @@ namespace kelvo {
 // through registrations that the program adds before the state is first used.
 //
 // FIXME: still to register, each from its own subsystem: the play-field classes
-// (cursor_class, pipeline_class, level_class, grids, CLightningCloud,
-// CLightningCloudController) and the functions that read the level, the bonuses
-// and the fire's property row (get_pearl_shell_center_pos, enum_pearl_shells,
-// get_fire_upgrade_cost, get_bonus_cost, get_bonus_count, is_bonus_used,
-// level_is_staring, get_count_elements_in_water, get_level,
-// GetGridCompletePercent) and add_flash_hint_to_control, which waits for Flash
-// hints.
+// (cursor_class, pipeline_class, level_class, CLightningCloud,
+// CLightningCloudController); the level's functions answer as between levels
+// until the playable level exists (game/play/bindings/LevelScriptFunctions.cpp).
 class CEventLua : public CKelvoLua {
 public:
     using Registration = void (*)(lua_State* state);

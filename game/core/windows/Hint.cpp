@@ -1,6 +1,7 @@
 #include "game/core/windows/Hint.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/app/AppBase.h"
 #include "engine/app/DialogBase.h"
@@ -19,6 +20,7 @@ namespace kelvo {
 Engine::Font* CHint::s_Font = nullptr;
 Engine::Color CHint::s_Color(10, 79, 130, 255);
 CLocalizedText CHint::s_ShowHintsText("show hints");
+CHint::MovieFactory CHint::s_MovieFactory = nullptr;
 
 namespace {
     constexpr int kVoiceTrack = 6;
@@ -103,7 +105,50 @@ CHint::CHint(int32_t anchorX, int32_t anchorY, int32_t width, int32_t height, st
             = measure.GetWrappedTextHeight(width - 2 * pad, m_Text.GetResolved(), s_Font->GetLineSpacing()) + 2 * pad;
         boxHeight = std::max(textHeight, height);
     }
+    Announce();
+    SetBoxSize(width, boxHeight);
+    if (checkbox && AddCheckbox(m_Checkbox, "checkbox")) {
+        bool showHints = false;
+        if (PlayerDataHost* host = PlayerDataHost::Get(); host && host->GetShowHints(showHints))
+            m_Checkbox->SetChecked(showHints, false);
+    }
+    Show();
+}
 
+CHint::CHint(int32_t anchorX, int32_t anchorY, std::string const& movie, bool pause, float displayTime, float voiceTime)
+    : CWidgetController("hint")
+    , m_IsPause(pause)
+    , m_Time(displayTime)
+    , m_DisplayTime(displayTime)
+    , m_VoiceTime(voiceTime)
+    , m_Pinned(voiceTime == 0.0f)
+    , m_Arrow("IMAGE_GUI_HINTS_FLASH_ARROW")
+    , m_Anchor(static_cast<float>(anchorX), static_cast<float>(anchorY))
+    , m_Movie(movie)
+{
+    Announce();
+    CreateMovie();
+    Show();
+}
+
+CHint::CHint(std::string const& stateText)
+    : CWidgetController("hint")
+    , m_Pinned(true)
+    , m_VoiceState(STATE_VOICE)
+    , m_Arrow("IMAGE_GUI_HINTS_FLASH_ARROW")
+{
+    std::istringstream stream(stateText);
+    int closing = 0;
+    stream >> m_Anchor.m_X >> m_Anchor.m_Y >> m_Offset.m_X >> m_Offset.m_Y >> closing >> std::ws;
+    // The movie is the rest of the text, so a name with blanks comes back whole.
+    std::getline(stream, m_Movie);
+    m_Closing = closing != 0;
+    CreateMovie();
+    Show();
+}
+
+void CHint::Announce()
+{
     if (m_IsPause) {
         PlaySoundResource("SOUND_PAUSE_HINT_CREATED");
         PauseGame(true);
@@ -112,16 +157,27 @@ CHint::CHint(int32_t anchorX, int32_t anchorY, int32_t width, int32_t height, st
     } else {
         PlaySoundResource("SOUND_HINT_CREATED");
     }
-    Resize(m_X, m_Y, width, Overlap() + boxHeight);
+}
 
-    if (checkbox && AddCheckbox(m_Checkbox, "checkbox")) {
-        bool showHints = false;
-        if (PlayerDataHost* host = PlayerDataHost::Get(); host && host->GetShowHints(showHints))
-            m_Checkbox->SetChecked(showHints, false);
-    }
+void CHint::SetBoxSize(int32_t width, int32_t boxHeight)
+{
+    Resize(m_X, m_Y, width, Overlap() + boxHeight);
     m_Back.SetSize(static_cast<float>(width), static_cast<float>(boxHeight));
     m_Back.AddFlags(CImage::BOX_IMAGE);
+}
 
+void CHint::CreateMovie()
+{
+    Engine::Vector2 const margin(static_cast<float>(kMovieMargin), static_cast<float>(kMovieMargin));
+    if (s_MovieFactory)
+        m_Flash = s_MovieFactory(m_Movie, margin);
+    int32_t const width = m_Flash ? m_Flash->m_Width : 0;
+    int32_t const height = m_Flash ? m_Flash->m_Height : 0;
+    SetBoxSize(width + 2 * kMovieMargin, height + 2 * kMovieMargin);
+}
+
+void CHint::Show()
+{
     Layout();
     if (!Engine::gAppBase)
         return;
@@ -178,6 +234,14 @@ void CHint::AddImage(std::string const& imageId, int32_t x, int32_t y)
 void CHint::GetStateText(std::string& text) const
 {
     text.clear();
+    // Kept by the movie's name, not its widget: without a player the state
+    // still saves unchanged.
+    if (!m_Pinned || m_Movie.empty())
+        return;
+    std::ostringstream stream;
+    stream << m_Anchor.m_X << ' ' << m_Anchor.m_Y << ' ' << m_Offset.m_X << ' ' << m_Offset.m_Y << ' '
+           << (m_Closing ? 1 : 0) << ' ' << m_Movie;
+    text = stream.str();
 }
 
 void CHint::Layout()
@@ -187,19 +251,24 @@ void CHint::Layout()
     float const boxHeight = BoxHeight();
     int32_t const top = static_cast<int32_t>(m_Anchor.m_Y - overlap - boxHeight + m_Offset.m_Y);
     int32_t y = 0;
+    int32_t movieY = 0;
     if (top >= 0) {
         y = top;
         m_Insets = Engine::Insets(0, 0, 0, overlap);
-        m_Arrow.SetImageId("IMAGE_GUI_HINTS_ARROW");
+        m_Arrow.SetImageId(m_Flash ? "IMAGE_GUI_HINTS_FLASH_ARROW" : "IMAGE_GUI_HINTS_ARROW");
         m_Arrow.m_Pos.m_Y = static_cast<float>(static_cast<int32_t>(overlap + boxHeight - m_Arrow.m_Dimensions.m_Y));
         m_Back.m_Pos.m_Y = 0.0f;
+        movieY = kMovieMargin;
     } else {
         y = static_cast<int32_t>(m_Anchor.m_Y - m_Offset.m_Y);
         m_Insets = Engine::Insets(0, overlap, 0, 0);
-        m_Arrow.SetImageId("IMAGE_GUI_HINTS_ARROWUP");
+        m_Arrow.SetImageId(m_Flash ? "IMAGE_GUI_HINTS_FLASH_ARROWUP" : "IMAGE_GUI_HINTS_ARROWUP");
         m_Arrow.m_Pos.m_Y = 0.0f;
         m_Back.m_Pos.m_Y = static_cast<float>(overlap);
+        movieY = kMovieMargin + overlap;
     }
+    if (m_Flash)
+        m_Flash->Move(kMovieMargin, movieY);
     int32_t x = 0;
     if (static_cast<int32_t>(m_Anchor.m_X + boxWidth + m_Offset.m_X - 5.0f) < kScreenWidth) {
         m_Arrow.AddFlags(CImage::MIRRORED);
@@ -320,6 +389,8 @@ void CHint::UpdateF(float fraction)
     for (CImage& image : m_HintImages)
         image.Update(elapsed);
     m_Arrow.Update(elapsed);
+    if (m_Flash)
+        m_Flash->UpdateF(fraction);
     if (m_Closing) {
         if (soundOn)
             RestoreMusic();
@@ -352,6 +423,12 @@ void CHint::Draw(Engine::Graphics* g)
         image.DrawAtPos(*g);
     DrawImages(*g);
     g->SetTintImages(false);
+    if (m_Flash) {
+        g->PushState();
+        g->Translate(m_Flash->m_X, m_Flash->m_Y);
+        m_Flash->Draw(g);
+        g->PopState();
+    }
     if (!s_Font)
         return;
     int const pad = s_Font->GetHeight() / 2;

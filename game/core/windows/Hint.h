@@ -25,9 +25,9 @@ namespace kelvo {
 // over the lowered level music, fades out and asks its owner to release it. A
 // pause hint pauses the game, darkens the screen behind it and waits for a
 // click. While it lives the hint is a top-level widget; its control owns it.
-//
-// FIXME: Flash hints (a movie in the box, pinned when they have no voice, and
-// their saved state text) wait for the game's Flash widget.
+// A Flash hint shows a movie in its box instead of text; without a voice it
+// stays once faded in until its control removes it, and a saved element
+// restores it from its state text.
 class CHint : public Engine::Widget, public CWidgetController {
 public:
     // The screen's darkening behind a pause hint; it takes every click meant for
@@ -47,10 +47,21 @@ public:
     // The pause dialog, behind which hints are put while it is open.
     static constexpr int kPauseDialogId = 9;
     static constexpr int kScreenWidth = 1024;
+    // The movie's margin inside the box, on every side.
+    static constexpr int kMovieMargin = 17;
+
+    // Makes the widget that plays a Flash hint's movie at a place in the hint's
+    // own space; the game installs it. Without one a Flash hint has no movie.
+    using MovieFactory = std::shared_ptr<Engine::Widget> (*)(std::string const& movie, Engine::Vector2 const& pos);
+    static MovieFactory s_MovieFactory;
 
     // An arrow hint of the event script; it shows itself at once.
     CHint(int32_t anchorX, int32_t anchorY, int32_t width, int32_t height, std::string const& text, bool pause,
         bool checkbox, float displayTime, float voiceTime, bool closeOnMove);
+    // A Flash hint of the event script; pinned when its voice time is 0.
+    CHint(int32_t anchorX, int32_t anchorY, std::string const& movie, bool pause, float displayTime, float voiceTime);
+    // A pinned Flash hint restored from GetStateText, silently and shown at once.
+    explicit CHint(std::string const& stateText);
     ~CHint() override;
 
     void SetAnchor(int32_t x, int32_t y);
@@ -60,7 +71,8 @@ public:
     // An image placed in the hint's own space, drawn over the box.
     void AddImage(std::string const& imageId, int32_t x, int32_t y);
     void RequestClose() { m_Closing = true; }
-    // Only pinned Flash hints have one; empty for every arrow hint.
+    // Anchor, offset, the closing flag and the movie of a pinned Flash hint;
+    // empty for every other hint.
     void GetStateText(std::string& text) const;
     // Places box, arrow and check box around the anchor.
     void Layout();
@@ -99,8 +111,18 @@ public:
     Engine::Vector2 m_Anchor;
     Engine::Vector2 m_Offset;
     bool m_NeedsLayout = false;
+    std::shared_ptr<Engine::Widget> m_Flash;
+    std::string m_Movie;
 
 private:
+    // The creation sound and, for a pause hint, the paused game and the shadow.
+    void Announce();
+    // The widget's and the back image's size around a box of that size.
+    void SetBoxSize(int32_t width, int32_t boxHeight);
+    // The movie widget and the box around it.
+    void CreateMovie();
+    // Lays the hint out and makes it a top-level widget, behind the pause dialog.
+    void Show();
     void SetVoiceState(int32_t state);
     int32_t Overlap() const;
     // The box's size: the back image's.

@@ -28,7 +28,6 @@ CHintControl::CHintControl(CHintControl const& other)
     , m_Disabled(other.m_Disabled)
     , m_HoldPinned(other.m_HoldPinned)
     , m_Hint(other.m_Hint)
-    , m_SavedState(other.m_SavedState)
 {
     CHintManager::Instance().Register(this);
 }
@@ -44,7 +43,6 @@ CHintControl& CHintControl::operator=(CHintControl const& other)
     m_Disabled = other.m_Disabled;
     m_HoldPinned = other.m_HoldPinned;
     m_Hint = other.m_Hint;
-    m_SavedState = other.m_SavedState;
     return *this;
 }
 
@@ -130,7 +128,6 @@ void CHintControl::SetHint(std::shared_ptr<CHint> hint)
 {
     m_Hint = std::move(hint);
     m_HintShown = true;
-    m_SavedState.clear();
 }
 
 void CHintControl::GetHintState(std::string& text) const
@@ -138,14 +135,12 @@ void CHintControl::GetHintState(std::string& text) const
     text.clear();
     if (m_Hint)
         m_Hint->GetStateText(text);
-    else
-        text = m_SavedState;
 }
 
 void CHintControl::ShowHint(std::string const& state)
 {
     if (!state.empty())
-        m_SavedState = state;
+        SetHint(std::make_shared<CHint>(state));
 }
 
 CHintManager& CHintManager::Instance()

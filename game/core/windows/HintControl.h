@@ -44,8 +44,7 @@ public:
     void SetHint(std::shared_ptr<CHint> hint);
     // What a saved owner keeps of its hint; empty without one.
     void GetHintState(std::string& text) const;
-    // Shows again the hint a restored owner had saved; an empty state does
-    // nothing.
+    // A restored owner shows the hint it kept again; an empty text shows none.
     void ShowHint(std::string const& state);
 
     bool m_Hovered = false;
@@ -57,11 +56,6 @@ public:
     bool m_Disabled = false;
     bool m_HoldPinned = false;
     std::shared_ptr<CHint> m_Hint;
-    // FIXME: only pinned Flash hints have a state, and ShowHint builds the hint
-    // from it once the Flash hints exist. Until then the control keeps the
-    // restored state, so that saving its owner again writes it unchanged; a
-    // hint attached later replaces it.
-    std::string m_SavedState;
 
 private:
     void CloseHint();

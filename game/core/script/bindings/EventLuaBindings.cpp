@@ -79,6 +79,14 @@ namespace {
         return CHintManager::Instance().AddHintToControl(id, hint);
     }
 
+    int AddFlashHintToControl(
+        int id, std::string const& movie, Engine::Vector2 const& anchor, float displayTime, float voiceTime, bool pause)
+    {
+        auto hint = std::make_shared<CHint>(
+            static_cast<int32_t>(anchor.m_X), static_cast<int32_t>(anchor.m_Y), movie, pause, displayTime, voiceTime);
+        return CHintManager::Instance().AddHintToControl(id, hint);
+    }
+
     void RemoveHintFromControl(int id)
     {
         CHintManager::Instance().RemoveHintFromControl(id);
@@ -199,10 +207,11 @@ void CEventLua::RegisterGlobalInterface(lua_State* state)
         def("get_free_space", &GetFreeSpace), def("get_fire_upgrade", &GetFireUpgrade),
         def("is_fire_used", &IsFireUsed), def("is_wood_used", &IsWoodUsed), def("is_nextice_used", &IsNextIceUsed),
         def("is_in_custom_data", &IsInCustomData), def("insert_custom_data", &InsertCustomData),
-        def("add_hint_to_control", &AddHintToControl), def("remove_hint_from_control", &RemoveHintFromControl),
-        def("add_image_to_hint", &AddImageToHint), def("get_control_pos", &GetControlPos),
-        def("set_hint_sound_id", &SetHintSoundId), def("set_hint_offset", &SetHintOffset),
-        def("set_hint_after_dead", &SetHintAfterDead), def("debug_print_hint_ids", &DebugPrintHintIds)];
+        def("add_hint_to_control", &AddHintToControl), def("add_flash_hint_to_control", &AddFlashHintToControl),
+        def("remove_hint_from_control", &RemoveHintFromControl), def("add_image_to_hint", &AddImageToHint),
+        def("get_control_pos", &GetControlPos), def("set_hint_sound_id", &SetHintSoundId),
+        def("set_hint_offset", &SetHintOffset), def("set_hint_after_dead", &SetHintAfterDead),
+        def("debug_print_hint_ids", &DebugPrintHintIds)];
 }
 
 }

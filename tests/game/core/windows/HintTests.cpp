@@ -185,3 +185,124 @@ TEST_F(Hints, TheControlReleasesAHintThatAsksToClose)
 }
 
 }
+
+namespace {
+
+// A movie of 200 x 100 pixels that counts what the hint asks of it.
+struct FakeMovie : Engine::Widget {
+    FakeMovie() { Resize(0, 0, 200, 100); }
+    void UpdateF(float fraction) override { ++m_Updates; }
+    void Draw(Engine::Graphics* g) override { ++m_Draws; }
+    int m_Updates = 0;
+    int m_Draws = 0;
+};
+
+class FlashHints : public Hints {
+protected:
+    FlashHints()
+    {
+        CHint::s_MovieFactory = [](std::string const& movie, Engine::Vector2 const& pos) {
+            auto widget = std::make_shared<FakeMovie>();
+            widget->Move(static_cast<int>(pos.m_X), static_cast<int>(pos.m_Y));
+            return std::shared_ptr<Engine::Widget>(widget);
+        };
+    }
+    ~FlashHints() override { CHint::s_MovieFactory = nullptr; }
+
+    static FakeMovie& Movie(CHint& hint) { return static_cast<FakeMovie&>(*hint.m_Flash); }
+};
+
+TEST_F(FlashHints, TheBoxFramesTheMovieAndAHintWithoutVoiceStaysOnceFadedIn)
+{
+    CHint hint(300, 400, "intro.swf", false, 1000, 0);
+    EXPECT_EQ(Played("SOUND_HINT_CREATED"), 1);
+    EXPECT_EQ(hint.m_Back.m_Size, Engine::Vector2(234, 134));
+    EXPECT_EQ(hint.m_Height, 20 + 134);
+    EXPECT_EQ(hint.m_Arrow.m_Id, "IMAGE_GUI_HINTS_FLASH_ARROW");
+    EXPECT_EQ(hint.m_Flash->m_X, 17);
+    EXPECT_EQ(hint.m_Flash->m_Y, 17);
+    EXPECT_TRUE(hint.m_Pinned);
+    EXPECT_TRUE(hint.m_Text.GetResolved().empty());
+
+    Updates(hint, 500);
+    EXPECT_EQ(hint.m_VoiceState, CHint::STATE_VOICE);
+    EXPECT_FALSE(hint.m_Closing);
+    hint.MouseDown(10, 10, 1, 1);
+    hint.MouseMove(10, 10);
+    EXPECT_FALSE(hint.m_Closing);
+    EXPECT_EQ(Movie(hint).m_Updates, 500);
+    DrawnAlpha(hint);
+    EXPECT_EQ(Movie(hint).m_Draws, 1);
+}
+
+TEST_F(FlashHints, BelowTheAnchorTheMovieMovesDownWithTheBox)
+{
+    CHint hint(300, 50, "intro.swf", false, 1000, 0);
+    EXPECT_EQ(hint.m_Arrow.m_Id, "IMAGE_GUI_HINTS_FLASH_ARROWUP");
+    EXPECT_EQ(hint.m_Flash->m_X, 17);
+    EXPECT_EQ(hint.m_Flash->m_Y, 17 + 20);
+}
+
+TEST_F(FlashHints, AHintWithAVoiceRunsItsPhasesAndKeepsNoState)
+{
+    CHint hint(300, 400, "intro.swf", false, 100, 50);
+    EXPECT_FALSE(hint.m_Pinned);
+    Updates(hint, 25);
+    EXPECT_TRUE(hint.m_Closing);
+    std::string state = "old";
+    hint.GetStateText(state);
+    EXPECT_EQ(state, "");
+}
+
+TEST_F(FlashHints, APinnedHintComesBackFromItsStateText)
+{
+    CHint hint(300, 400, "intro movie.swf", false, 1000, 0);
+    hint.SetOffset(3, -4);
+    std::string state;
+    hint.GetStateText(state);
+    EXPECT_EQ(state, "300 400 3 -4 0 intro movie.swf");
+
+    CHintControl control(40);
+    control.ShowHint(state);
+    ASSERT_TRUE(control.m_Hint);
+    CHint& restored = *control.m_Hint;
+    // Restored silently, already shown, and still pinned.
+    EXPECT_EQ(Played("SOUND_HINT_CREATED"), 1);
+    EXPECT_EQ(restored.m_Anchor, Engine::Vector2(300, 400));
+    EXPECT_EQ(restored.m_Offset, Engine::Vector2(3, -4));
+    EXPECT_EQ(restored.m_Movie, "intro movie.swf");
+    EXPECT_TRUE(restored.m_Pinned);
+    EXPECT_EQ(restored.m_VoiceState, CHint::STATE_VOICE);
+    EXPECT_EQ(restored.m_Back.m_Size, Engine::Vector2(234, 134));
+    EXPECT_EQ(DrawnAlpha(restored), 255);
+    std::string again;
+    restored.GetStateText(again);
+    EXPECT_EQ(again, state);
+
+    // A hint saved while closing is let go at the control's next update; an
+    // empty state shows nothing.
+    CHintControl closing(41);
+    closing.ShowHint("1 2 0 0 1 intro.swf");
+    ASSERT_TRUE(closing.m_Hint);
+    closing.Update(10.0f);
+    EXPECT_FALSE(closing.m_Hint);
+    closing.ShowHint("");
+    EXPECT_FALSE(closing.m_Hint);
+}
+
+TEST_F(Hints, WithoutAMoviePlayerAFlashHintIsAnEmptyFrameThatKeepsItsState)
+{
+    CHint hint(300, 400, "intro.swf", true, 1000, 0);
+    EXPECT_EQ(Played("SOUND_PAUSE_HINT_CREATED"), 1);
+    EXPECT_FALSE(hint.m_Flash);
+    EXPECT_EQ(hint.m_Back.m_Size, Engine::Vector2(34, 34));
+
+    CHintControl control(40);
+    control.ShowHint("120 80 0 -15 0 hint_piece");
+    ASSERT_TRUE(control.m_Hint);
+    std::string state;
+    control.GetHintState(state);
+    EXPECT_EQ(state, "120 80 0 -15 0 hint_piece");
+}
+
+}

@@ -43,7 +43,8 @@ protected:
     // anchor overlap by 20 pixels.
     void AddHintPictures()
     {
-        for (char const* id : { "IMAGE_GUI_HINTS_ARROW", "IMAGE_GUI_HINTS_ARROWUP" })
+        for (char const* id : { "IMAGE_GUI_HINTS_ARROW", "IMAGE_GUI_HINTS_ARROWUP", "IMAGE_GUI_HINTS_FLASH_ARROW",
+                 "IMAGE_GUI_HINTS_FLASH_ARROWUP" })
             AddImage(id, 20, 29, [](int, int) { return 0xFFFFFFFFu; });
         AddImage("IMAGE_GUI_HINTS_BACK", 40, 40, [](int, int) { return 0xFFFFFFFFu; });
         for (char const* sound : { "SOUND_HINT_CREATED", "SOUND_PAUSE_HINT_CREATED" })
