@@ -358,7 +358,9 @@ void AppBase::UpdateFramesF(float fraction)
 bool AppBase::DrawDirtyStuff()
 {
     ScopedNesting nesting;
-    // FIXME: a lost display is recovered here once the 3D path can lose it.
+    // Nothing of the display is ever lost here: the software surfaces live in
+    // memory and a GL context keeps its framebuffer; a failed 3D present is
+    // recovered in Redraw.
     PaintOverlays();
     uint32_t start = plat::GetTickCount();
     m_IsDrawing = true;
@@ -411,8 +413,8 @@ void AppBase::Redraw(Rect* clipRect)
 {
     if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_DDInterface)
         return;
-    // FIXME: a failed present marks the display lost, and a later present
-    // sets the display up again; our surfaces in memory are never lost.
+    // A present that fails on the 3D path turns the renderer off; the display
+    // is then set up again in software. Software presents cannot fail that way.
     bool was3D = m_DDInterface->m_Is3D;
     if (!m_DDInterface->Redraw(clipRect) && was3D && !m_DDInterface->m_Is3D)
         Recover3DFailure();
