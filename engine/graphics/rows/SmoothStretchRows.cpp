@@ -42,6 +42,22 @@ namespace {
         return _mm_or_si128(_mm_and_si128(alphaLanes, newAlpha), _mm_andnot_si128(alphaLanes, colour));
     }
 
+    // A filtered alpha of 255 leaves nothing of the destination: its share,
+    // Dc (256 - 255) / 256, floors to 0, and the new alpha is 255. Such
+    // pixels draw as c 255 / 256 without reading the destination.
+    __m128i OpaquePair(__m128i filtered)
+    {
+        __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(filtered, _mm_set1_epi16(255)), 8);
+        return _mm_or_si128(_mm_and_si128(alphaLanes, _mm_set1_epi16(255)), _mm_andnot_si128(alphaLanes, colour));
+    }
+
+    // Whether the alpha lanes of filtered (3 and 7) all equal alpha.
+    bool AlphasAre(__m128i filtered, short alpha)
+    {
+        return (_mm_movemask_epi8(_mm_cmpeq_epi16(filtered, _mm_set1_epi16(alpha))) & 0x8080) == 0x8080;
+    }
+
     __m128i Load(int16_t const* p)
     {
         return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
@@ -206,11 +222,18 @@ namespace {
         return _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
     }
 
-    // Whether every filtered alpha is 0 (lanes 3 and 7 of each half).
-    __attribute__((target("avx2"))) inline bool NoAlpha(__m256i filtered)
+    // Whether every filtered alpha (lanes 3 and 7 of each half) equals alpha.
+    __attribute__((target("avx2"))) inline bool AlphasAre(__m256i filtered, short alpha)
     {
-        return (_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_setzero_si256())) & int(0x80808080))
+        return (_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_set1_epi16(alpha))) & int(0x80808080))
             == int(0x80808080);
+    }
+
+    // OpaquePair on two pairs of pixels.
+    __attribute__((target("avx2"))) __m256i OpaqueWide(__m256i filtered)
+    {
+        __m256i colour = _mm256_srli_epi16(_mm256_mullo_epi16(filtered, _mm256_set1_epi16(255)), 8);
+        return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
     }
 
     // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
@@ -235,10 +258,16 @@ namespace {
         int i = 0;
         for (; i + 8 <= count; i += 8) {
             __m256i front = FilteredFour(pairs, pairCount, i, base), back = FilteredFour(pairs, pairCount, i + 4, base);
-            if (NoAlpha(_mm256_or_si256(front, back)))
+            if (AlphasAre(_mm256_or_si256(front, back), 0))
                 continue;
-            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
             __m256i* out = reinterpret_cast<__m256i*>(dest + i);
+            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
+                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
+                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
+                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+                continue;
+            }
+            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
             __m256i d = _mm256_loadu_si256(out);
             __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
             __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
@@ -246,10 +275,12 @@ namespace {
         }
         for (; i + 4 <= count; i += 4) {
             __m256i filtered = FilteredFour(pairs, pairCount, i, base);
-            if (NoAlpha(filtered))
+            if (AlphasAre(filtered, 0))
                 continue;
             __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-            __m256i drawn = CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
+            __m256i drawn = AlphasAre(filtered, 255)
+                ? OpaqueWide(filtered)
+                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
             __m256i packed = _mm256_packus_epi16(drawn, drawn);
             _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
         }
@@ -287,9 +318,13 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
         __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
         // A filtered alpha of 0 composites to the destination itself, so only
         // wholly empty blocks need telling apart.
-        if ((_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(low, high), zero)) & 0x8080) == 0x8080)
+        if (AlphasAre(_mm_or_si128(low, high), 0))
             continue;
         __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+        if (AlphasAre(_mm_and_si128(low, high), 255)) {
+            _mm_storeu_si128(out, _mm_packus_epi16(OpaquePair(low), OpaquePair(high)));
+            continue;
+        }
         __m128i d = _mm_loadu_si128(out);
         _mm_storeu_si128(out,
             _mm_packus_epi16(

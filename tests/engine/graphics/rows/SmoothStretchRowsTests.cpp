@@ -137,3 +137,35 @@ TEST(SmoothStretchRows, FastDrawingEqualsThePlainRulesForEveryAlphaPair)
     }
     ExpectSameDrawing(sums, { 256 }, dest, count);
 }
+
+// Blocks whose filtered alpha is 255 throughout skip the destination: they
+// must draw what the plain rule draws over any destination, and a block
+// with one pixel short of opaque must still composite.
+TEST(SmoothStretchRows, FastDrawingOfOpaqueBlocksEqualsThePlainRules)
+{
+    Random random(8);
+    for (int count = 1; count <= 24; ++count) {
+        for (int round = 0; round < 20; ++round) {
+            int taps = 1 + static_cast<int>(random.Below(4));
+            // Weights summing to 256 over rows of alpha 255 x 257: an alpha of 255.
+            std::vector<uint32_t> weights(taps, 0);
+            for (int k = 0, left = 256; k < taps; ++k) {
+                weights[k] = k + 1 == taps ? uint32_t(left) : random.Below(uint32_t(left) + 1);
+                left -= static_cast<int>(weights[k]);
+            }
+            std::vector<std::vector<uint32_t>> sums(taps, std::vector<uint32_t>(4 * count));
+            for (std::vector<uint32_t>& row : sums)
+                for (int i = 0; i < count; ++i) {
+                    for (int c = 0; c < 3; ++c)
+                        row[4 * i + c] = random.Below(255 * 257 + 1);
+                    row[4 * i + 3] = 255 * 257;
+                }
+            if (round % 2)
+                sums[0][4 * random.Below(uint32_t(count)) + 3] = random.Below(255 * 257);
+            std::vector<uint32_t> dest(count);
+            for (uint32_t& pixel : dest)
+                pixel = random.Next();
+            ExpectSameDrawing(sums, weights, dest, count);
+        }
+    }
+}
