@@ -49,16 +49,6 @@ bool SkipWithoutGL(benchmark::State& state)
     return true;
 }
 
-template <typename PixelRule>
-std::unique_ptr<DDImage> MakeImage(TestDisplay& test, int width, int height, PixelRule rule)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * width + x] = rule(x, y);
-    return test.MakeImage(width, height, pixels.data());
-}
-
 // A 1024 x 768 image changed and uploaded again at every iteration.
 void TextureUpload(benchmark::State& state)
 {
@@ -66,7 +56,7 @@ void TextureUpload(benchmark::State& state)
         return;
     TestDisplay test(kWidth, kHeight, TestMode::Windowed8888, true);
     auto image
-        = MakeImage(test, kWidth, kHeight, [](int x, int y) { return 0x80000000u | static_cast<uint32_t>(x ^ y); });
+        = test.MakeImageOf(kWidth, kHeight, [](int x, int y) { return 0x80000000u | static_cast<uint32_t>(x ^ y); });
     image->m_TextureFlags = TEXTURE_KEEP_A8R8G8B8;
     D3DInterface& renderer = *test.Display().m_D3DInterface;
     for (auto _ : state) {
@@ -81,8 +71,8 @@ void TextureUpload(benchmark::State& state)
 // The sprite of the quad benchmarks and where its quad i lies.
 std::unique_ptr<DDImage> QuadSprite(TestDisplay& test)
 {
-    return MakeImage(
-        test, kSprite, kSprite, [](int x, int y) { return 0xC0000000u | static_cast<uint32_t>(x * 4 << 8 | y * 4); });
+    return test.MakeImageOf(
+        kSprite, kSprite, [](int x, int y) { return 0xC0000000u | static_cast<uint32_t>(x * 4 << 8 | y * 4); });
 }
 
 float QuadX(int i)
@@ -143,15 +133,15 @@ public:
     {
         if (!Ready())
             return;
-        m_Background = MakeImage(m_Test, kWidth, kHeight, [](int x, int y) {
+        m_Background = m_Test.MakeImageOf(kWidth, kHeight, [](int x, int y) {
             return 0xFF000000u | static_cast<uint32_t>((x / 4) << 16 | (y / 3) << 8 | ((x + y) & 0xFF));
         });
-        m_Sprite = MakeImage(m_Test, kSprite, kSprite, [](int x, int y) {
+        m_Sprite = m_Test.MakeImageOf(kSprite, kSprite, [](int x, int y) {
             double distance = std::hypot(x - 31.5, y - 31.5) / 32.0;
             auto alpha = static_cast<uint32_t>(std::clamp((1.0 - distance) * 700.0, 0.0, 255.0));
             return alpha << 24 | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x80u;
         });
-        m_Glow = MakeImage(m_Test, kSprite, kSprite, [](int x, int y) {
+        m_Glow = m_Test.MakeImageOf(kSprite, kSprite, [](int x, int y) {
             double distance = std::hypot(x - 31.5, y - 31.5) / 32.0;
             auto level = static_cast<uint32_t>(std::clamp((1.0 - distance) * 180.0, 0.0, 180.0));
             return 0xFF000000u | level << 16 | level << 8 | level / 2;

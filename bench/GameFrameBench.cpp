@@ -86,16 +86,6 @@ private:
     std::map<std::string, SharedImageEntry> m_Entries;
 };
 
-template <typename PixelRule>
-std::unique_ptr<DDImage> MakeImage(TestDisplay& test, int width, int height, PixelRule rule)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * width + x] = rule(x, y);
-    return test.MakeImage(width, height, pixels.data());
-}
-
 uint32_t Alpha(double value)
 {
     return static_cast<uint32_t>(std::clamp(value, 0.0, 255.0)) << 24;
@@ -116,14 +106,14 @@ public:
         // Ice hills, a wider strip than the screen for the layers to scroll:
         // a soft top edge over a shaded body.
         for (int layer = 0; layer < 3; ++layer) {
-            m_Scenery[layer] = MakeImage(m_Test, kWidth + 128, 220, [layer](int x, int y) {
+            m_Scenery[layer] = m_Test.MakeImageOf(kWidth + 128, 220, [layer](int x, int y) {
                 double crest = 60 + 30 * std::sin(x * (0.011 + 0.004 * layer) + layer) + 15 * std::sin(x * 0.037);
                 uint32_t shade = static_cast<uint32_t>(std::min(150 + 30 * layer + y / 4, 235));
                 return Alpha((y - crest) * 8.0) | shade << 16 | std::min(shade + 20u, 255u) << 8 | 0xF0u;
             });
         }
         // A bird: a soft body with spread wings.
-        m_Bird = MakeImage(m_Test, 48, 32, [](int x, int y) {
+        m_Bird = m_Test.MakeImageOf(48, 32, [](int x, int y) {
             double body = 1.0 - std::hypot((x - 24) / 10.0, (y - 18) / 6.0);
             double wings = 1.0 - std::abs(y - 12 - std::abs(x - 24) * 0.35) / 3.0;
             return Alpha(std::max(body, wings) * 400.0) | 0x202830u;

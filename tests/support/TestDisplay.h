@@ -109,6 +109,16 @@ public:
         image->SetBits(pixels, width, height, true);
         return image;
     }
+    // A display image whose pixel at (x, y) is rule(x, y).
+    template <typename PixelRule>
+    std::unique_ptr<DDImage> MakeImageOf(int width, int height, PixelRule rule)
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<size_t>(y) * width + x] = rule(x, y);
+        return MakeImage(width, height, pixels.data());
+    }
 
     DisplayRequest GetDisplayRequest() override { return m_Request; }
     PresentOptions GetPresentOptions() override { return m_Options; }
