@@ -1,6 +1,6 @@
 #include "game/campaign/ElementEffects.h"
 #include "game/campaign/ScoreEffects.h"
-#include "game/core/app/Application.h"
+#include "game/core/windows/WindowSupport.h"
 #include "game/creatures/Water.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
@@ -51,10 +51,8 @@ void CPipeline::DestroyElements()
     }
     AssignWaitingElements();
     UpdateFreeSpace();
-    if (any) {
-        if (auto* application = dynamic_cast<CApplication*>(Engine::gAppBase))
-            application->PlaySound("SOUND_CRAB_ACTION");
-    }
+    if (any)
+        PlaySoundResource("SOUND_CRAB_ACTION");
 }
 
 }
