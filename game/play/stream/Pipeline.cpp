@@ -265,11 +265,12 @@ bool CPipeline::RemoveElement(CElement const* element, bool fade, bool award)
         int32_t const size = record.m_Element.get_element_size();
         FadeAndAward(record.m_Element, fade, award);
         m_Elements.erase(it);
-        if (position != -1 && position < kSlotCount) {
+        if (position != -1 && position < kSlotCount)
             ShiftRecordsFrom(position, -size, nullptr);
-            AssignWaitingElements();
-            UpdateFreeSpace();
-        }
+        // A waiting piece taken away also changes what is published and
+        // whether the stream is nearly full.
+        AssignWaitingElements();
+        UpdateFreeSpace();
         return true;
     }
     return false;
