@@ -1,6 +1,7 @@
 #include "game/play/stream/Pipeline.h"
 
 #include <cmath>
+#include <functional>
 
 #include "game/campaign/LevelEffects.h"
 #include "game/core/data/Constants.h"
@@ -387,28 +388,27 @@ int32_t CPipeline::GetCountElementsInWater() const
     return count;
 }
 
-int32_t CPipeline::CountElementsOfType(int32_t type) const
+int32_t CPipeline::CountRecords(std::function<bool(CElement const&)> const& counts) const
 {
     int32_t count = 0;
     for (auto const& record : m_Elements)
-        count += record->m_Element.m_Type == type ? 1 : 0;
+        count += counts(record->m_Element) ? 1 : 0;
     return count;
+}
+
+int32_t CPipeline::CountElementsOfType(int32_t type) const
+{
+    return CountRecords([type](CElement const& element) { return element.m_Type == type; });
 }
 
 int32_t CPipeline::CountKind1Elements() const
 {
-    int32_t count = 0;
-    for (auto const& record : m_Elements)
-        count += record->m_Element.m_TypeElement == CElement::CHANGING ? 1 : 0;
-    return count;
+    return CountRecords([](CElement const& element) { return element.m_TypeElement == CElement::CHANGING; });
 }
 
 int32_t CPipeline::CountKind2Elements() const
 {
-    int32_t count = 0;
-    for (auto const& record : m_Elements)
-        count += record->m_Element.m_TypeElement == CElement::RAINBOW ? 1 : 0;
-    return count;
+    return CountRecords([](CElement const& element) { return element.m_TypeElement == CElement::RAINBOW; });
 }
 
 void CPipeline::FindNearestElement(int32_t x1, int32_t x2, int32_t direction, std::vector<CElement*>& found)

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <lua.hpp>
 
 #include "game/campaign/Campaign.h"
 #include "game/core/script/EventLua.h"
@@ -13,6 +12,7 @@
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/stream/Pipeline.h"
+#include "tests/game/core/EventScript.h"
 #include "tests/game/play/ElementFixture.h"
 #include "tests/support/FakeSound.h"
 
@@ -31,18 +31,9 @@ protected:
     static constexpr int32_t kBonusPiece = 4;
     static constexpr int32_t kCrabScore = 50;
 
-    struct LoggingSounds : Engine::Testing::FakeSoundManager {
-        Engine::SoundInstance* GetSoundInstance(unsigned int id) override
-        {
-            m_Played.push_back(static_cast<int>(id));
-            return FakeSoundManager::GetSoundInstance(id);
-        }
-        std::vector<int> m_Played;
-    };
-
     StreamFixture()
     {
-        auto sounds = std::make_unique<LoggingSounds>();
+        auto sounds = std::make_unique<Engine::Testing::FakeSoundManager>();
         m_Sounds = sounds.get();
         m_App.m_SoundManager = std::move(sounds);
         AddImage(
@@ -126,28 +117,17 @@ protected:
         return text;
     }
 
-    static void RunScript(std::string const& code)
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        ASSERT_EQ(luaL_dostring(state, code.c_str()), 0) << lua_tostring(state, -1);
-    }
-
-    static std::string Seen()
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        lua_getglobal(state, "seen");
-        std::string text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
-        lua_pop(state, 1);
-        return text;
-    }
+    static void RunScript(std::string const& code) { RunEventScript(code); }
+    static std::string Seen() { return EventScriptText("seen"); }
 
     int Played(std::string const& id)
     {
         int const sound = m_App.m_ResourceManager->GetSound(id);
-        return static_cast<int>(std::count(m_Sounds->m_Played.begin(), m_Sounds->m_Played.end(), sound));
+        return static_cast<int>(
+            std::count(m_Sounds->m_Played.begin(), m_Sounds->m_Played.end(), static_cast<unsigned int>(sound)));
     }
 
-    LoggingSounds* m_Sounds = nullptr;
+    Engine::Testing::FakeSoundManager* m_Sounds = nullptr;
     kelvo::CLevel m_Level;
     kelvo::CWater m_Water;
     std::unique_ptr<kelvo::CPipeline> m_Pipeline;
