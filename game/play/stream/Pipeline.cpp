@@ -445,15 +445,20 @@ void CPipeline::Clear()
     m_FreeSpace = kSlotCount;
 }
 
+void CPipeline::ForEachElement(std::function<void(CElement&)> const& visit)
+{
+    for (auto const& record : m_Elements)
+        visit(record->m_Element);
+    for (CElement& element : m_BonusElements)
+        visit(element);
+    for (auto const& record : m_FallingBonusElements)
+        visit(record->m_Element);
+}
+
 void CPipeline::FadeAllElements(int32_t time)
 {
     m_Fading = true;
-    for (auto const& record : m_Elements)
-        record->m_Element.fade(time);
-    for (CElement& element : m_BonusElements)
-        element.fade(time);
-    for (auto const& record : m_FallingBonusElements)
-        record->m_Element.fade(time);
+    ForEachElement([time](CElement& element) { element.fade(time); });
 }
 
 void CPipeline::PauseElementsFall(bool paused)
@@ -465,12 +470,7 @@ void CPipeline::PauseElementsFall(bool paused)
 
 void CPipeline::Draw(Engine::Graphics& g)
 {
-    for (auto const& record : m_Elements)
-        record->m_Element.Draw(g);
-    for (CElement& element : m_BonusElements)
-        element.Draw(g);
-    for (auto const& record : m_FallingBonusElements)
-        record->m_Element.Draw(g);
+    ForEachElement([&g](CElement& element) { element.Draw(g); });
 }
 
 }
