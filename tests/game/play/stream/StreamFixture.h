@@ -43,6 +43,8 @@ protected:
         AddConstant("bonus_level", "element_vel", "-40");
         AddConstant("bonus_level", "element_vel_level_begin", "-240");
         AddConstant("floating_score", "time", "1500");
+        // The shark bonus waits for a stream half full.
+        AddConstant("bonus_piranhas", "water_condition", "0.5");
         Load();
 
         for (int32_t size = 1; size <= 3; ++size) {
