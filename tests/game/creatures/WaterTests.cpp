@@ -4,7 +4,6 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/imagefile/PngCodec.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/creatures/Water.h"
@@ -23,12 +22,7 @@ protected:
 
     void LoadWaves()
     {
-        std::string const path = std::string(FLOEWARD_TEST_DATA) + "/../../data/images/level/water_anim.png";
-        std::shared_ptr<ImageLib::Image> picture = ImageLib::ReadPNGImage(path.c_str());
-        ASSERT_TRUE(picture) << path;
-        AddImage(
-            "IMAGE_WATER_ANIM", picture->GetWidth(), picture->GetHeight(),
-            [picture](int x, int y) { return picture->GetBits()[y * picture->GetWidth() + x]; }, "rows=\"22\"");
+        AddDataImage("IMAGE_WATER_ANIM", "images/level/water_anim.png", "rows=\"22\"");
         Load();
     }
 };

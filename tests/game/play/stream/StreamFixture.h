@@ -22,7 +22,9 @@
 // down, so that a new piece starts with its anchor at y -20. Type 4 is the
 // bonus row's piece: the 60-pixel "PIECE" picture centred at x 30, so that
 // neighbours appended one after the other touch. Every type has six rotation
-// steps and covers one cell around its anchor. The water is flat by default (amplitude 0), its surface at y 600.
+// steps and covers one cell around its anchor. The water has the game's wave
+// frames (128 pixels wide) and is flat by default (amplitude 0), its surface
+// at y 600.
 //
 // The event script notes each "on_drop_element" and "on_create_element" in the
 // global "seen"; the sound manager notes every played sample.
@@ -36,9 +38,7 @@ protected:
         auto sounds = std::make_unique<Engine::Testing::FakeSoundManager>();
         m_Sounds = sounds.get();
         m_App.m_SoundManager = std::move(sounds);
-        AddImage(
-            "IMAGE_WATER_ANIM", 128, 22 * 8, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y); },
-            "rows=\"22\"");
+        AddDataImage("IMAGE_WATER_ANIM", "images/level/water_anim.png", "rows=\"22\"");
         AddSound("SOUND_CRAB_ACTION");
         AddConstant("bonus_level", "element_vel", "-40");
         AddConstant("bonus_level", "element_vel_level_begin", "-240");
