@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -275,6 +277,42 @@ struct SDLGeometry {
     std::vector<SDL_Vertex> m_Vertices;
 };
 
+// A device that takes the host's draws and does nothing with them: the host's
+// Render on it is our own main-thread work alone.
+class NullDevice final : public gk::graphics::CParticleDevice {
+public:
+    bool Is3D() override { return true; }
+    uint64_t GetGeneration() override { return 1; }
+    int32_t GetMaxTextureSide() override { return 4096; }
+    TextureId CreateTexture(gk::graphics::CDdsTexture const&) override { return 1; }
+    void DeleteTexture(TextureId) override { }
+    void DrawTriangles(TextureId, bool, Engine::D3DVertex const* vertices, int32_t count) override
+    {
+        benchmark::DoNotOptimize(vertices[count - 1]);
+    }
+    void ShowError(std::string const&, std::string const&) override { }
+};
+
+double Microseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// The median time of the host's Render of a full hand-over, in microseconds.
+double MedianRenderMicroseconds(Forest& forest, int runs)
+{
+    CParticleHost& host = CParticleHost::Instance();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        forest.HandOver();
+        auto const start = std::chrono::steady_clock::now();
+        host.Render();
+        times.push_back(Microseconds(std::chrono::steady_clock::now() - start));
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<size_t>(runs / 2)];
+}
+
 void BM_GLRender(benchmark::State& state)
 {
     std::string const operation = "particles: GL Render of 8,333";
@@ -305,10 +343,17 @@ void BM_GLRender(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
         host.m_Frames[names[i]] = { (i % 2) * 0.5f, (i / 2) * 0.5f, 0.5f, 0.5f, texture.get() };
     host.m_Textures["bench.dds"] = std::move(texture);
-    host.Init(0, 50000);
-
     Forest forest;
     forest.Update();
+
+    // Our own part of Render: the frame on a device that draws nothing.
+    NullDevice null;
+    host.SetDevice(&null);
+    host.Init(0, 50000);
+    double const renderOursUs = MedianRenderMicroseconds(forest, 41);
+    host.SetDevice(&device);
+    host.Init(0, 50000);
+
     forest.HandOver();
     std::vector<CParticleHost::RenderQuadT> const quads = host.m_RenderList;
     host.m_RenderList.clear();
@@ -317,14 +362,27 @@ void BM_GLRender(benchmark::State& state)
         state.SkipWithError(SDL_GetError());
         return;
     }
+    // Where a frame's time goes: the hand-over, Render with the flush (our
+    // work and the driver's on the main thread), and the wait for llvmpipe's
+    // rasterising threads (the read-back of one pixel).
+    std::chrono::steady_clock::duration phases[3] = {};
+    int frames = 0;
     auto ours = [&] {
         renderer.GetDevice()->MakeCurrent();
+        auto const start = std::chrono::steady_clock::now();
         forest.HandOver();
+        auto const handedOver = std::chrono::steady_clock::now();
         host.Render();
         renderer.Flush();
+        auto const submitted = std::chrono::steady_clock::now();
         uint32_t pixel = 0;
         renderer.ReadTarget(0, 0, 1, 1, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
+        auto const drawn = std::chrono::steady_clock::now();
+        phases[0] += handedOver - start;
+        phases[1] += submitted - handedOver;
+        phases[2] += drawn - submitted;
+        ++frames;
     };
     auto theirs = [&] {
         sdl.Draw(quads, host);
@@ -348,8 +406,14 @@ void BM_GLRender(benchmark::State& state)
         host.SetDevice(nullptr);
         return;
     }
+    std::fill(std::begin(phases), std::end(phases), std::chrono::steady_clock::duration());
+    frames = 0;
     Bench::RunPairs(state, operation, peer, ours, theirs);
     NoteBudget(state, operation, peer);
+    state.counters["handover_us"] = Microseconds(phases[0]) / frames;
+    state.counters["render_us"] = Microseconds(phases[1]) / frames;
+    state.counters["render_ours_us"] = renderOursUs;
+    state.counters["raster_wait_us"] = Microseconds(phases[2]) / frames;
     host.m_Frames.clear();
     host.m_Textures.clear();
     host.SetDevice(nullptr);

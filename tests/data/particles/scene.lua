@@ -1,0 +1,94 @@
+-- The particle scene of the headless driver, the same from run to run (no
+-- random numbers): the layered controller runs two game particle systems,
+-- snow flakes drifting down and turning as they fade, embers and flames
+-- rising and shrinking; a particle-library tree gets a fountain of additive
+-- sparks and slow smoke, which the particle host draws on the 3D path only.
+
+local flake_every = 60
+local ember_every = 80
+local spark_every = 40
+local smoke_every = 200
+
+function scene_init(controller)
+    controller:add_system("snow_init", "snow_update", 20)
+    controller:add_system("embers_init", "embers_update", 30)
+end
+
+function scene_update(controller, dt)
+end
+
+function snow_init(system)
+    snow_clock = 0
+    flakes = 0
+    add_color_decay_action(system, color(235, 245, 255, 230), color(200, 220, 255, 0), 2600)
+end
+
+function snow_update(system, dt)
+    snow_clock = snow_clock + dt
+    if snow_clock < flake_every then
+        return
+    end
+    snow_clock = snow_clock - flake_every
+    flakes = flakes + 1
+    local x = 270 + flakes * 97 % 470
+    local flake = particle_class(image_class("IMAGE_PARTICLE_FLAKE"), vector2(x, 196), 0, 3000)
+    flake.vel = vector2(flakes % 7 * 8 - 24, 50 + flakes % 5 * 12)
+    if flakes % 3 == 0 then
+        flake.angular_vel = (flakes % 4 - 1.5) * 1.2
+    end
+    flake:set_tremble(900 + flakes % 4 * 200, 3)
+    system:emit(0, flake)
+end
+
+function embers_init(system)
+    ember_clock = 0
+    embers = 0
+end
+
+function embers_update(system, dt)
+    ember_clock = ember_clock + dt
+    if ember_clock < ember_every then
+        return
+    end
+    ember_clock = ember_clock - ember_every
+    embers = embers + 1
+    local image = embers % 4 == 0 and "IMAGE_PARTICLE_FLAME" or "IMAGE_PARTICLE_SPARK"
+    local ember = particle_class(image_class(image), vector2(360 + embers % 9 * 6, 540), 0, 1800)
+    ember.vel = vector2(embers % 9 * 10 - 40, -70 - embers % 4 * 15)
+    ember.acc = vector2(0, 20)
+    ember.color = color(255, 200 - embers % 5 * 30, 120, 220)
+    ember:set_scaling(1, 0.5)
+    system:emit(embers % 2, ember)
+end
+
+local sparks = 0
+local smokes = 0
+
+-- Called every update with the tree and the scene's time (ms).
+function scene_tree_update(tree, clock)
+    while sparks * spark_every <= clock do
+        sparks = sparks + 1
+        local p = CParticle(CParticle.die_after_lifetime_expires, "")
+        p:SetImage("spark")
+        p:SetLifeTime(1200)
+        p:SetPosition(CVector2(640, 470))
+        p:SetSpeed(CVector2(sparks % 11 * 14 - 70, -150 - sparks % 3 * 20))
+        p:SetAccel(CVector2(0, 220))
+        p:SetSize(CVector2(5, 5))
+        p:SetAngleSpeed(120)
+        p:SetColor(CColor(150 + sparks % 4 * 30, 220, 255, 200))
+        p:SetAdditiveDrawing(true)
+        tree:AddChild(p)
+    end
+    while smokes * smoke_every <= clock do
+        smokes = smokes + 1
+        local p = CParticle(CParticle.die_after_lifetime_expires, "")
+        p:SetImage("smoke")
+        p:SetLifeTime(2400)
+        p:SetPosition(CVector2(600 + smokes % 5 * 20, 480))
+        p:SetSpeed(CVector2(smokes % 3 * 6 - 6, -30))
+        p:SetSize(CVector2(18, 18))
+        p:SetColor(CColor(120, 120, 130, 110))
+        tree:AddChild(p)
+    end
+end
