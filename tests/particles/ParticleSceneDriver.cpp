@@ -11,9 +11,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/imagefile/Image.h"
@@ -130,9 +132,10 @@ private:
 
 class ParticleSceneDriver : public Engine::Testing::UserFoldersTest {
 protected:
-    // Runs the game on data/ with the scene; false when the run ended before
-    // its screenshot. A run that ends the process on the way fails the test.
-    bool RunScene(std::function<void(kelvo::CApplication&)> const& beforeRun = {})
+    // Runs the game in the folder (data/ when empty) with the scene; false
+    // when the run ended before its screenshot. A run that ends the process on
+    // the way fails the test.
+    bool RunScene(std::function<void(kelvo::CApplication&)> const& beforeRun = {}, fs::path const& folder = {})
     {
         static bool s_Running = false;
         static int const s_Guard = std::atexit([] {
@@ -140,17 +143,20 @@ protected:
                 std::_Exit(1);
         });
         (void)s_Guard;
-        fs::current_path(RepositoryFolder() / "data");
+        fs::current_path(folder.empty() ? RepositoryFolder() / "data" : folder);
         kelvo::CApplication& application = kelvo::CApplication::Instance();
         application.m_CommandLineParsed = true;
         if (beforeRun)
             beforeRun(application);
         s_Running = true;
         testing::internal::CaptureStdout();
+        // The developer's log, with the message boxes of a headless run.
+        testing::internal::CaptureStderr();
         kelvo::WinMain(floeward2::MakeWiring(), [this](kelvo::CApplication& running) {
             m_Scene = std::make_unique<CParticleScene>(running);
             running.m_WidgetManager->AddWidget(m_Scene.get());
         });
+        m_Log = testing::internal::GetCapturedStderr();
         m_Output = testing::internal::GetCapturedStdout();
         s_Running = false;
         if (!m_Scene)
@@ -174,13 +180,22 @@ protected:
         return scene;
     }
 
+    // Whether the game's window can have OpenGL here (headless, on EGL).
+    static bool HasOpenGL()
+    {
+        Engine::Testing::UseOffscreenVideo();
+        std::string reason;
+        return plat::GLContext::CreateHeadless(reason) != nullptr;
+    }
+
     std::unique_ptr<CParticleScene> m_Scene;
     std::string m_Output;
+    std::string m_Log;
 };
 
 TEST_F(ParticleSceneDriver, SoftwareFrameIsItsGolden)
 {
-    ASSERT_TRUE(RunScene()) << m_Output;
+    ASSERT_TRUE(RunScene()) << m_Output << m_Log;
     EXPECT_EQ(m_Scene->m_Frames, kSceneFrames);
     EXPECT_FALSE(m_Scene->m_Was3D);
     std::unique_ptr<ImageLib::Image> const shot = SceneShot();
@@ -188,17 +203,14 @@ TEST_F(ParticleSceneDriver, SoftwareFrameIsItsGolden)
     EXPECT_TRUE(Engine::Testing::MatchesGolden(*shot, "particles/scene_software.png"));
 }
 
+// The 3D test of StoreThe3DChoice runs in the game's folder, whose card list
+// refuses llvmpipe.
 TEST_F(ParticleSceneDriver, GLFrameIsItsGoldenWithinATolerance)
 {
-    Engine::Testing::UseOffscreenVideo();
-    std::string reason;
-    if (!plat::GLContext::CreateHeadless(reason))
-        GTEST_SKIP() << "no OpenGL here: " << reason;
-    ASSERT_TRUE(RunScene([](kelvo::CApplication& application) {
-        // The 3D test runs in the data folder, whose card list refuses llvmpipe.
-        Engine::Testing::StoreThe3DChoice(application);
-    })) << m_Output;
-    ASSERT_TRUE(m_Scene->m_Was3D) << m_Output;
+    if (!HasOpenGL())
+        GTEST_SKIP() << "no OpenGL here";
+    ASSERT_TRUE(RunScene(Engine::Testing::StoreThe3DChoice)) << m_Output << m_Log;
+    ASSERT_TRUE(m_Scene->m_Was3D) << m_Log;
     // Every atlas frame of the data has its texture, and nothing failed.
     gk::graphics::CParticleHost const& host = gk::graphics::CParticleHost::Instance();
     EXPECT_FALSE(host.m_Frames.empty());
@@ -209,6 +221,29 @@ TEST_F(ParticleSceneDriver, GLFrameIsItsGoldenWithinATolerance)
     ASSERT_TRUE(shot);
     // llvmpipe's blend and filter rounding.
     EXPECT_TRUE(Engine::Testing::MatchesGolden(*shot, "particles/scene_gl.png", 4));
+}
+
+// Without the atlas table the game says so in one line of its log and runs
+// on: no message box, and the host has no frame to draw a particle with.
+TEST_F(ParticleSceneDriver, GLWithoutAtlasTableOneLogLineAndNoParticles)
+{
+    if (!HasOpenGL())
+        GTEST_SKIP() << "no OpenGL here";
+    fs::path const game = m_Root / "game";
+    fs::copy(RepositoryFolder() / "data", game, fs::copy_options::recursive);
+    fs::remove(game / "properties" / "atlas.xml");
+    // The missing file would fail the signature check first.
+    std::ofstream(game / "game.ini") << "[debug]\nno_check=1\n";
+    ASSERT_TRUE(RunScene(Engine::Testing::StoreThe3DChoice, game)) << m_Output << m_Log;
+    ASSERT_TRUE(m_Scene->m_Was3D) << m_Log;
+    gk::graphics::CParticleHost const& host = gk::graphics::CParticleHost::Instance();
+    EXPECT_EQ(host.m_Errors, std::vector<int32_t>{ gk::graphics::CParticleHost::ERROR_ATLAS_TABLE });
+    EXPECT_TRUE(host.m_Frames.empty());
+    EXPECT_TRUE(host.IsReady());
+    size_t const line = m_Log.find("Particle atlases:");
+    ASSERT_NE(line, std::string::npos) << m_Log;
+    EXPECT_EQ(m_Log.find("Particle atlases:", line + 1), std::string::npos) << m_Log;
+    EXPECT_EQ(m_Log.find("Message box"), std::string::npos) << m_Log;
 }
 
 }
