@@ -432,16 +432,21 @@ void BM_SoftwareGameParticles(benchmark::State& state)
             float const cover = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f);
             pixels[static_cast<size_t>(y * 16 + x)] = static_cast<uint32_t>(cover * 255) << 24 | 0xF0F0FF;
         }
-    Engine::MemoryImage sprite(nullptr);
-    sprite.SetBits(pixels.data(), 16, 16, true);
-    Engine::MemoryImage canvas(nullptr);
-    canvas.Create(kWidth, kHeight);
-    Engine::Graphics g(&canvas);
+    // The game's screen in software: a display image on a 32-bit window,
+    // which applies the tint of an unturned draw once after the filter.
+    Engine::Testing::UseOffscreenVideo();
+    Engine::Testing::TestDisplay test(kWidth, kHeight, Engine::Testing::TestMode::Windowed8888);
+    if (test.InitResult() != Engine::DDInterface::RESULT_OK) {
+        state.SkipWithError("no display");
+        return;
+    }
+    std::unique_ptr<Engine::DDImage> const sprite = test.MakeImage(16, 16, pixels.data());
+    Engine::Graphics g(&test.Screen());
     std::vector<kelvo::CParticle> particles;
     for (int i = 0; i < kCount; ++i) {
         Start const start = StartOf(i);
         particles.emplace_back(
-            kelvo::CImage(&sprite, 0, 0), Engine::Vector2(start.x, start.y), i % 10 == 0 ? 0.5f + i % 3 : 0.0f, 0);
+            kelvo::CImage(sprite.get(), 0, 0), Engine::Vector2(start.x, start.y), i % 10 == 0 ? 0.5f + i % 3 : 0.0f, 0);
         particles.back().m_Color = Engine::Color(200 + i % 56, 180, 255 - i % 100, 160 + i % 96);
     }
 

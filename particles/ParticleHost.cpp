@@ -220,17 +220,19 @@ void CParticleHost::WriteQuad(RenderQuadT const& quad, AtlasFrameT const& frame)
         { w, h, right, bottom },
     };
     uint32_t const color = PackedColor(quad.m_Color);
+    size_t const first = m_Vertices.size();
+    m_Vertices.resize(first + kVerticesPerQuad);
+    Engine::D3DVertex* vertex = &m_Vertices[first];
     for (Corner const& corner : corners) {
-        Engine::D3DVertex vertex;
-        vertex.x = c * corner.a - s * corner.b + quad.m_X;
-        vertex.y = s * corner.a + c * corner.b + quad.m_Y;
-        vertex.z = 0.0f;
-        vertex.rhw = 1.0f;
-        vertex.color = color;
-        vertex.specular = 0xFFFFFFFF;
-        vertex.u = corner.u;
-        vertex.v = corner.v;
-        m_Vertices.push_back(vertex);
+        vertex->x = c * corner.a - s * corner.b + quad.m_X;
+        vertex->y = s * corner.a + c * corner.b + quad.m_Y;
+        vertex->z = 0.0f;
+        vertex->rhw = 1.0f;
+        vertex->color = color;
+        vertex->specular = 0xFFFFFFFF;
+        vertex->u = corner.u;
+        vertex->v = corner.v;
+        ++vertex;
     }
 }
 
