@@ -5,8 +5,12 @@
 //    a flat array;
 //  - the host's GL Render of them, against SDL2's SDL_RenderGeometry on its
 //    OpenGL renderer over the same Mesa, with the same quads, texture and blends;
-//  - 2,000 game particles (16 x 16, tinted, a tenth rotated) drawn in software
-//    at 1024 x 768, against SDL2's software renderer with SDL_RenderCopyEx.
+//    its counters split a frame: the hand-over, Render with the flush, the
+//    host's own part of Render (on a device that draws nothing) and the wait
+//    for llvmpipe's rasterising threads;
+//  - 2,000 game particles (16 x 16, tinted, a tenth rotated) drawn on the
+//    software screen at 1024 x 768, against SDL2's software renderer with
+//    SDL_RenderCopyEx.
 // "of_budget" is our side's time as a share of the 2 ms.
 #include "bench/RatioReporter.h"
 
