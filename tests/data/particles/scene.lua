@@ -17,48 +17,56 @@ end
 function scene_update(controller, dt)
 end
 
+-- Counts a system's time; true once every period, when it emits its next
+-- particle (counted in emitted).
+local function due(clock, dt, every)
+    clock.time = clock.time + dt
+    if clock.time < every then
+        return false
+    end
+    clock.time = clock.time - every
+    clock.emitted = clock.emitted + 1
+    return true
+end
+
+local snow = {}
+local embers = {}
+
 function snow_init(system)
-    snow_clock = 0
-    flakes = 0
+    snow = { time = 0, emitted = 0 }
     add_color_decay_action(system, color(235, 245, 255, 230), color(200, 220, 255, 0), 2600)
 end
 
 function snow_update(system, dt)
-    snow_clock = snow_clock + dt
-    if snow_clock < flake_every then
+    if not due(snow, dt, flake_every) then
         return
     end
-    snow_clock = snow_clock - flake_every
-    flakes = flakes + 1
-    local x = 270 + flakes * 97 % 470
-    local flake = particle_class(image_class("IMAGE_PARTICLE_FLAKE"), vector2(x, 196), 0, 3000)
-    flake.vel = vector2(flakes % 7 * 8 - 24, 50 + flakes % 5 * 12)
-    if flakes % 3 == 0 then
-        flake.angular_vel = (flakes % 4 - 1.5) * 1.2
+    local n = snow.emitted
+    local flake = particle_class(image_class("IMAGE_PARTICLE_FLAKE"), vector2(270 + n * 97 % 470, 196), 0, 3000)
+    flake.vel = vector2(n % 7 * 8 - 24, 50 + n % 5 * 12)
+    if n % 3 == 0 then
+        flake.angular_vel = (n % 4 - 1.5) * 1.2
     end
-    flake:set_tremble(900 + flakes % 4 * 200, 3)
+    flake:set_tremble(900 + n % 4 * 200, 3)
     system:emit(0, flake)
 end
 
 function embers_init(system)
-    ember_clock = 0
-    embers = 0
+    embers = { time = 0, emitted = 0 }
 end
 
 function embers_update(system, dt)
-    ember_clock = ember_clock + dt
-    if ember_clock < ember_every then
+    if not due(embers, dt, ember_every) then
         return
     end
-    ember_clock = ember_clock - ember_every
-    embers = embers + 1
-    local image = embers % 4 == 0 and "IMAGE_PARTICLE_FLAME" or "IMAGE_PARTICLE_SPARK"
-    local ember = particle_class(image_class(image), vector2(360 + embers % 9 * 6, 540), 0, 1800)
-    ember.vel = vector2(embers % 9 * 10 - 40, -70 - embers % 4 * 15)
+    local n = embers.emitted
+    local image = n % 4 == 0 and "IMAGE_PARTICLE_FLAME" or "IMAGE_PARTICLE_SPARK"
+    local ember = particle_class(image_class(image), vector2(360 + n % 9 * 6, 540), 0, 1800)
+    ember.vel = vector2(n % 9 * 10 - 40, -70 - n % 4 * 15)
     ember.acc = vector2(0, 20)
-    ember.color = color(255, 200 - embers % 5 * 30, 120, 220)
+    ember.color = color(255, 200 - n % 5 * 30, 120, 220)
     ember:set_scaling(1, 0.5)
-    system:emit(embers % 2, ember)
+    system:emit(n % 2, ember)
 end
 
 local sparks = 0
