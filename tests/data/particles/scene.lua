@@ -17,16 +17,36 @@ end
 function scene_update(controller, dt)
 end
 
--- Counts a system's time; true once every period, when it emits its next
--- particle (counted in emitted).
-local function due(clock, dt, every)
+-- Counts a system's time and emits make(n) once every period: the group and
+-- the particle of the n-th emission.
+local function emit_every(system, clock, dt, every, make)
     clock.time = clock.time + dt
     if clock.time < every then
-        return false
+        return
     end
     clock.time = clock.time - every
     clock.emitted = clock.emitted + 1
-    return true
+    system:emit(make(clock.emitted))
+end
+
+local function flake(n)
+    local p = particle_class(image_class("IMAGE_PARTICLE_FLAKE"), vector2(270 + n * 97 % 470, 196), 0, 3000)
+    p.vel = vector2(n % 7 * 8 - 24, 50 + n % 5 * 12)
+    if n % 3 == 0 then
+        p.angular_vel = (n % 4 - 1.5) * 1.2
+    end
+    p:set_tremble(900 + n % 4 * 200, 3)
+    return 0, p
+end
+
+local function ember(n)
+    local image = n % 4 == 0 and "IMAGE_PARTICLE_FLAME" or "IMAGE_PARTICLE_SPARK"
+    local p = particle_class(image_class(image), vector2(360 + n % 9 * 6, 540), 0, 1800)
+    p.vel = vector2(n % 9 * 10 - 40, -70 - n % 4 * 15)
+    p.acc = vector2(0, 20)
+    p.color = color(255, 200 - n % 5 * 30, 120, 220)
+    p:set_scaling(1, 0.5)
+    return n % 2, p
 end
 
 local snow = {}
@@ -38,17 +58,7 @@ function snow_init(system)
 end
 
 function snow_update(system, dt)
-    if not due(snow, dt, flake_every) then
-        return
-    end
-    local n = snow.emitted
-    local flake = particle_class(image_class("IMAGE_PARTICLE_FLAKE"), vector2(270 + n * 97 % 470, 196), 0, 3000)
-    flake.vel = vector2(n % 7 * 8 - 24, 50 + n % 5 * 12)
-    if n % 3 == 0 then
-        flake.angular_vel = (n % 4 - 1.5) * 1.2
-    end
-    flake:set_tremble(900 + n % 4 * 200, 3)
-    system:emit(0, flake)
+    emit_every(system, snow, dt, flake_every, flake)
 end
 
 function embers_init(system)
@@ -56,17 +66,7 @@ function embers_init(system)
 end
 
 function embers_update(system, dt)
-    if not due(embers, dt, ember_every) then
-        return
-    end
-    local n = embers.emitted
-    local image = n % 4 == 0 and "IMAGE_PARTICLE_FLAME" or "IMAGE_PARTICLE_SPARK"
-    local ember = particle_class(image_class(image), vector2(360 + n % 9 * 6, 540), 0, 1800)
-    ember.vel = vector2(n % 9 * 10 - 40, -70 - n % 4 * 15)
-    ember.acc = vector2(0, 20)
-    ember.color = color(255, 200 - n % 5 * 30, 120, 220)
-    ember:set_scaling(1, 0.5)
-    system:emit(n % 2, ember)
+    emit_every(system, embers, dt, ember_every, ember)
 end
 
 local sparks = 0
