@@ -101,6 +101,8 @@ public:
             return;
         g->SetColor(Engine::Color(14, 30, 52));
         g->FillRect(0, 0, m_Width, m_Height);
+        // The systems in the order of their layers, which the script gave in
+        // the order of their keys.
         for (int32_t key = 0; key < m_Controller.NextKey(); ++key)
             if (kelvo::CParticleSystem* system = m_Controller.get_system(key))
                 system->Draw(*g);
