@@ -5,13 +5,19 @@
 //    a flat array;
 //  - the host's GL Render of them, against SDL2's SDL_RenderGeometry on its
 //    OpenGL renderer over the same Mesa, with the same quads, texture and blends;
-//  - 2,000 game particles (16 x 16, tinted, a tenth rotated) drawn in software
-//    at 1024 x 768, against SDL2's software renderer with SDL_RenderCopyEx.
+//    its counters split a frame: the hand-over, Render with the flush, the
+//    host's own part of Render (on a device that draws nothing) and the wait
+//    for llvmpipe's rasterising threads;
+//  - 2,000 game particles (16 x 16, tinted, a tenth rotated) drawn on the
+//    software screen at 1024 x 768, against SDL2's software renderer with
+//    SDL_RenderCopyEx.
 // "of_budget" is our side's time as a share of the 2 ms.
 #include "bench/RatioReporter.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -275,6 +281,42 @@ struct SDLGeometry {
     std::vector<SDL_Vertex> m_Vertices;
 };
 
+// A device that takes the host's draws and does nothing with them: the host's
+// Render on it is our own main-thread work alone.
+class NullDevice final : public gk::graphics::CParticleDevice {
+public:
+    bool Is3D() override { return true; }
+    uint64_t GetGeneration() override { return 1; }
+    int32_t GetMaxTextureSide() override { return 4096; }
+    TextureId CreateTexture(gk::graphics::CDdsTexture const&) override { return 1; }
+    void DeleteTexture(TextureId) override { }
+    void DrawTriangles(TextureId, bool, Engine::D3DVertex const* vertices, int32_t count) override
+    {
+        benchmark::DoNotOptimize(vertices[count - 1]);
+    }
+    void ShowError(std::string const&, std::string const&) override { }
+};
+
+double Microseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// The median time of the host's Render of a full hand-over, in microseconds.
+double MedianRenderMicroseconds(Forest& forest, int runs)
+{
+    CParticleHost& host = CParticleHost::Instance();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        forest.HandOver();
+        auto const start = std::chrono::steady_clock::now();
+        host.Render();
+        times.push_back(Microseconds(std::chrono::steady_clock::now() - start));
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<size_t>(runs / 2)];
+}
+
 void BM_GLRender(benchmark::State& state)
 {
     std::string const operation = "particles: GL Render of 8,333";
@@ -305,10 +347,17 @@ void BM_GLRender(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
         host.m_Frames[names[i]] = { (i % 2) * 0.5f, (i / 2) * 0.5f, 0.5f, 0.5f, texture.get() };
     host.m_Textures["bench.dds"] = std::move(texture);
-    host.Init(0, 50000);
-
     Forest forest;
     forest.Update();
+
+    // Our own part of Render: the frame on a device that draws nothing.
+    NullDevice null;
+    host.SetDevice(&null);
+    host.Init(0, 50000);
+    double const renderOursUs = MedianRenderMicroseconds(forest, 41);
+    host.SetDevice(&device);
+    host.Init(0, 50000);
+
     forest.HandOver();
     std::vector<CParticleHost::RenderQuadT> const quads = host.m_RenderList;
     host.m_RenderList.clear();
@@ -317,14 +366,27 @@ void BM_GLRender(benchmark::State& state)
         state.SkipWithError(SDL_GetError());
         return;
     }
+    // Where a frame's time goes: the hand-over, Render with the flush (our
+    // work and the driver's on the main thread), and the wait for llvmpipe's
+    // rasterising threads (the read-back of one pixel).
+    std::chrono::steady_clock::duration phases[3] = {};
+    int frames = 0;
     auto ours = [&] {
         renderer.GetDevice()->MakeCurrent();
+        auto const start = std::chrono::steady_clock::now();
         forest.HandOver();
+        auto const handedOver = std::chrono::steady_clock::now();
         host.Render();
         renderer.Flush();
+        auto const submitted = std::chrono::steady_clock::now();
         uint32_t pixel = 0;
         renderer.ReadTarget(0, 0, 1, 1, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
+        auto const drawn = std::chrono::steady_clock::now();
+        phases[0] += handedOver - start;
+        phases[1] += submitted - handedOver;
+        phases[2] += drawn - submitted;
+        ++frames;
     };
     auto theirs = [&] {
         sdl.Draw(quads, host);
@@ -348,8 +410,14 @@ void BM_GLRender(benchmark::State& state)
         host.SetDevice(nullptr);
         return;
     }
+    std::fill(std::begin(phases), std::end(phases), std::chrono::steady_clock::duration());
+    frames = 0;
     Bench::RunPairs(state, operation, peer, ours, theirs);
     NoteBudget(state, operation, peer);
+    state.counters["handover_us"] = Microseconds(phases[0]) / frames;
+    state.counters["render_us"] = Microseconds(phases[1]) / frames;
+    state.counters["render_ours_us"] = renderOursUs;
+    state.counters["raster_wait_us"] = Microseconds(phases[2]) / frames;
     host.m_Frames.clear();
     host.m_Textures.clear();
     host.SetDevice(nullptr);
@@ -368,16 +436,21 @@ void BM_SoftwareGameParticles(benchmark::State& state)
             float const cover = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / 8.0f);
             pixels[static_cast<size_t>(y * 16 + x)] = static_cast<uint32_t>(cover * 255) << 24 | 0xF0F0FF;
         }
-    Engine::MemoryImage sprite(nullptr);
-    sprite.SetBits(pixels.data(), 16, 16, true);
-    Engine::MemoryImage canvas(nullptr);
-    canvas.Create(kWidth, kHeight);
-    Engine::Graphics g(&canvas);
+    // The game's screen in software: a display image on a 32-bit window,
+    // which applies the tint of an unturned draw once after the filter.
+    Engine::Testing::UseOffscreenVideo();
+    Engine::Testing::TestDisplay test(kWidth, kHeight, Engine::Testing::TestMode::Windowed8888);
+    if (test.InitResult() != Engine::DDInterface::RESULT_OK) {
+        state.SkipWithError("no display");
+        return;
+    }
+    std::unique_ptr<Engine::DDImage> const sprite = test.MakeImage(16, 16, pixels.data());
+    Engine::Graphics g(&test.Screen());
     std::vector<kelvo::CParticle> particles;
     for (int i = 0; i < kCount; ++i) {
         Start const start = StartOf(i);
         particles.emplace_back(
-            kelvo::CImage(&sprite, 0, 0), Engine::Vector2(start.x, start.y), i % 10 == 0 ? 0.5f + i % 3 : 0.0f, 0);
+            kelvo::CImage(sprite.get(), 0, 0), Engine::Vector2(start.x, start.y), i % 10 == 0 ? 0.5f + i % 3 : 0.0f, 0);
         particles.back().m_Color = Engine::Color(200 + i % 56, 180, 255 - i % 100, 160 + i % 96);
     }
 

@@ -220,17 +220,19 @@ void CParticleHost::WriteQuad(RenderQuadT const& quad, AtlasFrameT const& frame)
         { w, h, right, bottom },
     };
     uint32_t const color = PackedColor(quad.m_Color);
+    size_t const first = m_Vertices.size();
+    m_Vertices.resize(first + kVerticesPerQuad);
+    Engine::D3DVertex* vertex = &m_Vertices[first];
     for (Corner const& corner : corners) {
-        Engine::D3DVertex vertex;
-        vertex.x = c * corner.a - s * corner.b + quad.m_X;
-        vertex.y = s * corner.a + c * corner.b + quad.m_Y;
-        vertex.z = 0.0f;
-        vertex.rhw = 1.0f;
-        vertex.color = color;
-        vertex.specular = 0xFFFFFFFF;
-        vertex.u = corner.u;
-        vertex.v = corner.v;
-        m_Vertices.push_back(vertex);
+        vertex->x = c * corner.a - s * corner.b + quad.m_X;
+        vertex->y = s * corner.a + c * corner.b + quad.m_Y;
+        vertex->z = 0.0f;
+        vertex->rhw = 1.0f;
+        vertex->color = color;
+        vertex->specular = 0xFFFFFFFF;
+        vertex->u = corner.u;
+        vertex->v = corner.v;
+        ++vertex;
     }
 }
 
@@ -251,21 +253,29 @@ bool CParticleHost::Render()
 
     m_Vertices.clear();
     m_Batches.clear();
+    // Neighbouring quads mostly show the same image: its frame is looked up
+    // once for the run of them.
+    std::string const* lastImage = nullptr;
+    AtlasFrameT const* frame = nullptr;
     for (RenderQuadT const& quad : m_RenderList) {
         if (m_Vertices.size() + kVerticesPerQuad > m_VertexCapacity) {
             std::fputs("Ошибка: выход за границу буфера вершин.\n", stdout);
             break;
         }
-        auto frame = m_Frames.find(quad.m_Image);
-        if (frame == m_Frames.end())
+        if (!lastImage || quad.m_Image != *lastImage) {
+            auto const found = m_Frames.find(quad.m_Image);
+            frame = found == m_Frames.end() ? nullptr : &found->second;
+            lastImage = &quad.m_Image;
+        }
+        if (!frame)
             continue;
         uint32_t const first = static_cast<uint32_t>(m_Vertices.size());
-        WriteQuad(quad, frame->second);
+        WriteQuad(quad, *frame);
         if (!m_Batches.empty() && m_Batches.back().m_Additive == quad.m_Additive
-            && m_Batches.back().m_Texture == frame->second.m_Texture)
+            && m_Batches.back().m_Texture == frame->m_Texture)
             m_Batches.back().m_VertexCount += kVerticesPerQuad;
         else
-            m_Batches.push_back({ quad.m_Additive, first, kVerticesPerQuad, frame->second.m_Texture });
+            m_Batches.push_back({ quad.m_Additive, first, kVerticesPerQuad, frame->m_Texture });
     }
     for (BatchT const& batch : m_Batches) {
         CParticleDevice::TextureId const texture = DeviceTexture(batch.m_Texture);
