@@ -320,7 +320,9 @@ TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
     auto const run = [&game] {
         fs::current_path(game);
         kelvo::CApplication::Instance().m_CommandLineParsed = true;
-        std::exit(kelvo::WinMain(floeward2::MakeWiring()));
+        // _Exit: the leak checker's pass at exit races the 3D driver's
+        // worker threads, which are still running when WinMain returns.
+        std::_Exit(kelvo::WinMain(floeward2::MakeWiring()));
     };
     fs::path const manifest = game / "properties" / "resources.xml";
     fs::rename(manifest, m_Root / "resources.xml");
