@@ -10,6 +10,7 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/play/effects/BonusEffect.h"
+#include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
@@ -85,6 +86,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
+        &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     return wiring;
 }
 
