@@ -1,8 +1,8 @@
 [crc]
 animals.xml=2421847456
 atlas.xml=1043664155
-config.xml=1025744141
-constants.xml=3668473345
+config.xml=1661261789
+constants.xml=1671759290
 data.xml=2793634361
 gui.xml=413090864
 level_config.xml=1025744141
