@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/support/PathHelpers.h"
+#include "game/core/app/Application.h"
+
 #include "game/core/app/Random.h"
 #include "tests/game/play/creator/CreatorFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 using kelvo::CElement;
 using kelvo::CElementCreator;
@@ -296,4 +302,39 @@ TEST_F(Creator, BonusLevelRowGetsPlainPiecesWithoutWaterOrFire)
     EXPECT_EQ(piece.m_Type, 3);
     EXPECT_EQ(piece.GetTypeElement(), CElement::PLAIN);
     EXPECT_EQ(piece.m_Bonus.GetType(), kelvo::CBonus::NONE);
+}
+
+TEST_F(Creator, ComputedChancesWeighTypesByFitAndLocationAndLogWithTheSwitchOnly)
+{
+    AddConstant("element_chance_koef_loc2", "4", "2");
+    AddConstant("element_chance_koef_loc2", "5", "0.5");
+    std::filesystem::path const user = m_Root / "user";
+    Engine::SetAppDataFolder(user.string());
+    kelvo::CApplication::Instance().m_LogEnabled = true;
+
+    ElementChances chances = Chances({ { 3, 1 }, { 4, 1 }, { 5, 1 } });
+    for (kelvo::ElementChance& entry : chances.m_Ranges)
+        entry.m_First = entry.m_Last = 0;
+    kelvo::CCampaign::CLevelInfo& level = StartLevel(chances);
+    kelvo::CCampaign::CLocationInfo location;
+    location.m_Index = 1;
+    level.m_Location = &location;
+    level.m_ChancesComputed = true;
+    Creation().m_WaterWeight = 10;
+    m_Creator->Init(level);
+    kelvo::CApplication::Instance().m_LogEnabled = false;
+    Engine::SetAppDataFolder("");
+
+    int32_t const fit = m_Grids.GetPlacementPercent(CElement(3, 0, CElement::PLAIN));
+    ASSERT_GT(fit, 0);
+    // The record keeps the computed table; the creator draws from it.
+    EXPECT_EQ(RangesOf(level.m_Chances),
+        (Ranges{ { 0, 2 * fit }, { 2 * fit, 2 * fit + fit / 2 }, { 2 * fit + fit / 2, 2 * fit + fit / 2 } }));
+    EXPECT_EQ(m_Creator->m_Chances.m_Total, 2 * fit + fit / 2);
+    EXPECT_EQ(m_Creator->m_Chances.m_WaterWeight, (2 * fit + fit / 2) / 10);
+
+    std::string const log = Engine::Testing::ReadFile(user / "chances.txt");
+    EXPECT_EQ(log.rfind("Уровень: 1\n\nЛьдинка4 - " + std::to_string(2 * fit), 0), 0u) << log;
+    EXPECT_NE(log.find("Льдинка6 - 0 ("), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(m_Root / "chances.txt"));
 }
