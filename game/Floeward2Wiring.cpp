@@ -2,6 +2,7 @@
 
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
+#include "game/campaign/Campaign.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
@@ -93,6 +94,8 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
+        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
