@@ -28,7 +28,7 @@ struct ElementChance {
 struct ElementChances {
     std::vector<ElementChance> m_Ranges;
     int32_t m_Total = 0;
-    // The level's index (its record's key minus one).
+    // The key of the level's creation row minus one.
     int32_t m_LevelIndex = 0;
     // The repeat limit of one type that the element creator takes over; the
     // level records leave it 0.
@@ -63,7 +63,7 @@ public:
     // One data row of the gameplay spreadsheet: how a level creates its
     // elements. The sheet column of each field is named beside it.
     struct CCreationConfig {
-        // Column 0: the row's key, the level's number plus one.
+        // Column 0: the row's key; a row whose key is 0 ends the table.
         int32_t m_Level = 0;
         // Column 1: the element types the level creates, counted from 0.
         std::vector<int32_t> m_Elements;
@@ -181,7 +181,8 @@ public:
     // Makes every data row of the spreadsheet (the rows after its header) a
     // creation record of m_CreationConfigs, up to the first row that does not
     // begin with a key other than 0. Throws CDataError naming file, table, row
-    // and column for a row with fewer chances than element types.
+    // and column for a row with fewer chances than element types, or whose
+    // chances or bonus weights add up beyond 32 bits.
     static void ReadCreationConfigs(XmlSpreadsheet const& sheet);
     // Fills record from row `row` of the "level" table and the creation record;
     // location is the location of the level before, replaced when this row
@@ -198,7 +199,8 @@ public:
     static void Load(CXmlDataReader& reader, CApplication* application);
 
     // The records by zero-based level index; index 1000 outside the campaign
-    // gives the tutorial's; null for any other index outside it.
+    // gives the tutorial's; null for any other index outside it. Both test
+    // the index against the number of level records.
     static CLevelInfo* GetLevelInfo(int32_t level);
     static CCreationConfig* GetCreationConfig(int32_t level);
     static int32_t GetLevelCount();
