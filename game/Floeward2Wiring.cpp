@@ -2,6 +2,7 @@
 
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
+#include "game/campaign/Campaign.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
@@ -10,6 +11,8 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Water.h"
+#include "game/play/creator/ElementCreator.h"
+#include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
@@ -56,8 +59,9 @@ namespace {
 
     // The play field's saved types, script classes, script functions and star settings are known
     // before the first property file or script runs.
-    void StartPlayField(kelvo::CApplication&)
+    void StartPlayField(kelvo::CApplication& application)
     {
+        kelvo::CChancesLog::s_LogEnabled = application.IsLogEnabled();
         kelvo::CElement::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
         kelvo::CEventLua::AddRegistration(&kelvo::RegisterLevelScriptFunctions);
@@ -67,6 +71,8 @@ namespace {
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
+        kelvo::CElementCreator::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
@@ -88,8 +94,12 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
+        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
+        &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     return wiring;
 }
 
