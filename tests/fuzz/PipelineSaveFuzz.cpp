@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         return true;
     }();
     (void)registered;
-    kelvo::save::g_Reader->LoadText(std::string(reinterpret_cast<char const*>(data), size), "fuzz.sav");
     kelvo::CPipeline pipeline(nullptr, nullptr);
     try {
+        kelvo::save::g_Reader->LoadText(std::string(reinterpret_cast<char const*>(data), size), "fuzz.sav");
         pipeline.Load(0);
     } catch (kelvo::CDataError const&) {
         return 0;
