@@ -95,7 +95,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
-        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, nullptr };
+        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, &kelvo::CCampaign::Check };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,

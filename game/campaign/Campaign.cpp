@@ -9,7 +9,6 @@
 #include "engine/support/StringHelpers.h"
 #include "game/core/data/Conversions.h"
 #include "game/core/data/DataError.h"
-#include "game/core/data/PropertyTables.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/core/data/XmlSpreadsheet.h"
@@ -27,7 +26,6 @@ namespace {
 
     char const kCondition[] = "condition";
     char const kLevelTable[] = "level";
-    char const kGameplaySheet[] = "properties\\gameplay.xml";
     constexpr int32_t kSheetColumns = 33;
 
     // What "all" in the types column stands for: every type but 7.
@@ -104,12 +102,13 @@ CCampaign::CCreationConfig* CCampaign::GetCreationConfig(int32_t level)
     return At(m_CreationConfigs, m_TutorialCreationConfig, level);
 }
 
-std::vector<CCampaign::CLevelInfo::LayerT> CCampaign::ParseLayers(std::string const& text, std::string* problem)
+std::vector<CCampaign::CLevelInfo::LayerT> CCampaign::ParseLayers(
+    std::string const& text, std::vector<std::string>* problems)
 {
     std::vector<CLevelInfo::LayerT> layers;
-    auto const report = [&](std::string const& what) {
-        if (problem && problem->empty())
-            *problem = "layer " + std::to_string(layers.size()) + " " + what;
+    auto const report = [&](size_t layer, std::string const& what) {
+        if (problems)
+            problems->push_back("layer " + std::to_string(layer) + " " + what);
     };
     for (std::string const& layerText : Split(text, '+')) {
         std::vector<std::string> const tokens = Split(layerText, ' ');
@@ -127,15 +126,28 @@ std::vector<CCampaign::CLevelInfo::LayerT> CCampaign::ParseLayers(std::string co
                 ++flag;
             }
         }
+        // The cells without a flag stay closed.
         if (tokens.size() < 3)
-            report("lacks its position or its cell flags");
+            report(layers.size(), "lacks its position or its cell flags");
         else if (flag < 800)
-            report("has " + std::to_string(flag) + " cell flags, 800 expected");
-        else if (tokens.size() % 2 == 0)
-            report("has a condition layer without its percentage");
-        for (size_t token = 3; token < tokens.size(); token += 2)
+            report(layers.size(), "has " + std::to_string(flag) + " cell flags, 800 expected");
+        if (tokens.size() > 3 && tokens.size() % 2 == 0)
+            report(layers.size(), "has a condition layer without its percentage");
+        for (size_t token = 3; token + 1 < tokens.size(); token += 2)
             layer.conditions.emplace_back(TokenInt(tokens, token), TokenInt(tokens, token + 1));
         layers.push_back(std::move(layer));
+    }
+    // A condition can only wait for a layer of the same level.
+    for (size_t index = 0; index < layers.size(); ++index) {
+        auto& conditions = layers[index].conditions;
+        for (auto condition = conditions.begin(); condition != conditions.end();) {
+            if (condition->m_Layer >= 0 && static_cast<size_t>(condition->m_Layer) < layers.size()) {
+                ++condition;
+                continue;
+            }
+            report(index, "waits for layer " + std::to_string(condition->m_Layer) + ", which the level does not have");
+            condition = conditions.erase(condition);
+        }
     }
     return layers;
 }
@@ -182,9 +194,14 @@ void CCampaign::SetCreationColumn(CCreationConfig& record, int32_t column, std::
         record.m_FlashSettings[static_cast<size_t>(column - 28)] = Int(text);
 }
 
-void CCampaign::ReadCreationConfigs(XmlSpreadsheet const& sheet)
+void CCampaign::ReadCreationConfigs(XmlSpreadsheet const& sheet, int32_t elementTypes)
 {
     m_CreationConfigs.clear();
+    // Rows and columns as the spreadsheet program counts them, from 1.
+    auto const where = [&](size_t row, char const* columns) {
+        return Engine::FormatString(
+            "%s, table \"%s\", row %zu, %s: ", sheet.m_SourceName.c_str(), sheet.m_SheetName.c_str(), row + 1, columns);
+    };
     // One working record for all rows: a cell that a row leaves out repeats
     // the value of the row above, except for the key and the chances.
     CCreationConfig record;
@@ -194,39 +211,61 @@ void CCampaign::ReadCreationConfigs(XmlSpreadsheet const& sheet)
         int32_t column = 0;
         std::string typesText;
         for (XmlSpreadsheet::Cell const& cell : sheet.m_Rows[row]) {
-            if (column < 0 || column >= kSheetColumns)
+            if (column >= kSheetColumns)
                 break;
-            // "ss:Index" counts from 1; 0 and below stand before column 0.
-            if (cell.m_HasIndex)
-                column = cell.m_Index > INT32_MIN ? cell.m_Index - 1 : INT32_MIN;
+            // "ss:Index" counts from 1; outside the columns read it ends the row.
+            if (cell.m_HasIndex) {
+                if (cell.m_Index < 1 || cell.m_Index > kSheetColumns) {
+                    Warn(where(row, "\"ss:Index\"") + std::to_string(cell.m_Index)
+                        + " lies outside the columns 1 to 33; the rest of the row is not read");
+                    break;
+                }
+                column = cell.m_Index - 1;
+            }
             if (!cell.m_Text.empty()) {
                 if (column == 1)
                     typesText = cell.m_Text;
                 SetCreationColumn(record, column, cell.m_Text, typesText == "all");
             }
             ++column;
-            // A row that does not begin with its key ends the table.
             if (record.m_Level == 0)
-                return;
+                break;
+        }
+        // A row that does not begin with its key ends the table.
+        if (record.m_Level == 0 && !sheet.m_Rows[row].empty()) {
+            size_t following = 0;
+            for (size_t next = row + 1; next < sheet.m_Rows.size(); ++next)
+                following += !sheet.m_Rows[next].empty();
+            if (following > 0)
+                Warn(where(row, "column 1") + "the key 0 ends the table; the " + std::to_string(following)
+                    + " rows after it are not read");
+            return;
         }
         if (record.m_Level == 0)
             continue;
-        // Rows and columns as the spreadsheet program counts them, from 1.
-        auto const refuse = [&](char const* columns, std::string const& problem) {
-            throw CDataError(Engine::FormatString("%s, table \"%s\", row %zu, %s: %s", sheet.m_SourceName.c_str(),
-                sheet.m_SheetName.c_str(), row + 1, columns, problem.c_str()));
-        };
-        // Each type needs its chance, unless the chances are computed.
-        if (!record.m_Chances.empty() && record.m_Chances.size() < record.m_Elements.size())
-            refuse("column 3",
-                Engine::FormatString(
-                    "%zu chances for %zu element types", record.m_Chances.size(), record.m_Elements.size()));
         // The level's draws add the weights up in 32 bits.
         if (!FitsInt32(record.m_Chances.begin(), record.m_Chances.end()))
-            refuse("column 3", "the chances add up beyond 2147483647");
+            throw CDataError(where(row, "column 3") + "the chances add up beyond 2147483647");
         if (!FitsInt32(record.m_BonusChances.begin(), record.m_BonusChances.end()))
-            refuse("columns 7 to 16", "the bonus weights add up beyond the 32-bit range");
-        m_CreationConfigs.push_back(record);
+            throw CDataError(where(row, "columns 7 to 16") + "the bonus weights add up beyond the 32-bit range");
+        CCreationConfig kept = record;
+        // Types the element table does not hold are left out, with their chances.
+        for (size_t k = kept.m_Elements.size(); k-- > 0;) {
+            int32_t const type = kept.m_Elements[k];
+            if (type >= 0 && type < elementTypes)
+                continue;
+            if (!typesText.empty())
+                Warn(where(row, "column 2") + "element type " + std::to_string(type + 1)
+                    + " is not in the element table of " + std::to_string(elementTypes) + " types; it is left out");
+            kept.m_Elements.erase(kept.m_Elements.begin() + static_cast<std::ptrdiff_t>(k));
+            if (k < kept.m_Chances.size())
+                kept.m_Chances.erase(kept.m_Chances.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        if (!kept.m_Chances.empty() && kept.m_Chances.size() < kept.m_Elements.size())
+            Warn(where(row, "column 3")
+                + Engine::FormatString("%zu chances for %zu element types; the others read 0", kept.m_Chances.size(),
+                    kept.m_Elements.size()));
+        m_CreationConfigs.push_back(std::move(kept));
     }
 }
 
@@ -239,17 +278,22 @@ void CCampaign::BuildLevelInfo(CXmlDataReader const& reader, int32_t row, CCreat
     reader.GetRow(kLevelTable, row, locationText, name, record.m_IsBonus, record.m_Time, layersText);
     record.m_Name = name;
 
-    std::string problem;
-    record.m_Layers = ParseLayers(layersText, &problem);
-    if (!problem.empty())
-        throw CDataError(Engine::FormatString("%s, table \"%s\", row %d, column \"layers\": %s",
-            reader.GetSourceName().c_str(), kLevelTable, row, problem.c_str()));
+    auto const where = [&](char const* column) {
+        return Engine::FormatString(
+            "%s, table \"%s\", row %d, column \"%s\": ", reader.GetSourceName().c_str(), kLevelTable, row, column);
+    };
+    std::vector<std::string> problems;
+    record.m_Layers = ParseLayers(layersText, &problems);
+    for (std::string const& problem : problems)
+        Warn(where("layers") + problem);
 
     // A run of levels with the same location text shares one location.
     CLocalizedText const locationName(locationText);
     if (!location || location->m_Name.GetResolved() != locationName.GetResolved()) {
-        m_Locations.push_back({ locationName, static_cast<int32_t>(m_Locations.size()) });
-        location = &m_Locations.back();
+        CLocationInfo& added = m_Locations.emplace_back();
+        added.m_Name = locationName;
+        added.m_Index = static_cast<int32_t>(m_Locations.size() - 1);
+        location = &added;
     }
     record.m_Location = location;
 
@@ -260,9 +304,11 @@ void CCampaign::BuildLevelInfo(CXmlDataReader const& reader, int32_t row, CCreat
     int32_t sum = 0;
     for (size_t k = 0; k < creation.m_Elements.size(); ++k) {
         ElementChance range{ creation.m_Elements[k], sum, 0 };
-        if (!record.m_ChancesComputed && k < creation.m_Chances.size()) {
-            range.m_Last = sum + creation.m_Chances[k] - 1;
-            sum += creation.m_Chances[k];
+        if (!record.m_ChancesComputed) {
+            // A type without its chance has chance 0: it is never drawn.
+            int32_t const chance = k < creation.m_Chances.size() ? creation.m_Chances[k] : 0;
+            range.m_Last = sum + chance - 1;
+            sum += chance;
         }
         chances.m_Ranges.push_back(range);
     }
@@ -284,37 +330,6 @@ void CCampaign::BuildLevelInfo(CXmlDataReader const& reader, int32_t row, CCreat
     record.m_ShellValues = creation.m_ShellValues;
     record.m_ShellPlace = creation.m_ShellPlace;
     record.m_FlashSettings = creation.m_FlashSettings;
-}
-
-void CCampaign::DeclareProperties(CXmlDataReader& reader)
-{
-    DeclareBuiltInTables(PropertyTables::Campaign, reader);
-}
-
-void CCampaign::Load(CXmlDataReader& reader, CApplication*)
-{
-    int32_t const rows = reader.GetRowCount(kLevelTable);
-    if (rows > 0) {
-        ReadCreationConfigs(ReadXmlSpreadsheetFile(kGameplaySheet));
-        CLocationInfo* location = nullptr;
-        if (!m_CreationConfigs.empty()) {
-            m_TutorialCreationConfig = m_CreationConfigs.front();
-            m_CreationConfigs.erase(m_CreationConfigs.begin());
-            m_TutorialLevel = CLevelInfo();
-            BuildLevelInfo(reader, 0, m_TutorialCreationConfig, location, m_TutorialLevel);
-            m_TutorialLevel.m_Number = kTutorialNumber;
-        }
-        for (int32_t row = 1; row < rows && static_cast<size_t>(row) <= m_CreationConfigs.size(); ++row) {
-            CLevelInfo record;
-            BuildLevelInfo(reader, row, m_CreationConfigs[static_cast<size_t>(row - 1)], location, record);
-            m_Levels.push_back(std::move(record));
-        }
-        if (static_cast<size_t>(rows) > m_CreationConfigs.size() + 1)
-            Engine::DebugPrint("%s: %d level rows, but %s has creation rows for only %zu; the others are left out\n",
-                reader.GetSourceName().c_str(), rows, kGameplaySheet, m_CreationConfigs.size() + 1);
-    }
-    for (size_t index = 0; index < m_Locations.size(); ++index)
-        m_Locations[index].m_Index = static_cast<int32_t>(index);
 }
 
 int32_t CCampaign::GetLevelCount()

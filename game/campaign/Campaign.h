@@ -3,11 +3,21 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/support/Vector2.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/text/LocalizedText.h"
+
+namespace Engine {
+struct Color;
+class Font;
+class Image;
+class MemoryImage;
+}
 
 namespace kelvo {
 
@@ -54,10 +64,59 @@ struct BonusInfo {
 class CCampaign {
 public:
     // One location of the map: the run of consecutive levels that share a
-    // location text. Index is its position in m_Locations.
+    // location text, with its scenery, its animals' paths and the animals of
+    // its bonus levels. Index is its position in m_Locations.
     struct CLocationInfo {
+        // One scenery image ("location_image"); the location scenery parses
+        // the anim, waver, move and oscillation texts.
+        struct ImageT {
+            Engine::Vector2 m_Pos;
+            int32_t m_Z = 0;
+            std::string m_Image;
+            int32_t m_MaxLevel = 0;
+            int32_t m_Melt = 4;
+            int32_t m_Bonus = 0;
+            std::string m_Anim;
+            std::string m_Waver;
+            std::string m_Move;
+            std::string m_Oscillation;
+        };
+
         CLocalizedText m_Name;
+        // The layer of the ordered layer list the level puts itself into.
+        int32_t m_LevelZ = 0;
         int32_t m_Index = 0;
+        Engine::Vector2 m_FirePos;
+        std::vector<ImageT> m_Images;
+        std::vector<std::string> m_Paths;
+        std::vector<std::string> m_BonusPaths;
+        // The animal numbers of the location's bonus levels and the two counts
+        // by which the aquarium fills them.
+        std::string m_BonusAnimals;
+        int32_t m_BonusAnimalCount1 = 0;
+        int32_t m_BonusAnimalCount2 = 0;
+    };
+
+    // A trophy of the trophy room and its gray variant (the image textured
+    // with "IMAGE_TROPHY_GRAY"; null when that could not be built).
+    struct TrophyT {
+        std::string m_Image;
+        Engine::Vector2 m_Pos;
+        float m_Scale = 0.0f;
+        std::string m_Text;
+        std::unique_ptr<Engine::MemoryImage> m_GrayImage;
+    };
+    struct MedalT {
+        std::string m_Image;
+        Engine::Vector2 m_Pos;
+        float m_Scale = 0.0f;
+        std::string m_Text;
+    };
+    struct TrophyRoomImageT {
+        std::string m_Image;
+        Engine::Vector2 m_Pos;
+        Engine::Vector2 m_Waver;
+        int32_t m_Front = 0;
     };
 
     // One data row of the gameplay spreadsheet: how a level creates its
@@ -169,10 +228,13 @@ public:
     // "x y flags layer percent layer percent ..." split at single blanks (an
     // empty token reads as 0). The flags are taken in order from the '0' and
     // '1' characters of the third token, 40 per row for 20 rows; other
-    // characters are skipped and flags beyond 800 are ignored. When problem is
-    // given, it receives what makes the first faulty layer unplayable (no
-    // flags, fewer than 800 of them, a condition without its percentage).
-    static std::vector<CLevelInfo::LayerT> ParseLayers(std::string const& text, std::string* problem = nullptr);
+    // characters are skipped and flags beyond 800 are ignored. A layer short
+    // of tokens or flags keeps the missing cells closed and the missing
+    // numbers 0; an unpaired last condition token and a condition on a layer
+    // the text does not hold are dropped. Each such fault is added to
+    // problems ("layer 1 has 799 cell flags, 800 expected").
+    static std::vector<CLevelInfo::LayerT> ParseLayers(
+        std::string const& text, std::vector<std::string>* problems = nullptr);
 
     // Stores one cell text of the spreadsheet into the record; allTypes tells
     // that the row's column 1 reads "all". An empty text or a column outside
@@ -180,23 +242,50 @@ public:
     static void SetCreationColumn(CCreationConfig& record, int32_t column, std::string const& text, bool allTypes);
     // Makes every data row of the spreadsheet (the rows after its header) a
     // creation record of m_CreationConfigs, up to the first row that does not
-    // begin with a key other than 0. Throws CDataError naming file, table, row
-    // and column for a row with fewer chances than element types, or whose
-    // chances or bonus weights add up beyond 32 bits.
-    static void ReadCreationConfigs(XmlSpreadsheet const& sheet);
+    // begin with a key other than 0. An "ss:Index" outside 1 to 33 ends its
+    // row; element types below 1 or past the elementTypes of the element
+    // table are left out with their chances. Throws CDataError naming file,
+    // table, row and column for chances or bonus weights that add up beyond
+    // 32 bits; warns of the other faults.
+    static void ReadCreationConfigs(XmlSpreadsheet const& sheet, int32_t elementTypes);
     // Fills record from row `row` of the "level" table and the creation record;
     // location is the location of the level before, replaced when this row
-    // starts a new one. Throws CDataError naming file, table, row and column
-    // for a layers text the level cannot be played with.
+    // starts a new one. Warns, naming file, table, row and column, of a layers
+    // text with faults and of types without their chance (which read 0).
     static void BuildLevelInfo(CXmlDataReader const& reader, int32_t row, CCreationConfig const& creation,
         CLocationInfo*& location, CLevelInfo& record);
 
     // The campaign's property tables, and the reader run after each property
     // file that holds them: a file with "level" rows reads the gameplay
     // spreadsheet and builds the tutorial's record from its first rows, then
-    // one level record per further row while creation records remain.
+    // one level record per further row while creation records remain; the
+    // "level" rows of a later file are refused. The location tables attach
+    // their rows to the locations by index, dropping rows outside them.
     static void DeclareProperties(CXmlDataReader& reader);
     static void Load(CXmlDataReader& reader, CApplication* application);
+    // Run once every property file is loaded: warns of an empty campaign, a
+    // location whose campaign levels are not ten, a bonus level whose number
+    // is not 5 mod 10 and a tutorial that shares level 1's location.
+    static void Check();
+    // Empties every list and frees the images (tests and tools load anew).
+    static void Clear();
+
+    // A message about the data, printed on the console and kept in
+    // m_Warnings; a text already given is not repeated.
+    static void Warn(std::string const& message);
+
+    // The image builders; each returns a new image, or null (with a warning)
+    // when the images or the font they need do not exist. MakeTextImage draws
+    // the text at x 0 with its baseline at the font's height. MakeTexturedImage
+    // gives the shape's opaque pixels the texture's pixels, the texture
+    // repeating across and down, and copies the shape's cels and animation.
+    static std::unique_ptr<Engine::MemoryImage> MakeTextImage(
+        std::string const& text, Engine::Font* font, Engine::Color const& color);
+    static std::unique_ptr<Engine::MemoryImage> MakeTexturedImage(std::string const& shape, std::string const& texture);
+    static std::unique_ptr<Engine::MemoryImage> MakeTexturedImage(Engine::Image* shape, Engine::Image* texture);
+    static std::unique_ptr<Engine::MemoryImage> MakeDepthAlphaImage(std::string const& image);
+    // The image a bonus animal with that image shows on a bonus level, or null.
+    static Engine::MemoryImage* GetNameValue(std::string const& image);
 
     // The records by zero-based level index; index 1000 outside the campaign
     // gives the tutorial's; null for any other index outside it. Both test
@@ -213,6 +302,16 @@ public:
     static CCreationConfig m_TutorialCreationConfig;
     // A deque, so that the levels' pointers stay valid while it grows.
     static std::deque<CLocationInfo> m_Locations;
+    static std::vector<TrophyT> m_Trophies;
+    static std::vector<MedalT> m_Medals;
+    static std::vector<TrophyRoomImageT> m_TrophyRoomImages;
+    static std::map<std::string, std::unique_ptr<Engine::MemoryImage>> m_BonusAnimalImages;
+    // The pearl shells' prize texts "50", "100" and "300"; null when the
+    // "pearl_shell" font does not exist.
+    static std::array<std::unique_ptr<Engine::MemoryImage>, 3> m_ShellScoreImages;
+    // The file the "level" rows came from; a later file's are refused.
+    static std::string m_LevelSource;
+    static std::vector<std::string> m_Warnings;
 };
 
 }

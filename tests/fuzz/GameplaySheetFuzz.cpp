@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     }();
     std::string const text(reinterpret_cast<char const*>(data), size);
     try {
-        kelvo::CCampaign::ReadCreationConfigs(kelvo::ReadXmlSpreadsheetText(text, "fuzz input"));
+        kelvo::CCampaign::ReadCreationConfigs(kelvo::ReadXmlSpreadsheetText(text, "fuzz input"), 21);
+        kelvo::CCampaign::m_Warnings.clear();
     } catch (kelvo::CDataError const&) {
         return 0;
     }

@@ -35,22 +35,26 @@ bool ParseXmlText(TiXmlDocument& document, std::string const& text)
     return !document.Error();
 }
 
+std::string WithLineFeeds(char const* bytes, size_t size)
+{
+    std::string text;
+    text.reserve(size);
+    for (size_t index = 0; index < size; ++index) {
+        if (bytes[index] != '\r')
+            text += bytes[index];
+        else if (index + 1 == size || bytes[index + 1] != '\n')
+            text += '\n';
+    }
+    return text;
+}
+
 bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened)
 {
     plat::MappedFile file;
     opened = file.Open(path);
     if (!opened)
         return false;
-    // Line ends become line feeds, as TinyXML's own file loading makes them.
-    char const* const bytes = reinterpret_cast<char const*>(file.GetData());
-    std::string text;
-    text.reserve(file.GetSize());
-    for (size_t index = 0; index < file.GetSize(); ++index) {
-        if (bytes[index] != '\r')
-            text += bytes[index];
-        else if (index + 1 == file.GetSize() || bytes[index + 1] != '\n')
-            text += '\n';
-    }
+    std::string const text = WithLineFeeds(reinterpret_cast<char const*>(file.GetData()), file.GetSize());
     return ParseXmlText(document, text);
 }
 

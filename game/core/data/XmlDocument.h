@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class TiXmlDocument;
@@ -11,6 +12,10 @@ namespace kelvo {
 // file); the text is therefore parsed from a copy with zero bytes after its end,
 // where such a step stops. False on a parse error (the document holds it).
 bool ParseXmlText(TiXmlDocument& document, std::string const& text);
+
+// The bytes with their line ends made line feeds, as TinyXML's own file
+// loading makes them.
+std::string WithLineFeeds(char const* bytes, size_t size);
 
 // Reads the file (from the folder, names resolved like every plain-file open),
 // turns its line ends into line feeds as TinyXML's own file loading does, and

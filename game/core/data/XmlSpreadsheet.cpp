@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "engine/support/StringHelpers.h"
+#include "engine/support/pak/PakInterface.h"
 #include "game/core/data/Conversions.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDocument.h"
@@ -49,8 +50,17 @@ namespace {
 
 XmlSpreadsheet ReadXmlSpreadsheetFile(std::string const& path)
 {
+    PakFileHandle* file = PakFileOpen(path.c_str(), "rb");
+    if (!file)
+        throw CDataError("Unable to load XML document into the parser (" + path + ": the file cannot be opened)");
+    std::string bytes;
+    char buffer[16384];
+    size_t count = 0;
+    while ((count = PakFileRead(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    PakFileClose(file);
     TiXmlDocument document;
-    LoadXmlFileOrThrow(document, path);
+    ParseXmlTextOrThrow(document, WithLineFeeds(bytes.data(), bytes.size()), path);
     return Fill(document, path);
 }
 

@@ -29,7 +29,8 @@ struct XmlSpreadsheet {
     std::vector<Row> m_Rows;
 };
 
-// Read the file from the data folder (not through the pak layer) or the text.
+// Read the file through the engine's file layer (so a pak's copy is found) or
+// the text.
 // Throw CDataError naming the source: "Unable to load XML document into the
 // parser" when it cannot be read or parsed, "Unable to locate 'Workbook' XML
 // node" (and the same for 'Worksheet' and 'Table') when an element is missing.

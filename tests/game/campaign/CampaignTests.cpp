@@ -11,6 +11,7 @@
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlSpreadsheet.h"
 #include "game/core/text/StringTable.h"
+#include "game/play/element/ElementType.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -49,7 +50,7 @@ std::string Workbook(std::vector<std::string> const& rows)
 
 void ReadSheet(std::vector<std::string> const& rows)
 {
-    CCampaign::ReadCreationConfigs(kelvo::ReadXmlSpreadsheetText(Workbook(rows), "gameplay.xml"));
+    CCampaign::ReadCreationConfigs(kelvo::ReadXmlSpreadsheetText(Workbook(rows), "gameplay.xml"), 21);
 }
 
 // The 800 flags of a figure whose open cells are columns first to last of one row.
@@ -78,11 +79,8 @@ protected:
 
     static void Reset()
     {
-        CCampaign::m_Levels.clear();
-        CCampaign::m_CreationConfigs.clear();
-        CCampaign::m_Locations.clear();
-        CCampaign::m_TutorialLevel = CCampaign::CLevelInfo();
-        CCampaign::m_TutorialCreationConfig = CCampaign::CCreationConfig();
+        CCampaign::Clear();
+        kelvo::g_ElementTypes.assign(21, kelvo::ElementTypeRecord());
     }
 
     // Runs the campaign's reader on the level rows, with the workbook as the
@@ -97,6 +95,17 @@ protected:
         CCampaign::DeclareProperties(m_Reader);
         m_Reader.LoadText("<data>" + rows + "</data>", "level_config.xml");
         CCampaign::Load(m_Reader, nullptr);
+    }
+
+    // The level's chance ranges (type, first, last) and their total.
+    static void ElementChancesOf(int32_t level, std::vector<std::array<int32_t, 3>> const& ranges, int32_t total)
+    {
+        kelvo::ElementChances const& chances = CCampaign::GetLevelInfo(level)->m_Chances;
+        std::vector<std::array<int32_t, 3>> got;
+        for (kelvo::ElementChance const& range : chances.m_Ranges)
+            got.push_back({ range.m_Type, range.m_First, range.m_Last });
+        EXPECT_EQ(got, ranges);
+        EXPECT_EQ(chances.m_Total, total);
     }
 
     static std::string ErrorOf(std::function<void()> const& action)
@@ -191,10 +200,23 @@ TEST_F(CampaignTest, ARowWithoutItsKeyEndsTheTable)
 
 TEST_F(CampaignTest, CellsOutsideTheColumnsAreNotRead)
 {
-    // A cell in column -1 is skipped and the next one stands in column 0.
-    ReadSheet({ Row({ Cell("1"), Cell(0, "9"), Cell("5") }) });
-    ASSERT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
-    EXPECT_EQ(CCampaign::m_CreationConfigs[0].m_Level, 5);
+    // An "ss:Index" outside 1..33 ends its row, with a warning.
+    for (char const* index : { "0", "34", "2147483647", "-2147483648" }) {
+        Reset();
+        CCampaign::ReadCreationConfigs(
+            kelvo::ReadXmlSpreadsheetText(
+                Workbook({ Row(
+                    { Cell("1"), "<Cell ss:Index=\"" + std::string(index) + "\"><Data>9</Data></Cell>", Cell("5") }) }),
+                "gameplay.xml"),
+            21);
+        ASSERT_EQ(CCampaign::m_CreationConfigs.size(), 1u) << index;
+        EXPECT_EQ(CCampaign::m_CreationConfigs[0].m_Level, 1) << index;
+        EXPECT_TRUE(CCampaign::m_CreationConfigs[0].m_Elements.empty()) << index;
+        ASSERT_EQ(CCampaign::m_Warnings.size(), 1u) << index;
+        EXPECT_EQ(CCampaign::m_Warnings[0],
+            "gameplay.xml, table \"gameplay\", row 2, \"ss:Index\": " + std::string(index)
+                + " lies outside the columns 1 to 33; the rest of the row is not read");
+    }
     // Column 32 is the last one read; the first cell after it ends the row.
     ReadSheet({ Row({ Cell("1"), Cell(33, "7"), Cell("8"), Cell(2, "5") }) });
     ASSERT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
@@ -204,10 +226,6 @@ TEST_F(CampaignTest, CellsOutsideTheColumnsAreNotRead)
 
 TEST_F(CampaignTest, ChancesTheLevelCannotDrawWithNameTheirCell)
 {
-    EXPECT_EQ(ErrorOf([] {
-        ReadSheet({ Row({ Cell("1"), Cell("1 2"), Cell("5 5") }), Row({ Cell("2"), Cell("1 2 3"), Cell("5 5") }) });
-    }),
-        "gameplay.xml, table \"gameplay\", row 3, column 3: 2 chances for 3 element types");
     EXPECT_EQ(ErrorOf([] {
         ReadSheet({ Row({ Cell("1"), Cell("1 2"), Cell("2000000000 2000000000") }) });
     }),
@@ -220,6 +238,42 @@ TEST_F(CampaignTest, ChancesTheLevelCannotDrawWithNameTheirCell)
     // Extra chances are ignored.
     ReadSheet({ Row({ Cell("1"), Cell("1"), Cell("5 5") }) });
     EXPECT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
+    EXPECT_TRUE(CCampaign::m_Warnings.empty());
+}
+
+TEST_F(CampaignTest, TypesOutsideTheElementTableAndMissingChancesAreRepaired)
+{
+    // Types 0 and 22 (of 21) go with their chances; type 3 lacks its chance.
+    ReadSheet({ Row({ Cell("1"), Cell("1 0 2 22 3"), Cell("4 9 5 9") }) });
+    ASSERT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
+    EXPECT_EQ(CCampaign::m_CreationConfigs[0].m_Elements, (std::vector<int32_t>{ 0, 1, 2 }));
+    EXPECT_EQ(CCampaign::m_CreationConfigs[0].m_Chances, (std::vector<int32_t>{ 4, 5 }));
+    EXPECT_EQ(CCampaign::m_Warnings,
+        (std::vector<std::string>{
+            "gameplay.xml, table \"gameplay\", row 2, column 2: element type 22 is not in the element table of 21 "
+            "types; it is left out",
+            "gameplay.xml, table \"gameplay\", row 2, column 2: element type 0 is not in the element table of 21 "
+            "types; it is left out",
+            "gameplay.xml, table \"gameplay\", row 2, column 3: 2 chances for 3 element types; the others read 0" }));
+
+    // The type without its chance is never drawn: its range is empty.
+    std::string const layers = "0 0 " + Figure(0, 0, 1);
+    Reset();
+    Load({ LevelRow("T", "T", layers), LevelRow("A", "1", layers) },
+        { Row({ Cell("1") }), Row({ Cell("2"), Cell("1 2 3"), Cell("4 5") }) });
+    ElementChancesOf(0, { { 0, 0, 3 }, { 1, 4, 8 }, { 2, 9, 8 } }, 9);
+}
+
+TEST_F(CampaignTest, AKeyZeroWithRowsAfterItIsReported)
+{
+    ReadSheet({ Row({ Cell("1") }), Row({ Cell("0") }), Row({ Cell("3") }), Row({}), Row({ Cell("4") }) });
+    EXPECT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
+    EXPECT_EQ(CCampaign::m_Warnings,
+        (std::vector<std::string>{ "gameplay.xml, table \"gameplay\", row 3, column 1: the key 0 ends the table; "
+                                   "the 2 rows after it are not read" }));
+    // A key 0 in the last row ends nothing that follows.
+    ReadSheet({ Row({ Cell("1") }), Row({ Cell("0") }) });
+    EXPECT_EQ(CCampaign::m_Warnings.size(), 1u);
 }
 
 TEST_F(CampaignTest, LevelRowsAndCreationRowsMakeTheTutorialAndTheLevels)
@@ -315,26 +369,63 @@ TEST_F(CampaignTest, TheSheetsRowsLimitTheLevels)
     EXPECT_EQ(CCampaign::GetLocationCount(), 1);
 }
 
-TEST_F(CampaignTest, UnplayableLayersNameTheirRowAndColumn)
+TEST_F(CampaignTest, FaultyLayersAreRepairedAndNamedByRowAndColumn)
 {
     std::string const figure = Figure(0, 0, 1);
     struct Case {
         std::string m_Layers;
-        char const* m_Problem;
+        std::vector<char const*> m_Problems;
+        size_t m_Conditions;
     };
     Case const cases[] = {
-        { "10 20", "layer 0 lacks its position or its cell flags" },
-        { "10 20 " + figure.substr(1), "layer 0 has 799 cell flags, 800 expected" },
-        { "0 0 " + figure + "+0 0 " + figure + " 0", "layer 1 has a condition layer without its percentage" },
+        { "10", { "layer 0 lacks its position or its cell flags" }, 0 },
+        { "10 20 " + figure.substr(1), { "layer 0 has 799 cell flags, 800 expected" }, 0 },
+        { "0 0 " + figure + "+0 0 " + figure + " 0", { "layer 1 has a condition layer without its percentage" }, 0 },
+        { "0 0 " + figure + "+0 0 " + figure + " 9 50 0 50 -1 5",
+            { "layer 1 waits for layer 9, which the level does not have",
+                "layer 1 waits for layer -1, which the level does not have" },
+            1 },
     };
     for (Case const& c : cases) {
         Reset();
-        EXPECT_EQ(ErrorOf([&] {
-            Load({ LevelRow("A", "T", "0 0 " + figure), LevelRow("A", "1", c.m_Layers) },
-                { Row({ Cell("1") }), Row({ Cell("2") }) });
-        }),
-            std::string("level_config.xml, table \"level\", row 1, column \"layers\": ") + c.m_Problem);
+        Load({ LevelRow("A", "T", "0 0 " + figure), LevelRow("A", "1", c.m_Layers) },
+            { Row({ Cell("1") }), Row({ Cell("2") }) });
+        std::vector<std::string> expected;
+        for (char const* problem : c.m_Problems)
+            expected.push_back(std::string("level_config.xml, table \"level\", row 1, column \"layers\": ") + problem);
+        EXPECT_EQ(CCampaign::m_Warnings, expected) << c.m_Layers.substr(0, 12);
+        ASSERT_EQ(CCampaign::GetLevelCount(), 1);
+        CCampaign::CLevelInfo const& level = CCampaign::m_Levels[0];
+        EXPECT_EQ(level.m_Layers.back().conditions.size(), c.m_Conditions);
+        if (c.m_Conditions) {
+            EXPECT_EQ(level.m_Layers.back().conditions[0].m_Layer, 0);
+        }
     }
+    // The missing position reads 0 and the cells without a flag stay closed.
+    Reset();
+    Load({ LevelRow("A", "T", "7"), LevelRow("A", "1", "3 4 " + std::string(41, '1')) },
+        { Row({ Cell("1") }), Row({ Cell("2") }) });
+    CCampaign::CLevelInfo::LayerT const& tutorial = CCampaign::m_TutorialLevel.m_Layers.at(0);
+    EXPECT_EQ(tutorial.x, 7);
+    EXPECT_EQ(tutorial.y, 0);
+    CCampaign::CLevelInfo::LayerT const& short_ = CCampaign::m_Levels.at(0).m_Layers.at(0);
+    EXPECT_TRUE(short_.cells[39][0]);
+    EXPECT_TRUE(short_.cells[0][1]);
+    EXPECT_FALSE(short_.cells[1][1]);
+    EXPECT_FALSE(short_.cells[39][19]);
+}
+
+TEST_F(CampaignTest, LevelRowsOfASecondFileAreRefused)
+{
+    std::string const layers = "0 0 " + Figure(0, 0, 1);
+    Load({ LevelRow("T", "T", layers), LevelRow("A", "1", layers) }, { Row({ Cell("1") }), Row({ Cell("2") }) });
+    m_Reader.LoadText("<data>" + LevelRow("B", "2", layers) + LevelRow("B", "3", layers) + "</data>", "other.xml");
+    CCampaign::Load(m_Reader, nullptr);
+    EXPECT_EQ(CCampaign::GetLevelCount(), 1);
+    EXPECT_EQ(CCampaign::GetLocationCount(), 2);
+    EXPECT_EQ(CCampaign::m_Warnings,
+        (std::vector<std::string>{ "other.xml, table \"level\", row 0, column \"location\": the campaign's levels "
+                                   "came from level_config.xml; these 2 rows are refused" }));
 }
 
 TEST_F(CampaignTest, TheSampleDataHoldsTheTutorialAndThreeLevels)

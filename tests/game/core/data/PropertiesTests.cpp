@@ -44,14 +44,14 @@ void DeclareSun(kelvo::CXmlDataReader& reader)
 
 void DeclareLevels(kelvo::CXmlDataReader& reader)
 {
-    reader.DefineColumn("level", "name", "");
+    reader.DefineColumn("fire", "image_on", "");
 }
 
 void ReadLevels(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
 {
     std::string name;
-    for (int32_t row = 0; row < reader.GetRowCount("level"); ++row) {
-        reader.GetRow("level", row, name);
+    for (int32_t row = 0; row < reader.GetRowCount("fire"); ++row) {
+        reader.GetRow("fire", row, name);
         gCalls.push_back("level " + name);
     }
 }
@@ -70,10 +70,9 @@ protected:
         m_Folder.Write("properties/constants.xml",
             "<data><constant group=\"menu\" name=\"font\" value=\"FONT_A\"/>"
             "<constant group=\"menu\" name=\"size\" value=\"12\"/></data>");
-        m_Folder.Write("properties/config.xml",
-            "<data><sun/><level location=\"1\" name=\"$300\"/><location_image image=\"ICE\"/></data>");
-        m_Folder.Write("properties/data.xml", "<data><level location=\"2\"/></data>");
-        m_Folder.Write("properties/level_config.xml", "<data><level location=\"3\"/></data>");
+        m_Folder.Write("properties/config.xml", "<data><sun/><fire image=\"1\" image_on=\"$300\"/></data>");
+        m_Folder.Write("properties/data.xml", "<data><fire image=\"2\"/></data>");
+        m_Folder.Write("properties/level_config.xml", "<data><fire image=\"3\"/></data>");
         m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
         m_Folder.Write("properties/gui.xml", "<data><window id=\"pause\"/>");
         m_Folder.Write("properties/branches",
@@ -105,14 +104,15 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     // The subsystem's own declaration replaced the built-in layout of its table.
     EXPECT_EQ(properties.GetReader().GetSchema().at("sun").m_Columns.size(), 1u);
     // Groups without a reader keep their rows, file after file.
-    auto const& levels = properties.GetKeptRows("level");
-    ASSERT_EQ(levels.size(), 3u);
-    EXPECT_EQ(levels[0][0], "1");
-    EXPECT_EQ(levels[0][1], "$300");
-    EXPECT_EQ(levels[2][0], "3");
-    ASSERT_EQ(properties.GetKeptRows("location_image").size(), 1u);
-    EXPECT_EQ(properties.GetKeptRows("location_image")[0].size(), 11u);
-    EXPECT_EQ(properties.GetKeptRows("location_image")[0][5], "4");
+    auto const& fires = properties.GetKeptRows("fire");
+    ASSERT_EQ(fires.size(), 3u);
+    EXPECT_EQ(fires[0][0], "1");
+    EXPECT_EQ(fires[0][1], "$300");
+    EXPECT_EQ(fires[2][0], "3");
+    // A built-in column's default other than the empty text.
+    auto const& mapImage = properties.GetReader().GetSchema().at("map_window_image").m_Columns;
+    ASSERT_EQ(mapImage.size(), 8u);
+    EXPECT_EQ(mapImage[7].m_Default, "4");
     // gui.xml is damaged: it is skipped and the files after it still load.
     EXPECT_TRUE(properties.GetKeptRows("window").empty());
     // The branches file's constants override those of constants.xml.
@@ -190,7 +190,7 @@ TEST_F(PropertiesTest, HooksSetLaterReplaceTheLayoutAndTheirCheckEndsTheLoad)
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.SetHooks(kelvo::PropertyTables::Campaign, { &DeclareLevels, &ReadLevels, &RefuseWhatWasRead });
     // The built-in columns of the group's tables gave way to the hook's.
-    EXPECT_EQ(properties.GetReader().GetSchema().at("level").m_Columns.size(), 1u);
+    EXPECT_EQ(properties.GetReader().GetSchema().at("fire").m_Columns.size(), 1u);
     EXPECT_THROW(properties.LoadAll(), kelvo::CDataError);
     // The check runs once, after every file.
     ASSERT_FALSE(gCalls.empty());
