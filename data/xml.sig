@@ -2,11 +2,12 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1661261789
-constants.xml=1814801036
+constants.xml=2542710340
 data.xml=2793634361
-gameplay.xml=1348920627
+gameplay.xml=683048341
 gui.xml=413090864
-level_config.xml=1990650570
+level_config.xml=916177278
+locations.xml=2878085500
 mainmenu.xml=974992028
-resources.xml=1849778931
-strings.xml=1895047017
+resources.xml=681875009
+strings.xml=3135503049

@@ -269,6 +269,7 @@ def main():
         write_png(os.path.join(data, "images/particles/%s.png" % name), side, side, picture)
 
     water_anim(data)
+    location_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -294,6 +295,62 @@ def water_anim(data):
     frames = [water_frame(n) for n in range(WATER_FRAMES)]
     write_png(os.path.join(data, "images/level/water_anim.png"), WATER_WIDTH, WATER_HEIGHT * WATER_FRAMES,
               lambda x, y: frames[y // WATER_HEIGHT](x, y % WATER_HEIGHT))
+
+
+# The scenery of the campaign's locations, tinted per location resource group.
+LOCATION_TINTS = {1: (150, 200, 235), 2: (120, 150, 215)}
+
+
+def location_sky(tint):
+    """IMAGE_LOCn_SKY, 256 x 64: a sky that darkens upwards, stretched by the scenery."""
+    return lambda x, y: (*mix(tint, (30, 50, 90), 1 - y / 63), 255)
+
+
+def location_floe(tint):
+    """IMAGE_LOCn_FLOE, 96 x 32: a flat floe, white on top, tinted at its rim."""
+    def pixel(x, y):
+        d = ((x - 47.5) / 47) ** 2 + ((y - 15.5) / 15) ** 2
+        if d >= 1:
+            return (0, 0, 0, 0)
+        return (*mix((250, 252, 255), tint, d), int(255 * min(1.0, (1 - d) * 6)))
+    return pixel
+
+
+def location_berg(tint):
+    """IMAGE_LOCn_BERG, 64 x 64: an iceberg, a triangle lit from the left."""
+    def pixel(x, y):
+        half = y / 2
+        if abs(x - 31.5) > half:
+            return (0, 0, 0, 0)
+        return (*mix((255, 255, 255), tint, (x - 31.5 + half) / (2 * half + 1)), 255)
+    return pixel
+
+
+def location_water(tint):
+    """IMAGE_LOCn_WATER, 128 x 24: a band of water whose top waves once across."""
+    def pixel(x, y):
+        top = 4 + 3 * math.sin(2 * math.pi * x / 128)
+        if y < top:
+            return (0, 0, 0, 0)
+        return (*mix(tint, (10, 40, 90), (y - top) / 24), 220)
+    return pixel
+
+
+def location_net(tint):
+    """IMAGE_LOCn_NET, 64 x 32: the fishing net of the bonus levels."""
+    def pixel(x, y):
+        on = (x + y) % 8 == 0 or (x - y) % 8 == 0
+        return (*tint, 230) if on else (0, 0, 0, 0)
+    return pixel
+
+
+def location_pictures(data):
+    for group, tint in LOCATION_TINTS.items():
+        for name, width, height, picture in [("sky", 256, 64, location_sky), ("floe", 96, 32, location_floe),
+                                             ("berg", 64, 64, location_berg), ("water", 128, 24, location_water),
+                                             ("net", 64, 32, location_net)]:
+            write_png(os.path.join(data, "images/location/loc%d_%s.png" % (group, name)), width, height,
+                      picture(tint))
 
 
 if __name__ == "__main__":
