@@ -428,7 +428,7 @@ TEST_F(CampaignTest, LevelRowsOfASecondFileAreRefused)
                                    "came from level_config.xml; these 2 rows are refused" }));
 }
 
-TEST_F(CampaignTest, TheSampleDataHoldsTheTutorialAndThreeLevels)
+TEST_F(CampaignTest, TheSampleDataHoldsTheTutorialAndTwentyLevels)
 {
     Engine::Testing::WorkingFolder current(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
     kelvo::CStringTable::Instance().Load("properties/strings.xml");
@@ -443,13 +443,15 @@ TEST_F(CampaignTest, TheSampleDataHoldsTheTutorialAndThreeLevels)
                 count += open;
         return count;
     };
-    ASSERT_EQ(CCampaign::GetLevelCount(), 3);
+    ASSERT_EQ(CCampaign::GetLevelCount(), 20);
+    EXPECT_TRUE(CCampaign::m_Warnings.empty());
     CCampaign::CLevelInfo const& tutorial = *CCampaign::GetLevelInfo(1000);
     EXPECT_EQ(tutorial.m_Number, 1001);
     EXPECT_EQ(tutorial.m_Layers.size(), 1u);
     EXPECT_FALSE(tutorial.m_Chances.m_Ranges.empty());
-    std::vector<CCampaign::CLevelInfo const*> const all
-        = { &tutorial, &CCampaign::m_Levels[0], &CCampaign::m_Levels[1], &CCampaign::m_Levels[2] };
+    std::vector<CCampaign::CLevelInfo const*> all = { &tutorial };
+    for (CCampaign::CLevelInfo const& level : CCampaign::m_Levels)
+        all.push_back(&level);
     for (CCampaign::CLevelInfo const* level : all) {
         EXPECT_FALSE(level->m_Name.GetResolved().empty());
         EXPECT_EQ(level->m_Name.GetResolved().find('$'), std::string::npos) << level->m_Name.GetSource();
@@ -478,12 +480,20 @@ TEST_F(CampaignTest, TheSampleDataHoldsTheTutorialAndThreeLevels)
     EXPECT_GT(two.m_ShellTime1, 0);
     EXPECT_GT(two.m_ShellTime2, 0);
 
-    CCampaign::CLevelInfo const& three = CCampaign::m_Levels[2];
-    EXPECT_TRUE(three.m_IsBonus);
-    EXPECT_GT(three.m_Time, 0);
-    EXPECT_FALSE(one.m_IsBonus || two.m_IsBonus || tutorial.m_IsBonus);
-    EXPECT_EQ(one.m_Location, three.m_Location);
-    EXPECT_NE(tutorial.m_Location, one.m_Location);
+    // Bonus levels 5 and 15 with a clock; level 12 of three grids, each
+    // waiting for the one before; the tutorial on a location of its own, then
+    // ten levels per location.
+    for (CCampaign::CLevelInfo const& level : CCampaign::m_Levels) {
+        bool const bonus = level.m_Number == 5 || level.m_Number == 15;
+        EXPECT_EQ(level.m_IsBonus, bonus) << level.m_Number;
+        EXPECT_EQ(level.m_Time > 0, bonus) << level.m_Number;
+        EXPECT_EQ(level.m_Location->m_Index, (level.m_Number - 1) / 10 + 1) << level.m_Number;
+    }
+    CCampaign::CLevelInfo const& twelve = CCampaign::m_Levels[11];
+    ASSERT_EQ(twelve.m_Layers.size(), 3u);
+    EXPECT_EQ(twelve.m_Layers[2].conditions.at(0).m_Layer, 1);
+    EXPECT_EQ(CCampaign::GetLocationCount(), 3);
+    EXPECT_EQ(tutorial.m_Location->m_Index, 0);
 }
 
 }
