@@ -2,7 +2,7 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1661261789
-constants.xml=2542710340
+constants.xml=150625125
 data.xml=2793634361
 gameplay.xml=683048341
 gui.xml=413090864
