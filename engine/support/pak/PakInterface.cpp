@@ -120,6 +120,20 @@ std::string PakUpperCase(std::string const& name)
     return Engine::StringToUpper(name);
 }
 
+bool PakReadWholeFile(std::string const& name, std::string& bytes)
+{
+    bytes.clear();
+    PakFileHandle* file = PakFileOpen(name.c_str(), "rb");
+    if (!file)
+        return false;
+    char buffer[16384];
+    size_t count = 0;
+    while ((count = PakFileRead(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, count);
+    PakFileClose(file);
+    return true;
+}
+
 std::string PakNormalizeName(std::string const& name)
 {
     // A name from the root that lies inside the current folder is looked up

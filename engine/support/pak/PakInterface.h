@@ -150,6 +150,10 @@ extern PakInterface* gPakInterface;
 // process (null before one exists, and then they read plain files only).
 PakInterfaceBase* GetPakInterface();
 
+// The whole file read through the PakFile functions (a pak's copy first, then
+// the plain file); false, with bytes empty, when it cannot be opened.
+bool PakReadWholeFile(std::string const& name, std::string& bytes);
+
 // The lookup key of a file name: separators become one backslash, a "dir\.."
 // pair is removed, a to z are upper-cased, and a name that starts at the root
 // inside the current folder is made relative to it.

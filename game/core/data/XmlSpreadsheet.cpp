@@ -50,15 +50,9 @@ namespace {
 
 XmlSpreadsheet ReadXmlSpreadsheetFile(std::string const& path)
 {
-    PakFileHandle* file = PakFileOpen(path.c_str(), "rb");
-    if (!file)
-        throw CDataError("Unable to load XML document into the parser (" + path + ": the file cannot be opened)");
     std::string bytes;
-    char buffer[16384];
-    size_t count = 0;
-    while ((count = PakFileRead(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    PakFileClose(file);
+    if (!PakReadWholeFile(path, bytes))
+        throw CDataError("Unable to load XML document into the parser (" + path + ": the file cannot be opened)");
     TiXmlDocument document;
     ParseXmlTextOrThrow(document, WithLineFeeds(bytes.data(), bytes.size()), path);
     return Fill(document, path);

@@ -40,18 +40,12 @@ void KeepFatalError(lua_State* state, kelvo::CDataError const& error)
 bool LoadScript(lua_State* state, std::string const& name)
 {
     errno = 0;
-    PakFileHandle* file = PakFileOpen(name.c_str(), "rb");
-    if (!file) {
+    std::string text;
+    if (!PakReadWholeFile(name, text)) {
         char const* reason = errno != 0 ? std::strerror(errno) : "No such file or directory";
         lua_pushfstring(state, "cannot read %s: %s", name.c_str(), reason);
         return false;
     }
-    std::string text;
-    char buffer[4096];
-    size_t count = 0;
-    while ((count = PakFileRead(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, count);
-    PakFileClose(file);
     std::string const chunkName = "@" + name;
     return luaL_loadbuffer(state, text.data(), text.size(), chunkName.c_str()) == LUA_OK;
 }
