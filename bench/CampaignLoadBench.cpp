@@ -49,10 +49,9 @@ std::filesystem::path GeneratedCampaign(int levels)
              << "\" time=\"" << (bonus ? 60 : 0) << "\" layers=\"100 150 " << flags << "+100 150 " << flags
              << " 0 50\"/>\n";
         sheet << "   <Row>";
-        for (std::string const& cell :
-            { std::to_string(level + 1), std::string("1 2 3 4"), std::string("40 30 20 10"), std::string("100"),
-                std::string("200"), std::to_string(2000 - level * 5), std::string("40"), std::string("15"),
-                std::string("15"), std::string("15"), std::string("15") })
+        for (std::string const& cell : { std::to_string(level + 1), std::string("1 2 3 4"), std::string("40 30 20 10"),
+                 std::string("100"), std::string("200"), std::to_string(2000 - level * 5), std::string("40"),
+                 std::string("15"), std::string("15"), std::string("15"), std::string("15") })
             sheet << "<Cell><Data ss:Type=\"String\">" << cell << "</Data></Cell>";
         sheet << "<Cell ss:Index=\"27\"><Data>1 1 2 2</Data></Cell><Cell><Data>800 560 3 0</Data></Cell></Row>\n";
     }

@@ -237,8 +237,8 @@ void CCampaign::ReadCreationConfigs(XmlSpreadsheet const& sheet, int32_t element
             for (size_t next = row + 1; next < sheet.m_Rows.size(); ++next)
                 following += !sheet.m_Rows[next].empty();
             if (following > 0)
-                Warn(where(row, "column 1") + "the key 0 ends the table; the " + std::to_string(following)
-                    + " rows after it are not read");
+                Warn(where(row, "column 1") + "the row's key is 0 or missing, which ends the table; the "
+                    + std::to_string(following) + " rows after it are not read");
             return;
         }
         if (record.m_Level == 0)

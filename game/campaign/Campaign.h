@@ -302,13 +302,16 @@ public:
     static CCreationConfig m_TutorialCreationConfig;
     // A deque, so that the levels' pointers stay valid while it grows.
     static std::deque<CLocationInfo> m_Locations;
-    static std::vector<TrophyT> m_Trophies;
+    // The lists that own images are never destroyed: an image leaves its
+    // display when it is freed, and at the program's end the display is gone
+    // first. Clear frees them while it exists.
+    static std::vector<TrophyT>& m_Trophies;
     static std::vector<MedalT> m_Medals;
     static std::vector<TrophyRoomImageT> m_TrophyRoomImages;
-    static std::map<std::string, std::unique_ptr<Engine::MemoryImage>> m_BonusAnimalImages;
+    static std::map<std::string, std::unique_ptr<Engine::MemoryImage>>& m_BonusAnimalImages;
     // The pearl shells' prize texts "50", "100" and "300"; null when the
     // "pearl_shell" font does not exist.
-    static std::array<std::unique_ptr<Engine::MemoryImage>, 3> m_ShellScoreImages;
+    static std::array<std::unique_ptr<Engine::MemoryImage>, 3>& m_ShellScoreImages;
     // The file the "level" rows came from; a later file's are refused.
     static std::string m_LevelSource;
     static std::vector<std::string> m_Warnings;

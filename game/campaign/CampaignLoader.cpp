@@ -18,11 +18,13 @@
 
 namespace kelvo {
 
-std::vector<CCampaign::TrophyT> CCampaign::m_Trophies;
+std::vector<CCampaign::TrophyT>& CCampaign::m_Trophies = *new std::vector<CCampaign::TrophyT>();
 std::vector<CCampaign::MedalT> CCampaign::m_Medals;
 std::vector<CCampaign::TrophyRoomImageT> CCampaign::m_TrophyRoomImages;
-std::map<std::string, std::unique_ptr<Engine::MemoryImage>> CCampaign::m_BonusAnimalImages;
-std::array<std::unique_ptr<Engine::MemoryImage>, 3> CCampaign::m_ShellScoreImages;
+std::map<std::string, std::unique_ptr<Engine::MemoryImage>>& CCampaign::m_BonusAnimalImages
+    = *new std::map<std::string, std::unique_ptr<Engine::MemoryImage>>();
+std::array<std::unique_ptr<Engine::MemoryImage>, 3>& CCampaign::m_ShellScoreImages
+    = *new std::array<std::unique_ptr<Engine::MemoryImage>, 3>();
 std::string CCampaign::m_LevelSource;
 std::vector<std::string> CCampaign::m_Warnings;
 

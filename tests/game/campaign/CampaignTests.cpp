@@ -269,8 +269,8 @@ TEST_F(CampaignTest, AKeyZeroWithRowsAfterItIsReported)
     ReadSheet({ Row({ Cell("1") }), Row({ Cell("0") }), Row({ Cell("3") }), Row({}), Row({ Cell("4") }) });
     EXPECT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
     EXPECT_EQ(CCampaign::m_Warnings,
-        (std::vector<std::string>{ "gameplay.xml, table \"gameplay\", row 3, column 1: the key 0 ends the table; "
-                                   "the 2 rows after it are not read" }));
+        (std::vector<std::string>{ "gameplay.xml, table \"gameplay\", row 3, column 1: the row's key is 0 or "
+                                   "missing, which ends the table; the 2 rows after it are not read" }));
     // A key 0 in the last row ends nothing that follows.
     ReadSheet({ Row({ Cell("1") }), Row({ Cell("0") }) });
     EXPECT_EQ(CCampaign::m_Warnings.size(), 1u);
