@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -183,7 +184,8 @@ namespace {
             if (!bonusTypes.count(type))
                 continue;
             for (std::string const& text : texts) {
-                std::string const image = text.substr(0, text.find_first_of(" \t\r\n"));
+                size_t const start = std::min(text.find_first_not_of(" \t\r\n"), text.size());
+                std::string const image = text.substr(start, text.find_first_of(" \t\r\n", start) - start);
                 if (image.empty() || CCampaign::m_BonusAnimalImages.count(image))
                     continue;
                 CCampaign::m_BonusAnimalImages[image] = CCampaign::MakeDepthAlphaImage(image);

@@ -116,7 +116,7 @@ TEST_F(CampaignLoaderTest, TrophyRoomRowsAndBonusAnimalImages)
         "<trophy_room_image image=\"WALL\" pos=\"3 4\" z=\"9\" waver=\"2.5\" front=\"1\"/>"
         "<animal id=\"a\" type=\"bonus_fish\" move=\"IMAGE_FISH 3 4\" think=\"IMAGE_FISH 9\"/>"
         "<animal id=\"b\" type=\"fish\" move=\"IMAGE_PLAIN\"/>"
-        "<animal id=\"c\" type=\"bonus_octopus\" rotate=\"IMAGE_OCTOPUS\"/>",
+        "<animal id=\"c\" type=\"bonus_octopus\" rotate=\" IMAGE_OCTOPUS\"/>",
         "trophy.xml");
     ASSERT_EQ(CCampaign::m_Trophies.size(), 1u);
     EXPECT_FLOAT_EQ(CCampaign::m_Trophies[0].m_Scale, 0.5f);
