@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <cstring>
+
 #include "engine/support/StringHelpers.h"
 #include "game/core/data/DataError.h"
 #include "platform/MappedFile.h"
@@ -37,6 +39,9 @@ bool ParseXmlText(TiXmlDocument& document, std::string const& text)
 
 std::string WithLineFeeds(char const* bytes, size_t size)
 {
+    // Most files have no carriage return at all: they are copied whole.
+    if (!std::memchr(bytes, '\r', size))
+        return std::string(bytes, size);
     std::string text;
     text.reserve(size);
     for (size_t index = 0; index < size; ++index) {
