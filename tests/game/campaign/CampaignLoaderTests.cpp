@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/fonts/SysFont.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/support/Color.h"
 #include "game/core/data/XmlDataReader.h"
 #include "tests/support/TestImages.h"
 
@@ -175,6 +177,33 @@ TEST_F(CampaignLoaderTest, TexturedImageTakesTheTextureWhereTheShapeIsOpaque)
     // Missing images build nothing.
     EXPECT_EQ(CCampaign::MakeTexturedImage(shapeImage.get(), nullptr), nullptr);
     EXPECT_EQ(CCampaign::MakeTexturedImage("NO_SHAPE", "NO_TEXTURE"), nullptr);
+}
+
+TEST_F(CampaignLoaderTest, TextImageHoldsTheTextInItsColour)
+{
+    Engine::SysFont font("DejaVu Sans", 12, false, false, false);
+    auto image = CCampaign::MakeTextImage("300", &font, Engine::Color(255, 240, 200));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetWidth(), font.StringWidth("300"));
+    EXPECT_EQ(image->GetHeight(), font.GetHeight());
+    // The text's solid pixels have the colour; the rest of the image is clear.
+    int solid = 0;
+    int clear = 0;
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        for (int x = 0; x < image->GetWidth(); ++x) {
+            Engine::ARGB const pixel = Engine::Testing::PixelAt(*image, x, y);
+            clear += (pixel >> 24) == 0;
+            if ((pixel >> 24) != 0xFF)
+                continue;
+            ++solid;
+            // The font's blend may round each channel down by one.
+            for (int shift : { 16, 8, 0 })
+                EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), (0xFFF0C8 >> shift) & 0xFF, 1) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(solid, 0);
+    EXPECT_GT(clear, 0);
+    EXPECT_EQ(CCampaign::MakeTextImage("300", nullptr, Engine::Color(255, 240, 200)), nullptr);
 }
 
 TEST_F(CampaignLoaderTest, TheCheckWarnsOfACampaignTheMapCannotShow)
