@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/graphics/DrawMode.h"
+#include "engine/graphics/Graphics.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/script/EventLua.h"
 
 namespace kelvo {
 
@@ -16,8 +19,9 @@ namespace {
 
     // The fade at each end of the pearl's life, milliseconds.
     constexpr float kFadeTime = 500.0f;
-    // The glow's turn, radians per millisecond.
-    constexpr float kGlowTurn = 0.002f;
+    // One turn of the glow, milliseconds, and the angle it turns by then.
+    constexpr int32_t kGlowPeriod = 3000;
+    constexpr float kFullTurn = 6.28f;
 
 }
 
@@ -33,35 +37,61 @@ CPearl::CPearl()
 void CPearl::SetPos(Engine::Vector2 const& position)
 {
     m_Pos = position;
-    m_Image.SetPos(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
-    m_Glow.SetPos(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
+    int32_t const x = static_cast<int32_t>(position.m_X);
+    int32_t const y = static_cast<int32_t>(position.m_Y);
+    m_Image.SetPos(x, y);
+    m_Glow.SetPos(x, y);
+    m_Control.SetPosition(x, y);
 }
 
 void CPearl::Update(float elapsed)
 {
-    if (!m_Active)
-        return;
-    m_TimeLeft -= elapsed;
-    m_Image.Update(elapsed);
-    m_Glow.Update(elapsed);
-    if (m_TimeLeft <= 0.0f) {
-        m_Active = false;
-        m_Dead = true;
+    if (m_Active) {
+        m_TimeLeft -= elapsed;
+        if (m_TimeLeft <= 0.0f) {
+            m_Active = false;
+            m_Dead = true;
+        }
+        m_Image.Update(elapsed);
+        m_Glow.Update(elapsed);
+        if (!m_Announced && m_TimeLeft < kLifeTime - kFadeTime) {
+            m_Announced = true;
+            CEventLua::Instance().CallFunction("on_pearl_creation", { m_Control.m_Id });
+        }
     }
+    m_Control.Update(elapsed);
+}
+
+int32_t CPearl::GetDrawAlpha() const
+{
+    float fade = 1.0f;
+    if (m_TimeLeft < kFadeTime)
+        fade = m_TimeLeft / kFadeTime;
+    else if (m_TimeLeft > kLifeTime - kFadeTime)
+        fade = (kLifeTime - m_TimeLeft) / kFadeTime;
+    return std::max(static_cast<int32_t>(fade * 255.0f), 0);
+}
+
+float CPearl::GetGlowAngle() const
+{
+    int32_t const phase = static_cast<int32_t>(m_TimeLeft) % kGlowPeriod;
+    return static_cast<float>(phase) / static_cast<float>(kGlowPeriod) * kFullTurn;
 }
 
 void CPearl::Draw(Engine::Graphics& g)
 {
     if (!m_Active)
         return;
-    float const shown = kLifeTime - m_TimeLeft;
-    float const fade = std::clamp(std::min(shown, m_TimeLeft) / kFadeTime, 0.0f, 1.0f);
-    int32_t const alpha = static_cast<int32_t>(fade * 255.0f);
+    int32_t const alpha = GetDrawAlpha();
+    int32_t const x = static_cast<int32_t>(m_Pos.m_X);
+    int32_t const y = static_cast<int32_t>(m_Pos.m_Y);
+    int const mode = g.GetDrawMode();
+    g.SetDrawMode(Engine::DRAWMODE_ADDITIVE);
     m_Glow.SetAlpha(alpha);
-    m_Glow.DrawTransformed(
-        g, static_cast<int32_t>(m_Pos.m_X), static_cast<int32_t>(m_Pos.m_Y), shown * kGlowTurn, -1, -1);
+    m_Glow.DrawTransformed(g, x, y, GetGlowAngle(), -1, -1);
+    g.SetDrawMode(mode);
     m_Image.SetAlpha(alpha);
-    m_Image.DrawAtPos(g);
+    m_Image.Draw(g, x, y);
 }
 
 int32_t CPearl::Save()

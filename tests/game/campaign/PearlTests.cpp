@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+#include <string>
+
+#include "game/campaign/Pearl.h"
+#include "game/core/script/EventLua.h"
+#include "tests/support/ScratchFolder.h"
+
+using kelvo::CPearl;
+
+namespace {
+
+TEST(Pearl, FadesInAndOutOverHalfASecondAndIsOpaqueBetween)
+{
+    struct Case {
+        float m_TimeLeft;
+        int32_t m_Alpha;
+    };
+    Case const cases[] = { { 10000.0f, 0 }, { 9750.0f, 127 }, { 9500.0f, 255 }, { 5000.0f, 255 }, { 500.0f, 255 },
+        { 250.0f, 127 }, { 0.0f, 0 }, { -20.0f, 0 } };
+    CPearl pearl;
+    for (Case const& c : cases) {
+        pearl.m_TimeLeft = c.m_TimeLeft;
+        EXPECT_EQ(pearl.GetDrawAlpha(), c.m_Alpha) << c.m_TimeLeft;
+    }
+    // The glow turns once every three seconds of the life left.
+    struct Angle {
+        float m_TimeLeft;
+        float m_Angle;
+    };
+    for (Angle const a : { Angle{ 9000.0f, 0.0f }, Angle{ 7500.9f, 3.14f }, Angle{ 750.0f, 1.57f } }) {
+        pearl.m_TimeLeft = a.m_TimeLeft;
+        EXPECT_FLOAT_EQ(pearl.GetGlowAngle(), a.m_Angle) << a.m_TimeLeft;
+    }
+}
+
+class PearlEvents : public Engine::Testing::ScratchFolderTest {
+protected:
+    PearlEvents()
+    {
+        m_Scratch.Write("scripts/events.lua",
+            "seen = ''\n"
+            "function on_pearl_creation(id) seen = seen .. id .. ';' end\n"
+            "function main() end\n");
+        WorkInRoot();
+    }
+
+    static std::string Seen()
+    {
+        lua_State* state = kelvo::CEventLua::Instance().GetState();
+        lua_getglobal(state, "seen");
+        std::string text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
+        lua_pop(state, 1);
+        return text;
+    }
+};
+
+TEST_F(PearlEvents, APearlIsAnnouncedOnceHalfASecondAfterItAppearsAndDiesAtTheEnd)
+{
+    CPearl pearl;
+    pearl.SetPos(Engine::Vector2(120.75f, 80.5f));
+    EXPECT_EQ(pearl.m_Control.m_Pos.m_X, 120.0f);
+    std::string const id = std::to_string(pearl.m_Control.m_Id) + ";";
+    // A waiting pearl neither counts down nor is announced.
+    pearl.Update(600.0f);
+    EXPECT_EQ(pearl.m_TimeLeft, CPearl::kLifeTime);
+    pearl.SetActive(true);
+    pearl.Update(500.0f);
+    EXPECT_EQ(Seen(), "");
+    pearl.Update(1.0f);
+    EXPECT_EQ(Seen(), id);
+    pearl.Update(4000.0f);
+    EXPECT_EQ(Seen(), id);
+    EXPECT_TRUE(pearl.m_Active);
+    pearl.Update(5499.0f);
+    EXPECT_FALSE(pearl.m_Active);
+    EXPECT_TRUE(pearl.m_Dead);
+    EXPECT_EQ(Seen(), id);
+}
+
+}
