@@ -9,6 +9,7 @@
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
+#include "game/core/save/SaveObject.h"
 #include "game/creatures/Animal.h"
 #include "game/play/element/Element.h"
 #include "game/play/stream/Pipeline.h"
@@ -183,9 +184,7 @@ std::string CBonus::PickAnimal(BonusInfo const& info)
 
 void CBonus::DeclareProperties(CXmlDataReader& reader)
 {
-    reader.DefineTable(kTable);
-    for (char const* column : kColumns)
-        reader.DefineColumn(kTable, column, "");
+    save::DeclareColumns(reader, kTable, kColumns);
 }
 
 int CBonus::ReadRow(CXmlDataReader const& reader, std::string const& table, int32_t row, std::string& animals,

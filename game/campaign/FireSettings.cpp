@@ -49,9 +49,7 @@ FireInfoT CFireSettings::m_Info;
 
 void CFireSettings::DeclareProperties(CXmlDataReader& reader)
 {
-    reader.DefineTable(kTable);
-    for (char const* column : kColumns)
-        reader.DefineColumn(kTable, column, "");
+    save::DeclareColumns(reader, kTable, kColumns);
 }
 
 void CFireSettings::LoadProperties(CXmlDataReader& reader, CApplication*)

@@ -116,17 +116,8 @@ void CPearl::Load(int32_t row)
 void CPearl::RegisterSaveType()
 {
     save::RegisterType(
-        kTypeId, nullptr,
-        [](CXmlDataReader& reader) {
-            reader.DefineTable(kPearl);
-            for (char const* column : kColumns)
-                reader.DefineColumn(kPearl, column, "");
-        },
-        [](CXmlDataWriter& writer) {
-            writer.DefineElement(kPearl);
-            for (char const* column : kColumns)
-                writer.DefineAttribute(kPearl, column);
-        });
+        kTypeId, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, kPearl, kColumns); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kPearl, kColumns); });
 }
 
 }

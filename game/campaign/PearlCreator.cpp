@@ -127,26 +127,16 @@ void CPearlCreator::Load(int32_t row)
     save::ReadIntListField(cells[0] + " ", m_PearlLevels);
 }
 
-void CPearlCreator::DeclareWriterSchema(CXmlDataWriter& writer)
-{
-    save::DeclareColumns(writer, kElement, kAttributes);
-}
-
-void CPearlCreator::DeclareReaderSchema(CXmlDataReader& reader)
-{
-    save::DeclareColumns(reader, kElement, kAttributes);
-}
-
 void CPearlCreator::RegisterSaveType()
 {
-    save::RegisterType(kTypeId, nullptr, &DeclareReaderSchema, &DeclareWriterSchema);
+    save::RegisterType(
+        kTypeId, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, kElement, kAttributes); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kElement, kAttributes); });
 }
 
 void CPearlCreator::DeclareProperties(CXmlDataReader& reader)
 {
-    reader.DefineTable(kTable);
-    for (char const* column : kColumns)
-        reader.DefineColumn(kTable, column, "");
+    save::DeclareColumns(reader, kTable, kColumns);
 }
 
 void CPearlCreator::LoadProperties(CXmlDataReader& reader, CApplication*)

@@ -10,7 +10,6 @@ namespace kelvo {
 
 class CApplication;
 class CXmlDataReader;
-class CXmlDataWriter;
 
 // Decides once per game how many pearls each campaign level offers: the
 // settings' first pearl level gets 2, and every location but the last spreads
@@ -36,8 +35,6 @@ public:
     // Throws CDataError for a row the save does not hold.
     void Load(int32_t row) override;
     int32_t GetTypeId() const override { return kTypeId; }
-    static void DeclareWriterSchema(CXmlDataWriter& writer);
-    static void DeclareReaderSchema(CXmlDataReader& reader);
     static void RegisterSaveType();
 
     // The property table "pearl_creator"; its first row gives the settings.

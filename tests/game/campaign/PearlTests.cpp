@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
 #include <string>
 
 #include "game/campaign/Pearl.h"
-#include "game/core/script/EventLua.h"
+#include "tests/game/core/EventScript.h"
 #include "tests/support/ScratchFolder.h"
 
 using kelvo::CPearl;
@@ -45,15 +44,6 @@ protected:
             "function main() end\n");
         WorkInRoot();
     }
-
-    static std::string Seen()
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        lua_getglobal(state, "seen");
-        std::string text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
-        lua_pop(state, 1);
-        return text;
-    }
 };
 
 TEST_F(PearlEvents, APearlIsAnnouncedOnceHalfASecondAfterItAppearsAndDiesAtTheEnd)
@@ -67,16 +57,16 @@ TEST_F(PearlEvents, APearlIsAnnouncedOnceHalfASecondAfterItAppearsAndDiesAtTheEn
     EXPECT_EQ(pearl.m_TimeLeft, CPearl::kLifeTime);
     pearl.SetActive(true);
     pearl.Update(500.0f);
-    EXPECT_EQ(Seen(), "");
+    EXPECT_EQ(EventScriptText("seen"), "");
     pearl.Update(1.0f);
-    EXPECT_EQ(Seen(), id);
+    EXPECT_EQ(EventScriptText("seen"), id);
     pearl.Update(4000.0f);
-    EXPECT_EQ(Seen(), id);
+    EXPECT_EQ(EventScriptText("seen"), id);
     EXPECT_TRUE(pearl.m_Active);
     pearl.Update(5499.0f);
     EXPECT_FALSE(pearl.m_Active);
     EXPECT_TRUE(pearl.m_Dead);
-    EXPECT_EQ(Seen(), id);
+    EXPECT_EQ(EventScriptText("seen"), id);
 }
 
 }
