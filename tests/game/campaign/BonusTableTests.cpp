@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,33 @@ TEST_F(BonusTable, RowsGivePricesStocksScoresAndAnimalNames)
     }
     // A negative type carries no animal.
     EXPECT_EQ(CBonus(nullptr, -1).GetAnimal(), "");
+}
+
+TEST_F(BonusTable, TheSampleDataFreesAnimalsItDescribes)
+{
+    kelvo::CXmlDataReader reader;
+    CBonus::DeclareProperties(reader);
+    reader.DefineTable("animal");
+    reader.DefineColumn("animal", "id", "");
+    reader.LoadFile(std::string(FLOEWARD_TEST_DATA) + "/../../data/properties/animals.xml");
+    CBonus::LoadAll(reader, nullptr);
+    ASSERT_GE(CCampaign::m_Bonuses.size(), 7u);
+    std::vector<std::string> ids;
+    for (int32_t row = 0; row < reader.GetRowCount("animal"); ++row) {
+        std::string id;
+        reader.GetRow("animal", row, id);
+        ids.push_back(id);
+    }
+    for (int32_t type = CBonus::PUFFERFISH; type <= CBonus::GOLDY; ++type) {
+        kelvo::BonusInfo const& info = CCampaign::m_Bonuses[static_cast<size_t>(type)];
+        ASSERT_FALSE(info.m_Animals.empty()) << type;
+        for (std::string const& name : info.m_Animals)
+            EXPECT_NE(std::find(ids.begin(), ids.end(), name), ids.end()) << name;
+        EXPECT_GT(CBonus::GetScore(type), 0) << type;
+    }
+    // The four stocked kinds can be bought.
+    for (int32_t slot : { 0, 1, 2, 4 })
+        EXPECT_GT(CBonus::GetCost(CBonus::SlotToType(slot)), 0) << slot;
 }
 
 TEST_F(BonusTable, TakingABonusCountsItScoresAndStocksItsSlot)

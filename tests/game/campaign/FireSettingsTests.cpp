@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/campaign/FireSettings.h"
 #include "game/core/data/DataError.h"
@@ -100,6 +101,25 @@ TEST_F(FireSettings, EveryColumnFillsItsFieldAndTheLastRowWins)
     ReadFile("", "locations.xml");
     EXPECT_EQ(info.image, "C");
     EXPECT_EQ(CFireSettings::GetPropertiesRow(m_Reader, "fire", 0, CFireSettings::m_Info), 0);
+}
+
+TEST_F(FireSettings, TheSampleDataNamesPicturesTheResourcesHold)
+{
+    std::string const data = std::string(FLOEWARD_TEST_DATA) + "/../../data/properties/";
+    m_Reader.LoadFile(data + "config.xml");
+    CFireSettings::LoadProperties(m_Reader, nullptr);
+    kelvo::FireInfoT const& info = CFireSettings::m_Info;
+    // Each fire level costs more than the one before.
+    EXPECT_GT(kelvo::GetFireUpgradeCost(1), 0);
+    EXPECT_GT(kelvo::GetFireUpgradeCost(2), kelvo::GetFireUpgradeCost(1));
+    EXPECT_GT(kelvo::GetFireUpgradeCost(3), kelvo::GetFireUpgradeCost(2));
+    std::string const resources = Engine::Testing::ReadFile(data + "resources.xml");
+    std::vector<std::string> ids
+        = { info.image, info.image_on, info.fireplace_image, info.wood_image, info.wood_light };
+    ids.insert(ids.end(), info.fireplace_images.begin(), info.fireplace_images.end());
+    ids.insert(ids.end(), info.wood_images.begin(), info.wood_images.end());
+    for (std::string const& id : ids)
+        EXPECT_NE(resources.find("id=\"" + id + "\""), std::string::npos) << id;
 }
 
 class FireSave : public ::testing::Test {

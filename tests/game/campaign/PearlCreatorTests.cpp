@@ -75,6 +75,16 @@ TEST_F(PearlCreator, EachLocationSpreadsItsPearlsAfterTheFirstPearlLevel)
     }
 }
 
+TEST_F(PearlCreator, TheSampleDataSpreadsFivePearlsFromLevelThree)
+{
+    kelvo::CXmlDataReader reader;
+    CPearlCreator::DeclareProperties(reader);
+    reader.LoadFile(std::string(FLOEWARD_TEST_DATA) + "/../../data/properties/config.xml");
+    CPearlCreator::LoadProperties(reader, nullptr);
+    EXPECT_EQ(CPearlCreator::m_PearlsPerLocation, 5);
+    EXPECT_EQ(CPearlCreator::m_FromLevel, 3);
+}
+
 TEST_F(PearlCreator, PearlsPastWhatTheLevelsHoldAreDropped)
 {
     MakeCampaign(20, 3);
