@@ -109,8 +109,16 @@ void CFireState::Load(int32_t row)
     // taking the save's first sprite row.
     CImage* const images[kSpriteCount] = { &m_Image, &m_Fireplace, &m_Wood, &m_LightWood };
     for (size_t sprite = 0; sprite < kSpriteCount; ++sprite) {
-        if (!cells[kFirstSprite + sprite].empty())
+        if (!cells[kFirstSprite + sprite].empty()) {
             images[sprite]->Load(sprites[sprite]);
+            continue;
+        }
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            Engine::DebugPrint("A saved fire has no \"%s\" sprite; it keeps the one it was built with\n",
+                kAttributes[kFirstSprite + sprite]);
+        }
     }
     m_DelayTimeLeft = SaneDelayTimeLeft(m_DelayTimeLeft, m_Delay);
     m_Image.SetImageId(CFireSettings::m_Info.image);
