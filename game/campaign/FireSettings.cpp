@@ -49,6 +49,9 @@ FireInfoT CFireSettings::m_Info;
 
 void CFireSettings::DeclareProperties(CXmlDataReader& reader)
 {
+    // Declared anew rather than appended to, so that a second declaration
+    // cannot make the columns read twice.
+    reader.DefineTable(kTable).m_Columns.clear();
     save::DeclareColumns(reader, kTable, kColumns);
 }
 

@@ -40,6 +40,7 @@ struct FireInfoT {
 // property files load and only read afterwards.
 class CFireSettings {
 public:
+    // Declares "fire" with its 21 columns; a second call replaces the first.
     static void DeclareProperties(CXmlDataReader& reader);
     // Reads every "fire" row of the file the reader holds into m_Info, so the
     // last row read wins; without rows the settings stay as they were.

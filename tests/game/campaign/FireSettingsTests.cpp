@@ -46,6 +46,8 @@ protected:
     FireSettings()
     {
         CFireSettings::m_Info = kelvo::FireInfoT();
+        // Declared twice, as when the campaign declares it again.
+        CFireSettings::DeclareProperties(m_Reader);
         CFireSettings::DeclareProperties(m_Reader);
     }
 

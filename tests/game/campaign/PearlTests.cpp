@@ -3,7 +3,10 @@
 #include <string>
 
 #include "game/campaign/Pearl.h"
+#include "game/core/data/DataError.h"
+#include "game/core/data/XmlDataReader.h"
 #include "tests/game/core/EventScript.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/support/ScratchFolder.h"
 
 using kelvo::CPearl;
@@ -36,6 +39,12 @@ TEST(Pearl, FadesInAndOutOverHalfASecondAndIsOpaqueBetween)
 
 class PearlEvents : public Engine::Testing::ScratchFolderTest {
 protected:
+    static void SetUpTestSuite()
+    {
+        kelvo::CImage::RegisterSaveType();
+        CPearl::RegisterSaveType();
+    }
+
     PearlEvents()
     {
         m_Scratch.Write("scripts/events.lua",
@@ -67,6 +76,32 @@ TEST_F(PearlEvents, APearlIsAnnouncedOnceHalfASecondAfterItAppearsAndDiesAtTheEn
     EXPECT_FALSE(pearl.m_Active);
     EXPECT_TRUE(pearl.m_Dead);
     EXPECT_EQ(EventScriptText("seen"), id);
+}
+
+TEST_F(PearlEvents, ALoadedPearlGoesOnWhereItStoodAndIsAnnouncedAgain)
+{
+    CPearl pearl;
+    pearl.SetPos(Engine::Vector2(64.5f, 32.0f));
+    pearl.SetActive(true);
+    pearl.Update(1000.0f);
+    int32_t row = -1;
+    std::string const text = SaveToText(
+        m_Root / "game.sav", [&] { return pearl.Save(); }, row);
+    EXPECT_NE(text.find(R"(enabled="1" time="9000." dead="0")"), std::string::npos) << text;
+
+    kelvo::save::g_Reader->LoadText(text, "game.sav");
+    CPearl loaded;
+    loaded.Load(row);
+    EXPECT_TRUE(loaded.m_Active);
+    EXPECT_FALSE(loaded.m_Dead);
+    EXPECT_FLOAT_EQ(loaded.m_TimeLeft, 9000.0f);
+    EXPECT_FLOAT_EQ(loaded.m_Pos.m_X, 64.5f);
+    EXPECT_EQ(loaded.m_Control.m_Pos.m_Y, 32.0f);
+    EXPECT_NE(loaded.m_Control.m_Id, pearl.m_Control.m_Id);
+    std::string const before = EventScriptText("seen");
+    loaded.Update(10.0f);
+    EXPECT_EQ(EventScriptText("seen"), before + std::to_string(loaded.m_Control.m_Id) + ";");
+    EXPECT_THROW(loaded.Load(row + 1), kelvo::CDataError);
 }
 
 }
