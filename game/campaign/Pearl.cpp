@@ -1,10 +1,12 @@
 #include "game/campaign/Pearl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/support/DebugPrint.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
@@ -22,6 +24,8 @@ namespace {
     // One turn of the glow, milliseconds, and the angle it turns by then.
     constexpr int32_t kGlowPeriod = 3000;
     constexpr float kFullTurn = 6.28f;
+    // The farthest a saved pearl may lie from the origin, pixels.
+    constexpr float kFarthest = 1.0e6f;
 
 }
 
@@ -109,6 +113,20 @@ void CPearl::Load(int32_t row)
     int32_t imageRow = 0;
     Engine::Vector2 position;
     save::g_Reader->GetRow(kPearl, row, position, imageRow, m_Active, m_TimeLeft, m_Dead);
+    // Coordinates that no pixel position can hold refuse the save.
+    auto const onScreen = [](float coordinate) { return std::fabs(coordinate) < kFarthest; };
+    if (!onScreen(position.m_X) || !onScreen(position.m_Y))
+        throw CDataError("The saved game's pearl row " + std::to_string(row) + " lies at no place on the screen");
+    // A damaged time cannot outlast a pearl's life or stop its clock.
+    if (!(m_TimeLeft >= 0.0f && m_TimeLeft <= kLifeTime)) {
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            Engine::DebugPrint(
+                "A saved pearl's time of %g lies outside its life; it is clamped\n", static_cast<double>(m_TimeLeft));
+        }
+        m_TimeLeft = m_TimeLeft > kLifeTime ? kLifeTime : 0.0f;
+    }
     m_Image.Load(imageRow);
     SetPos(position);
 }

@@ -41,7 +41,9 @@ public:
     float GetGlowAngle() const;
 
     int32_t Save() override;
-    // Throws CDataError for a row the file does not hold.
+    // A time outside the pearl's life (or not a number) is brought into it.
+    // Throws CDataError for a row the file does not hold or a place farther
+    // than a million pixels (or not a number).
     void Load(int32_t row) override;
     int32_t GetTypeId() const override { return kTypeId; }
     static void RegisterSaveType();

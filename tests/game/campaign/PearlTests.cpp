@@ -102,6 +102,23 @@ TEST_F(PearlEvents, ALoadedPearlGoesOnWhereItStoodAndIsAnnouncedAgain)
     loaded.Update(10.0f);
     EXPECT_EQ(EventScriptText("seen"), before + std::to_string(loaded.m_Control.m_Id) + ";");
     EXPECT_THROW(loaded.Load(row + 1), kelvo::CDataError);
+
+    // A damaged time is brought into the pearl's life; a place no pixel can
+    // hold refuses the save.
+    struct Case {
+        char const* m_Time;
+        float m_TimeLeft;
+    };
+    for (Case const c : { Case{ "nan", 0.0f }, Case{ "1e30", CPearl::kLifeTime }, Case{ "-3", 0.0f } }) {
+        kelvo::save::g_Reader->LoadText(ReplaceOnce(text, R"(time="9000.")", std::string("time=\"") + c.m_Time + "\""));
+        CPearl damaged;
+        damaged.Load(row);
+        EXPECT_FLOAT_EQ(damaged.m_TimeLeft, c.m_TimeLeft) << c.m_Time;
+    }
+    for (char const* pos : { "nan 0", "0 -1e30" }) {
+        kelvo::save::g_Reader->LoadText(ReplaceOnce(text, R"(pos="64.5 32. ")", std::string("pos=\"") + pos + "\""));
+        EXPECT_THROW(CPearl().Load(row), kelvo::CDataError) << pos;
+    }
 }
 
 }

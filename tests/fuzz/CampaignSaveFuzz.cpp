@@ -1,13 +1,16 @@
-// Reads arbitrary bytes as a saved game and loads its first "fire" and
-// "pearl_creator" rows; neither may crash, and the fire's out-time left stays
-// inside 0 to 1.5 times its delay.
+// Reads arbitrary bytes as a saved game and loads its first "fire",
+// "pearl_creator" and "pearl" rows, then runs and draws the pearl; nothing may
+// crash, the fire's out-time left stays inside 0 to 1.5 times its delay and
+// the pearl's time inside its life.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/graphics/Graphics.h"
 #include "game/campaign/FireSettings.h"
+#include "game/campaign/Pearl.h"
 #include "game/campaign/PearlCreator.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
@@ -19,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         kelvo::CImage::RegisterSaveType();
         kelvo::CFireState::RegisterSaveType();
         kelvo::CPearlCreator::RegisterSaveType();
+        kelvo::CPearl::RegisterSaveType();
         return true;
     }();
     (void)registered;
@@ -40,6 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         creator.Load(0);
         for (int32_t level = -1; level <= static_cast<int32_t>(creator.GetPearlLevels().size()); ++level)
             creator.GetLevelPearls(level);
+    } catch (kelvo::CDataError const&) {
+    }
+    try {
+        kelvo::CPearl pearl;
+        pearl.Load(0);
+        if (!(pearl.m_TimeLeft >= 0.0f && pearl.m_TimeLeft <= kelvo::CPearl::kLifeTime))
+            std::abort();
+        Engine::Graphics g;
+        pearl.Draw(g);
+        pearl.Update(16.0f);
     } catch (kelvo::CDataError const&) {
     }
     return 0;
