@@ -2,13 +2,13 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=931680680
-constants.xml=445054946
+constants.xml=3241296157
 data.xml=2793634361
 gameplay.xml=1348920627
 gui.xml=413090864
 level_config.xml=1990650570
 mainmenu.xml=974992028
-resources.xml=1392548888
+resources.xml=3685959035
 strings.xml=1895047017
 trophy.xml=1226834950
 trophy_room.xml=981925322
