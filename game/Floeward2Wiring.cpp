@@ -3,7 +3,9 @@
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
+#include "game/campaign/FireSettings.h"
 #include "game/campaign/LevelScriptFunctions.h"
+#include "game/campaign/PearlCreator.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
 #include "game/core/data/Constants.h"
@@ -68,6 +70,9 @@ namespace {
         kelvo::CConstants::RegisterGroupReader("bonus_effect", &kelvo::ReadBonusEffectConstants);
         kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
         kelvo::CPearl::RegisterSaveType();
+        kelvo::CPearlCreator::s_LogEnabled = application.IsLogEnabled();
+        kelvo::CPearlCreator::RegisterSaveType();
+        kelvo::CFireState::RegisterSaveType();
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
@@ -76,6 +81,20 @@ namespace {
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
+    }
+
+    // The fireplace's "fire" rows stand in the campaign's files and are read
+    // before the campaign's own tables.
+    void DeclareCampaignTables(kelvo::CXmlDataReader& reader)
+    {
+        kelvo::CFireSettings::DeclareProperties(reader);
+        kelvo::CCampaign::DeclareProperties(reader);
+    }
+
+    void ReadCampaignTables(kelvo::CXmlDataReader& reader, kelvo::CApplication* application)
+    {
+        kelvo::CFireSettings::LoadProperties(reader, application);
+        kelvo::CCampaign::Load(reader, application);
     }
 
 }
@@ -95,9 +114,11 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
-        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, &kelvo::CCampaign::Check };
+        = { &DeclareCampaignTables, &ReadCampaignTables, &kelvo::CCampaign::Check };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::PearlCreator]
+        = { &kelvo::CPearlCreator::DeclareProperties, &kelvo::CPearlCreator::LoadProperties, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     return wiring;

@@ -1,9 +1,11 @@
 // campaigncheck [--strict] <data folder>: loads the campaign of the data folder's
 // property files as the game does and prints it: the levels with their grids,
 // conditions, chance and weight totals, the tutorial, the locations with their
-// scenery, paths and bonus animals, the bonus levels, and every warning the
-// loader gave. A data error ends the load with its message and exit status 2;
-// with --strict a warning does too.
+// scenery, paths and bonus animals, the bonus levels, the pearls a new game
+// spreads for a fixed seed, and every warning the loader gave. A data error
+// ends the load with its message and exit status 2; with --strict a warning
+// does too.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/PearlCreator.h"
+#include "game/core/app/Random.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/Properties.h"
 #include "game/core/data/XmlDataReader.h"
@@ -19,6 +23,8 @@
 #include "game/play/element/ElementType.h"
 
 namespace {
+
+constexpr uint32_t kPearlSeed = 1;
 
 using kelvo::CCampaign;
 
@@ -116,7 +122,18 @@ void PrintCampaign()
         static_cast<long long>(weights));
     std::printf("trophies %zu, medals %zu, trophy room images %zu\n", CCampaign::m_Trophies.size(),
         CCampaign::m_Medals.size(), CCampaign::m_TrophyRoomImages.size());
-    // FIXME: the pearls a new game spreads for a seed are printed once the pearl creator exists.
+
+    // What a new game spreads, for a fixed seed of the game's generator.
+    kelvo::SeedRandom(kPearlSeed);
+    kelvo::CPearlCreator pearls;
+    std::string spread;
+    int32_t total = 0;
+    for (int32_t count : pearls.GetPearlLevels()) {
+        spread += " " + std::to_string(count);
+        total += count;
+    }
+    std::printf("pearls for seed %u: %d in all (first pearl level %d, %d a location):%s\n", kPearlSeed, total,
+        kelvo::CPearlCreator::m_FromLevel, kelvo::CPearlCreator::m_PearlsPerLocation, spread.c_str());
 }
 
 }
@@ -148,6 +165,8 @@ int main(int argc, char** argv)
         = { &kelvo::DeclareElementTypeSchema, &CountElementTypes, nullptr };
     hooks[static_cast<size_t>(kelvo::PropertyTables::Campaign)]
         = { &CCampaign::DeclareProperties, &CCampaign::Load, &CCampaign::Check };
+    hooks[static_cast<size_t>(kelvo::PropertyTables::PearlCreator)]
+        = { &kelvo::CPearlCreator::DeclareProperties, &kelvo::CPearlCreator::LoadProperties, nullptr };
     try {
         kelvo::CStringTable::Instance().Load("properties/strings.xml");
         kelvo::CProperties properties(nullptr, hooks);

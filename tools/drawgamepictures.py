@@ -3,8 +3,9 @@
 loading screen and main menu backgrounds, the main menu's logo and the ice tile
 of the screen freeze) as PNG files into the data folder, and draws the particle
 pictures that tools/packparticles.py packs into the particle atlas, also as
-sprites of their own for the game's particle systems. Only the
-standard library is used, and the pictures come out the same on every run."""
+sprites of their own for the game's particle systems, and the campaign's
+fireplace, bonus animals and trophies. Only the standard library is used, and
+the pictures come out the same on every run."""
 
 import math
 import os
@@ -270,6 +271,7 @@ def main():
 
     water_anim(data)
     location_pictures(data)
+    campaign_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -351,6 +353,165 @@ def location_pictures(data):
                                              ("net", 64, 32, location_net)]:
             write_png(os.path.join(data, "images/location/loc%d_%s.png" % (group, name)), width, height,
                       picture(tint))
+# The fireplace: a flickering flame in four cels of 48 x 64 (brighter while a
+# piece is carried over it), a stone hearth and a stack of logs per fire level,
+# and the logs' highlight.
+FLAME_CEL = 48
+
+
+def fire_flame(hot):
+    def pixel(x, y):
+        cel = x // FLAME_CEL
+        u = (x - cel * FLAME_CEL - 24 + 0.5) / 20
+        v = (64 - y - 0.5) / 60
+        if v >= 1:
+            return (0, 0, 0, 0)
+        sway = 0.15 * math.sin(v * 5 + cel * math.pi / 2) * v
+        width = (1 - v) ** 0.7 * (0.9 + 0.1 * math.sin(cel * 1.7 + v * 9))
+        edge = abs(u - sway) / max(width, 0.01)
+        if edge >= 1:
+            return (0, 0, 0, 0)
+        core = 1 - edge
+        colour = mix((230, 70, 20), (255, 230, 120) if not hot else (255, 250, 220), core * (1 - v * 0.6))
+        return (*colour, int(255 * min(1.0, core * 2.5) * (1 - v ** 3)))
+    return pixel
+
+
+def fireplace(level):
+    """The hearth, 96 x 48: a ring of stones, more of them lit at higher levels."""
+    def pixel(x, y):
+        stone = (x // 16 + (y // 12) % 2) % 6
+        if y < 12 and 16 <= x < 80:
+            return (0, 0, 0, 0)
+        mortar = x % 16 in (0, 15) or y % 12 in (0, 11)
+        glow = max(0.0, 1 - abs(x - 48) / 48) * level / 3
+        base = (70 + 8 * stone, 62 + 6 * stone, 58 + 4 * stone)
+        colour = mix(base, (210, 120, 50), glow * (1 - y / 48))
+        return (*(mix(colour, (30, 25, 22), 0.7) if mortar else colour), 255)
+    return pixel
+
+
+def wood(logs):
+    """The logs, 80 x 32: one more log per fire level."""
+    def pixel(x, y):
+        for log in range(logs):
+            cy = 26 - (log // 2) * 9
+            cx = 24 + (log % 2) * 32
+            if abs(y - cy) < 5 and abs(x - cx) < 22:
+                ring = math.hypot((x - cx - 20) / 3, (y - cy) / 4.5)
+                if x - cx > 17 and ring < 1:
+                    return (*mix((200, 160, 110), (120, 80, 40), ring), 255)
+                grain = 0.85 + 0.15 * math.sin(x * 0.9 + log)
+                return (int(110 * grain), int(70 * grain), int(40 * grain), 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def wood_light(x, y):
+    glow_amount = max(0.0, 1 - math.hypot((x - 40) / 40, (y - 20) / 16))
+    return (255, 200, 120, int(160 * glow_amount))
+
+
+# The animals the bonuses free, 48 x 48 each: a body in the kind's colour with
+# fins, or a shell, and an eye.
+def animal(body, fin, shape):
+    def pixel(x, y):
+        u, v = x - 24 + 0.5, y - 24 + 0.5
+        if shape == "shell":
+            inside = math.hypot(u + 4, v + 2) < 14
+            if inside:
+                turn = math.atan2(v + 2, u + 4) + math.hypot(u + 4, v + 2) / 3
+                return (*mix(body, fin, 0.5 + 0.5 * math.sin(turn * 2)), 255)
+            if 6 < v < 14 and -20 < u < 18:
+                return (*fin, 255)
+        elif shape == "crab":
+            if (u / 16) ** 2 + (v / 10) ** 2 < 1:
+                return (*body, 255)
+            if any(abs(u - leg) < 1.5 and 8 < v < 18 for leg in (-12, -6, 6, 12)):
+                return (*fin, 255)
+            if math.hypot(abs(u) - 17, v + 10) < 5:
+                return (*fin, 255)
+        else:
+            long_body = 20 if shape == "long" else 15
+            if (u / long_body) ** 2 + (v / 11) ** 2 < 1:
+                if math.hypot(u - long_body * 0.5, v + 3) < 2.5:
+                    return (20, 20, 30, 255)
+                return (*body, 255)
+            if u < -long_body + 4 and abs(v) < (-u - long_body + 10) * 0.9:
+                return (*fin, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+ANIMALS = [
+    ("pufferfish", (245, 205, 70), (200, 150, 40), "round"),
+    ("snail", (210, 160, 120), (150, 110, 90), "shell"),
+    ("medusa", (230, 130, 210), (200, 100, 190), "round"),
+    ("crab", (220, 80, 60), (180, 60, 40), "crab"),
+    ("shark", (120, 140, 160), (90, 105, 125), "long"),
+    ("goldy", (250, 170, 40), (240, 120, 30), "round"),
+]
+
+
+def trophy_cup(x, y):
+    """IMAGE_TROPHY_CUP, 64 x 64: the shape the gray trophies are cut from."""
+    u = x - 32 + 0.5
+    if y < 34 and abs(u) < 22 - (y / 34) ** 2 * 10 and y > 4:
+        return (250, 210, 80, 255)
+    if 34 <= y < 48 and abs(u) < 4 or 48 <= y < 58 and abs(u) < 16:
+        return (220, 180, 60, 255)
+    if 8 <= y < 24 and 22 <= abs(u) < 28 and not (12 <= y < 20 and abs(u) < 25):
+        return (230, 190, 70, 255)
+    return (0, 0, 0, 0)
+
+
+def trophy_gray(x, y):
+    """IMAGE_TROPHY_GRAY, 32 x 32: the stone texture of a trophy not yet won."""
+    shade = 120 + 20 * math.sin(x * 0.7) * math.cos(y * 0.5) + 10 * math.sin((x + y) * 1.3)
+    return (shade, shade, shade + 6, 255)
+
+
+def medal_sun(x, y):
+    u, v = x - 24 + 0.5, y - 24 + 0.5
+    distance = math.hypot(u, v)
+    ray = 0.5 + 0.5 * math.cos(math.atan2(v, u) * 8)
+    if distance < 14:
+        return (*mix((255, 240, 150), (240, 170, 40), distance / 14), 255)
+    if distance < 14 + 8 * ray:
+        return (250, 200, 60, 255)
+    return (0, 0, 0, 0)
+
+
+def trophy_room_back(x, y):
+    """IMAGE_TROPHY_ROOM_BACK, 256 x 192: the room's wall and floor."""
+    if y > 150:
+        return (*mix((110, 80, 60), (70, 50, 40), (y - 150) / 42), 255)
+    board = 0.9 + 0.1 * math.sin(x * 6.283 / 32)
+    return (int(60 * board), int(80 * board), int(110 * board), 255)
+
+
+def trophy_room_shelf(x, y):
+    """IMAGE_TROPHY_ROOM_SHELF, 256 x 24: the shelf in front of the trophies."""
+    return (*mix((160, 120, 80), (100, 70, 45), y / 24), 255)
+
+
+def campaign_pictures(data):
+    fire = os.path.join(data, "images/fire")
+    write_png(os.path.join(fire, "flame.png"), FLAME_CEL * 4, 64, fire_flame(False))
+    write_png(os.path.join(fire, "flame_on.png"), FLAME_CEL * 4, 64, fire_flame(True))
+    for level in range(4):
+        suffix = "" if level == 0 else "_%d" % level
+        write_png(os.path.join(fire, "fireplace%s.png" % suffix), 96, 48, fireplace(level))
+        write_png(os.path.join(fire, "wood%s.png" % suffix), 80, 32, wood(level + 1))
+    write_png(os.path.join(fire, "wood_light.png"), 80, 32, wood_light)
+    for name, body, fin, shape in ANIMALS:
+        write_png(os.path.join(data, "images/animals/%s.png" % name), 48, 48, animal(body, fin, shape))
+    trophies = os.path.join(data, "images/trophies")
+    write_png(os.path.join(trophies, "cup.png"), 64, 64, trophy_cup)
+    write_png(os.path.join(trophies, "gray.png"), 32, 32, trophy_gray)
+    write_png(os.path.join(trophies, "medal_sun.png"), 48, 48, medal_sun)
+    write_png(os.path.join(trophies, "room_back.png"), 256, 192, trophy_room_back)
+    write_png(os.path.join(trophies, "room_shelf.png"), 256, 24, trophy_room_shelf)
 
 
 if __name__ == "__main__":

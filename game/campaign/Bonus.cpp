@@ -1,11 +1,16 @@
 #include "game/campaign/Bonus.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
+#include "engine/support/DebugPrint.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
+#include "game/core/save/SaveObject.h"
+#include "game/creatures/Animal.h"
 #include "game/play/element/Element.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
@@ -16,6 +21,12 @@ namespace {
 
     char const kTable[] = "bonus";
     char const* const kColumns[] = { "animals", "chance", "cost", "count", "score", "from_level", "min_percent" };
+
+    // The largest draw of the game's random generator.
+    constexpr int32_t kRandomMax = 32767;
+    // How high above its owner a freed animal appears, in units of the owner's
+    // type offset.
+    constexpr float kAnimalRise = 0.7f;
 
     BonusInfo const* FindRow(int32_t type)
     {
@@ -67,10 +78,16 @@ void CBonus::Award()
 {
     if (m_Type == NONE)
         return;
-    // FIXME: the level statistics, the freed-animal count, the animal released
-    // into the aquarium and the info panel's stock come with the campaign data
-    // and the creatures.
-    CPlayerInfo::Instance().AddScore(GetScore(m_Type), 1);
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    ++player.m_Statistic.m_BonusesTaken;
+    player.StatCountFreeAnimal();
+    if (CAnimal* animal = CAnimal::CreateByName(m_Animal); animal && m_Owner) {
+        animal->m_Pos
+            = Engine::Vector2(m_Owner->m_Pos.m_X, m_Owner->m_Pos.m_Y - kAnimalRise * m_Owner->GetTypeOffset().m_Y);
+    }
+    player.AddScore(GetScore(m_Type), 1);
+    if (m_Type >= PUFFERFISH && m_Type <= CRAB)
+        player.AddBonusCount(TypeToSlot(m_Type), 1);
 }
 
 int32_t CBonus::GetScore(int32_t type)
@@ -85,6 +102,34 @@ int32_t CBonus::GetCost(int32_t type)
     return row ? row->m_Cost : 0;
 }
 
+int32_t CBonus::GetCount(int32_t type)
+{
+    BonusInfo const* row = FindRow(type);
+    return row ? row->m_Count : 0;
+}
+
+int32_t CBonus::TypeToSlot(int32_t type)
+{
+    switch (type) {
+    case PUFFERFISH: return 0;
+    case SNAIL: return 1;
+    case MEDUSA: return 2;
+    case CRAB: return 4;
+    default: return 5;
+    }
+}
+
+int32_t CBonus::SlotToType(int32_t slot)
+{
+    switch (slot) {
+    case 0: return PUFFERFISH;
+    case 1: return SNAIL;
+    case 2: return MEDUSA;
+    case 4: return CRAB;
+    default: return NONE;
+    }
+}
+
 int32_t CBonus::ChooseRandomType()
 {
     CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(CPlayerInfo::Instance().GetLevelIndex());
@@ -92,13 +137,23 @@ int32_t CBonus::ChooseRandomType()
         return NONE;
     // Between levels there is no stream, which counts as full.
     float const fill = CPipeline::s_Current ? CPipeline::s_Current->get_full_percents() : 1.0f;
-    auto const& weights = level->m_BonusChances;
-    int32_t total = 0;
-    for (int i = 0; i < 10; ++i)
+    std::array<int64_t, 10> weights{};
+    int64_t total = 0;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        weights[i] = std::max(level->m_BonusChances[i], 0);
         total += weights[i];
+    }
     if (total <= 0)
         return NONE;
-    int32_t const r = Rand() % total;
+    if (total > kRandomMax) {
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            Engine::DebugPrint("The bonus weights of level %d add up to %lld, past the draw's %d\n", level->m_Number,
+                static_cast<long long>(total), kRandomMax);
+        }
+    }
+    int64_t const r = Rand() % total;
     // The weights stand in the spreadsheet's order, which swaps snail and medusa.
     struct Range {
         int m_Weight;
@@ -106,9 +161,9 @@ int32_t CBonus::ChooseRandomType()
     };
     Range const ranges[] = { { 0, NONE }, { 1, PUFFERFISH }, { 3, SNAIL }, { 2, MEDUSA }, { 4, CRAB }, { 5, SHARK },
         { 6, GOLDY }, { 7, 7 }, { 8, 8 }, { 9, 9 } };
-    int32_t start = 0;
+    int64_t start = 0;
     for (Range const& range : ranges) {
-        int32_t const end = start + weights[range.m_Weight];
+        int64_t const end = start + weights[static_cast<size_t>(range.m_Weight)];
         if (r >= start && r < end) {
             if (range.m_Type == SHARK
                 && CConstants::Instance().GetFloatValue("bonus_piranhas", "water_condition") > fill)
@@ -129,9 +184,13 @@ std::string CBonus::PickAnimal(BonusInfo const& info)
 
 void CBonus::DeclareProperties(CXmlDataReader& reader)
 {
-    reader.DefineTable(kTable);
-    for (char const* column : kColumns)
-        reader.DefineColumn(kTable, column, "");
+    save::DeclareColumns(reader, kTable, kColumns);
+}
+
+int CBonus::ReadRow(CXmlDataReader const& reader, std::string const& table, int32_t row, std::string& animals,
+    int32_t& chance, int32_t& cost, int32_t& count, int32_t& score, int32_t& fromLevel, float& minPercent)
+{
+    return reader.GetRow(table, row, animals, chance, cost, count, score, fromLevel, minPercent);
 }
 
 void CBonus::LoadAll(CXmlDataReader& reader, CApplication*)
@@ -140,7 +199,7 @@ void CBonus::LoadAll(CXmlDataReader& reader, CApplication*)
     for (int32_t row = 0; row < rows; ++row) {
         BonusInfo info;
         std::string animals;
-        reader.GetRow(kTable, row, animals, info.m_Chance, info.m_Cost, info.m_Count, info.m_Score, info.m_FromLevel,
+        ReadRow(reader, kTable, row, animals, info.m_Chance, info.m_Cost, info.m_Count, info.m_Score, info.m_FromLevel,
             info.m_MinPercent);
         info.m_Animals = SplitNames(animals);
         CCampaign::m_Bonuses.push_back(info);

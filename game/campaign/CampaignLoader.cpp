@@ -12,7 +12,6 @@
 #include "game/campaign/Campaign.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/Conversions.h"
-#include "game/core/data/PropertyTables.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlSpreadsheet.h"
 #include "game/play/element/ElementType.h"
@@ -233,9 +232,6 @@ namespace {
 
 void CCampaign::DeclareProperties(CXmlDataReader& reader)
 {
-    // FIXME: the fireplace declares "fire" itself once its settings exist;
-    // until then its built-in layout stands first, as the fireplace's would.
-    DeclareBuiltInTables(PropertyTables::Campaign, reader);
     for (Table const& table : kTables) {
         reader.DefineTable(table.m_Name);
         for (std::string const column : table.m_Columns) {

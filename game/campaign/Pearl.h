@@ -5,6 +5,7 @@
 #include "engine/support/Vector2.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
+#include "game/core/windows/HintControl.h"
 
 namespace Engine {
 class Graphics;
@@ -23,14 +24,26 @@ public:
     CPearl();
 
     void SetActive(bool active) { m_Active = active; }
-    // Places the pearl and its images (both drawn centred on the point).
+    // Places the pearl, its images (both drawn centred on the point) and its
+    // control.
     void SetPos(Engine::Vector2 const& position);
     // Counts the life down while active; at 0 the pearl turns inactive and dead.
+    // Half a second after it was switched on, the event script hears
+    // "on_pearl_creation" with the pearl's control id, once per pearl.
     void Update(float elapsed);
+    // The glow, turned by GetGlowAngle and drawn additively, then the pearl;
+    // both with GetDrawAlpha. Nothing while inactive.
     void Draw(Engine::Graphics& g);
+    // The opacity of the pearl: it fades in over the first half second of its
+    // life and out over the last, and is opaque (255) in between.
+    int32_t GetDrawAlpha() const;
+    // The glow turns once every three seconds of the life left.
+    float GetGlowAngle() const;
 
     int32_t Save() override;
-    // Throws CDataError for a row the file does not hold.
+    // A time outside the pearl's life (or not a number) is brought into it.
+    // Throws CDataError for a row the file does not hold or a place farther
+    // than a million pixels (or not a number).
     void Load(int32_t row) override;
     int32_t GetTypeId() const override { return kTypeId; }
     static void RegisterSaveType();
@@ -42,6 +55,8 @@ public:
     float m_TimeLeft = kLifeTime;
     bool m_Dead = false;
     bool m_Announced = false;
+    // Scripts address the pearl by this control's id (the next free one).
+    CHintControl m_Control{ -1 };
 };
 
 }

@@ -15,6 +15,18 @@ void CPlayerInfo::AddScore(int32_t score, int32_t count)
     m_ScoredItems += count;
 }
 
+int32_t CPlayerInfo::GetBonusCount(int32_t slot) const
+{
+    return slot >= 0 && slot < static_cast<int32_t>(m_BonusCount.size()) ? m_BonusCount[static_cast<size_t>(slot)] : 0;
+}
+
+void CPlayerInfo::AddBonusCount(int32_t slot, int32_t delta)
+{
+    if (slot < 0 || slot >= static_cast<int32_t>(m_BonusCount.size()))
+        return;
+    m_BonusCount[static_cast<size_t>(slot)] += delta;
+}
+
 PlayerDataHost::CScriptValues CPlayerInfo::GetScriptValues()
 {
     CScriptValues values;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 
+#include "game/campaign/PearlCreator.h"
 #include "game/core/windows/PlayerDataHost.h"
 
 namespace kelvo {
@@ -43,6 +45,14 @@ public:
     // Adds to the pearl balance.
     void AddPoints(int32_t points) { m_Points += points; }
 
+    // The bonus stocks by slot (0 to 4); other slots read 0 and change nothing.
+    int32_t GetBonusCount(int32_t slot) const;
+    void AddBonusCount(int32_t slot, int32_t delta);
+    // One more animal set free by a taken bonus, over the whole game.
+    void StatCountFreeAnimal() { ++m_FreedAnimals; }
+    // The pearls the game's distribution gives the level index.
+    int32_t GetPearlsForLevel(int32_t levelIndex) const { return m_PearlCreator.GetLevelPearls(levelIndex); }
+
     // The running level (set by the level itself); none between levels.
     CLevel* m_Level = nullptr;
     // The level's number as the campaign shows it.
@@ -68,6 +78,8 @@ public:
     struct LevelStatisticT {
         // The creator has handed out the level's one animal element.
         bool m_SpecialElementGiven = false;
+        // Bonuses taken on the level.
+        int32_t m_BonusesTaken = 0;
     };
     LevelStatisticT m_Statistic;
     // The number of the level lost last, the losses in a row of that level and
@@ -78,6 +90,13 @@ public:
     // Animals handed out in elements, over the whole game.
     int32_t m_TotalCountAnimals = 0;
     void StatAddAnimals(int32_t count) { m_TotalCountAnimals += count; }
+    int32_t m_FreedAnimals = 0;
+    // FIXME: the stocks are filled from and saved with the current profile once
+    // profiles exist.
+    std::array<int32_t, 5> m_BonusCount{};
+    // How many pearls each level of this game offers.
+    // FIXME: rebuilt by the game state's new game once the game state exists.
+    CPearlCreator m_PearlCreator;
 
 private:
     // FIXME: set by the play screen once the cursor exists.

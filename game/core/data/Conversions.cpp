@@ -76,24 +76,38 @@ namespace {
         return numberEnd;
     }
 
-    int32_t ParseLeadingInt(std::string const& text)
+    // Reads a decimal integer as atoi does (leading white space, an optional
+    // sign, digits), saturating beyond the 32-bit range. Returns the end of the
+    // digits, or null when there are none (value 0 then).
+    char const* ParseInt(char const* position, char const* end, int32_t& value)
     {
-        size_t position = 0;
-        while (position < text.size() && IsSpace(text[position]))
+        value = 0;
+        while (position < end && IsSpace(*position))
             ++position;
         bool negative = false;
-        if (position < text.size() && (text[position] == '-' || text[position] == '+')) {
-            negative = text[position] == '-';
+        if (position < end && (*position == '-' || *position == '+')) {
+            negative = *position == '-';
             ++position;
         }
         // Accumulated as a negative number, whose range holds the most negative int.
         constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
-        int64_t value = 0;
-        for (; position < text.size() && IsDigit(text[position]); ++position)
-            value = std::max(value * 10 - (text[position] - '0'), lowest);
+        char const* const digits = position;
+        int64_t accumulated = 0;
+        for (; position < end && IsDigit(*position); ++position)
+            accumulated = std::max(accumulated * 10 - (*position - '0'), lowest);
         if (!negative)
-            value = std::min<int64_t>(-value, std::numeric_limits<int32_t>::max());
-        return static_cast<int32_t>(value);
+            accumulated = std::min<int64_t>(-accumulated, std::numeric_limits<int32_t>::max());
+        if (position == digits)
+            return nullptr;
+        value = static_cast<int32_t>(accumulated);
+        return position;
+    }
+
+    int32_t ParseLeadingInt(std::string const& text)
+    {
+        int32_t value = 0;
+        ParseInt(text.data(), text.data() + text.size(), value);
+        return value;
     }
 
 }
@@ -128,6 +142,25 @@ void StringToPoint(std::string const& text, Engine::Vector2& value)
     char const* position = ParseReal(text.data(), end, value.m_X);
     if (position)
         ParseReal(position, end, value.m_Y);
+}
+
+void StringToRect(std::string const& text, Engine::TRect<int32_t>& value)
+{
+    value = Engine::TRect<int32_t>();
+    int32_t* const fields[] = { &value.m_X, &value.m_Y, &value.m_Width, &value.m_Height };
+    char const* position = text.data();
+    char const* const end = text.data() + text.size();
+    for (int32_t* field : fields) {
+        position = ParseInt(position, end, *field);
+        if (!position)
+            return;
+    }
+}
+
+std::string RectToString(Engine::TRect<int32_t> const& value)
+{
+    return IntToString(value.m_X) + ' ' + IntToString(value.m_Y) + ' ' + IntToString(value.m_Width) + ' '
+        + IntToString(value.m_Height);
 }
 
 void StringToIntProperty(std::string const& text, CIntProperty& property)

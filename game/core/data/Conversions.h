@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/support/TRect.h"
 #include "engine/support/Vector2.h"
 
 // The text forms of values shared by the property files and the saves. Saves are
@@ -35,6 +36,11 @@ void StringToBool(std::string const& text, bool& value);
 // Both coordinates start at 0; reading stops at the first number it cannot read.
 void StringToPoint(std::string const& text, Engine::Vector2& value);
 void StringToIntProperty(std::string const& text, CIntProperty& property);
+// Left, top, width and height, read as decimal integers in that order (a
+// leading zero does not make a number octal); numbers that are missing stay 0.
+void StringToRect(std::string const& text, Engine::TRect<int32_t>& value);
+// The four numbers separated by single blanks: "10 20 30 40".
+std::string RectToString(Engine::TRect<int32_t> const& value);
 
 void IntPropertyToString(std::string& text, CIntProperty const& property);
 void FormatInt(std::string& text, int32_t value);
@@ -71,6 +77,10 @@ inline void FromText(std::string const& text, bool& value)
 inline void FromText(std::string const& text, Engine::Vector2& value)
 {
     StringToPoint(text, value);
+}
+inline void FromText(std::string const& text, Engine::TRect<int32_t>& value)
+{
+    StringToRect(text, value);
 }
 inline void FromText(std::string const& text, CIntProperty& value)
 {

@@ -15,13 +15,8 @@ namespace {
     };
 
     TableLayout const kLayouts[] = {
-        { PropertyTables::Campaign, "fire",
-            "image,image_on,delay_0,cost_1,delay_1,cost_2,delay_2,cost_3,delay_3,fireplace_image,fireplace_offset,"
-            "fireplace_image_1,fireplace_image_2,fireplace_image_3,wood_start_level,wood_image,wood_offset,"
-            "wood_image_1,wood_image_2,wood_image_3,wood_light" },
         { PropertyTables::Animals, "animal",
             "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
-        { PropertyTables::Bonuses, "bonus", "animals,chance,cost,count,score,from_level,min_percent" },
         { PropertyTables::InfoPanel, "info_panel_button",
             "id,pos,image_offset,front_image,front_press_image,image,press_image,over_image,off_image,size,text" },
         { PropertyTables::InfoPanel, "info_panel_label", "id,text,text_pos,info_pos" },
@@ -35,7 +30,6 @@ namespace {
             "text_level_number_pos,text_level_score_pos,text_color,gray_image_alpha,gray_image_luminosity,"
             "gray_image_saturation,medal_start_center_pos,medal_offset,fish_center_pos,medal_dark_color,"
             "fish_dark_color,gameplay_element_unknown" },
-        { PropertyTables::PearlCreator, "pearl_creator", "pearls_per_location,from_level" },
         { PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound" },
         { PropertyTables::LightningClouds, "lightning_cloud", "image,miny,maxy,score" },
         { PropertyTables::Sun, "sun",

@@ -14,7 +14,7 @@ class CXmlDataReader;
 // in the order in which the properties manager declares them.
 enum class PropertyTables {
     ElementTypes, // "element", "element_offset"
-    Campaign, // "fire"; the campaign declares its other tables itself
+    Campaign, // "fire" (the fireplace) and the campaign's tables, all declared by the game
     Animals, // "animal" (appended to the campaign's columns)
     Bonuses, // "bonus"
     InfoPanel, // "info_panel_button", "info_panel_label", ...

@@ -80,6 +80,7 @@ public:
     static void ToText(int32_t value, std::string& text) { FormatInt(text, value); }
     static void ToText(bool value, std::string& text) { text = value ? "1" : "0"; }
     static void ToText(Engine::Vector2 const& value, std::string& text) { Vector2ToString(text, value); }
+    static void ToText(Engine::TRect<int32_t> const& value, std::string& text) { text = RectToString(value); }
     static void ToText(std::string const& value, std::string& text) { text = value; }
     static void ToText(char const* value, std::string& text) { text = value ? value : ""; }
     static void ToText(CIntProperty const& value, std::string& text) { IntPropertyToString(text, value); }

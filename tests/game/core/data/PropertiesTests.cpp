@@ -75,8 +75,10 @@ protected:
         m_Folder.Write("properties/level_config.xml", "<data><fire image=\"3\"/></data>");
         m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
         m_Folder.Write("properties/gui.xml", "<data><window id=\"pause\"/>");
+        m_Folder.Write("properties/mainmenu.xml",
+            "<data><mainmenu_image image=\"1\" pos=\"$300\"/><mainmenu_image image=\"2\"/></data>");
         m_Folder.Write("properties/branches",
-            "<data><mainmenu_logo image=\"LOGO\"/>"
+            "<data><mainmenu_logo image=\"LOGO\"/><mainmenu_image image=\"3\"/>"
             "<constant group=\"menu\" name=\"font\" value=\"FONT_B\"/></data>");
         m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Birds)].m_Read = &ReadBirds;
         m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Sun)] = { &DeclareSun, &ReadSun };
@@ -104,11 +106,11 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     // The subsystem's own declaration replaced the built-in layout of its table.
     EXPECT_EQ(properties.GetReader().GetSchema().at("sun").m_Columns.size(), 1u);
     // Groups without a reader keep their rows, file after file.
-    auto const& fires = properties.GetKeptRows("fire");
-    ASSERT_EQ(fires.size(), 3u);
-    EXPECT_EQ(fires[0][0], "1");
-    EXPECT_EQ(fires[0][1], "$300");
-    EXPECT_EQ(fires[2][0], "3");
+    auto const& images = properties.GetKeptRows("mainmenu_image");
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0][0], "1");
+    EXPECT_EQ(images[0][1], "$300");
+    EXPECT_EQ(images[2][0], "3");
     // A built-in column's default other than the empty text.
     auto const& mapImage = properties.GetReader().GetSchema().at("map_window_image").m_Columns;
     ASSERT_EQ(mapImage.size(), 8u);
@@ -189,7 +191,7 @@ TEST_F(PropertiesTest, HooksSetLaterReplaceTheLayoutAndTheirCheckEndsTheLoad)
     Engine::Testing::WorkingFolder current(m_Folder.Path());
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.SetHooks(kelvo::PropertyTables::Campaign, { &DeclareLevels, &ReadLevels, &RefuseWhatWasRead });
-    // The built-in columns of the group's tables gave way to the hook's.
+    // The hook declares the table the group reads.
     EXPECT_EQ(properties.GetReader().GetSchema().at("fire").m_Columns.size(), 1u);
     EXPECT_THROW(properties.LoadAll(), kelvo::CDataError);
     // The check runs once, after every file.
