@@ -65,6 +65,8 @@ namespace {
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
+        kelvo::CLevel::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
     }
 
 }
