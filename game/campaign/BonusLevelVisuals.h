@@ -22,20 +22,26 @@ class CPipeline;
 // The strip of waves across the whole width ("IMAGE_BONUS_WAVES").
 class CBonusLevelWaves : public CImage {
 public:
-    CBonusLevelWaves();
+    CBonusLevelWaves()
+        : CImage("IMAGE_BONUS_WAVES")
+    {
+    }
 
     void Update(float elapsed) { }
-    void Draw(Engine::Graphics& g);
+    void Draw(Engine::Graphics& g) { DrawAtPos(g); }
 };
 
 // A light stream behind or in front of the stream of pieces; its image id also
 // names the constants group of its settings.
 class CBonusLevelStreams : public CImage {
 public:
-    explicit CBonusLevelStreams(std::string const& imageId);
+    explicit CBonusLevelStreams(std::string const& imageId)
+        : CImage(imageId)
+    {
+    }
 
     void Update(float elapsed) { }
-    void Draw(Engine::Graphics& g);
+    void Draw(Engine::Graphics& g) { DrawAtPos(g); }
 };
 
 // The light beams from above; none yet.
