@@ -56,6 +56,8 @@ public:
     int32_t m_ElementsNum = 0;
     // Free slots of the pipeline.
     int32_t m_FreeSpace = 0;
+    // A new piece fell into the water uncaught on the running level.
+    bool m_IsNoCaughtElements = false;
     int32_t m_FireLevel = 0;
     // Bits 4, 5 and 6: fire, wood and the next-element button were used.
     uint32_t m_Flags = 0;
