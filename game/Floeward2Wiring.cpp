@@ -11,6 +11,7 @@
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Water.h"
 #include "game/play/effects/BonusEffect.h"
+#include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
@@ -90,6 +91,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
+        &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     return wiring;
 }
 

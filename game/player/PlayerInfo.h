@@ -63,6 +63,22 @@ public:
     uint32_t m_Flags = 0;
     std::set<int32_t> m_CustomData;
 
+    // What the element creator reads and marks.
+    // FIXME: the other counters of the level's statistic join it with the statistics.
+    struct LevelStatisticT {
+        // The creator has handed out the level's one animal element.
+        bool m_SpecialElementGiven = false;
+    };
+    LevelStatisticT m_Statistic;
+    // The number of the level lost last, the losses in a row of that level and
+    // the run of lost levels with consecutive numbers.
+    int32_t m_LastLostLevel = -1;
+    int32_t m_LostCount = 0;
+    int32_t m_LostLevelCount = 0;
+    // Animals handed out in elements, over the whole game.
+    int32_t m_TotalCountAnimals = 0;
+    void StatAddAnimals(int32_t count) { m_TotalCountAnimals += count; }
+
 private:
     // FIXME: set by the play screen once the cursor exists.
     CCursor* m_Cursor = nullptr;
