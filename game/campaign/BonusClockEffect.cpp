@@ -53,7 +53,7 @@ void CBonusClockEffect::SetDial()
 void CBonusClockEffect::Update(float elapsed)
 {
     int32_t const state = m_Level.m_State;
-    if (state == CLevel::STATE_WIN || state == CLevel::STATE_LOSE || state == CLevel::STATE_ENDING)
+    if (state == CLevel::WIN || state == CLevel::LOSE || state == CLevel::ENDING)
         m_Finished = true;
     m_Tick += elapsed;
     // The dial and the warning change once per whole second of play.

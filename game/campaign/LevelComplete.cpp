@@ -14,9 +14,9 @@ namespace {
     std::string const& ChooseDropText(CLevel& level, CGridContainer& grids)
     {
         LevelCompleteSettings const& s = g_LevelComplete;
-        if (level.get_number() == CCampaign::GetLevelCount())
+        if (level.GetNumber() == CCampaign::GetLevelCount())
             return s.m_DropWinText;
-        if (level.is_bonus() && level.m_TimeLeft <= 0.0f && !grids.IsFull())
+        if (level.IsBonus() && level.m_TimeLeft <= 0.0f && !grids.IsFull())
             return s.m_DropTimeUpText;
         return s.m_DropText;
     }
