@@ -1,11 +1,11 @@
 [crc]
 animals.xml=2421847456
 atlas.xml=1043664155
-config.xml=1025744141
-constants.xml=3668473345
+config.xml=1661261789
+constants.xml=1814801036
 data.xml=2793634361
 gui.xml=413090864
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=992019123
+resources.xml=1726822152
 strings.xml=2564750314

@@ -9,9 +9,12 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/creatures/Water.h"
 #include "game/play/effects/BonusEffect.h"
+#include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
+#include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/HelpWindow.h"
@@ -65,6 +68,9 @@ namespace {
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
+        kelvo::CWater::RegisterSaveType();
+        kelvo::CPipeline::RegisterSaveTypes();
+        kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
         kelvo::CLevel::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
     }
@@ -87,6 +93,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
+        &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     return wiring;
 }
 

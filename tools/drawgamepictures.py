@@ -268,6 +268,33 @@ def main():
     for name, side, picture in PARTICLE_PICTURES:
         write_png(os.path.join(data, "images/particles/%s.png" % name), side, side, picture)
 
+    water_anim(data)
+
+
+WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
+
+
+def water_frame(frame):
+    """One wave frame, 128 x 32: a blue band under a crest that runs one tile
+    width over the 22 frames, lighter at the crest and clearer below it."""
+    def pixel(x, y):
+        phase = 2 * math.pi * (x / WATER_WIDTH + frame / WATER_FRAMES)
+        crest = 8 + 3 * math.sin(phase) + 1.5 * math.sin(2 * phase + 1)
+        if y < crest:
+            return (0, 0, 0, 0)
+        depth = min(1.0, (y - crest) / (WATER_HEIGHT - crest))
+        foam = max(0.0, 1 - (y - crest) / 3)
+        colour = mix(mix((40, 120, 190), (10, 50, 110), depth), (235, 245, 255), foam)
+        return (*colour, int(255 * (0.9 - 0.4 * depth)))
+    return pixel
+
+
+def water_anim(data):
+    """IMAGE_WATER_ANIM: the 22 wave frames stacked in one column."""
+    frames = [water_frame(n) for n in range(WATER_FRAMES)]
+    write_png(os.path.join(data, "images/level/water_anim.png"), WATER_WIDTH, WATER_HEIGHT * WATER_FRAMES,
+              lambda x, y: frames[y // WATER_HEIGHT](x, y % WATER_HEIGHT))
+
 
 if __name__ == "__main__":
     main()

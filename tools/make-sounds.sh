@@ -70,3 +70,6 @@ voice story story_intro_2 2 sine 220-150
 # after the others, so that the stream serials of the files above stay as they were.
 effect hidden_grid_apear synth 0.6 sine 500-1000 sine 750-1500 fade 0.05 0.6 0.3 vol 0.5
 effect destroy_cell_on_bonus_level synth 0.2 pinknoise fade 0 0.2 0.15 vol 0.4
+
+# The crab clearing the stream: a snapping click over a short splash.
+effect crab_action synth 0.4 pinknoise square 180-90 fade 0 0.4 0.3 vol 0.4

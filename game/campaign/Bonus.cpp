@@ -7,6 +7,7 @@
 #include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/play/element/Element.h"
+#include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
@@ -100,8 +101,8 @@ int32_t CBonus::ChooseRandomType()
     CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(CPlayerInfo::Instance().GetLevelIndex());
     if (!level)
         return NONE;
-    // FIXME: the running level's pipeline fill replaces 1.0 once the pipeline exists.
-    float const fill = 1.0f;
+    // Between levels there is no stream, which counts as full.
+    float const fill = CPipeline::s_Current ? CPipeline::s_Current->get_full_percents() : 1.0f;
     auto const& weights = level->m_BonusChances;
     int32_t total = 0;
     for (int i = 0; i < 10; ++i)

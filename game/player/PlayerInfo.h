@@ -87,6 +87,8 @@ public:
     int32_t m_ElementsNum = 0;
     // Free slots of the pipeline.
     int32_t m_FreeSpace = 0;
+    // A new piece fell into the water uncaught on the running level.
+    bool m_IsNoCaughtElements = false;
     int32_t m_FireLevel = 0;
     // Bits 4, 5 and 6: fire, wood and the next-element button were used.
     uint32_t m_Flags = 0;
@@ -107,6 +109,22 @@ public:
     int32_t m_BestCombo = 0;
     std::array<int32_t, 5> m_BonusCount{};
     std::array<bool, 5> m_BonusUsedFlags{};
+
+    // What the element creator reads and marks.
+    // FIXME: the other counters of the level's statistic join it with the statistics.
+    struct LevelStatisticT {
+        // The creator has handed out the level's one animal element.
+        bool m_SpecialElementGiven = false;
+    };
+    LevelStatisticT m_Statistic;
+    // The number of the level lost last, the losses in a row of that level and
+    // the run of lost levels with consecutive numbers.
+    int32_t m_LastLostLevel = -1;
+    int32_t m_LostCount = 0;
+    int32_t m_LostLevelCount = 0;
+    // Animals handed out in elements, over the whole game.
+    int32_t m_TotalCountAnimals = 0;
+    void StatAddAnimals(int32_t count) { m_TotalCountAnimals += count; }
 
 private:
     // FIXME: set by the play screen once the cursor exists.

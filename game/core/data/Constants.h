@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "game/core/data/Conversions.h"
+
 namespace kelvo {
 
 // Loose named values of the game's tuning: "constant" rows with a group, a name
@@ -45,5 +47,14 @@ private:
     std::map<std::string, Group> m_Values;
     std::map<std::string, GroupReader> m_GroupReaders;
 };
+
+// Converts one value of a group that a group reader receives; a missing name
+// reads as the empty text (so as 0, 0.0 or empty), like a missing constant.
+template <typename T>
+void ReadGroupValue(CConstants::Group const& values, char const* name, T& value)
+{
+    auto const found = values.find(name);
+    FromText(found != values.end() ? found->second : std::string(), value);
+}
 
 }

@@ -55,9 +55,6 @@ namespace {
         { PropertyTables::PearlCreator, "pearl_creator", "pearls_per_location,from_level" },
         { PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound" },
         { PropertyTables::LightningClouds, "lightning_cloud", "image,miny,maxy,score" },
-        { PropertyTables::ElementCreator, "element_creator",
-            "grid_full_percents,pipeline_full_percents,chance_boost,chance_boost_2,must_lose_levels,lose_chance_"
-            "boost" },
         { PropertyTables::Sun, "sun",
             "intensity,acc,back_acc,scaling,back_scaling,scaling_time,back_scaling_time,alpha,back_alpha,alpha_time,"
             "back_alpha_time" },
