@@ -10,8 +10,9 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Water.h"
-#include "game/play/effects/BonusEffect.h"
+#include "game/play/creator/ElementCreator.h"
 #include "game/play/creator/ElementCreatorSettings.h"
+#include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "game/play/Level.h"
 #include "game/play/grid/GridContainer.h"
@@ -69,6 +70,8 @@ namespace {
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
+        kelvo::CElementCreator::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
