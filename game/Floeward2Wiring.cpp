@@ -9,6 +9,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
@@ -64,6 +65,8 @@ namespace {
         kelvo::CPearl::RegisterSaveType();
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
+        kelvo::CCursor::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
     }
 

@@ -15,6 +15,13 @@ void CPlayerInfo::AddScore(int32_t score, int32_t count)
     m_ScoredItems += count;
 }
 
+int32_t CPlayerInfo::GetBonusCount(int32_t slot) const
+{
+    if (slot < 0 || slot >= static_cast<int32_t>(m_BonusCount.size()))
+        return 0;
+    return m_BonusCount[static_cast<size_t>(slot)];
+}
+
 PlayerDataHost::CScriptValues CPlayerInfo::GetScriptValues()
 {
     CScriptValues values;

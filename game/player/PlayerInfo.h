@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 
@@ -26,8 +27,13 @@ public:
     // Adds the points to the level score; count is how many scoring items
     // earned them.
     void AddScore(int32_t score, int32_t count);
-    // The cursor of the level in play; none while no level runs.
+    // The cursor of the level in play; none while no level runs. The play
+    // screen sets it to its own cursor.
     CCursor* GetCursor() const { return m_Cursor; }
+    void SetCursor(CCursor* cursor) { m_Cursor = cursor; }
+    // The player's stock of the bonus in the slot (0 to 4: pufferfish 0,
+    // medusa 2, octopus 3); 0 for any other slot.
+    int32_t GetBonusCount(int32_t slot) const;
 
     CScriptValues GetScriptValues() override;
     bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
@@ -61,8 +67,11 @@ public:
     uint32_t m_Flags = 0;
     std::set<int32_t> m_CustomData;
 
+    // The bonus stocks by slot.
+    // FIXME: filled from and saved with the current profile once profiles exist.
+    std::array<int32_t, 5> m_BonusCount{};
+
 private:
-    // FIXME: set by the play screen once the cursor exists.
     CCursor* m_Cursor = nullptr;
 };
 
