@@ -2,10 +2,10 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1025744141
-constants.xml=3668473345
+constants.xml=3135486301
 data.xml=2793634361
 gui.xml=413090864
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=992019123
+resources.xml=3254068408
 strings.xml=2564750314

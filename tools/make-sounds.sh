@@ -70,3 +70,8 @@ voice story story_intro_2 2 sine 220-150
 # after the others, so that the stream serials of the files above stay as they were.
 effect hidden_grid_apear synth 0.6 sine 500-1000 sine 750-1500 fade 0.05 0.6 0.3 vol 0.5
 effect destroy_cell_on_bonus_level synth 0.2 pinknoise fade 0 0.2 0.15 vol 0.4
+
+# The cursor: a bonus cursor put away, a carried piece turning. Added last for
+# the same reason.
+effect bonus_off synth 0.3 sine 800-300 fade 0.01 0.3 0.15 vol 0.5
+effect element_rotation synth 0.08 sine 1500-1800 fade 0 0.08 0.05 vol 0.4
