@@ -12,6 +12,7 @@
 #include "game/creatures/Water.h"
 #include "game/play/creator/ElementCreator.h"
 #include "game/play/creator/ElementCreatorSettings.h"
+#include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "game/play/Level.h"
@@ -69,6 +70,8 @@ namespace {
         kelvo::CPearl::RegisterSaveType();
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
+        kelvo::CCursor::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
         kelvo::CElementCreator::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
