@@ -2,6 +2,7 @@
 
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
+#include "game/campaign/Campaign.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
@@ -60,8 +61,9 @@ namespace {
 
     // The play field's saved types, script classes, script functions and star settings are known
     // before the first property file or script runs.
-    void StartPlayField(kelvo::CApplication&)
+    void StartPlayField(kelvo::CApplication& application)
     {
+        kelvo::CChancesLog::s_LogEnabled = application.IsLogEnabled();
         kelvo::CElement::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
         kelvo::CEventLua::AddRegistration(&kelvo::RegisterLevelScriptFunctions);
@@ -98,6 +100,8 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
+        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
