@@ -76,6 +76,8 @@ namespace {
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
+        kelvo::CLevel::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
     }
 
     // The play screen's saved record and the settings of the level's effects.

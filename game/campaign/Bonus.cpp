@@ -85,6 +85,17 @@ int32_t CBonus::GetCost(int32_t type)
     return row ? row->m_Cost : 0;
 }
 
+int32_t CBonus::TypeToSlot(int32_t type)
+{
+    switch (type) {
+    case PUFFERFISH: return 0;
+    case SNAIL: return 1;
+    case MEDUSA: return 2;
+    case CRAB: return 4;
+    default: return 5;
+    }
+}
+
 int32_t CBonus::ChooseRandomType()
 {
     CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(CPlayerInfo::Instance().GetLevelIndex());

@@ -37,6 +37,9 @@ public:
     static int32_t GetScore(int32_t type);
     // The row's price; 0 for a type above 9 or without a row.
     static int32_t GetCost(int32_t type);
+    // The player's stock slot of a bonus type: pufferfish 0, snail 1, medusa
+    // 2, crab 4; 5, a slot that holds nothing, for any other type.
+    static int32_t TypeToSlot(int32_t type);
     static int32_t ChooseRandomType();
     static std::string PickAnimal(BonusInfo const& info);
 
