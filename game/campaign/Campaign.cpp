@@ -11,7 +11,10 @@ namespace kelvo {
 
 std::vector<BonusInfo> CCampaign::m_Bonuses;
 std::vector<CCampaign::CLevelInfo> CCampaign::m_Levels;
+CCampaign::CLevelInfo CCampaign::m_TutorialLevel;
 std::vector<CCampaign::CCreationConfig> CCampaign::m_CreationConfigs;
+CCampaign::CCreationConfig CCampaign::m_TutorialCreationConfig;
+std::deque<CCampaign::CLocationInfo> CCampaign::m_Locations;
 
 namespace {
 
@@ -37,24 +40,27 @@ namespace {
         return value;
     }
 
+    // The list test comes first, so with more than 1000 levels index 1000 is a
+    // campaign level. The creation list is tested against the level count:
+    // a level record is built only together with its creation record.
     template <typename Record>
-    Record* At(std::vector<Record>& records, int32_t index)
+    Record* At(std::vector<Record>& records, Record& tutorial, int32_t index)
     {
-        if (index < 0 || static_cast<size_t>(index) >= records.size())
-            return nullptr;
-        return &records[static_cast<size_t>(index)];
+        if (index >= 0 && index < CCampaign::GetLevelCount() && static_cast<size_t>(index) < records.size())
+            return &records[static_cast<size_t>(index)];
+        return index == CCampaign::kTutorialIndex ? &tutorial : nullptr;
     }
 
 }
 
 CCampaign::CLevelInfo* CCampaign::GetLevelInfo(int32_t level)
 {
-    return At(m_Levels, level);
+    return At(m_Levels, m_TutorialLevel, level);
 }
 
 CCampaign::CCreationConfig* CCampaign::GetCreationConfig(int32_t level)
 {
-    return At(m_CreationConfigs, level);
+    return At(m_CreationConfigs, m_TutorialCreationConfig, level);
 }
 
 std::vector<CCampaign::CLevelInfo::LayerT> CCampaign::ParseLayers(std::string const& text)

@@ -2,13 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "game/core/save/SaveObject.h"
+#include "game/core/text/LocalizedText.h"
 
 namespace kelvo {
 
+class CApplication;
 class CXmlDataReader;
 class CXmlDataWriter;
 
@@ -24,7 +27,10 @@ struct ElementChance {
 struct ElementChances {
     std::vector<ElementChance> m_Ranges;
     int32_t m_Total = 0;
+    // The level's index (its record's key minus one).
     int32_t m_LevelIndex = 0;
+    // The repeat limit of one type that the element creator takes over; the
+    // level records leave it 0.
     int32_t m_MaxRepeat = 0;
     int32_t m_WaterWeight = 0;
     int32_t m_FireWeight = 0;
@@ -41,11 +47,56 @@ struct BonusInfo {
     float m_MinPercent = 0.0f;
 };
 
-// The campaign's records: its levels, their element-creation records and the
-// bonus table. Filled once when the properties load (tests fill them directly).
+// The campaign's records: its levels, their element-creation records, their
+// locations and the bonus table. Filled while the property files load (tests
+// fill them directly) and read-only afterwards.
 class CCampaign {
 public:
+    // One location of the map: the run of consecutive levels that share a
+    // location text. Index is its position in m_Locations.
+    struct CLocationInfo {
+        CLocalizedText m_Name;
+        int32_t m_Index = 0;
+    };
+
+    // One data row of the gameplay spreadsheet: how a level creates its
+    // elements. The sheet column of each field is named beside it.
+    struct CCreationConfig {
+        // Column 0: the row's key, the level's number plus one.
+        int32_t m_Level = 0;
+        // Column 1: the element types the level creates, counted from 0.
+        std::vector<int32_t> m_Elements;
+        // Column 2: one chance per type; empty when the chances are computed.
+        std::vector<int32_t> m_Chances;
+        // Columns 3 to 5.
+        float m_ElementVel = 0.0f;
+        float m_ElementAcc = 0.0f;
+        float m_CreateInterval = 0.0f;
+        // Columns 6 to 15.
+        std::array<int32_t, 10> m_BonusChances{};
+        // Columns 16 and 17: percent chances of rainbow and changing elements.
+        int32_t m_RainbowPercent = 0;
+        int32_t m_ChangingPercent = 0;
+        // Columns 18 and 19: weights of the water and the fire element.
+        int32_t m_WaterWeight = 0;
+        int32_t m_FireWeight = 0;
+        // Columns 20 to 23.
+        std::array<int32_t, 4> m_BirdSettings{};
+        // Columns 25 and 24.
+        int32_t m_ShellTime2 = 0;
+        int32_t m_ShellTime1 = 0;
+        // Columns 26 and 27: the pearl shell's values and its place
+        // (x, y, render layer, mirrored).
+        std::vector<int32_t> m_ShellValues;
+        std::vector<int32_t> m_ShellPlace;
+        // Columns 28 to 32.
+        std::array<int32_t, 5> m_FlashSettings{};
+    };
+
     struct CLevelInfo {
+        using ChanceT = ElementChance;
+        using ElementChancesT = ElementChances;
+
         // A hidden layer's unlock condition: the layer it waits for and the
         // percentage of that layer's figure that must be covered. Saved as the
         // element "condition" inside the grids.
@@ -79,20 +130,39 @@ public:
             std::vector<ConditionT> conditions;
         };
 
+        CLocalizedText m_Name;
+        // The level's number: its index plus one; 1001 for the tutorial.
         int32_t m_Number = 0;
-        bool m_IsBonus = false;
-        // The ten bonus weights in the spreadsheet's order and their sum.
-        std::array<int32_t, 11> m_BonusChances{};
-        ElementChances m_Chances;
         std::vector<LayerT> m_Layers;
+        bool m_IsBonus = false;
+        // Seconds on a bonus level's clock.
+        int32_t m_Time = 0;
+        // The motion values handed to the stream with every element, and the
+        // milliseconds between two creations.
+        float m_ElementVel = 0.0f;
+        float m_ElementAcc = 0.0f;
+        float m_CreateInterval = 0.0f;
+        // Not owned; an entry of m_Locations.
+        CLocationInfo* m_Location = nullptr;
+        ElementChancesT m_Chances;
+        int32_t m_ShellTime2 = 0;
+        int32_t m_ShellTime1 = 0;
+        // The ten bonus weights in the spreadsheet's order and their sum.
+        std::array<int32_t, 10> m_BonusChances{};
+        int32_t m_BonusChanceTotal = 0;
+        std::array<int32_t, 4> m_BirdSettings{};
+        std::vector<int32_t> m_ShellValues;
+        // Exactly four values (x, y, render layer, mirrored) give the level a
+        // pearl shell; any other count none.
+        std::vector<int32_t> m_ShellPlace;
+        std::array<int32_t, 5> m_FlashSettings{};
+        // The chance list is empty: the element creator computes the chances
+        // and writes them into m_Chances when the level starts.
+        bool m_ChancesComputed = false;
     };
 
-    // How a level creates its elements: the level number it applies from and
-    // the element type indices it lists, in order.
-    struct CCreationConfig {
-        int32_t m_Level = 0;
-        std::vector<int32_t> m_Elements;
-    };
+    static constexpr int32_t kTutorialIndex = 1000;
+    static constexpr int32_t kTutorialNumber = 1001;
 
     // The layers text of a level row: layers separated by "+", each of them
     // "x y flags layer percent layer percent ..." split at single blanks (an
@@ -101,14 +171,40 @@ public:
     // characters are skipped and flags beyond 800 are ignored.
     static std::vector<CLevelInfo::LayerT> ParseLayers(std::string const& text);
 
-    // The records by zero-based level index; null outside the campaign.
+    // Stores one cell text of the spreadsheet into the record; allTypes tells
+    // that the row's column 1 reads "all". An empty text or a column outside
+    // 0 to 32 changes nothing.
+    static void SetCreationColumn(CCreationConfig& record, int32_t column, std::string const& text, bool allTypes);
+    // Reads every data row of the spreadsheet's first table into
+    // m_CreationConfigs. Throws CDataError naming the file for a file that does
+    // not parse or lacks its Workbook, Worksheet or Table.
+    static void ReadCreationConfigs(std::string const& path);
+    // Fills record from row `row` of the "level" table and the creation record;
+    // location is the location of the level before, replaced when this row
+    // starts a new one. Throws CDataError naming file, table, row and column
+    // for a layers text the level cannot be played with.
+    static void BuildLevelInfo(CXmlDataReader const& reader, int32_t row, CCreationConfig const& creation,
+        CLocationInfo*& location, CLevelInfo& record);
+
+    // The campaign's property tables and the reader run after each property
+    // file that holds them.
+    static void DeclareProperties(CXmlDataReader& reader);
+    static void Load(CXmlDataReader& reader, CApplication* application);
+
+    // The records by zero-based level index; index 1000 outside the campaign
+    // gives the tutorial's; null for any other index outside it.
     static CLevelInfo* GetLevelInfo(int32_t level);
     static CCreationConfig* GetCreationConfig(int32_t level);
     static int32_t GetLevelCount();
+    static int32_t GetLocationCount();
 
     static std::vector<BonusInfo> m_Bonuses;
     static std::vector<CLevelInfo> m_Levels;
+    static CLevelInfo m_TutorialLevel;
     static std::vector<CCreationConfig> m_CreationConfigs;
+    static CCreationConfig m_TutorialCreationConfig;
+    // A deque, so that the levels' pointers stay valid while it grows.
+    static std::deque<CLocationInfo> m_Locations;
 };
 
 }

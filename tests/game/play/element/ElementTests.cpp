@@ -148,7 +148,8 @@ TEST_F(ElementFixture, ChangingElementsCycleThroughTheirGroupPool)
     Load();
     ReadTypes(
         Row("11", "group=\"2\"") + Row("11", "group=\"2\"") + Row("11", "group=\"2\"") + Row("11", "group=\"1\""));
-    kelvo::CCampaign::m_CreationConfigs.push_back({ 1, { 0, 1, 2, 3, 77 } });
+    kelvo::CCampaign::m_CreationConfigs.emplace_back().m_Elements = { 0, 1, 2, 3, 77 };
+    kelvo::CCampaign::m_Levels.emplace_back();
 
     CElement element(0, 0, CElement::CHANGING);
     EXPECT_EQ(element.m_GroupTypes, (std::vector<int32_t>{ 0, 1, 2 }));
@@ -176,7 +177,8 @@ TEST_F(ElementFixture, ChangingElementsKeepTheirTypeWithoutATimeLength)
     AddConstant("random_element", "time_length", "0");
     Load();
     ReadTypes(Row("11") + Row("11"));
-    kelvo::CCampaign::m_CreationConfigs.push_back({ 1, { 0, 1 } });
+    kelvo::CCampaign::m_CreationConfigs.emplace_back().m_Elements = { 0, 1 };
+    kelvo::CCampaign::m_Levels.emplace_back();
     CElement element(0, 0, CElement::CHANGING);
     for (int i = 0; i < 5; ++i)
         element.Update(10.0f, 10.0f);
