@@ -141,14 +141,7 @@ void CPlay::UpdatePlay(float elapsed)
         m_Level.Update(elapsed, elapsed, true);
         return;
     }
-    // Effects added during the pass run in the same pass.
-    for (size_t i = 0; i < m_Effects.size(); ++i) {
-        level_effects::LevelEffectPtr const effect = m_Effects[i];
-        effect->Update(elapsed);
-    }
-    m_Effects.erase(std::remove_if(m_Effects.begin(), m_Effects.end(),
-                        [](level_effects::LevelEffectPtr const& effect) { return effect->IsFinished(); }),
-        m_Effects.end());
+    level_effects::UpdateEffectList(m_Effects, elapsed);
     float const scaled = elapsed * PauseFactor(elapsed);
     m_Level.Update(scaled, elapsed, false);
     m_Cursor.Update(scaled, elapsed);
@@ -181,8 +174,7 @@ void CPlay::Draw(Engine::Graphics* g)
 {
     CLayerRenderableList::Instance().DrawAll(*g);
     m_Level.DrawEffects(*g);
-    for (level_effects::LevelEffectPtr const& effect : m_Effects)
-        effect->Draw(*g);
+    level_effects::DrawEffectList(m_Effects, *g);
 }
 
 void CPlay::MouseDownClicks(int x, int y, int clickCode)
