@@ -28,8 +28,10 @@ public:
     // Adds the points to the level score; count is how many scoring items
     // earned them.
     void AddScore(int32_t score, int32_t count);
-    // The cursor of the level in play; none while no level runs.
+    // The cursor of the level in play; none while no level runs. The play
+    // screen sets it to its own cursor.
     CCursor* GetCursor() const { return m_Cursor; }
+    void SetCursor(CCursor* cursor) { m_Cursor = cursor; }
 
     CScriptValues GetScriptValues() override;
     bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
@@ -127,7 +129,6 @@ public:
     void StatAddAnimals(int32_t count) { m_TotalCountAnimals += count; }
 
 private:
-    // FIXME: set by the play screen once the cursor exists.
     CCursor* m_Cursor = nullptr;
 };
 

@@ -56,6 +56,7 @@ CPlay::CPlay(bool tutorial)
         m_CanSave = false;
         CPlayerInfo::Instance().m_LevelNumber = kTutorialIndex;
     }
+    CPlayerInfo::Instance().SetCursor(&m_Cursor);
     CApplication::Instance().SetShutdownLocked(true);
 }
 

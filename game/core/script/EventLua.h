@@ -15,7 +15,7 @@ namespace kelvo {
 // through registrations that the program adds before the state is first used.
 //
 // FIXME: still to register, each from its own subsystem: the play-field classes
-// (cursor_class, level_class, CLightningCloud,
+// (level_class, CLightningCloud,
 // CLightningCloudController); the level's functions answer as between levels
 // until the playable level exists (game/play/bindings/LevelScriptFunctions.cpp).
 class CEventLua : public CKelvoLua {
