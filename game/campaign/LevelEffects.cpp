@@ -12,7 +12,7 @@ namespace {
 
 }
 
-void UpdateEffectList(LevelEffectList& effects, float elapsed)
+void UpdateAll(LevelEffectList& effects, float elapsed)
 {
     // An effect may add effects while it runs: walk by index. The pointer is
     // held for the call, so an effect that empties the list survives its own
@@ -26,7 +26,7 @@ void UpdateEffectList(LevelEffectList& effects, float elapsed)
         effects.end());
 }
 
-void DrawEffectList(LevelEffectList const& effects, Engine::Graphics& g)
+void DrawAll(LevelEffectList const& effects, Engine::Graphics& g)
 {
     for (LevelEffectPtr const& effect : effects)
         effect->Draw(g);

@@ -36,9 +36,9 @@ namespace level_effects {
     // The update pass over a list: every effect in order, those appended
     // meanwhile included (with the same elapsed time), then the finished ones
     // leave the list, the others keep their order.
-    void UpdateEffectList(LevelEffectList& effects, float elapsed);
+    void UpdateAll(LevelEffectList& effects, float elapsed);
     // Draws every effect of the list in order.
-    void DrawEffectList(LevelEffectList const& effects, Engine::Graphics& g);
+    void DrawAll(LevelEffectList const& effects, Engine::Graphics& g);
 
     // A copy of a piece that fades out where it was dropped (bonus levels,
     // where the piece destroys the cells it covers).

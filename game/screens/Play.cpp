@@ -142,7 +142,7 @@ void CPlay::UpdatePlay(float elapsed)
         m_Level.Update(elapsed, elapsed, true);
         return;
     }
-    level_effects::UpdateEffectList(m_Effects, elapsed);
+    level_effects::UpdateAll(m_Effects, elapsed);
     float const scaled = elapsed * PauseFactor(elapsed);
     m_Level.Update(scaled, elapsed, false);
     m_Cursor.Update(scaled, elapsed);
@@ -175,7 +175,7 @@ void CPlay::Draw(Engine::Graphics* g)
 {
     CLayerRenderableList::Instance().DrawAll(*g);
     m_Level.DrawEffects(*g);
-    level_effects::DrawEffectList(m_Effects, *g);
+    level_effects::DrawAll(m_Effects, *g);
 }
 
 void CPlay::MouseDownClicks(int x, int y, int clickCode)
