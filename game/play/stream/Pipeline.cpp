@@ -165,11 +165,11 @@ bool CPipeline::AddElement(CElement const& element, float vel, float acc, bool i
         x = SlotX(kSlotCount - size);
     }
     Engine::Vector2 const offset = element.GetImageCenter();
+    // A piece asked in the water starts on the landing height under its
+    // anchor, where its first update lands it even on a wave's slope.
     float y = offset.m_Y * -2.0f;
-    if (inWater) {
-        int32_t const surface = m_Water ? m_Water->GetSurfaceY(static_cast<int32_t>(x)) : -1;
-        y = static_cast<float>(surface + element.GetSinkDepth()) - offset.m_Y;
-    }
+    if (inWater)
+        y = GetLandingHeight(element, x + offset.m_X) - offset.m_Y;
     m_Elements.push_back(std::make_unique<CPipelineElement>(
         this, element, x + offset.m_X, y + offset.m_Y, vel, acc, position, x + offset.m_X));
     CPipelineElement& record = *m_Elements.back();
@@ -265,11 +265,12 @@ bool CPipeline::RemoveElement(CElement const* element, bool fade, bool award)
         int32_t const size = record.m_Element.get_element_size();
         FadeAndAward(record.m_Element, fade, award);
         m_Elements.erase(it);
-        if (position != -1 && position < kSlotCount) {
+        if (position != -1 && position < kSlotCount)
             ShiftRecordsFrom(position, -size, nullptr);
-            AssignWaitingElements();
-            UpdateFreeSpace();
-        }
+        // A waiting piece taken away also changes what is published and
+        // whether the stream is nearly full.
+        AssignWaitingElements();
+        UpdateFreeSpace();
         return true;
     }
     return false;

@@ -3,7 +3,6 @@
 #include "game/core/windows/WindowSupport.h"
 #include "game/creatures/Water.h"
 #include "game/play/stream/Pipeline.h"
-#include "game/player/PlayerInfo.h"
 
 // The crab bonus: every landed piece of the stream is cleared at once. A
 // cleared record stays in the stream, in the water, holding the empty piece,
@@ -35,11 +34,10 @@ void CPipeline::DestroyElements()
         CElement& element = record->m_Element;
         AddLevelEffect(
             std::make_shared<level_effects::CSpreadEffect>(element, 3000, Engine::Vector2(-1.0f, -1.0f), 0.5f, 12));
+        // The bonus's score is shown here and added once, by its award below.
         int32_t const score = CBonus::GetScore(element.m_Bonus.GetType());
-        if (score != 0) {
-            CPlayerInfo::Instance().AddScore(score, 1);
+        if (score != 0)
             AddLevelEffect(std::make_shared<level_effects::CFloatingScoreEffect>(score, element.m_Pos));
-        }
         int32_t const oldSize = element.get_element_size();
         record->ReplaceElement(CElement(0, 0, 0));
         int32_t const newSize = record->m_Element.get_element_size();
