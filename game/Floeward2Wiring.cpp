@@ -14,9 +14,10 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Water.h"
+#include "game/play/creator/ElementCreator.h"
+#include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
-#include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
@@ -76,6 +77,8 @@ namespace {
         kelvo::CCursor::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
+        kelvo::CElementCreator::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);

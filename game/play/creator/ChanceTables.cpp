@@ -50,7 +50,9 @@ namespace {
 void ApplyChanceBoost(ElementChances& table, Engine::Vector2 const& boost)
 {
     size_t const count = table.m_Ranges.size();
-    if (count < 2)
+    // Without a boost the table stays as it is, also a computed one, whose
+    // shared range ends would otherwise each widen an entry by one.
+    if (count < 2 || (boost.m_X == 0.0f && boost.m_Y == 0.0f))
         return;
     std::vector<int32_t> widths;
     for (ElementChance const& entry : table.m_Ranges)

@@ -17,7 +17,8 @@ namespace kelvo {
 
 // Gives the first two entries the fractions boost.m_X and boost.m_Y of the
 // table's total and shrinks the others in proportion, so that the total stays
-// about the same. A table of fewer than two entries is left alone, and so are
+// about the same. A table of fewer than two entries or a boost of (0, 0) is
+// left alone, and so are
 // the entries from the third on when the first two already hold the whole
 // total. The water and fire weights do not change.
 void ApplyChanceBoost(ElementChances& table, Engine::Vector2 const& boost);

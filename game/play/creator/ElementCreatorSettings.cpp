@@ -51,7 +51,8 @@ void ReadElementCreatorSettings(CXmlDataReader& reader, CApplication*)
 void CheckElementCreatorSettings()
 {
     if (!g_SettingsRead)
-        Engine::DebugPrint("No property file holds the \"element_creator\" table: the element creator's settings stay 0\n");
+        Engine::DebugPrint(
+            "No property file holds the \"element_creator\" table: the element creator's settings stay 0\n");
 }
 
 }

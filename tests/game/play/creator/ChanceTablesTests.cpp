@@ -58,8 +58,10 @@ TEST(ChanceBoost, FirstTwoEntriesGainTheirShareAndTheRestShrinks)
         { "three entries", { { 0, 49 }, { 50, 79 }, { 80, 99 } }, 100, { 0.1f, 0.05f },
             { { 0, 59 }, { 60, 94 }, { 95, 99 } }, 100 },
         { "one entry", { { 0, 99 } }, 100, { 0.1f, 0.05f }, { { 0, 99 } }, 100 },
-        { "no boost", { { 0, 49 }, { 50, 79 }, { 80, 99 } }, 100, { 0.0f, 0.0f },
-            { { 0, 49 }, { 50, 79 }, { 80, 99 } }, 100 },
+        { "no boost", { { 0, 49 }, { 50, 79 }, { 80, 99 } }, 100, { 0.0f, 0.0f }, { { 0, 49 }, { 50, 79 }, { 80, 99 } },
+            100 },
+        { "no boost on computed ranges", { { 0, 50 }, { 50, 80 }, { 80, 100 } }, 100, { 0.0f, 0.0f },
+            { { 0, 50 }, { 50, 80 }, { 80, 100 } }, 100 },
         // Computed ranges share their ends, so the first two can hold more than
         // the total: nothing is left to shrink and the third keeps its width.
         { "nothing beyond the first two", { { 0, 50 }, { 50, 100 }, { 100, 100 } }, 100, { 0.1f, 0.1f },
