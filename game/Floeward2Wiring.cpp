@@ -19,6 +19,7 @@
 #include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
+#include "game/play/Level.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"

@@ -50,8 +50,6 @@ class CPlay;
 class CLevel : public CLayerRenderable, public CEventHandler, public save::CSaveObject {
 public:
     static constexpr int32_t kTypeId = 11;
-    // The tutorial's record number (its index is 1000).
-    static constexpr int32_t kTutorialNumber = 1001;
     // The level's hint control, the `level` entry of the scripts' controls.
     static constexpr int32_t kControlId = 23;
 
@@ -90,7 +88,7 @@ public:
             CImage m_ClosedImage;
             CImage m_OpenImage;
             CImage m_PearlImage;
-            CImage m_ScoreImages[3];
+            CImage m_ScoreImages[3]{ CImage(nullptr, 0, 0), CImage(nullptr, 0, 0), CImage(nullptr, 0, 0) };
             Engine::Vector2 m_Pos;
             Engine::Vector2 m_ContentPos;
             float m_ClosedTime = 0.0f;
@@ -168,7 +166,7 @@ public:
     // What the scripts ask and do.
     bool IsBonus() const { return m_LevelInfo && m_LevelInfo->m_IsBonus; }
     int32_t GetNumber() const { return m_LevelInfo ? m_LevelInfo->m_Number : -1; }
-    bool IsTutorial() const { return GetNumber() == kTutorialNumber; }
+    bool IsTutorial() const { return GetNumber() == CCampaign::kTutorialNumber; }
     float GetWind() const { return m_Environment.m_Wind; }
     void CreateElement(int32_t type, int32_t kind) { m_Creator.Create(type, kind, 0); }
     void EnableCreator(bool enabled) { m_Creator.m_Enabled = enabled; }

@@ -86,16 +86,16 @@ namespace {
             CElement const& element = placed->element;
             Engine::Vector2 const& size = element.m_Image.m_Dimensions;
             if (first) {
-                left = element.m_Pos.x;
-                top = element.m_Pos.y;
-                right = element.m_Pos.x + size.x;
-                bottom = element.m_Pos.y + size.y;
+                left = element.m_Pos.m_X;
+                top = element.m_Pos.m_Y;
+                right = element.m_Pos.m_X + size.m_X;
+                bottom = element.m_Pos.m_Y + size.m_Y;
                 color = element.GetColor();
             } else {
-                left = std::min(left, element.m_Pos.x);
-                top = std::min(top, element.m_Pos.y);
-                right = std::max(right, element.m_Pos.x + size.x);
-                bottom = std::max(bottom, element.m_Pos.y + size.y);
+                left = std::min(left, element.m_Pos.m_X);
+                top = std::min(top, element.m_Pos.m_Y);
+                right = std::max(right, element.m_Pos.m_X + size.m_X);
+                bottom = std::max(bottom, element.m_Pos.m_Y + size.m_Y);
             }
             if (!colored && element.m_TypeElement != CElement::RAINBOW) {
                 color = element.GetColor();
@@ -124,14 +124,14 @@ bool CLevel::OnMouseDown(int32_t x, int32_t y, int32_t clicks, CCursor* cursor)
     g_ComboFactor = ConstantInt("scores", "for_combo");
     if (!m_Started || m_State == ENDING)
         return false;
-    if (cursor->m_State == CCursor::free)
+    if (cursor->m_State == CCursor::FREE)
         return OnFreeCursorClick(x, y, *cursor);
     switch (cursor->m_State) {
-    case CCursor::element_state:
-    case CCursor::octopus_element: return Place(*cursor, x, y);
-    case CCursor::pufferfish: return StockOf(*cursor) > 0 && Spatter(x, y, *cursor);
-    case CCursor::medusa: return StockOf(*cursor) > 0 && Medusa(x, y, *cursor);
-    case CCursor::octopus: return StockOf(*cursor) > 0 && Octopus(x, y, *cursor);
+    case CCursor::ELEMENT_STATE:
+    case CCursor::OCTOPUS_ELEMENT: return Place(*cursor, x, y);
+    case CCursor::PUFFERFISH: return StockOf(*cursor) > 0 && Spatter(x, y, *cursor);
+    case CCursor::MEDUSA: return StockOf(*cursor) > 0 && Medusa(x, y, *cursor);
+    case CCursor::OCTOPUS: return StockOf(*cursor) > 0 && Octopus(x, y, *cursor);
     default: return false;
     }
 }
@@ -163,13 +163,13 @@ void CLevel::ScoreCatchInAir(CElement const& element, CCursor const& cursor)
     int32_t const score = ConstantInt("scores", "get_element_in_air");
     CPlayerInfo::Instance().AddScore(score, 1);
     Engine::Vector2 position = cursor.m_Pos;
-    position.y = std::max(position.y - element.GetImageCenter().y, 30.0f);
+    position.m_Y = std::max(position.m_Y - element.GetImageCenter().m_Y, 30.0f);
     AddFloatingScore(*this, score, position);
 }
 
 bool CLevel::PickUp(CElement& element, CCursor& cursor)
 {
-    cursor.SetState(CCursor::element_state);
+    cursor.SetState(CCursor::ELEMENT_STATE);
     cursor.m_Element = element;
     cursor.m_Element.StartTremble(false);
     cursor.m_Element.m_StopChange = true;
@@ -192,7 +192,7 @@ bool CLevel::CollectShell(CPearlShellController::CPearlShell& shell)
         int32_t const index = shell.m_Content - 1;
         player.AddScore(kScores[index], 1);
         AddFloatingScore(*this, kScores[index],
-            Engine::Vector2(point.x - static_cast<float>(HalfTextWidth("FONT_SCORE", kScoreTexts[index])), point.y));
+            Engine::Vector2(point.m_X - static_cast<float>(HalfTextWidth("FONT_SCORE", kScoreTexts[index])), point.m_Y));
     } else if (shell.m_Content == CPearlShellController::PEARL) {
         auto flight = std::make_shared<level_effects::CPearlEffect>(point);
         player.CheckLevelTrophies(0, 1);
@@ -207,7 +207,7 @@ bool CLevel::CollectShell(CPearlShellController::CPearlShell& shell)
 
 bool CLevel::EmptyCursor(CCursor& cursor)
 {
-    cursor.SetState(cursor.m_State == CCursor::octopus_element ? CCursor::octopus : CCursor::free);
+    cursor.SetState(cursor.m_State == CCursor::OCTOPUS_ELEMENT ? CCursor::OCTOPUS : CCursor::FREE);
     cursor.m_Element = CElement(0, 0, 0);
     return true;
 }
@@ -247,7 +247,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
     if (bonusScore != 0) {
         player.AddScore(bonusScore, 1);
         texts.push_back({ "+" + std::to_string(bonusScore),
-            Engine::Rect(static_cast<int32_t>(carried.m_Pos.x), static_cast<int32_t>(carried.m_Pos.y), 1, 1),
+            Engine::Rect(static_cast<int32_t>(carried.m_Pos.m_X), static_cast<int32_t>(carried.m_Pos.m_Y), 1, 1),
             carried.GetColor(), comboFont });
     }
     if (pearlTaken)
@@ -396,7 +396,7 @@ bool CLevel::Octopus(int32_t x, int32_t y, CCursor& cursor)
 {
     if (CElement* placed = m_GridContainer.GetElementAt(x, y)) {
         UseBonus(cursor, 3);
-        cursor.SetState(CCursor::octopus_element);
+        cursor.SetState(CCursor::OCTOPUS_ELEMENT);
         cursor.m_Element = *placed;
         cursor.m_Element.StartTremble(false);
         m_GridContainer.RemoveElement(placed);
@@ -407,7 +407,7 @@ bool CLevel::Octopus(int32_t x, int32_t y, CCursor& cursor)
         return false;
     ScoreCatchInAir(*element, cursor);
     UseBonus(cursor, 3);
-    cursor.SetState(CCursor::octopus_element);
+    cursor.SetState(CCursor::OCTOPUS_ELEMENT);
     cursor.m_Element = *element;
     cursor.m_Element.StartTremble(false);
     m_Pipeline.RemoveElement(element, false, false);
@@ -416,7 +416,7 @@ bool CLevel::Octopus(int32_t x, int32_t y, CCursor& cursor)
 
 bool CLevel::OnMouseMove(int32_t x, int32_t y, CCursor* cursor)
 {
-    if (!cursor || cursor->m_State != CCursor::free)
+    if (!cursor || cursor->m_State != CCursor::FREE)
         return false;
     CPearlShellController::CPearlShell const* shell = nullptr;
     if (m_LightningCloudController.GetCloudAt(x, y) || m_BirdController.GetBirdAt(x, y)

@@ -175,11 +175,11 @@ void CPearlShell::PlaceContent()
     Engine::Vector2 const center = GetContentPoint();
     if (m_Content >= CPearlShellController::SCORE_50 && m_Content <= CPearlShellController::SCORE_300) {
         CImage const& image = m_ScoreImages[m_Content - 1];
-        m_ContentPos.x = center.x - 0.5f * image.m_Dimensions.x;
-        m_ContentPos.y = center.y - image.m_Dimensions.y + m_OpenImage.m_Dimensions.y / 7.0f;
+        m_ContentPos.m_X = center.m_X - 0.5f * image.m_Dimensions.m_X;
+        m_ContentPos.m_Y = center.m_Y - image.m_Dimensions.m_Y + m_OpenImage.m_Dimensions.m_Y / 7.0f;
     } else if (m_Content == CPearlShellController::PEARL) {
-        m_ContentPos.x = center.x - 0.5f * m_PearlImage.m_Dimensions.x;
-        m_ContentPos.y = center.y - 0.5f * m_PearlImage.m_Dimensions.y;
+        m_ContentPos.m_X = center.m_X - 0.5f * m_PearlImage.m_Dimensions.m_X;
+        m_ContentPos.m_Y = center.m_Y - 0.5f * m_PearlImage.m_Dimensions.m_Y;
     }
 }
 
@@ -187,28 +187,28 @@ bool CPearlShell::HitTest(int32_t x, int32_t y) const
 {
     if (m_State == 0)
         return false;
-    int32_t const left = static_cast<int32_t>(m_Pos.x);
-    int32_t const top = static_cast<int32_t>(m_Pos.y);
-    return x >= left && x < left + static_cast<int32_t>(m_OpenImage.m_Dimensions.x) && y >= top
-        && y < top + static_cast<int32_t>(m_OpenImage.m_Dimensions.y);
+    int32_t const left = static_cast<int32_t>(m_Pos.m_X);
+    int32_t const top = static_cast<int32_t>(m_Pos.m_Y);
+    return x >= left && x < left + static_cast<int32_t>(m_OpenImage.m_Dimensions.m_X) && y >= top
+        && y < top + static_cast<int32_t>(m_OpenImage.m_Dimensions.m_Y);
 }
 
 Engine::Vector2 CPearlShell::GetCenterPos() const
 {
-    return Engine::Vector2(m_Pos.x + m_ClosedImage.m_Dimensions.x / 2.0f, m_Pos.y + m_ClosedImage.m_Dimensions.y / 2.0f);
+    return Engine::Vector2(m_Pos.m_X + m_ClosedImage.m_Dimensions.m_X / 2.0f, m_Pos.m_Y + m_ClosedImage.m_Dimensions.m_Y / 2.0f);
 }
 
 Engine::Vector2 CPearlShell::GetContentPoint() const
 {
     return Engine::Vector2(
-        m_Pos.x + m_OpenImage.m_Dimensions.x * 0.5f, m_Pos.y + m_OpenImage.m_Dimensions.y * 2.0f / 3.0f);
+        m_Pos.m_X + m_OpenImage.m_Dimensions.m_X * 0.5f, m_Pos.m_Y + m_OpenImage.m_Dimensions.m_Y * 2.0f / 3.0f);
 }
 
 void CPearlShell::Draw(Engine::Graphics& g)
 {
     g.PushState();
-    int32_t const x = static_cast<int32_t>(m_Pos.x);
-    int32_t const y = static_cast<int32_t>(m_Pos.y);
+    int32_t const x = static_cast<int32_t>(m_Pos.m_X);
+    int32_t const y = static_cast<int32_t>(m_Pos.m_Y);
     if (m_State == 0) {
         m_ClosedImage.Draw(g, x, y);
     } else {
@@ -224,8 +224,8 @@ void CPearlShell::Draw(Engine::Graphics& g)
         }
         g.SetTintImages(true);
         g.SetColor(Engine::Color(255, 255, 255, alpha));
-        int32_t const cx = static_cast<int32_t>(m_ContentPos.x);
-        int32_t const cy = static_cast<int32_t>(m_ContentPos.y);
+        int32_t const cx = static_cast<int32_t>(m_ContentPos.m_X);
+        int32_t const cy = static_cast<int32_t>(m_ContentPos.m_Y);
         if (m_Content >= CPearlShellController::SCORE_50 && m_Content <= CPearlShellController::SCORE_300)
             m_ScoreImages[m_Content - 1].Draw(g, cx, cy);
         else if (m_Content == CPearlShellController::PEARL)
