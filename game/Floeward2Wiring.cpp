@@ -1,8 +1,12 @@
 #include "game/Floeward2Wiring.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
+#include "game/campaign/LevelEffectSettings.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
@@ -24,6 +28,7 @@
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Play.h"
 #include "particles/ParticleHost.h"
 
 namespace floeward2 {
@@ -84,6 +89,35 @@ namespace {
         kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
     }
 
+    // The play screen's saved record and the settings of the level's effects.
+    void StartPlayScreen(kelvo::CApplication&)
+    {
+        kelvo::CPlay::RegisterSaveType();
+        kelvo::level_effects::RegisterEffectSettingsReaders();
+    }
+
+    // A new game plays the player data's level; no screen leads there yet.
+    kelvo::CAppState* MakeNewGame()
+    {
+        auto* play = new kelvo::CPlay();
+        play->Start();
+        return play;
+    }
+
+    // A continued game is the play screen of the saved game; without a
+    // loadable one the request is refused and the current state stays.
+    kelvo::CAppState* MakeContinuedGame()
+    {
+        try {
+            kelvo::CPlay* play = kelvo::CPlay::CreateSaved(kelvo::CPlay::SavedGamePath());
+            play->Activate();
+            return play;
+        } catch (std::exception const& error) {
+            std::printf("The saved game cannot be continued: %s\n", error.what());
+            return nullptr;
+        }
+    }
+
 }
 
 kelvo::CGameWiring MakeWiring()
@@ -91,6 +125,8 @@ kelvo::CGameWiring MakeWiring()
     kelvo::CGameWiring wiring;
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
+    wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = MakeNewGame;
+    wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = MakeContinuedGame;
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
@@ -98,6 +134,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(InstallHintMovies);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
+    wiring.m_StartupHooks.push_back(StartPlayScreen);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]

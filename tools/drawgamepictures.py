@@ -338,6 +338,7 @@ def main():
     bonus_cursors(data)
 
     water_anim(data)
+    level_effect_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -363,6 +364,71 @@ def water_anim(data):
     frames = [water_frame(n) for n in range(WATER_FRAMES)]
     write_png(os.path.join(data, "images/level/water_anim.png"), WATER_WIDTH, WATER_HEIGHT * WATER_FRAMES,
               lambda x, y: frames[y // WATER_HEIGHT](x, y % WATER_HEIGHT))
+
+
+
+def disk(x, y, centre, radius):
+    """How much of the pixel at (x, y) a disk covers, with a one-pixel soft rim."""
+    distance = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+    return max(0.0, min(1.0, radius - distance + 0.5))
+
+
+def clock_dial(x, y):
+    """IMAGE_EFFECTS_CLOCK, 64 x 64: a pale dial with twelve marks and a rim."""
+    cover = disk(x, y, 32, 30)
+    dx, dy = x + 0.5 - 32, y + 0.5 - 32
+    distance = math.hypot(dx, dy)
+    angle = math.atan2(dy, dx) % (math.pi / 6)
+    mark = 20 <= distance <= 26 and min(angle, math.pi / 6 - angle) * distance < 1.2
+    colour = (40, 70, 110) if distance > 27 or mark else (235, 244, 250)
+    return (*colour, int(255 * cover))
+
+
+def clock_glow(x, y):
+    """IMAGE_EFFECTS_CLOCK_GLOW, 80 x 80: a white halo fading outwards."""
+    distance = math.hypot(x + 0.5 - 40, y + 0.5 - 40)
+    return (255, 255, 255, int(200 * max(0.0, 1 - distance / 40) ** 2))
+
+
+def clock_shadow(x, y):
+    """IMAGE_EFFECTS_CLOCK_SHADOW, 64 x 64: the dark sector that sweeps the dial."""
+    return (10, 20, 40, int(255 * disk(x, y, 32, 26)))
+
+
+def counter_pearl(x, y):
+    """IMAGE_INFOPANEL_PEARL, eight 32 x 32 cels: a pearl whose shine turns once."""
+    cel, x = divmod(x, 32)
+    cover = disk(x, y, 16, 12)
+    angle = cel * math.pi / 4
+    shine = max(0.0, 1 - math.hypot(x - 16 - 6 * math.cos(angle), y - 16 - 6 * math.sin(angle)) / 6)
+    colour = mix((215, 220, 235), (255, 255, 255), shine)
+    return (*colour, int(255 * cover))
+
+
+def bonus_waves(x, y):
+    """IMAGE_BONUS_WAVES, 1024 x 48: bright ripples under the surface."""
+    ripple = 0.5 + 0.5 * math.sin(x * 6.283 / 128 + 2 * math.sin(y / 8))
+    return (200, 230, 255, int(90 * ripple * (1 - y / 48)))
+
+
+def bonus_stream(alpha):
+    """IMAGE_BONUS_STREAM_FRONT and _BACK, 1024 x 160: slanted bands of light."""
+    def pixel(x, y):
+        band = 0.5 + 0.5 * math.sin((x + y * 0.6) * 6.283 / 96)
+        return (170, 220, 255, int(alpha * band * math.sin(math.pi * y / 160)))
+    return pixel
+
+
+def level_effect_pictures(data):
+    """The bonus clock, the pearl counter's pearl and the bonus level's light."""
+    effects = os.path.join(data, "images/effects")
+    write_png(os.path.join(effects, "clock.png"), 64, 64, clock_dial)
+    write_png(os.path.join(effects, "clock_glow.png"), 80, 80, clock_glow)
+    write_png(os.path.join(effects, "clock_shadow.png"), 64, 64, clock_shadow)
+    write_png(os.path.join(effects, "infopanel_pearl.png"), 256, 32, counter_pearl)
+    write_png(os.path.join(effects, "bonus_waves.png"), 1024, 48, bonus_waves)
+    write_png(os.path.join(effects, "bonus_stream_front.png"), 1024, 160, bonus_stream(60))
+    write_png(os.path.join(effects, "bonus_stream_back.png"), 1024, 160, bonus_stream(110))
 
 
 if __name__ == "__main__":

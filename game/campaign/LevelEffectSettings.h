@@ -47,7 +47,8 @@ struct LevelCompleteSettings {
 // The motion of a floating text: "floating_text_combo".
 struct FloatingTextSettings {
     int32_t m_Time = 0;
-    int32_t m_VerticalVel = 0;
+    // Pixels per second, positive downwards.
+    float m_VerticalVel = 0.0f;
     int32_t m_Period = 0;
     int32_t m_Amplitude = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/campaign/LevelEffects.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kelvo::level_effects {
@@ -9,6 +10,26 @@ namespace {
     // How long a pair effect stays, in milliseconds.
     constexpr float kPairEffectTime = 1000.0f;
 
+}
+
+void UpdateAll(LevelEffectList& effects, float elapsed)
+{
+    // An effect may add effects while it runs: walk by index. The pointer is
+    // held for the call, so an effect that empties the list survives its own
+    // update.
+    for (size_t i = 0; i < effects.size(); ++i) {
+        LevelEffectPtr const effect = effects[i];
+        effect->Update(elapsed);
+    }
+    effects.erase(std::remove_if(effects.begin(), effects.end(),
+                      [](LevelEffectPtr const& effect) { return effect->IsFinished(); }),
+        effects.end());
+}
+
+void DrawAll(LevelEffectList const& effects, Engine::Graphics& g)
+{
+    for (LevelEffectPtr const& effect : effects)
+        effect->Draw(g);
 }
 
 CFadeElementEffect::CFadeElementEffect(CElement const& element, int32_t time, Engine::Vector2 const& position)

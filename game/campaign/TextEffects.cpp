@@ -31,7 +31,7 @@ CFloatingTextEffect::CFloatingTextEffect(
 void CFloatingTextEffect::Update(float elapsed)
 {
     FloatingTextSettings const& s = g_FloatingText;
-    m_Pos.m_Y += static_cast<float>(s.m_VerticalVel) * elapsed / 1000.0f;
+    m_Pos.m_Y += s.m_VerticalVel * elapsed / 1000.0f;
     m_Time += elapsed;
     if (m_Time >= static_cast<float>(s.m_Time)) {
         m_Finished = true;
