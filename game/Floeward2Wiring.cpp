@@ -81,11 +81,11 @@ namespace {
         kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
         kelvo::CElementCreator::RegisterSaveType();
-        kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
         kelvo::CLevel::RegisterSaveType();
+        // The level registers the creator's class "element_creator" before its own.
         kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
     }
 
