@@ -48,6 +48,19 @@ namespace {
         return value;
     }
 
+    // Whether the numbers and each of their partial sums fit into 32 bits.
+    template <typename Iterator>
+    bool FitsInt32(Iterator first, Iterator last)
+    {
+        int64_t sum = 0;
+        for (; first != last; ++first) {
+            sum += *first;
+            if (sum > INT32_MAX || sum < INT32_MIN)
+                return false;
+        }
+        return true;
+    }
+
     std::vector<std::string> Split(std::string const& text, char separator)
     {
         std::vector<std::string> pieces(1);
@@ -198,11 +211,21 @@ void CCampaign::ReadCreationConfigs(XmlSpreadsheet const& sheet)
         }
         if (record.m_Level == 0)
             continue;
+        // Rows and columns as the spreadsheet program counts them, from 1.
+        auto const refuse = [&](char const* columns, std::string const& problem) {
+            throw CDataError(Engine::FormatString("%s, table \"%s\", row %zu, %s: %s", sheet.m_SourceName.c_str(),
+                sheet.m_SheetName.c_str(), row + 1, columns, problem.c_str()));
+        };
         // Each type needs its chance, unless the chances are computed.
         if (!record.m_Chances.empty() && record.m_Chances.size() < record.m_Elements.size())
-            throw CDataError(Engine::FormatString(
-                "%s, table \"%s\", row %zu, column 3: %zu chances for %zu element types", sheet.m_SourceName.c_str(),
-                sheet.m_SheetName.c_str(), row + 1, record.m_Chances.size(), record.m_Elements.size()));
+            refuse("column 3",
+                Engine::FormatString(
+                    "%zu chances for %zu element types", record.m_Chances.size(), record.m_Elements.size()));
+        // The level's draws add the weights up in 32 bits.
+        if (!FitsInt32(record.m_Chances.begin(), record.m_Chances.end()))
+            refuse("column 3", "the chances add up beyond 2147483647");
+        if (!FitsInt32(record.m_BonusChances.begin(), record.m_BonusChances.end()))
+            refuse("columns 7 to 16", "the bonus weights add up beyond the 32-bit range");
         m_CreationConfigs.push_back(record);
     }
 }

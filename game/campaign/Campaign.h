@@ -28,7 +28,7 @@ struct ElementChance {
 struct ElementChances {
     std::vector<ElementChance> m_Ranges;
     int32_t m_Total = 0;
-    // The level's index (its record's key minus one).
+    // The key of the level's creation row minus one.
     int32_t m_LevelIndex = 0;
     // The repeat limit of one type that the element creator takes over; the
     // level records leave it 0.
@@ -63,7 +63,7 @@ public:
     // One data row of the gameplay spreadsheet: how a level creates its
     // elements. The sheet column of each field is named beside it.
     struct CCreationConfig {
-        // Column 0: the row's key, the level's number plus one.
+        // Column 0: the row's key; a row whose key is 0 ends the table.
         int32_t m_Level = 0;
         // Column 1: the element types the level creates, counted from 0.
         std::vector<int32_t> m_Elements;

@@ -202,12 +202,21 @@ TEST_F(CampaignTest, CellsOutsideTheColumnsAreNotRead)
     EXPECT_TRUE(CCampaign::m_CreationConfigs[0].m_Elements.empty());
 }
 
-TEST_F(CampaignTest, FewerChancesThanTypesNameTheirCell)
+TEST_F(CampaignTest, ChancesTheLevelCannotDrawWithNameTheirCell)
 {
     EXPECT_EQ(ErrorOf([] {
         ReadSheet({ Row({ Cell("1"), Cell("1 2"), Cell("5 5") }), Row({ Cell("2"), Cell("1 2 3"), Cell("5 5") }) });
     }),
         "gameplay.xml, table \"gameplay\", row 3, column 3: 2 chances for 3 element types");
+    EXPECT_EQ(ErrorOf([] {
+        ReadSheet({ Row({ Cell("1"), Cell("1 2"), Cell("2000000000 2000000000") }) });
+    }),
+        "gameplay.xml, table \"gameplay\", row 2, column 3: the chances add up beyond 2147483647");
+    EXPECT_EQ(ErrorOf([] {
+        ReadSheet({ Row({ Cell("1"), Cell(7, "2000000000"), Cell("2000000000") }) });
+    }),
+        "gameplay.xml, table \"gameplay\", row 2, columns 7 to 16: the bonus weights add up beyond the 32-bit "
+        "range");
     // Extra chances are ignored.
     ReadSheet({ Row({ Cell("1"), Cell("1"), Cell("5 5") }) });
     EXPECT_EQ(CCampaign::m_CreationConfigs.size(), 1u);
