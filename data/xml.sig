@@ -2,10 +2,10 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1661261789
-constants.xml=933104347
+constants.xml=3159910087
 data.xml=2793634361
 gui.xml=413090864
 level_config.xml=1025744141
 mainmenu.xml=974992028
-resources.xml=1513700701
+resources.xml=835930151
 strings.xml=2564750314

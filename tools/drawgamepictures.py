@@ -3,8 +3,9 @@
 loading screen and main menu backgrounds, the main menu's logo and the ice tile
 of the screen freeze) as PNG files into the data folder, and draws the particle
 pictures that tools/packparticles.py packs into the particle atlas, also as
-sprites of their own for the game's particle systems. Only the
-standard library is used, and the pictures come out the same on every run."""
+sprites of their own for the game's particle systems, and the play field's
+bonus cursors. Only the standard library is used, and the pictures come out
+the same on every run."""
 
 import math
 import os
@@ -243,6 +244,73 @@ def checkbox(checked):
     return pixel
 
 
+# The bonus cursors: cels of 48 x 48 side by side. The medusa pulses while it
+# waits and flashes when it acts; the pufferfish and the octopus stand on their
+# first cel until a use plays them once.
+CURSOR_CEL = 48
+
+
+def cursor_strip(cels, cel):
+    """A strip of cels; cel(phase, x, y) gives the pixel of a cel for phase 0..1."""
+    def pixel(x, y):
+        index = x // CURSOR_CEL
+        return cel(index / cels, x - index * CURSOR_CEL - 24 + 0.5, y - 24 + 0.5)
+    return pixel
+
+
+def medusa(flash):
+    def cel(phase, x, y):
+        swell = 1 + 0.15 * math.sin(2 * math.pi * phase)
+        glow = flash * math.sin(math.pi * phase)
+        bell = (x / (15 * swell)) ** 2 + ((y + 4) / (12 * swell)) ** 2
+        if bell < 1 and y < 4:
+            shade = 1 - 0.5 * bell
+            return (230 * shade + 25 * glow, 120 * shade + 120 * glow, 200 * shade + 50 * glow, 200 + 55 * glow)
+        for tentacle in (-9, -3, 3, 9):
+            wave = 2 * math.sin(y / 4 + 2 * math.pi * phase + tentacle)
+            if 4 <= y < 22 and abs(x - tentacle - wave) < 1.2:
+                return (240, 150 + 100 * glow, 220, 170 * (1 - (y - 4) / 20))
+        return (0, 0, 0, 0)
+    return cel
+
+
+def pufferfish(phase, x, y):
+    radius = 11 + 4 * math.sin(math.pi * phase)
+    distance = math.hypot(x, y)
+    if distance < radius:
+        if math.hypot(x - radius * 0.45, y + radius * 0.3) < 2.5:
+            return (20, 20, 30, 255)
+        shade = 1 - 0.4 * distance / radius
+        return (250 * shade, 210 * shade, 70 * shade, 255)
+    spike = (math.atan2(y, x) * 12 / (2 * math.pi)) % 1
+    if distance < radius + 3 * (1 - abs(2 * spike - 1)) * (0.6 + phase):
+        return (200, 150, 40, 255)
+    return (0, 0, 0, 0)
+
+
+def octopus(phase, x, y):
+    head = (x / 12) ** 2 + ((y + 8) / 11) ** 2
+    if head < 1:
+        if abs(abs(x) - 5) < 2 and abs(y + 9) < 2:
+            return (255, 255, 255, 255)
+        shade = 1 - 0.4 * head
+        return (170 * shade, 80 * shade, 190 * shade, 255)
+    for arm in range(-3, 3):
+        base = arm * 4 + 2
+        spread = (y - 2) / 20
+        curl = base * spread * 0.6 + 3 * math.sin(spread * 4 + 2 * math.pi * phase + arm)
+        if 2 <= y < 22 and abs(x - base - curl) < 1.2:
+            return (150, 70, 170, 255)
+    return (0, 0, 0, 0)
+
+
+def bonus_cursors(data):
+    folder = os.path.join(data, "images/cursors")
+    for name, cels, cel in [("medusa", 4, medusa(0)), ("medusa_action", 6, medusa(1)),
+                            ("pufferfish", 4, pufferfish), ("octopus", 4, octopus)]:
+        write_png(os.path.join(folder, "%s.png" % name), CURSOR_CEL * cels, CURSOR_CEL, cursor_strip(cels, cel))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -267,6 +335,7 @@ def main():
     # The same pictures as sprites of their own, for the game's particle systems.
     for name, side, picture in PARTICLE_PICTURES:
         write_png(os.path.join(data, "images/particles/%s.png" % name), side, side, picture)
+    bonus_cursors(data)
 
     water_anim(data)
     level_effect_pictures(data)
