@@ -5,6 +5,7 @@
 
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
+#include "game/campaign/Campaign.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/SlowEffectWidget.h"
@@ -135,6 +136,8 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartPlayScreen);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
+        = { &kelvo::CCampaign::DeclareProperties, &kelvo::CCampaign::Load, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Bonuses]
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,

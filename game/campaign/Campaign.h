@@ -14,6 +14,7 @@ namespace kelvo {
 class CApplication;
 class CXmlDataReader;
 class CXmlDataWriter;
+struct XmlSpreadsheet;
 
 // One entry of a level's weighted table of element types: a draw r picks the
 // type when m_First <= r <= m_Last.
@@ -27,7 +28,7 @@ struct ElementChance {
 struct ElementChances {
     std::vector<ElementChance> m_Ranges;
     int32_t m_Total = 0;
-    // The level's index (its record's key minus one).
+    // The key of the level's creation row minus one.
     int32_t m_LevelIndex = 0;
     // The repeat limit of one type that the element creator takes over; the
     // level records leave it 0.
@@ -62,7 +63,7 @@ public:
     // One data row of the gameplay spreadsheet: how a level creates its
     // elements. The sheet column of each field is named beside it.
     struct CCreationConfig {
-        // Column 0: the row's key, the level's number plus one.
+        // Column 0: the row's key; a row whose key is 0 ends the table.
         int32_t m_Level = 0;
         // Column 1: the element types the level creates, counted from 0.
         std::vector<int32_t> m_Elements;
@@ -168,17 +169,20 @@ public:
     // "x y flags layer percent layer percent ..." split at single blanks (an
     // empty token reads as 0). The flags are taken in order from the '0' and
     // '1' characters of the third token, 40 per row for 20 rows; other
-    // characters are skipped and flags beyond 800 are ignored.
-    static std::vector<CLevelInfo::LayerT> ParseLayers(std::string const& text);
+    // characters are skipped and flags beyond 800 are ignored. When problem is
+    // given, it receives what makes the first faulty layer unplayable (no
+    // flags, fewer than 800 of them, a condition without its percentage).
+    static std::vector<CLevelInfo::LayerT> ParseLayers(std::string const& text, std::string* problem = nullptr);
 
     // Stores one cell text of the spreadsheet into the record; allTypes tells
     // that the row's column 1 reads "all". An empty text or a column outside
     // 0 to 32 changes nothing.
     static void SetCreationColumn(CCreationConfig& record, int32_t column, std::string const& text, bool allTypes);
-    // Reads every data row of the spreadsheet's first table into
-    // m_CreationConfigs. Throws CDataError naming the file for a file that does
-    // not parse or lacks its Workbook, Worksheet or Table.
-    static void ReadCreationConfigs(std::string const& path);
+    // Makes every data row of the spreadsheet (the rows after its header) a
+    // creation record of m_CreationConfigs, up to the first row that does not
+    // begin with a key other than 0. Throws CDataError naming file, table, row
+    // and column for a row with fewer chances than element types.
+    static void ReadCreationConfigs(XmlSpreadsheet const& sheet);
     // Fills record from row `row` of the "level" table and the creation record;
     // location is the location of the level before, replaced when this row
     // starts a new one. Throws CDataError naming file, table, row and column
@@ -186,8 +190,10 @@ public:
     static void BuildLevelInfo(CXmlDataReader const& reader, int32_t row, CCreationConfig const& creation,
         CLocationInfo*& location, CLevelInfo& record);
 
-    // The campaign's property tables and the reader run after each property
-    // file that holds them.
+    // The campaign's property tables, and the reader run after each property
+    // file that holds them: a file with "level" rows reads the gameplay
+    // spreadsheet and builds the tutorial's record from its first rows, then
+    // one level record per further row while creation records remain.
     static void DeclareProperties(CXmlDataReader& reader);
     static void Load(CXmlDataReader& reader, CApplication* application);
 

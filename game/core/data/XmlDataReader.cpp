@@ -2,26 +2,11 @@
 
 #include <tinyxml.h>
 
-#include "engine/support/StringHelpers.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/ScrambleText.h"
 #include "game/core/data/XmlDocument.h"
 
 namespace kelvo {
-
-namespace {
-
-    char const kParseError[] = "Unable to load XML document into the parser";
-
-    [[noreturn]] void ThrowParseError(TiXmlDocument const& document, std::string const& sourceName)
-    {
-        if (document.ErrorRow() > 0)
-            throw CDataError(Engine::FormatString(
-                "%s (%s, line %d: %s)", kParseError, sourceName.c_str(), document.ErrorRow(), document.ErrorDesc()));
-        throw CDataError(Engine::FormatString("%s (%s: %s)", kParseError, sourceName.c_str(), document.ErrorDesc()));
-    }
-
-}
 
 CXmlDataReader::Table& CXmlDataReader::DefineTable(std::string const& table)
 {
@@ -44,12 +29,7 @@ void CXmlDataReader::LoadFile(std::string const& path)
     if (m_Loaded)
         Clear();
     TiXmlDocument document;
-    bool opened = false;
-    if (!LoadXmlFile(document, path, opened)) {
-        if (!opened)
-            throw CDataError(Engine::FormatString("%s (%s: the file cannot be opened)", kParseError, path.c_str()));
-        ThrowParseError(document, path);
-    }
+    LoadXmlFileOrThrow(document, path);
     Fill(document, path);
 }
 
@@ -58,8 +38,7 @@ void CXmlDataReader::LoadText(std::string const& text, std::string const& source
     if (m_Loaded)
         Clear();
     TiXmlDocument document;
-    if (!ParseXmlText(document, text))
-        ThrowParseError(document, sourceName);
+    ParseXmlTextOrThrow(document, text, sourceName);
     Fill(document, sourceName);
 }
 

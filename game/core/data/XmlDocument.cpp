@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include "engine/support/StringHelpers.h"
+#include "game/core/data/DataError.h"
 #include "platform/MappedFile.h"
 
 namespace kelvo {
@@ -10,6 +12,16 @@ namespace {
 
     // More than the longest step TinyXML takes over a UTF-8 sequence.
     constexpr size_t kEndPadding = 8;
+
+    char const kParseError[] = "Unable to load XML document into the parser";
+
+    [[noreturn]] void ThrowParseError(TiXmlDocument const& document, std::string const& sourceName)
+    {
+        if (document.ErrorRow() > 0)
+            throw CDataError(Engine::FormatString(
+                "%s (%s, line %d: %s)", kParseError, sourceName.c_str(), document.ErrorRow(), document.ErrorDesc()));
+        throw CDataError(Engine::FormatString("%s (%s: %s)", kParseError, sourceName.c_str(), document.ErrorDesc()));
+    }
 
 }
 
@@ -40,6 +52,22 @@ bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened)
             text += '\n';
     }
     return ParseXmlText(document, text);
+}
+
+void LoadXmlFileOrThrow(TiXmlDocument& document, std::string const& path)
+{
+    bool opened = false;
+    if (LoadXmlFile(document, path, opened))
+        return;
+    if (!opened)
+        throw CDataError(Engine::FormatString("%s (%s: the file cannot be opened)", kParseError, path.c_str()));
+    ThrowParseError(document, path);
+}
+
+void ParseXmlTextOrThrow(TiXmlDocument& document, std::string const& text, std::string const& sourceName)
+{
+    if (!ParseXmlText(document, text))
+        ThrowParseError(document, sourceName);
 }
 
 }

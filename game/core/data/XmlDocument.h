@@ -18,4 +18,9 @@ bool ParseXmlText(TiXmlDocument& document, std::string const& text);
 // or parsed.
 bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened);
 
+// The same, throwing CDataError "Unable to load XML document into the parser"
+// with the source's name (and the line of a parse error) when it fails.
+void LoadXmlFileOrThrow(TiXmlDocument& document, std::string const& path);
+void ParseXmlTextOrThrow(TiXmlDocument& document, std::string const& text, std::string const& sourceName);
+
 }

@@ -31,11 +31,12 @@ TEST(GameDataResourcesTests, LoadsTheStartUpGroupsAndDrawsText)
     for (char const* group : { "Init", "MainMenu", "General", "Game", "Map" })
         EXPECT_TRUE(manager.LoadResources(group)) << group << ": " << manager.GetErrorText();
     EXPECT_GT(manager.GetNumResources("General"), 0);
-    EXPECT_EQ(manager.GetNumResources("Game"), 0);
+    EXPECT_GT(manager.GetNumResources("Game"), 0);
     for (char const* cursor :
         { "IMAGE_GUI_CURSOR_NORMAL", "IMAGE_GUI_CURSOR_HAND", "IMAGE_GUI_CURSOR_DRAG", "IMAGE_GUI_CURSOR_TEXT" })
         EXPECT_NE(manager.GetImage(cursor).GetImage(), nullptr) << cursor;
-    for (char const* font : { "FONT_DEFAULT", "FONT_TEXT", "FONT_TITLE", "FONT_BODY", "FONT_SYSTEM" })
+    for (char const* font :
+        { "FONT_DEFAULT", "FONT_TEXT", "FONT_TITLE", "FONT_BODY", "FONT_SYSTEM", "FONT_SCORE", "FONT_TEXT_COMBO" })
         EXPECT_NE(manager.GetFont(font), nullptr) << font;
 
     Font* font = manager.GetFont("FONT_DEFAULT");
