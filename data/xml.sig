@@ -2,11 +2,11 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1661261789
-constants.xml=3159910087
+constants.xml=3511175830
 data.xml=2793634361
 gameplay.xml=1348920627
 gui.xml=413090864
 level_config.xml=1990650570
 mainmenu.xml=974992028
-resources.xml=2995261038
+resources.xml=1145583412
 strings.xml=1895047017

@@ -66,8 +66,9 @@ namespace {
 
     // The play field's saved types, script classes, script functions and star settings are known
     // before the first property file or script runs.
-    void StartPlayField(kelvo::CApplication&)
+    void StartPlayField(kelvo::CApplication& application)
     {
+        kelvo::CChancesLog::s_LogEnabled = application.IsLogEnabled();
         kelvo::CElement::RegisterSaveType();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
         kelvo::CEventLua::AddRegistration(&kelvo::RegisterLevelScriptFunctions);

@@ -109,6 +109,8 @@ public:
     // The current profile's totals.
     float m_TotalPlayTime = 0.0f;
     int32_t m_BestCombo = 0;
+    // The bonus stocks by slot.
+    // FIXME: filled from and saved with the current profile once profiles exist.
     std::array<int32_t, 5> m_BonusCount{};
     std::array<bool, 5> m_BonusUsedFlags{};
 

@@ -134,6 +134,8 @@ int32_t ChanceReductionGroups::PercentOf(int32_t type, int32_t band) const
     return group < 0 ? 0 : m_GroupPercents[static_cast<size_t>(group)][static_cast<size_t>(band)];
 }
 
+bool CChancesLog::s_LogEnabled = false;
+
 std::string CChancesLog::Path()
 {
     std::string const folder = Engine::GetAppDataFolder();

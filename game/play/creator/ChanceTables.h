@@ -75,6 +75,10 @@ public:
     // which keeps it out of the data folder.
     static std::string Path();
 
+    // The game's log switch (the key "log" of section "debug" of game.ini),
+    // handed over at start-up; off until then.
+    static bool s_LogEnabled;
+
 private:
     bool m_Enabled;
     FILE* m_File = nullptr;

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/app/Application.h"
 #include "game/core/data/Constants.h"
 #include "game/play/creator/CreatorRecords.h"
 #include "game/play/creator/ElementCreator.h"
@@ -16,11 +15,6 @@ namespace {
 
     // Bit 0 of the player data's flags: the lose boost applies from now on.
     constexpr uint32_t kLoseBoostFlag = 0x1;
-
-    bool IsLogEnabled()
-    {
-        return CApplication::Instance().IsLogEnabled();
-    }
 
 }
 
@@ -47,7 +41,7 @@ void CElementCreator::SetChances(ElementChances const& levelChances)
 
 void CElementCreator::ComputeDynamicChances(CCampaign::CLevelInfo& level)
 {
-    CChancesLog log(IsLogEnabled());
+    CChancesLog log(CChancesLog::s_LogEnabled);
     int32_t const levelNumber = m_LevelIndex + 1;
     log.StartLevel(levelNumber);
     ElementChances& table = level.m_Chances;
@@ -74,7 +68,7 @@ void CElementCreator::ApplyFillReduction(ElementChances& table)
     if (*applied[band])
         return;
     *applied[band] = true;
-    CChancesLog log(IsLogEnabled());
+    CChancesLog log(CChancesLog::s_LogEnabled);
     ReduceChances(table, m_Groups, band, log);
 }
 

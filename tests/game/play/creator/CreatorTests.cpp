@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/support/PathHelpers.h"
-#include "game/core/app/Application.h"
 
 #include "game/core/app/Random.h"
 #include "tests/game/play/creator/CreatorFixture.h"
@@ -310,7 +309,7 @@ TEST_F(Creator, ComputedChancesWeighTypesByFitAndLocationAndLogWithTheSwitchOnly
     AddConstant("element_chance_koef_loc2", "5", "0.5");
     std::filesystem::path const user = m_Root / "user";
     Engine::SetAppDataFolder(user.string());
-    kelvo::CApplication::Instance().m_LogEnabled = true;
+    kelvo::CChancesLog::s_LogEnabled = true;
 
     ElementChances chances = Chances({ { 3, 1 }, { 4, 1 }, { 5, 1 } });
     for (kelvo::ElementChance& entry : chances.m_Ranges)
@@ -322,7 +321,7 @@ TEST_F(Creator, ComputedChancesWeighTypesByFitAndLocationAndLogWithTheSwitchOnly
     level.m_ChancesComputed = true;
     Creation().m_WaterWeight = 10;
     m_Creator->Init(level);
-    kelvo::CApplication::Instance().m_LogEnabled = false;
+    kelvo::CChancesLog::s_LogEnabled = false;
     Engine::SetAppDataFolder("");
 
     int32_t const fit = m_Grids.GetPlacementPercent(CElement(3, 0, CElement::PLAIN));

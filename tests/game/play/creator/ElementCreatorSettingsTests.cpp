@@ -50,3 +50,19 @@ TEST(ElementCreatorSettings, AFileWithoutTheTableLeavesThemAndOneWarningFollows)
     kelvo::CheckElementCreatorSettings();
     EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
 }
+
+TEST(ElementCreatorSettings, TheGameDataHoldsARow)
+{
+    ElementCreatorSettings::s_Current = ElementCreatorSettings();
+    kelvo::CXmlDataReader reader;
+    kelvo::DeclareElementCreatorSchema(reader);
+    reader.LoadFile(std::string(FLOEWARD_TEST_DATA) + "/../../data/properties/config.xml");
+    kelvo::ReadElementCreatorSettings(reader, nullptr);
+    ElementCreatorSettings const& settings = ElementCreatorSettings::s_Current;
+    EXPECT_GT(settings.grid_full_percents, 0.0f);
+    EXPECT_LE(settings.grid_full_percents, 1.0f);
+    EXPECT_GT(settings.pipeline_full_percents, 0.0f);
+    EXPECT_LE(settings.pipeline_full_percents, 1.0f);
+    EXPECT_GT(settings.must_lose_levels, 0);
+    EXPECT_GT(settings.chance_boost.m_X, 0.0f);
+}
