@@ -102,16 +102,12 @@ void CWater::Load(int32_t row)
 
 void CWater::DeclareWriterSchema(CXmlDataWriter& writer)
 {
-    writer.DefineElement(kElement);
-    for (char const* column : kColumns)
-        writer.DefineAttribute(kElement, column);
+    save::DeclareColumns(writer, kElement, kColumns);
 }
 
 void CWater::DeclareReaderSchema(CXmlDataReader& reader)
 {
-    reader.DefineTable(kElement);
-    for (char const* column : kColumns)
-        reader.DefineColumn(kElement, column, "");
+    save::DeclareColumns(reader, kElement, kColumns);
 }
 
 void CWater::RegisterSaveType()

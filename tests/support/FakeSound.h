@@ -68,6 +68,8 @@ public:
     double m_MasterVolume = 1.0;
     int m_StopAllCount = 0;
     std::vector<std::unique_ptr<FakeSoundInstance>> m_Instances;
+    // The id of every instance handed out, in order.
+    std::vector<unsigned int> m_Played;
 };
 
 class FakeMusic : public MusicInterface {

@@ -59,6 +59,20 @@ void RegisterType(int32_t typeId, Creator creator, ReaderDeclaration declareRead
         declareWriter(*g_Writer);
 }
 
+void DeclareColumns(CXmlDataWriter& writer, char const* element, char const* const* columns, size_t count)
+{
+    writer.DefineElement(element);
+    for (size_t i = 0; i < count; ++i)
+        writer.DefineAttribute(element, columns[i]);
+}
+
+void DeclareColumns(CXmlDataReader& reader, char const* table, char const* const* columns, size_t count)
+{
+    reader.DefineTable(table);
+    for (size_t i = 0; i < count; ++i)
+        reader.DefineColumn(table, columns[i], "");
+}
+
 void FormatObjectReference(std::string& text, CSaveObject& object)
 {
     int32_t const typeId = object.GetTypeId();

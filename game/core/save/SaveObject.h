@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,16 @@ using WriterDeclaration = void (*)(CXmlDataWriter& writer);
 // A second registration of an id keeps the first creator but declares again.
 // Called explicitly at program start, one call per type.
 void RegisterType(int32_t typeId, Creator creator, ReaderDeclaration declareReader, WriterDeclaration declareWriter);
+
+// Declares a saved row: the writer's element or the reader's table with the
+// columns in order, every column reading as the empty text where a row lacks it.
+void DeclareColumns(CXmlDataWriter& writer, char const* element, char const* const* columns, size_t count);
+void DeclareColumns(CXmlDataReader& reader, char const* table, char const* const* columns, size_t count);
+template <typename Schema, size_t N>
+void DeclareColumns(Schema& schema, char const* name, char const* const (&columns)[N])
+{
+    DeclareColumns(schema, name, columns, N);
+}
 
 // The reference text of a member object: its type id, a blank, the row index its
 // Save returns (it is saved now), a blank.

@@ -1,6 +1,7 @@
 #include "game/play/stream/Pipeline.h"
 
 #include <cmath>
+#include <functional>
 
 #include "game/campaign/LevelEffects.h"
 #include "game/core/data/Constants.h"
@@ -387,28 +388,27 @@ int32_t CPipeline::GetCountElementsInWater() const
     return count;
 }
 
-int32_t CPipeline::CountElementsOfType(int32_t type) const
+int32_t CPipeline::CountRecords(std::function<bool(CElement const&)> const& counts) const
 {
     int32_t count = 0;
     for (auto const& record : m_Elements)
-        count += record->m_Element.m_Type == type ? 1 : 0;
+        count += counts(record->m_Element) ? 1 : 0;
     return count;
+}
+
+int32_t CPipeline::CountElementsOfType(int32_t type) const
+{
+    return CountRecords([type](CElement const& element) { return element.m_Type == type; });
 }
 
 int32_t CPipeline::CountKind1Elements() const
 {
-    int32_t count = 0;
-    for (auto const& record : m_Elements)
-        count += record->m_Element.m_TypeElement == CElement::CHANGING ? 1 : 0;
-    return count;
+    return CountRecords([](CElement const& element) { return element.m_TypeElement == CElement::CHANGING; });
 }
 
 int32_t CPipeline::CountKind2Elements() const
 {
-    int32_t count = 0;
-    for (auto const& record : m_Elements)
-        count += record->m_Element.m_TypeElement == CElement::RAINBOW ? 1 : 0;
-    return count;
+    return CountRecords([](CElement const& element) { return element.m_TypeElement == CElement::RAINBOW; });
 }
 
 void CPipeline::FindNearestElement(int32_t x1, int32_t x2, int32_t direction, std::vector<CElement*>& found)
@@ -445,15 +445,20 @@ void CPipeline::Clear()
     m_FreeSpace = kSlotCount;
 }
 
+void CPipeline::ForEachElement(std::function<void(CElement&)> const& visit)
+{
+    for (auto const& record : m_Elements)
+        visit(record->m_Element);
+    for (CElement& element : m_BonusElements)
+        visit(element);
+    for (auto const& record : m_FallingBonusElements)
+        visit(record->m_Element);
+}
+
 void CPipeline::FadeAllElements(int32_t time)
 {
     m_Fading = true;
-    for (auto const& record : m_Elements)
-        record->m_Element.fade(time);
-    for (CElement& element : m_BonusElements)
-        element.fade(time);
-    for (auto const& record : m_FallingBonusElements)
-        record->m_Element.fade(time);
+    ForEachElement([time](CElement& element) { element.fade(time); });
 }
 
 void CPipeline::PauseElementsFall(bool paused)
@@ -465,12 +470,7 @@ void CPipeline::PauseElementsFall(bool paused)
 
 void CPipeline::Draw(Engine::Graphics& g)
 {
-    for (auto const& record : m_Elements)
-        record->m_Element.Draw(g);
-    for (CElement& element : m_BonusElements)
-        element.Draw(g);
-    for (auto const& record : m_FallingBonusElements)
-        record->m_Element.Draw(g);
+    ForEachElement([&g](CElement& element) { element.Draw(g); });
 }
 
 }

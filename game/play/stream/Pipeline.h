@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -212,6 +213,11 @@ private:
     // Shifts every record owning a slot from first on by that many slots,
     // walking right to left for a move right and left to right for a move left.
     void ShiftRecordsFrom(int32_t first, int32_t slots, CPipelineElement const* skip);
+    // Every piece: the stream's in order of arrival, the row's from the left,
+    // then the falling ones.
+    void ForEachElement(std::function<void(CElement&)> const& visit);
+    // The number of stream records whose piece the predicate counts.
+    int32_t CountRecords(std::function<bool(CElement const&)> const& counts) const;
     void FadeAndAward(CElement& element, bool fade, bool award);
     void AddLevelEffect(std::shared_ptr<level_effects::CLevelEffect> const& effect);
     // Step 2 and 3 of the update: the falling pieces join the row and the row flows.

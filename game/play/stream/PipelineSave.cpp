@@ -33,22 +33,6 @@ namespace {
         return save::g_Reader && save::g_Reader->IsLoaded() && row >= 0 && row < save::g_Reader->GetRowCount(table);
     }
 
-    template <size_t N>
-    void Declare(CXmlDataWriter& writer, char const* element, char const* const (&columns)[N])
-    {
-        writer.DefineElement(element);
-        for (char const* column : columns)
-            writer.DefineAttribute(element, column);
-    }
-
-    template <size_t N>
-    void Declare(CXmlDataReader& reader, char const* table, char const* const (&columns)[N])
-    {
-        reader.DefineTable(table);
-        for (char const* column : columns)
-            reader.DefineColumn(table, column, "");
-    }
-
 }
 
 int32_t CPipeline::CPipelineElement::Save()
@@ -153,16 +137,16 @@ void CPipeline::Load(int32_t row)
 
 void CPipeline::DeclareWriterSchema(CXmlDataWriter& writer)
 {
-    Declare(writer, kPipeline, kPipelineColumns);
-    Declare(writer, kRecord, kRecordColumns);
-    Declare(writer, kBonusRecord, kBonusRecordColumns);
+    save::DeclareColumns(writer, kPipeline, kPipelineColumns);
+    save::DeclareColumns(writer, kRecord, kRecordColumns);
+    save::DeclareColumns(writer, kBonusRecord, kBonusRecordColumns);
 }
 
 void CPipeline::DeclareReaderSchema(CXmlDataReader& reader)
 {
-    Declare(reader, kPipeline, kPipelineColumns);
-    Declare(reader, kRecord, kRecordColumns);
-    Declare(reader, kBonusRecord, kBonusRecordColumns);
+    save::DeclareColumns(reader, kPipeline, kPipelineColumns);
+    save::DeclareColumns(reader, kRecord, kRecordColumns);
+    save::DeclareColumns(reader, kBonusRecord, kBonusRecordColumns);
 }
 
 void CPipeline::RegisterSaveTypes()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/app/AppBase.h"
@@ -28,6 +29,17 @@ protected:
         std::string const file = id + ".png";
         ASSERT_TRUE(ImageLib::WritePNG(m_Scratch.Path(file).c_str(), ImageTest::MakeImage(width, height, pixel).get()));
         m_Manifest += "<Image id=\"" + id + "\" path=\"" + file + "\" " + attributes + "/>\n";
+    }
+
+    // Enters a picture of the game's data folder (a path below data/) under the id.
+    void AddDataImage(std::string const& id, std::string const& path, std::string const& attributes = "")
+    {
+        std::string const file = std::string(FLOEWARD_TEST_DATA) + "/../../data/" + path;
+        std::shared_ptr<ImageLib::Image> picture = ImageLib::ReadPNGImage(file.c_str());
+        ASSERT_TRUE(picture) << file;
+        AddImage(
+            id, picture->GetWidth(), picture->GetHeight(),
+            [picture](int x, int y) { return picture->GetBits()[y * picture->GetWidth() + x]; }, attributes);
     }
 
     // Writes an empty sound file and enters it under the id; a sound manager

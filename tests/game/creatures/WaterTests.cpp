@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "engine/graphics/imagefile/PngCodec.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/creatures/Water.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/game/core/TestResources.h"
 #include "tests/support/SceneCapture.h"
 
@@ -24,12 +22,7 @@ protected:
 
     void LoadWaves()
     {
-        std::string const path = std::string(FLOEWARD_TEST_DATA) + "/../../data/images/level/water_anim.png";
-        std::shared_ptr<ImageLib::Image> picture = ImageLib::ReadPNGImage(path.c_str());
-        ASSERT_TRUE(picture) << path;
-        AddImage(
-            "IMAGE_WATER_ANIM", picture->GetWidth(), picture->GetHeight(),
-            [picture](int x, int y) { return picture->GetBits()[y * picture->GetWidth() + x]; }, "rows=\"22\"");
+        AddDataImage("IMAGE_WATER_ANIM", "images/level/water_anim.png", "rows=\"22\"");
         Load();
     }
 };
@@ -108,18 +101,19 @@ TEST_F(Water, ARowComesBackAndAMissingRowChangesNothing)
     water.m_Amplitude = 3;
     water.m_Y = 600;
     water.Update(1234.5f);
-    std::string const path = (m_Root / "game.sav").string();
-    ASSERT_TRUE(kelvo::save::g_Writer->Open(path, 0, ""));
-    EXPECT_EQ(CWater().Save(), 0);
-    int32_t const row = water.Save();
-    ASSERT_TRUE(kelvo::save::g_Writer->Close());
+    int32_t row = -1;
+    std::string const text = SaveToText(
+        m_Root / "game.sav",
+        [&water] {
+            // Another water takes row 0.
+            EXPECT_EQ(CWater().Save(), 0);
+            return water.Save();
+        },
+        row);
     EXPECT_EQ(row, 1);
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_NE(text.str().find("amplitude=\"3\" y=\"600\" time=\"1234.5\""), std::string::npos) << text.str();
+    EXPECT_NE(text.find("amplitude=\"3\" y=\"600\" time=\"1234.5\""), std::string::npos) << text;
 
-    kelvo::save::g_Reader->LoadText(text.str(), "game.sav");
+    kelvo::save::g_Reader->LoadText(text, "game.sav");
     CWater loaded;
     loaded.Load(row);
     EXPECT_EQ(loaded.m_Amplitude, 3);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <luabind/luabind.hpp>
-#include <sstream>
 
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/player/PlayerInfo.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/game/play/stream/StreamFixture.h"
 
 using kelvo::CElement;
@@ -27,14 +26,8 @@ protected:
 
     std::string SaveText(int32_t& row)
     {
-        std::string const path = (m_Root / "game.sav").string();
-        EXPECT_TRUE(kelvo::save::g_Writer->Open(path, 0, ""));
-        row = Stream().Save();
-        EXPECT_TRUE(kelvo::save::g_Writer->Close());
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        return SaveToText(
+            m_Root / "game.sav", [this] { return Stream().Save(); }, row);
     }
 
     // Loads the text into a new stream over the same water and level.
@@ -51,15 +44,6 @@ protected:
     {
         size_t const at = text.find("<" + table + " ");
         return at == std::string::npos ? std::string() : text.substr(at, text.find("/>", at) - at);
-    }
-
-    static std::string Replace(std::string text, std::string const& from, std::string const& to)
-    {
-        size_t const at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos)
-            text.replace(at, from.size(), to);
-        return text;
     }
 };
 
@@ -131,13 +115,13 @@ TEST_F(PipelineSave, DamagedPlacesWaitAndTheFreeSpaceIsRecounted)
     // The third record's place is the third "pipeline_element" row's.
     std::string const third = "space_pos=\"2\"";
     std::vector<Case> const cases = {
-        { "a place past the row", Replace(text, third, "space_pos=\"57\""),
+        { "a place past the row", ReplaceOnce(text, third, "space_pos=\"57\""),
             "abccc......................................", 38 },
-        { "a place that collides", Replace(text, third, "space_pos=\"1\""),
+        { "a place that collides", ReplaceOnce(text, third, "space_pos=\"1\""),
             "abccc......................................", 38 },
-        { "a saved free space that does not match", Replace(text, "free_space=\"38\"", "free_space=\"3\""),
+        { "a saved free space that does not match", ReplaceOnce(text, "free_space=\"38\"", "free_space=\"3\""),
             "abccc......................................", 38 },
-        { "a row without the falling pieces", Replace(text, " falling_bonus_elements=\" \"", ""),
+        { "a row without the falling pieces", ReplaceOnce(text, " falling_bonus_elements=\" \"", ""),
             "abccc......................................", 38 },
     };
     for (Case const& c : cases) {

@@ -210,3 +210,19 @@ TEST_F(PipelineSlots, FindsTheNearestLandedPieceInTheBand)
     Stream().FindNearestElement(200, 300, 1, found);
     EXPECT_TRUE(found.empty());
 }
+
+TEST_F(PipelineSlots, TheBonusChoiceReadsTheCurrentStreamsFill)
+{
+    kelvo::CCampaign::m_Levels.assign(1, kelvo::CCampaign::CLevelInfo());
+    kelvo::CCampaign::m_Levels[0].m_BonusChances[5] = 7; // only sharks
+    // Between levels there is no stream, which counts as full.
+    ASSERT_EQ(CPipeline::s_Current, nullptr);
+    EXPECT_EQ(kelvo::CBonus::ChooseRandomType(), kelvo::CBonus::SHARK);
+    CPipeline::s_Current = &Stream();
+    EXPECT_EQ(kelvo::CBonus::ChooseRandomType(), kelvo::CBonus::NONE);
+    FillWithSingles(22);
+    EXPECT_EQ(kelvo::CBonus::ChooseRandomType(), kelvo::CBonus::SHARK);
+    // The stream leaves the pointer when it goes.
+    m_Pipeline.reset();
+    EXPECT_EQ(CPipeline::s_Current, nullptr);
+}

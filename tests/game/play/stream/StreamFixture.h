@@ -1,11 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <lua.hpp>
 
 #include "game/campaign/Campaign.h"
 #include "game/core/script/EventLua.h"
@@ -13,6 +12,7 @@
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/stream/Pipeline.h"
+#include "tests/game/core/EventScript.h"
 #include "tests/game/play/ElementFixture.h"
 #include "tests/support/FakeSound.h"
 
@@ -22,7 +22,9 @@
 // down, so that a new piece starts with its anchor at y -20. Type 4 is the
 // bonus row's piece: the 60-pixel "PIECE" picture centred at x 30, so that
 // neighbours appended one after the other touch. Every type has six rotation
-// steps and covers one cell around its anchor. The water is flat by default (amplitude 0), its surface at y 600.
+// steps and covers one cell around its anchor. The water has the game's wave
+// frames (128 pixels wide) and is flat by default (amplitude 0), its surface
+// at y 600.
 //
 // The event script notes each "on_drop_element" and "on_create_element" in the
 // global "seen"; the sound manager notes every played sample.
@@ -31,27 +33,18 @@ protected:
     static constexpr int32_t kBonusPiece = 4;
     static constexpr int32_t kCrabScore = 50;
 
-    struct LoggingSounds : Engine::Testing::FakeSoundManager {
-        Engine::SoundInstance* GetSoundInstance(unsigned int id) override
-        {
-            m_Played.push_back(static_cast<int>(id));
-            return FakeSoundManager::GetSoundInstance(id);
-        }
-        std::vector<int> m_Played;
-    };
-
     StreamFixture()
     {
-        auto sounds = std::make_unique<LoggingSounds>();
+        auto sounds = std::make_unique<Engine::Testing::FakeSoundManager>();
         m_Sounds = sounds.get();
         m_App.m_SoundManager = std::move(sounds);
-        AddImage(
-            "IMAGE_WATER_ANIM", 128, 22 * 8, [](int, int y) { return 0xFF000000u | static_cast<uint32_t>(y); },
-            "rows=\"22\"");
+        AddDataImage("IMAGE_WATER_ANIM", "images/level/water_anim.png", "rows=\"22\"");
         AddSound("SOUND_CRAB_ACTION");
         AddConstant("bonus_level", "element_vel", "-40");
         AddConstant("bonus_level", "element_vel_level_begin", "-240");
         AddConstant("floating_score", "time", "1500");
+        // The shark bonus waits for a stream half full.
+        AddConstant("bonus_piranhas", "water_condition", "0.5");
         Load();
 
         for (int32_t size = 1; size <= 3; ++size) {
@@ -126,28 +119,17 @@ protected:
         return text;
     }
 
-    static void RunScript(std::string const& code)
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        ASSERT_EQ(luaL_dostring(state, code.c_str()), 0) << lua_tostring(state, -1);
-    }
-
-    static std::string Seen()
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        lua_getglobal(state, "seen");
-        std::string text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
-        lua_pop(state, 1);
-        return text;
-    }
+    static void RunScript(std::string const& code) { RunEventScript(code); }
+    static std::string Seen() { return EventScriptText("seen"); }
 
     int Played(std::string const& id)
     {
         int const sound = m_App.m_ResourceManager->GetSound(id);
-        return static_cast<int>(std::count(m_Sounds->m_Played.begin(), m_Sounds->m_Played.end(), sound));
+        return static_cast<int>(
+            std::count(m_Sounds->m_Played.begin(), m_Sounds->m_Played.end(), static_cast<unsigned int>(sound)));
     }
 
-    LoggingSounds* m_Sounds = nullptr;
+    Engine::Testing::FakeSoundManager* m_Sounds = nullptr;
     kelvo::CLevel m_Level;
     kelvo::CWater m_Water;
     std::unique_ptr<kelvo::CPipeline> m_Pipeline;
