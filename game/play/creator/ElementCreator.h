@@ -62,7 +62,8 @@ public:
     void ForceElements(int32_t type) { m_ForceElems = type; }
 
     // Saving (ElementCreatorSave.cpp). Load refuses (CDataError) a row the file
-    // does not hold and a level index the campaign does not know.
+    // does not hold, a forced type the catalogue lacks and a level index the
+    // campaign does not know.
     int32_t Save() override;
     void Load(int32_t row) override;
     int32_t GetTypeId() const override { return kTypeId; }

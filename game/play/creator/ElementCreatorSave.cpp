@@ -4,6 +4,7 @@
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/play/creator/ElementCreator.h"
+#include "game/play/element/ElementType.h"
 
 namespace kelvo {
 
@@ -39,6 +40,11 @@ void CElementCreator::Load(int32_t row)
         throw CDataError(SourceName() + ": the saved creator row " + std::to_string(row) + " is not in the file");
     save::g_Reader->GetRow(kCreator, row, m_LevelIndex, m_LastElem, m_RepeatNum, m_TimeLeftToCreate, m_SkippedCreation,
         m_Was85Percent, m_Was90Percent, m_Was95Percent, m_Enabled, m_ForceElems);
+    // A forced type the catalogue lacks could never be built: every creation
+    // of the level would fail, so the saved game is refused now.
+    if (m_ForceElems != -1 && !GetElementType(m_ForceElems))
+        throw CDataError(
+            SourceName() + ": the saved creator forces the unknown element type " + std::to_string(m_ForceElems));
     // The level's record holds the tables and the creation values; without one
     // the creator could not go on, so the saved game is refused.
     CCampaign::CLevelInfo* level = CCampaign::GetLevelInfo(m_LevelIndex);

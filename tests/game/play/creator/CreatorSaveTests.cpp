@@ -89,6 +89,9 @@ TEST_F(CreatorSave, AGameWhoseCreatorNamesNoLevelOrRowIsRefused)
     std::string unknown = text;
     unknown.replace(unknown.find("level=\"0\""), 9, "level=\"57\"");
     EXPECT_THROW(LoadText(unknown, row), kelvo::CDataError);
+    std::string forced = text;
+    forced.replace(forced.find("force_elems=\"-1\""), 16, "force_elems=\"99\"");
+    EXPECT_THROW(LoadText(forced, row), kelvo::CDataError);
     EXPECT_THROW(LoadText(text, row + 1), kelvo::CDataError);
     EXPECT_NO_THROW(LoadText(text, row));
 }
