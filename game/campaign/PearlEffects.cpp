@@ -53,8 +53,8 @@ void CPearlEffect::Update(float elapsed)
     }
     if (m_TimeLeft > 0.0f) {
         float const f = m_TimeLeft / static_cast<float>(g_PearlEffect.m_Time);
-        m_Pos = Engine::Vector2(
-            target.m_X + (m_Start.m_X - target.m_X) * f, target.m_Y + (m_Start.m_Y - target.m_Y) * f);
+        m_Pos
+            = Engine::Vector2(target.m_X + (m_Start.m_X - target.m_X) * f, target.m_Y + (m_Start.m_Y - target.m_Y) * f);
         if (m_TimeLeft < 250.0f)
             m_Image.SetAlpha(std::clamp(static_cast<int32_t>(std::floor(m_TimeLeft * 255.0f / 250.0f)), 0, 255));
     } else {

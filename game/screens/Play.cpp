@@ -70,7 +70,8 @@ CPlay* CPlay::CreateSaved(std::string const& path)
 {
     auto play = std::make_unique<CPlay>();
     std::string error;
-    if (!save::LoadSaveFile(path, [&] { play->Load(0); }, error))
+    if (!save::LoadSaveFile(
+            path, [&] { play->Load(0); }, error))
         throw CDataError(error);
     return play.release();
 }

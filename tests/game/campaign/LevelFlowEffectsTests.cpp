@@ -57,6 +57,7 @@ protected:
                 Level().m_GridContainer.InsertElement(piece, nullptr, nullptr);
             }
         }
+        Level().m_GridContainer.Update(0.0f);
     }
 
     kelvo::CCampaign::CLevelInfo m_Record;
@@ -196,10 +197,10 @@ TEST_F(LevelFlowEffects, AFlyingPearlStartsTheCounterAnimationOnceAndEndsAtTheCo
     EXPECT_FLOAT_EQ(pearl.m_Pos.m_Y, 220.0f);
     pearl.Update(300.0f);
     EXPECT_TRUE(m_Play.m_Effects.empty());
-    EXPECT_EQ(pearl.m_Image.m_Alpha, 255);
+    EXPECT_EQ(pearl.m_Image.m_Alpha, 204) << "fading over the last 250 ms";
     pearl.Update(10.0f);
     EXPECT_EQ(m_Play.m_Effects.size(), 1u) << "200 ms before arrival";
-    EXPECT_EQ(pearl.m_Image.m_Alpha, 193) << "fading over the last 250 ms";
+    EXPECT_EQ(pearl.m_Image.m_Alpha, 193);
     pearl.Update(100.0f);
     EXPECT_EQ(m_Play.m_Effects.size(), 1u);
     EXPECT_FALSE(pearl.IsFinished());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/campaign/LevelEffectSettings.h"
 #include "game/play/input/EventHandler.h"
 #include "game/screens/Play.h"
 #include "tests/game/play/grid/GridFixture.h"
@@ -32,6 +33,11 @@ class PlayScreen : public GridFixture {
 protected:
     PlayScreen()
     {
+        // The level waits for its start titles throughout: it neither starts
+        // (and ends at once, having no grid) nor takes a click.
+        kelvo::level_effects::g_LevelStart = kelvo::level_effects::LevelStartSettings();
+        kelvo::level_effects::g_LevelStart.m_StartDropLevel = 1e9f;
+        kelvo::level_effects::g_LevelStart.m_StartDropDown = 1e9f;
         m_LevelTimes = std::make_shared<CRecorder>();
         m_ScreenTimes = std::make_shared<CRecorder>();
         m_Play.m_Level.AddEffect(m_LevelTimes);

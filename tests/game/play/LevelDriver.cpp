@@ -1,0 +1,352 @@
+// Plays one level of the game through its real main loop: the program's
+// wiring on the data folder, a fixed seed, the level index set in the player
+// data, then a script of steps fed in as mouse input from inside the widget
+// tree. It prints the level's final state and score, and writes the pictures
+// the script asks for.
+//
+//   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
+//               [--window] STEPS_FILE
+//
+// Steps, one a line ("#" starts a comment):
+//   wait MS        the game runs on for MS milliseconds
+//   take           the first piece that has landed in the water is taken
+//   place C R      the carried piece is put with its origin on cell C R of the
+//                  first grid
+//   right          a right click where the mouse is (turns the carried piece)
+//   shot FILE      the screen as a PNG picture
+//   save FILE      the running game saved as the play screen's record
+//   end            the game runs until the level is won or lost
+// --continue starts from a saved game instead of a new one. --window keeps
+// the game's own video driver (a real window under X) and, after the last
+// step, holds its last frame on screen and prints "ready" until the program
+// is asked to close.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/imagefile/PngCodec.h"
+#include "engine/support/MersenneTwister.h"
+#include "engine/widgets/WidgetManager.h"
+#include "game/Floeward2Wiring.h"
+#include "game/core/app/Application.h"
+#include "game/core/app/Random.h"
+#include "game/core/app/WinMain.h"
+#include "game/core/save/SaveFile.h"
+#include "game/player/PlayerInfo.h"
+#include "game/screens/MainMenu.h"
+#include "game/screens/Play.h"
+#include "tests/support/SceneCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Step {
+    std::string m_Verb;
+    std::vector<std::string> m_Arguments;
+    int m_Line = 0;
+};
+
+struct Options {
+    fs::path m_Data = fs::path(FLOEWARD_TEST_DATA).parent_path().parent_path() / "data";
+    uint32_t m_Seed = 1;
+    int32_t m_Level = 0;
+    std::string m_Continue;
+    bool m_Window = false;
+    std::vector<Step> m_Steps;
+};
+
+// Updates (10 ms each) the driver waits for the main menu, for the screen
+// change, and at most for a step.
+constexpr int kMenuUpdates = 20;
+constexpr int kMostStepUpdates = 60 * 100;
+// Updates between an input and the next, so that the play screen has run a
+// frame (the cursor places its piece by the mouse in its update).
+constexpr int kInputPause = 3;
+
+std::atomic<bool> g_CloseRequested{ false };
+
+[[noreturn]] void Fail(std::string const& message)
+{
+    std::fprintf(stderr, "LevelDriver: %s\n", message.c_str());
+    std::exit(2);
+}
+
+std::vector<Step> ReadSteps(std::string const& path)
+{
+    std::ifstream file(path);
+    if (!file)
+        Fail("cannot read the steps " + path);
+    std::vector<Step> steps;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        Step step;
+        step.m_Line = number;
+        if (!(words >> step.m_Verb))
+            continue;
+        for (std::string word; words >> word;)
+            step.m_Arguments.push_back(word);
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+Options ReadOptions(int argc, char** argv)
+{
+    Options options;
+    std::string stepsFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string const argument = argv[i];
+        auto const value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                Fail(argument + " needs a value");
+            return argv[++i];
+        };
+        if (argument == "--data")
+            options.m_Data = value();
+        else if (argument == "--seed")
+            options.m_Seed = static_cast<uint32_t>(std::stoul(value()));
+        else if (argument == "--level")
+            options.m_Level = std::stoi(value());
+        else if (argument == "--continue")
+            options.m_Continue = fs::absolute(value()).string();
+        else if (argument == "--window")
+            options.m_Window = true;
+        else if (stepsFile.empty())
+            stepsFile = argument;
+        else
+            Fail("unknown argument " + argument);
+    }
+    if (stepsFile.empty())
+        Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--window] STEPS");
+    options.m_Steps = ReadSteps(stepsFile);
+    return options;
+}
+
+// The whole widget tree drawn as the screen shows it.
+bool WriteScreen(Engine::WidgetManager& widgets, std::string const& path)
+{
+    Engine::MemoryImage screen;
+    screen.Create(widgets.m_Width, widgets.m_Height);
+    std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
+    Engine::Graphics g(&screen);
+    Engine::ModalFlags flags;
+    widgets.InitModalFlags(&flags);
+    widgets.DrawAll(&flags, &g);
+    std::unique_ptr<ImageLib::Image> picture = Engine::Testing::CaptureImage(screen);
+    return ImageLib::WritePNG(path.c_str(), picture.get());
+}
+
+// Runs the script from inside the widget tree, one step at a time on the fixed
+// updates; it is neither drawn nor reached by the mouse.
+class CLevelDriver : public Engine::Widget {
+public:
+    CLevelDriver(kelvo::CApplication& application, Options const& options)
+        : m_App(application)
+        , m_Options(options)
+    {
+        m_Visible = false;
+        m_MouseVisible = false;
+    }
+
+    void Update() override
+    {
+        ++m_Updates;
+        if (m_Holding) {
+            if (g_CloseRequested)
+                m_App.Shutdown();
+            return;
+        }
+        if (m_Wait > 0) {
+            --m_Wait;
+            return;
+        }
+        if (!m_Started) {
+            StartLevel();
+            return;
+        }
+        kelvo::CPlay* play = dynamic_cast<kelvo::CPlay*>(m_App.GetCurrentState());
+        if (!play || m_App.m_SlowEffect)
+            return Timeout("the play screen did not open");
+        if (m_Next >= m_Options.m_Steps.size())
+            return Finish(*play);
+        if (RunStep(*play, m_Options.m_Steps[m_Next])) {
+            ++m_Next;
+            m_StepUpdates = 0;
+        } else {
+            Timeout("step on line " + std::to_string(m_Options.m_Steps[m_Next].m_Line) + " did not complete");
+        }
+    }
+
+    bool m_Done = false;
+    int32_t m_State = -1;
+    int32_t m_Score = 0;
+
+private:
+    // From the main menu into the level: the seed, the level index and a new
+    // (or the saved) game, behind the screen change.
+    void StartLevel()
+    {
+        if (!dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) || m_App.m_SlowEffect)
+            return Timeout("the main menu did not open");
+        if (++m_MenuUpdates < kMenuUpdates)
+            return;
+        kelvo::SeedRandom(m_Options.m_Seed);
+        Engine::SeedEngineRandom(m_Options.m_Seed);
+        kelvo::CPlayerInfo::Instance().m_LevelNumber = m_Options.m_Level;
+        int32_t state = kelvo::CApplication::STATE_GAME_NEW;
+        if (!m_Options.m_Continue.empty()) {
+            fs::path const saved = kelvo::CPlay::SavedGamePath();
+            fs::create_directories(saved.parent_path());
+            fs::copy_file(m_Options.m_Continue, saved, fs::copy_options::overwrite_existing);
+            state = kelvo::CApplication::STATE_GAME_CONTINUE;
+        }
+        m_App.StartSlowEffect();
+        m_App.RequestState(state);
+        m_Started = true;
+        m_StepUpdates = 0;
+    }
+
+    // One step; false while it waits (the step runs again next update).
+    bool RunStep(kelvo::CPlay& play, Step const& step)
+    {
+        Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
+        kelvo::CLevel& level = play.m_Level;
+        auto const number = [&](size_t index) {
+            if (index >= step.m_Arguments.size())
+                Fail("line " + std::to_string(step.m_Line) + ": " + step.m_Verb + " needs more values");
+            return std::stoi(step.m_Arguments[index]);
+        };
+        if (step.m_Verb == "wait") {
+            m_Wait = number(0) / 10 - 1;
+            return true;
+        }
+        if (step.m_Verb == "take") {
+            kelvo::CPipeline& pipeline = level.m_Pipeline;
+            for (auto const& record : pipeline.m_Elements) {
+                if (!record->m_InWater)
+                    continue;
+                Engine::Vector2 const pos = record->m_Element.m_Pos;
+                Click(widgets, static_cast<int>(pos.m_X), static_cast<int>(pos.m_Y), 1);
+                return true;
+            }
+            return false;
+        }
+        if (step.m_Verb == "place") {
+            if (level.m_GridContainer.grids.empty())
+                Fail("line " + std::to_string(step.m_Line) + ": the level has no grid");
+            kelvo::CGrid::Cell const& cell = level.m_GridContainer.grids[0]->GetCell(number(0), number(1));
+            if (!m_Moved) {
+                widgets.MouseMove(static_cast<int>(cell.center.m_X), static_cast<int>(cell.center.m_Y));
+                m_Moved = true;
+                m_Wait = kInputPause;
+                return false;
+            }
+            m_Moved = false;
+            Click(widgets, static_cast<int>(cell.center.m_X), static_cast<int>(cell.center.m_Y), 1);
+            return true;
+        }
+        if (step.m_Verb == "right") {
+            Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, -1);
+            return true;
+        }
+        if (step.m_Verb == "shot") {
+            if (step.m_Arguments.empty() || !WriteScreen(widgets, step.m_Arguments[0]))
+                Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
+            return true;
+        }
+        if (step.m_Verb == "save") {
+            if (step.m_Arguments.empty()
+                || !kelvo::save::WriteSaveFile(step.m_Arguments[0], [&] { play.Save(); }))
+                Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
+            return true;
+        }
+        if (step.m_Verb == "end")
+            return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
+        Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
+    }
+
+    void Click(Engine::WidgetManager& widgets, int x, int y, int clickCode)
+    {
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, clickCode);
+        widgets.MouseUp(x, y, clickCode);
+        m_Wait = kInputPause;
+    }
+
+    void Finish(kelvo::CPlay& play)
+    {
+        m_State = play.m_Level.m_State;
+        m_Score = kelvo::CPlayerInfo::Instance().m_LevelScore;
+        m_Done = true;
+        if (!m_Options.m_Window) {
+            m_App.Shutdown();
+            return;
+        }
+        // The frame on screen is the game as it stands now; the loop updates
+        // nothing more, so the window keeps showing it.
+        m_App.m_WidgetManager->MarkAllDirty();
+        m_App.DrawDirtyStuff();
+        m_App.m_Paused = true;
+        m_Holding = true;
+        std::printf("ready\n");
+        std::fflush(stdout);
+    }
+
+    void Timeout(std::string const& what)
+    {
+        if (++m_StepUpdates > kMostStepUpdates) {
+            std::fprintf(stderr, "LevelDriver: %s\n", what.c_str());
+            m_App.Shutdown();
+        }
+    }
+
+    kelvo::CApplication& m_App;
+    Options const& m_Options;
+    int m_Updates = 0;
+    int m_MenuUpdates = 0;
+    int m_StepUpdates = 0;
+    int m_Wait = 0;
+    size_t m_Next = 0;
+    bool m_Started = false;
+    bool m_Moved = false;
+    bool m_Holding = false;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    Options const options = ReadOptions(argc, argv);
+    if (!options.m_Window) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    std::signal(SIGTERM, [](int) { g_CloseRequested = true; });
+    fs::current_path(options.m_Data);
+    std::unique_ptr<CLevelDriver> driver;
+    kelvo::CApplication::Instance().m_CommandLineParsed = true;
+    int const status = kelvo::WinMain(floeward2::MakeWiring(), [&](kelvo::CApplication& application) {
+        driver = std::make_unique<CLevelDriver>(application, options);
+        application.m_WidgetManager->AddWidget(driver.get());
+    });
+    if (driver)
+        kelvo::CApplication::Instance().m_WidgetManager->RemoveWidget(driver.get());
+    if (status != 0 || !driver || !driver->m_Done) {
+        std::fprintf(stderr, "LevelDriver: the script did not run to its end\n");
+        return 1;
+    }
+    std::printf("state %d\nscore %d\n", driver->m_State, driver->m_Score);
+    return 0;
+}
