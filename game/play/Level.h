@@ -66,8 +66,8 @@ public:
 
         class CPearlShell : public CLayerRenderable {
         public:
-            CPearlShell(Engine::Vector2 const& position, int32_t layer, bool mirrored, float closedTime,
-                float openTime, std::vector<int32_t> const& chances);
+            CPearlShell(Engine::Vector2 const& position, int32_t layer, bool mirrored, float closedTime, float openTime,
+                std::vector<int32_t> const& chances);
             CPearlShell(CPearlShell const& other) = default;
             ~CPearlShell() = default;
 

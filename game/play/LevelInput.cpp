@@ -192,7 +192,8 @@ bool CLevel::CollectShell(CPearlShellController::CPearlShell& shell)
         int32_t const index = shell.m_Content - 1;
         player.AddScore(kScores[index], 1);
         AddFloatingScore(*this, kScores[index],
-            Engine::Vector2(point.m_X - static_cast<float>(HalfTextWidth("FONT_SCORE", kScoreTexts[index])), point.m_Y));
+            Engine::Vector2(
+                point.m_X - static_cast<float>(HalfTextWidth("FONT_SCORE", kScoreTexts[index])), point.m_Y));
     } else if (shell.m_Content == CPearlShellController::PEARL) {
         auto flight = std::make_shared<level_effects::CPearlEffect>(point);
         player.CheckLevelTrophies(0, 1);
@@ -322,8 +323,8 @@ void CLevel::ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t b
     int32_t y = top + static_cast<int32_t>(static_cast<uint32_t>(count * step - top + bottom) / 2u);
     for (PlacementText& text : texts) {
         text.m_Rect.m_Y = y;
-        AddTextEffect(std::make_shared<level_effects::CFloatingTextEffect>(text.m_Text, text.m_Rect, text.m_Color,
-            text.m_Font));
+        AddTextEffect(
+            std::make_shared<level_effects::CFloatingTextEffect>(text.m_Text, text.m_Rect, text.m_Color, text.m_Font));
         y += step;
     }
 }
@@ -358,8 +359,8 @@ bool CLevel::Spatter(int32_t x, int32_t y, CCursor& cursor)
         if (!c->empty)
             continue;
         std::vector<CGrid::Cell*> const around = m_GridContainer.GetCellsAroundPoint(c->center, isolation);
-        bool const alone
-            = std::none_of(around.begin(), around.end(), [c](CGrid::Cell* other) { return other != c && other->empty; });
+        bool const alone = std::none_of(
+            around.begin(), around.end(), [c](CGrid::Cell* other) { return other != c && other->empty; });
         if (alone)
             near.push_back(c);
     }
