@@ -11,19 +11,13 @@
 #include "game/core/sprites/Image.h"
 #include "game/play/Level.h"
 #include "game/play/element/ElementType.h"
+#include "tests/game/play/level/LevelSaveTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static bool const registered = [] {
         kelvo::CImage::RegisterSaveType();
-        kelvo::CElement::RegisterSaveType();
-        kelvo::CPearl::RegisterSaveType();
-        kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
-        kelvo::CGrid::RegisterSaveTypes();
-        kelvo::CWater::RegisterSaveType();
-        kelvo::CPipeline::RegisterSaveTypes();
-        kelvo::CElementCreator::RegisterSaveType();
-        kelvo::CLevel::RegisterSaveType();
+        RegisterLevelSaveTypes();
         kelvo::ElementTypeRecord record;
         record.m_Shapes[0][0] = 1;
         record.m_ElementSize = 1;

@@ -9,6 +9,7 @@
 #include "game/core/data/XmlDataWriter.h"
 #include "game/play/creator/ElementCreator.h"
 #include "tests/game/play/level/LevelFixture.h"
+#include "tests/game/play/level/LevelSaveTypes.h"
 
 using kelvo::CLevel;
 
@@ -16,19 +17,10 @@ namespace {
 
 class LevelSave : public LevelFixture {
 protected:
-    // The types are registered once for the whole test program (a second
-    // registration would declare the attributes twice).
     static void SetUpTestSuite()
     {
         LevelFixture::SetUpTestSuite();
-        kelvo::CElement::RegisterSaveType();
-        kelvo::CPearl::RegisterSaveType();
-        kelvo::CCampaign::CLevelInfo::ConditionT::RegisterSaveType();
-        kelvo::CGrid::RegisterSaveTypes();
-        kelvo::CWater::RegisterSaveType();
-        kelvo::CPipeline::RegisterSaveTypes();
-        kelvo::CElementCreator::RegisterSaveType();
-        CLevel::RegisterSaveType();
+        RegisterLevelSaveTypes();
     }
 
     std::string SaveText(int32_t& row)
