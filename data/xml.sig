@@ -2,7 +2,7 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1025744141
-constants.xml=3135486301
+constants.xml=4092198178
 data.xml=2793634361
 gui.xml=413090864
 level_config.xml=1025744141
