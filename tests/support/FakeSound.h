@@ -27,8 +27,6 @@ public:
     bool IsReleased() override { return m_Released; }
     double GetVolume() override { return 1.0; }
 
-    // The sound id the instance was handed out for.
-    unsigned int m_SoundId = 0;
     int m_Pan = 0;
     bool m_Played = false;
     bool m_Looping = false;
@@ -68,6 +66,8 @@ public:
     double m_MasterVolume = 1.0;
     int m_StopAllCount = 0;
     std::vector<std::unique_ptr<FakeSoundInstance>> m_Instances;
+    // The id of every instance handed out, in order.
+    std::vector<unsigned int> m_Played;
 };
 
 class FakeMusic : public MusicInterface {
