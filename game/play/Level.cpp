@@ -8,7 +8,6 @@
 #include "game/campaign/StartLevel.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
-#include "game/core/data/DataError.h"
 #include "game/core/script/EventLua.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/Play.h"

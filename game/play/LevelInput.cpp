@@ -7,7 +7,6 @@
 #include "engine/graphics/Font.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/ElementEffects.h"
-#include "game/campaign/FadeImageEffect.h"
 #include "game/campaign/PearlEffects.h"
 #include "game/campaign/ScoreEffects.h"
 #include "game/campaign/SpatterEffect.h"
