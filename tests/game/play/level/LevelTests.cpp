@@ -234,3 +234,22 @@ TEST_F(Level, ScriptsAskAndSteerTheRunningLevel)
     EXPECT_TRUE(m_Level.m_DisableDropInWater);
     EXPECT_TRUE(m_Level.m_DisableElementGrab);
 }
+
+TEST_F(Level, TheTutorialIsAnnouncedWhenPreparedAndWhenItGoes)
+{
+    Load();
+    kelvo::CCampaign::CLevelInfo& tutorial = kelvo::CCampaign::m_TutorialLevel;
+    kelvo::CCampaign::CLevelInfo const saved = tutorial;
+    tutorial.m_Number = kelvo::CCampaign::kTutorialNumber;
+    tutorial.m_Layers = { MakeLayer(kGridX, kGridY, RowCells(0, 0, 3)) };
+    RunScript("raised = {}");
+    {
+        CLevel level(&m_Play);
+        ASSERT_TRUE(level.Init(kelvo::CCampaign::kTutorialIndex));
+        EXPECT_TRUE(level.IsTutorial());
+        EXPECT_EQ(Raised("tutorial_init"), 1);
+        EXPECT_EQ(Raised("tutorial_end"), 0);
+    }
+    EXPECT_EQ(Raised("tutorial_end"), 1);
+    tutorial = saved;
+}
