@@ -81,7 +81,6 @@ namespace {
         kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
         kelvo::CElementCreator::RegisterSaveType();
-        kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
