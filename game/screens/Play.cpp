@@ -154,11 +154,12 @@ void CPlay::UpdateState()
     // FIXME: the end-of-level flow (statistics, story texts, the next level or
     // the map) comes with the game-flow issue; the level rests in its final
     // state with a free cursor.
-    if (m_Level.m_State == CLevel::WIN || m_Level.m_State == CLevel::LOSE) {
-        if (m_Cursor.m_State != CCursor::FREE)
-            m_Cursor.SetState(CCursor::FREE);
-        CApplication::Instance().SetShutdownLocked(false);
-    }
+    int32_t const state = m_Level.m_State;
+    if ((state == CLevel::WIN || state == CLevel::LOSE) && m_Cursor.m_State != CCursor::FREE)
+        m_Cursor.SetState(CCursor::FREE);
+    // The window's close request waits while the level starts, ends or shows
+    // its outcome.
+    CApplication::Instance().SetShutdownLocked(state != CLevel::NORMAL && state != CLevel::DANGER);
 }
 
 void CPlay::Update()

@@ -20,7 +20,7 @@
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
 // is asked to close.
-#include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,11 +69,9 @@ struct Options {
 // change, and at most for a step.
 constexpr int kMenuUpdates = 20;
 constexpr int kMostStepUpdates = 60 * 100;
-// Updates between an input and the next, so that the play screen has run a
-// frame (the cursor places its piece by the mouse in its update).
-constexpr int kInputPause = 3;
-
-std::atomic<bool> g_CloseRequested{ false };
+// Play time between an input and the next, so that the play screen has run a
+// frame (the cursor places its piece by the mouse in its update), in ms.
+constexpr float kInputPause = 30.0f;
 
 [[noreturn]] void Fail(std::string const& message)
 {
@@ -148,6 +146,14 @@ bool WriteScreen(Engine::WidgetManager& widgets, std::string const& path)
     return ImageLib::WritePNG(path.c_str(), picture.get());
 }
 
+// Counts the play screen's time: an effect of its list, updated with every
+// frame it plays and never finished; it draws nothing.
+class CPlayClock : public kelvo::level_effects::CLevelEffect {
+public:
+    void Update(float elapsed) override { m_Time += elapsed; }
+    float m_Time = 0.0f;
+};
+
 // Runs the script from inside the widget tree, one step at a time on the fixed
 // updates; it is neither drawn nor reached by the mouse.
 class CLevelDriver : public Engine::Widget {
@@ -163,22 +169,21 @@ public:
     void Update() override
     {
         ++m_Updates;
-        if (m_Holding) {
-            if (g_CloseRequested)
-                m_App.Shutdown();
+        if (m_Done)
             return;
-        }
-        if (m_Wait > 0) {
-            --m_Wait;
-            return;
-        }
         if (!m_Started) {
             StartLevel();
             return;
         }
         kelvo::CPlay* play = dynamic_cast<kelvo::CPlay*>(m_App.GetCurrentState());
-        if (!play || m_App.m_SlowEffect)
+        if (!play)
             return Timeout("the play screen did not open");
+        if (!m_Clock) {
+            m_Clock = std::make_shared<CPlayClock>();
+            play->AddEffect(m_Clock);
+        }
+        if (m_Clock->m_Time < m_WaitUntil)
+            return;
         if (m_Next >= m_Options.m_Steps.size())
             return Finish(*play);
         if (RunStep(*play, m_Options.m_Steps[m_Next])) {
@@ -229,7 +234,7 @@ private:
             return std::stoi(step.m_Arguments[index]);
         };
         if (step.m_Verb == "wait") {
-            m_Wait = number(0) / 10 - 1;
+            m_WaitUntil = m_Clock->m_Time + static_cast<float>(number(0));
             return true;
         }
         if (step.m_Verb == "take") {
@@ -246,15 +251,23 @@ private:
         if (step.m_Verb == "place") {
             if (level.m_GridContainer.grids.empty())
                 Fail("line " + std::to_string(step.m_Line) + ": the level has no grid");
-            kelvo::CGrid::Cell const& cell = level.m_GridContainer.grids[0]->GetCell(number(0), number(1));
+            // The grid takes a piece by its shape's anchor, the bottom edge of
+            // the shape's first row over the origin cell's column: the mouse
+            // goes where the carried piece's anchor meets that point.
+            kelvo::CGrid const& grid = *level.m_GridContainer.grids[0];
+            kelvo::CElement const& carried = play.m_Cursor.m_Element;
+            Engine::Vector2 const anchor = carried.GetShapeAnchor();
+            float const x = grid.offset.m_X + 20.0f * static_cast<float>(number(0)) + carried.m_Pos.m_X - anchor.m_X;
+            float const y
+                = grid.offset.m_Y + 35.0f * static_cast<float>(number(1) + 1) + carried.m_Pos.m_Y - anchor.m_Y;
             if (!m_Moved) {
-                widgets.MouseMove(static_cast<int>(cell.center.m_X), static_cast<int>(cell.center.m_Y));
+                widgets.MouseMove(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
                 m_Moved = true;
-                m_Wait = kInputPause;
+                WaitAfterInput();
                 return false;
             }
             m_Moved = false;
-            Click(widgets, static_cast<int>(cell.center.m_X), static_cast<int>(cell.center.m_Y), 1);
+            Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, 1);
             return true;
         }
         if (step.m_Verb == "right") {
@@ -264,6 +277,8 @@ private:
         if (step.m_Verb == "shot") {
             if (step.m_Arguments.empty() || !WriteScreen(widgets, step.m_Arguments[0]))
                 Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
+            std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
+                kelvo::CPlayerInfo::Instance().m_LevelScore);
             return true;
         }
         if (step.m_Verb == "save") {
@@ -282,8 +297,10 @@ private:
         widgets.MouseMove(x, y);
         widgets.MouseDown(x, y, clickCode);
         widgets.MouseUp(x, y, clickCode);
-        m_Wait = kInputPause;
+        WaitAfterInput();
     }
+
+    void WaitAfterInput() { m_WaitUntil = m_Clock->m_Time + kInputPause; }
 
     void Finish(kelvo::CPlay& play)
     {
@@ -291,24 +308,32 @@ private:
         m_Score = kelvo::CPlayerInfo::Instance().m_LevelScore;
         m_Done = true;
         if (!m_Options.m_Window) {
-            m_App.Shutdown();
+            Stop();
             return;
         }
         // The frame on screen is the game as it stands now; the loop updates
-        // nothing more, so the window keeps showing it.
+        // nothing more, so the window keeps showing it until the program is
+        // asked to close (which ends it at once).
         m_App.m_WidgetManager->MarkAllDirty();
         m_App.DrawDirtyStuff();
         m_App.m_Paused = true;
-        m_Holding = true;
-        std::printf("ready\n");
+        std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
         std::fflush(stdout);
+    }
+
+    // The play screen keeps the window's close request waiting while a level
+    // is over; the driver ends the game all the same.
+    void Stop()
+    {
+        m_App.SetShutdownLocked(false);
+        m_App.Shutdown();
     }
 
     void Timeout(std::string const& what)
     {
         if (++m_StepUpdates > kMostStepUpdates) {
             std::fprintf(stderr, "LevelDriver: %s\n", what.c_str());
-            m_App.Shutdown();
+            Stop();
         }
     }
 
@@ -317,11 +342,11 @@ private:
     int m_Updates = 0;
     int m_MenuUpdates = 0;
     int m_StepUpdates = 0;
-    int m_Wait = 0;
+    std::shared_ptr<CPlayClock> m_Clock;
+    float m_WaitUntil = 0.0f;
     size_t m_Next = 0;
     bool m_Started = false;
     bool m_Moved = false;
-    bool m_Holding = false;
 };
 
 }
@@ -333,7 +358,8 @@ int main(int argc, char** argv)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    std::signal(SIGTERM, [](int) { g_CloseRequested = true; });
+    if (options.m_Window)
+        std::signal(SIGTERM, [](int) { std::_Exit(0); });
     fs::current_path(options.m_Data);
     std::unique_ptr<CLevelDriver> driver;
     kelvo::CApplication::Instance().m_CommandLineParsed = true;
