@@ -178,7 +178,8 @@ TEST_F(Level, TheBonusLevelIgnoresTheNextElementButton)
 
 TEST(PlanPearls, SpreadsAtMostAHundredPearlsOverEvenSteps)
 {
-    EXPECT_TRUE(kelvo::PlanPearls(4, 0, 3).empty());
+    // No pearls planned is none, also on the level that would get two.
+    EXPECT_TRUE(kelvo::PlanPearls(2, 0, 3).empty());
     // The level before the first pearl level gets two, early and late.
     std::vector<float> const two = kelvo::PlanPearls(1, 7, 2);
     ASSERT_EQ(two.size(), 2u);
