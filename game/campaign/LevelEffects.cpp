@@ -1,6 +1,5 @@
 #include "game/campaign/LevelEffects.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kelvo::level_effects {
@@ -9,6 +8,19 @@ namespace {
 
     // How long a pair effect stays, in milliseconds.
     constexpr float kPairEffectTime = 1000.0f;
+
+    // Drops the finished effects; the others keep their order.
+    void Prune(LevelEffectList& effects)
+    {
+        LevelEffectList running;
+        LevelEffectList finished;
+        for (LevelEffectPtr& effect : effects)
+            (effect->IsFinished() ? finished : running).push_back(std::move(effect));
+        effects.swap(running);
+        // The finished ones go only now: a destructor may add an effect to the
+        // list it leaves (a combo pearl credited at its end animates the counter).
+        finished.clear();
+    }
 
 }
 
@@ -21,9 +33,13 @@ void UpdateAll(LevelEffectList& effects, float elapsed)
         LevelEffectPtr const effect = effects[i];
         effect->Update(elapsed);
     }
-    effects.erase(std::remove_if(effects.begin(), effects.end(),
-                      [](LevelEffectPtr const& effect) { return effect->IsFinished(); }),
-        effects.end());
+    Prune(effects);
+}
+
+void Clear(LevelEffectList& effects)
+{
+    LevelEffectList gone;
+    gone.swap(effects);
 }
 
 void DrawAll(LevelEffectList const& effects, Engine::Graphics& g)

@@ -37,6 +37,9 @@ namespace level_effects {
     // meanwhile included (with the same elapsed time), then the finished ones
     // leave the list, the others keep their order.
     void UpdateAll(LevelEffectList& effects, float elapsed);
+    // Empties the list; effects that the leaving ones add (from their
+    // destructors) stay in it.
+    void Clear(LevelEffectList& effects);
     // Draws every effect of the list in order.
     void DrawAll(LevelEffectList const& effects, Engine::Graphics& g);
 

@@ -63,7 +63,7 @@ CPlay::CPlay(bool tutorial)
 CPlay::~CPlay()
 {
     CApplication::Instance().SetShutdownLocked(false);
-    m_Effects.clear();
+    level_effects::Clear(m_Effects);
 }
 
 CPlay* CPlay::CreateSaved(std::string const& path)

@@ -188,6 +188,15 @@ TEST_F(LevelFlowEffects, AComboPearlIsCreditedOnceWhetherItArrivesOrIsDestroyedF
     EXPECT_EQ(m_Play.m_Effects.size(), 2u);
 }
 
+TEST_F(LevelFlowEffects, AComboPearlLeavingItsListWithTheScreenStillAnimatesTheCounterInIt)
+{
+    m_Play.AddEffect(std::make_shared<CPearlForComboEffect>(kelvo::CGrid::ElementSet()));
+    Clear(m_Play.m_Effects);
+    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Points, 1);
+    ASSERT_EQ(m_Play.m_Effects.size(), 1u);
+    EXPECT_NE(dynamic_cast<CAnimPearlEffect*>(m_Play.m_Effects[0].get()), nullptr);
+}
+
 TEST_F(LevelFlowEffects, AFlyingPearlStartsTheCounterAnimationOnceAndEndsAtTheCounter)
 {
     g_PearlEffect.m_TargetPos = Engine::Vector2(900.0f, 20.0f);

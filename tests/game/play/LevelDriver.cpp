@@ -5,7 +5,7 @@
 // the script asks for.
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
-//               [--window] STEPS_FILE
+//               [--out FOLDER] [--window] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -15,7 +15,10 @@
 //   right          a right click where the mouse is (turns the carried piece)
 //   shot FILE      the screen as a PNG picture
 //   save FILE      the running game saved as the play screen's record
+// (FILE relative to --out, by default the folder the driver started in)
 //   end            the game runs until the level is won or lost
+//   until S        the game runs until the level's state is S (0 won, 1 lost,
+//                  2 danger, 3 ending, 4 starting, 5 normal)
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -62,6 +65,9 @@ struct Options {
     int32_t m_Level = 0;
     std::string m_Continue;
     bool m_Window = false;
+    // Where the pictures and saves of the steps go: the folder the driver
+    // started in unless --out names another.
+    fs::path m_Out = fs::current_path();
     std::vector<Step> m_Steps;
 };
 
@@ -119,6 +125,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Level = std::stoi(value());
         else if (argument == "--continue")
             options.m_Continue = fs::absolute(value()).string();
+        else if (argument == "--out")
+            options.m_Out = fs::absolute(value());
         else if (argument == "--window")
             options.m_Window = true;
         else if (stepsFile.empty())
@@ -127,7 +135,8 @@ Options ReadOptions(int argc, char** argv)
             Fail("unknown argument " + argument);
     }
     if (stepsFile.empty())
-        Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--window] STEPS");
+        Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
+             "[--window] STEPS");
     options.m_Steps = ReadSteps(stepsFile);
     return options;
 }
@@ -275,7 +284,7 @@ private:
             return true;
         }
         if (step.m_Verb == "shot") {
-            if (step.m_Arguments.empty() || !WriteScreen(widgets, step.m_Arguments[0]))
+            if (step.m_Arguments.empty() || !WriteScreen(widgets, OutputPath(step.m_Arguments[0])))
                 Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
             std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
                 kelvo::CPlayerInfo::Instance().m_LevelScore);
@@ -283,14 +292,18 @@ private:
         }
         if (step.m_Verb == "save") {
             if (step.m_Arguments.empty()
-                || !kelvo::save::WriteSaveFile(step.m_Arguments[0], [&] { play.Save(); }))
+                || !kelvo::save::WriteSaveFile(OutputPath(step.m_Arguments[0]), [&] { play.Save(); }))
                 Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
             return true;
         }
         if (step.m_Verb == "end")
             return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
+        if (step.m_Verb == "until")
+            return level.m_State == number(0);
         Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
     }
+
+    std::string OutputPath(std::string const& name) const { return (m_Options.m_Out / name).string(); }
 
     void Click(Engine::WidgetManager& widgets, int x, int y, int clickCode)
     {
