@@ -256,7 +256,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
     int32_t largest = 0;
     // Fire and water pieces never start combos, and show no texts.
     if (kind != CElement::FIRE && kind != CElement::WATER)
-        largest = EvaluateCombos(carried, texts);
+        largest = EvaluateCombos(carried, texts, comboFont);
     bool const complete = m_GridContainer.AreAllCellsCovered();
     if (complete)
         RecordStreamAtEnd();
@@ -266,7 +266,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
     return EmptyCursor(cursor);
 }
 
-int32_t CLevel::EvaluateCombos(CElement& placed, std::vector<PlacementText>& texts)
+int32_t CLevel::EvaluateCombos(CElement& placed, std::vector<PlacementText>& texts, std::string const& comboFont)
 {
     CPlayerInfo& player = CPlayerInfo::Instance();
     int32_t reference = 0;
@@ -308,15 +308,16 @@ int32_t CLevel::EvaluateCombos(CElement& placed, std::vector<PlacementText>& tex
     }
     m_MaxCombo = std::max(m_MaxCombo, largest);
     player.StatUpdateMaxCombo(m_MaxCombo);
-    ShowTexts(texts, top, bottom);
+    ShowTexts(texts, top, bottom, comboFont);
     return largest;
 }
 
-void CLevel::ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t bottom)
+void CLevel::ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t bottom, std::string const& comboFont)
 {
     if (texts.empty())
         return;
-    Engine::Font* font = FindFontResource(texts.front().m_Font);
+    // The step follows the combo texts' font setting, whatever font each text has.
+    Engine::Font* font = FindFontResource(comboFont);
     int32_t const step = ConstantInt("floating_text_combo", "dist_between_text") + (font ? font->GetHeight() : 0);
     int32_t const count = static_cast<int32_t>(texts.size());
     int32_t y = top + static_cast<int32_t>(static_cast<uint32_t>(count * step - top + bottom) / 2u);
