@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "game/campaign/BonusClockEffect.h"
 #include "game/campaign/LevelComplete.h"
@@ -51,6 +52,12 @@ std::vector<float> PlanPearls(int32_t levelIndex, int32_t count, int32_t firstPe
     for (int32_t i = 0; i < count; ++i)
         fractions.push_back(static_cast<float>(Rand() % step + step * i) / 100.0f);
     return fractions;
+}
+
+int32_t BonusClockTime(CCampaign::CLevelInfo const& level)
+{
+    constexpr int32_t kMostSeconds = std::numeric_limits<int32_t>::max() / 1000;
+    return std::max(std::clamp(level.m_Time, 0, kMostSeconds) * 1000, 1);
 }
 
 CLevel::CLevel(CPlay* play)
@@ -113,9 +120,9 @@ bool CLevel::Init(int32_t levelIndex)
     CPlayerInfo& player = CPlayerInfo::Instance();
     player.m_IsBonusLevel = level.m_IsBonus;
     if (level.m_IsBonus) {
-        m_TimeLeft = static_cast<float>(level.m_Time) * 1000.0f;
-        m_Effects.push_back(
-            std::make_shared<level_effects::CBonusClockEffect>(*this, static_cast<int32_t>(m_TimeLeft)));
+        int32_t const total = BonusClockTime(level);
+        m_TimeLeft = level.m_Time > 0 ? static_cast<float>(total) : 0.0f;
+        m_Effects.push_back(std::make_shared<level_effects::CBonusClockEffect>(*this, total));
     }
     m_GridContainer.Build(level);
     m_Creator.Init(level);

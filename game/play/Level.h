@@ -253,6 +253,11 @@ private:
 // 100 pearls are placed, so a step is never 0.
 std::vector<float> PlanPearls(int32_t levelIndex, int32_t count, int32_t firstPearlLevel);
 
+// A bonus level's whole time on its clock in milliseconds: its seconds times
+// 1000, kept between 1 ms (the clock divides by it) and what a 32-bit count of
+// milliseconds holds, whatever the record says.
+int32_t BonusClockTime(CCampaign::CLevelInfo const& level);
+
 // Passes the level to a script as a "level_class" reference (LevelBindings.cpp).
 void PushScriptObject(lua_State* state, CLevel* level);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "game/campaign/BonusClockEffect.h"
@@ -90,6 +91,10 @@ void CLevel::Load(int32_t row)
     if (read > 3)
         m_Water.Load(waterRow);
     m_State = state;
+    // A bonus level's clock only runs down: a saved time beyond its whole
+    // time, or one that is no number, cannot come from play.
+    if (level->m_IsBonus)
+        timeLeft = std::min(timeLeft >= 0.0f ? timeLeft : 0.0f, static_cast<float>(BonusClockTime(*level)));
     m_TimeLeft = timeLeft;
     m_Started = started;
     m_MaxCombo = maxCombo;
@@ -100,8 +105,7 @@ void CLevel::Load(int32_t row)
     m_LevelInfo = level;
     TakeLocationLayer();
     if (level->m_IsBonus) {
-        m_Effects.push_back(
-            std::make_shared<level_effects::CBonusClockEffect>(*this, static_cast<int32_t>(level->m_Time * 1000)));
+        m_Effects.push_back(std::make_shared<level_effects::CBonusClockEffect>(*this, BonusClockTime(*level)));
     } else {
         m_BirdController.StartLevel(*level);
         m_PearlShellController.Fill(*level);

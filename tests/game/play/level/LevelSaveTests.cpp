@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -92,4 +93,19 @@ TEST_F(LevelSave, ALevelTheCampaignDoesNotHaveRefusesTheSave)
     EXPECT_THROW(LoadText(text, loaded, row), kelvo::CDataError);
     EXPECT_EQ(loaded.m_LevelInfo, nullptr);
     EXPECT_THROW(LoadText(text, loaded, row + 1), kelvo::CDataError);
+}
+
+TEST_F(LevelSave, ABonusLevelsSavedTimeStaysWithinItsClock)
+{
+    PrepareRunning();
+    m_Level.m_LevelInfo->m_IsBonus = true;
+    m_Level.m_LevelInfo->m_Time = 40;
+    for (float const saved : { -3.6e29f, 1e30f, 39000.0f }) {
+        m_Level.m_TimeLeft = saved;
+        int32_t row = -1;
+        std::string const text = SaveText(row);
+        CLevel loaded(&m_Play);
+        LoadText(text, loaded, row);
+        EXPECT_EQ(loaded.m_TimeLeft, std::clamp(saved, 0.0f, 40000.0f)) << saved;
+    }
 }

@@ -254,3 +254,17 @@ TEST_F(Level, TheTutorialIsAnnouncedWhenPreparedAndWhenItGoes)
     EXPECT_EQ(Raised("tutorial_end"), 1);
     tutorial = saved;
 }
+
+TEST(BonusClockTime, StaysAPositive32BitCountOfMilliseconds)
+{
+    struct Case {
+        int32_t m_Seconds;
+        int32_t m_Milliseconds;
+    };
+    Case const cases[] = { { 60, 60000 }, { 0, 1 }, { -5, 1 }, { 2147483647, 2147483000 } };
+    for (Case const& c : cases) {
+        kelvo::CCampaign::CLevelInfo level;
+        level.m_Time = c.m_Seconds;
+        EXPECT_EQ(kelvo::BonusClockTime(level), c.m_Milliseconds) << c.m_Seconds;
+    }
+}
