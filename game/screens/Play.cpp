@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/AppBase.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/support/PathHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/app/Application.h"
@@ -175,6 +176,12 @@ void CPlay::UpdateF(float fraction)
 
 void CPlay::Draw(Engine::Graphics* g)
 {
+    // FIXME: the location's scenery behind the level comes with the
+    // locations; until then the field is black.
+    g->PushState();
+    g->SetColor(Engine::Color(0, 0, 0, 255));
+    g->FillRect(0, 0, m_Width, m_Height);
+    g->PopState();
     CLayerRenderableList::Instance().DrawAll(*g);
     m_Level.DrawEffects(*g);
     level_effects::DrawAll(m_Effects, *g);

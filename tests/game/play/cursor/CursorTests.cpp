@@ -260,7 +260,7 @@ TEST_F(Cursor, TheTutorialHearsTheRotationPositionATurnReaches)
     kelvo::CCampaign::CLevelInfo tutorial;
     tutorial.m_Number = 1001;
     kelvo::CCampaign::m_Levels = { tutorial };
-    Player().m_LevelNumber = 1;
+    Player().m_LevelNumber = 0;
     CCursor cursor;
     Carry(cursor, 2);
     // Without a running level nothing is told.
