@@ -296,16 +296,8 @@ void CPlay::RegisterSaveType()
 {
     save::RegisterType(
         kTypeId, []() -> save::CSaveObject* { return new CPlay(); },
-        [](CXmlDataReader& reader) {
-            reader.DefineTable(kPlay);
-            for (char const* column : kColumns)
-                reader.DefineColumn(kPlay, column, "");
-        },
-        [](CXmlDataWriter& writer) {
-            writer.DefineElement(kPlay);
-            for (char const* column : kColumns)
-                writer.DefineAttribute(kPlay, column);
-        });
+        [](CXmlDataReader& reader) { save::DeclareColumns(reader, kPlay, kColumns); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kPlay, kColumns); });
 }
 
 }
