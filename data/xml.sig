@@ -2,7 +2,7 @@
 animals.xml=2421847456
 atlas.xml=1043664155
 config.xml=1661261789
-constants.xml=3511175830
+constants.xml=4221956782
 data.xml=2793634361
 gameplay.xml=1348920627
 gui.xml=413090864

@@ -42,7 +42,6 @@ SoundInstance* FakeSoundManager::GetSoundInstance(unsigned int id)
         return nullptr;
     m_Played.push_back(id);
     m_Instances.push_back(std::make_unique<FakeSoundInstance>());
-    m_Instances.back()->m_SoundId = id;
     return m_Instances.back().get();
 }
 

@@ -27,8 +27,6 @@ public:
     bool IsReleased() override { return m_Released; }
     double GetVolume() override { return 1.0; }
 
-    // The sound id the instance was handed out for.
-    unsigned int m_SoundId = 0;
     int m_Pan = 0;
     bool m_Played = false;
     bool m_Looping = false;

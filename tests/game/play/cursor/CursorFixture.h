@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <lua.hpp>
 
@@ -64,12 +65,9 @@ function main() end
     int TakePlayed(std::string const& id)
     {
         unsigned const sound = static_cast<unsigned>(m_App.m_ResourceManager->GetSound(id));
-        auto& instances = m_Sounds->m_Instances;
-        int const count = static_cast<int>(std::count_if(instances.begin(), instances.end(),
-            [sound](auto const& instance) { return instance->m_SoundId == sound && instance->m_Played; }));
-        instances.erase(std::remove_if(instances.begin(), instances.end(),
-                            [sound](auto const& instance) { return instance->m_SoundId == sound; }),
-            instances.end());
+        std::vector<unsigned>& played = m_Sounds->m_Played;
+        int const count = static_cast<int>(std::count(played.begin(), played.end(), sound));
+        played.erase(std::remove(played.begin(), played.end(), sound), played.end());
         return count;
     }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/Graphics.h"
 #include "game/campaign/Campaign.h"
 #include "game/play/Level.h"
+#include "tests/game/core/RecordingImage.h"
 #include "tests/game/play/cursor/CursorFixture.h"
 
 using kelvo::CCursor;
@@ -301,4 +303,36 @@ TEST_F(Cursor, ScriptsSeeStateElementAndPositionAndCanBlockTurning)
     kelvo::CEventLua::Instance().CallFunction("report", { &cursor });
     EXPECT_EQ(TakeSeen(), "6 6 1 300 200;");
     EXPECT_TRUE(cursor.m_RotationDisabled);
+}
+
+TEST_F(Cursor, TheWidgetDrawsTheCarriedElementUnderTheBonusPicture)
+{
+    kelvo::g_ElementTypes[kPiece].m_Image = kelvo::FindImageResource("PIECE");
+    struct Case {
+        int32_t state;
+        size_t calls;
+    };
+    for (Case const& c : { Case{ CCursor::OCTOPUS_ELEMENT, 2u }, Case{ CCursor::ELEMENT_STATE, 1u } }) {
+        CCursor cursor;
+        if (c.state == CCursor::OCTOPUS_ELEMENT)
+            cursor.SetState(CCursor::OCTOPUS);
+        cursor.m_Element = kelvo::CElement(kPiece, 0, 0);
+        cursor.SetState(c.state);
+        MoveMouse(400, 300);
+        cursor.Update(0.0f, 0.0f);
+
+        // The widget manager draws the widget translated to its own place.
+        RecordingImage target;
+        Engine::Graphics g(&target);
+        g.Translate(cursor.m_Widget->m_X, cursor.m_Widget->m_Y);
+        cursor.m_Widget->Draw(&g);
+        ASSERT_EQ(target.m_Calls.size(), c.calls) << c.state;
+        // The piece's 60 x 35 picture first, at the mouse in screen
+        // coordinates (its image centre is its top-left corner).
+        EXPECT_EQ(target.m_Calls[0].m_Destination, Engine::Rect(400, 300, 60, 35));
+        if (c.calls == 2) {
+            // The octopus, centred on the mouse.
+            EXPECT_EQ(target.m_Calls[1].m_Destination, Engine::Rect(380, 280, 40, 40));
+        }
+    }
 }
