@@ -181,7 +181,8 @@ public:
     // Makes every data row of the spreadsheet (the rows after its header) a
     // creation record of m_CreationConfigs, up to the first row that does not
     // begin with a key other than 0. Throws CDataError naming file, table, row
-    // and column for a row with fewer chances than element types.
+    // and column for a row with fewer chances than element types, or whose
+    // chances or bonus weights add up beyond 32 bits.
     static void ReadCreationConfigs(XmlSpreadsheet const& sheet);
     // Fills record from row `row` of the "level" table and the creation record;
     // location is the location of the level before, replaced when this row
@@ -198,7 +199,8 @@ public:
     static void Load(CXmlDataReader& reader, CApplication* application);
 
     // The records by zero-based level index; index 1000 outside the campaign
-    // gives the tutorial's; null for any other index outside it.
+    // gives the tutorial's; null for any other index outside it. Both test
+    // the index against the number of level records.
     static CLevelInfo* GetLevelInfo(int32_t level);
     static CCreationConfig* GetCreationConfig(int32_t level);
     static int32_t GetLevelCount();
