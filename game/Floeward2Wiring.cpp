@@ -85,6 +85,7 @@ namespace {
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
         kelvo::CLevel::RegisterSaveType();
+        // The level registers the creator's class "element_creator" before its own.
         kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
     }
 

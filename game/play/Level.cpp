@@ -8,7 +8,6 @@
 #include "game/campaign/StartLevel.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
-#include "game/core/data/DataError.h"
 #include "game/core/script/EventLua.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/Play.h"
@@ -16,25 +15,6 @@
 namespace kelvo {
 
 namespace {
-
-    // Updates every effect, then drops those that report themselves finished.
-    void UpdateEffects(std::vector<level_effects::LevelEffectPtr>& effects, float elapsed)
-    {
-        // An effect may add effects while it runs; walk by index.
-        for (size_t i = 0; i < effects.size(); ++i) {
-            level_effects::LevelEffectPtr const effect = effects[i];
-            effect->Update(elapsed);
-        }
-        effects.erase(std::remove_if(effects.begin(), effects.end(),
-                          [](level_effects::LevelEffectPtr const& effect) { return effect->IsFinished(); }),
-            effects.end());
-    }
-
-    void DrawEffectList(std::vector<level_effects::LevelEffectPtr> const& effects, Engine::Graphics& g)
-    {
-        for (level_effects::LevelEffectPtr const& effect : effects)
-            effect->Draw(g);
-    }
 
     // Why the record cannot be played, or empty when it can. A level without a
     // grid, or with a grid without a cell, counts as full and would be won at
@@ -202,9 +182,11 @@ void CLevel::Update(float scaledDt, float realDt, bool paused)
                 player.AddPlayTime(realDt);
             }
         }
-        UpdateEffects(m_Effects, scaledDt);
-        UpdateEffects(m_TextEffects, scaledDt);
-        if (m_Started)
+        level_effects::UpdateAll(m_Effects, scaledDt);
+        level_effects::UpdateAll(m_TextEffects, scaledDt);
+        // A level that was never prepared has no grids, which would count as
+        // full: it cannot end.
+        if (m_Started && m_LevelInfo)
             CheckEnd(scaledDt, realDt);
     }
     m_Pipeline.Update(scaledDt, paused);
@@ -309,8 +291,8 @@ void CLevel::DrawEffects(Engine::Graphics& g)
 {
     if (!CPlayerInfo::Instance().m_IsBonusLevel)
         m_Water.DrawFront(&g);
-    DrawEffectList(m_Effects, g);
-    DrawEffectList(m_TextEffects, g);
+    level_effects::DrawAll(m_Effects, g);
+    level_effects::DrawAll(m_TextEffects, g);
 }
 
 void CLevel::StartFadeMelt(bool skipGridFade)

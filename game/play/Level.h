@@ -66,8 +66,8 @@ public:
 
         class CPearlShell : public CLayerRenderable {
         public:
-            CPearlShell(Engine::Vector2 const& position, int32_t layer, bool mirrored, float closedTime,
-                float openTime, std::vector<int32_t> const& chances);
+            CPearlShell(Engine::Vector2 const& position, int32_t layer, bool mirrored, float closedTime, float openTime,
+                std::vector<int32_t> const& chances);
             CPearlShell(CPearlShell const& other) = default;
             ~CPearlShell() = default;
 
@@ -237,10 +237,10 @@ private:
     bool Place(CCursor& cursor, int32_t x, int32_t y);
     bool EmptyCursor(CCursor& cursor);
     // Scores the combos of the placed piece and lays out the texts of the
-    // placement; the largest group's size.
+    // placement, one step of the combo font apart; the largest group's size.
     struct PlacementText;
-    int32_t EvaluateCombos(CElement& placed, std::vector<PlacementText>& texts);
-    void ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t bottom);
+    int32_t EvaluateCombos(CElement& placed, std::vector<PlacementText>& texts, std::string const& comboFont);
+    void ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t bottom, std::string const& comboFont);
     bool Spatter(int32_t x, int32_t y, CCursor& cursor);
     bool Medusa(int32_t x, int32_t y, CCursor& cursor);
     bool Octopus(int32_t x, int32_t y, CCursor& cursor);

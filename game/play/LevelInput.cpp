@@ -7,7 +7,6 @@
 #include "engine/graphics/Font.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/ElementEffects.h"
-#include "game/campaign/FadeImageEffect.h"
 #include "game/campaign/PearlEffects.h"
 #include "game/campaign/ScoreEffects.h"
 #include "game/campaign/SpatterEffect.h"
@@ -192,7 +191,8 @@ bool CLevel::CollectShell(CPearlShellController::CPearlShell& shell)
         int32_t const index = shell.m_Content - 1;
         player.AddScore(kScores[index], 1);
         AddFloatingScore(*this, kScores[index],
-            Engine::Vector2(point.m_X - static_cast<float>(HalfTextWidth("FONT_SCORE", kScoreTexts[index])), point.m_Y));
+            Engine::Vector2(
+                point.m_X - static_cast<float>(HalfTextWidth("FONT_SCORE", kScoreTexts[index])), point.m_Y));
     } else if (shell.m_Content == CPearlShellController::PEARL) {
         auto flight = std::make_shared<level_effects::CPearlEffect>(point);
         player.CheckLevelTrophies(0, 1);
@@ -256,7 +256,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
     int32_t largest = 0;
     // Fire and water pieces never start combos, and show no texts.
     if (kind != CElement::FIRE && kind != CElement::WATER)
-        largest = EvaluateCombos(carried, texts);
+        largest = EvaluateCombos(carried, texts, comboFont);
     bool const complete = m_GridContainer.AreAllCellsCovered();
     if (complete)
         RecordStreamAtEnd();
@@ -266,7 +266,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
     return EmptyCursor(cursor);
 }
 
-int32_t CLevel::EvaluateCombos(CElement& placed, std::vector<PlacementText>& texts)
+int32_t CLevel::EvaluateCombos(CElement& placed, std::vector<PlacementText>& texts, std::string const& comboFont)
 {
     CPlayerInfo& player = CPlayerInfo::Instance();
     int32_t reference = 0;
@@ -308,22 +308,23 @@ int32_t CLevel::EvaluateCombos(CElement& placed, std::vector<PlacementText>& tex
     }
     m_MaxCombo = std::max(m_MaxCombo, largest);
     player.StatUpdateMaxCombo(m_MaxCombo);
-    ShowTexts(texts, top, bottom);
+    ShowTexts(texts, top, bottom, comboFont);
     return largest;
 }
 
-void CLevel::ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t bottom)
+void CLevel::ShowTexts(std::vector<PlacementText>& texts, int32_t top, int32_t bottom, std::string const& comboFont)
 {
     if (texts.empty())
         return;
-    Engine::Font* font = FindFontResource(texts.front().m_Font);
+    // The step follows the combo texts' font setting, whatever font each text has.
+    Engine::Font* font = FindFontResource(comboFont);
     int32_t const step = ConstantInt("floating_text_combo", "dist_between_text") + (font ? font->GetHeight() : 0);
     int32_t const count = static_cast<int32_t>(texts.size());
     int32_t y = top + static_cast<int32_t>(static_cast<uint32_t>(count * step - top + bottom) / 2u);
     for (PlacementText& text : texts) {
         text.m_Rect.m_Y = y;
-        AddTextEffect(std::make_shared<level_effects::CFloatingTextEffect>(text.m_Text, text.m_Rect, text.m_Color,
-            text.m_Font));
+        AddTextEffect(
+            std::make_shared<level_effects::CFloatingTextEffect>(text.m_Text, text.m_Rect, text.m_Color, text.m_Font));
         y += step;
     }
 }
@@ -358,8 +359,8 @@ bool CLevel::Spatter(int32_t x, int32_t y, CCursor& cursor)
         if (!c->empty)
             continue;
         std::vector<CGrid::Cell*> const around = m_GridContainer.GetCellsAroundPoint(c->center, isolation);
-        bool const alone
-            = std::none_of(around.begin(), around.end(), [c](CGrid::Cell* other) { return other != c && other->empty; });
+        bool const alone = std::none_of(
+            around.begin(), around.end(), [c](CGrid::Cell* other) { return other != c && other->empty; });
         if (alone)
             near.push_back(c);
     }

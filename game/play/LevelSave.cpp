@@ -17,9 +17,9 @@ namespace kelvo {
 namespace {
 
     char const kLevel[] = "level";
-    char const* const kColumns[] = { "grid_container", "pipeline", "creator", "water", "fire", "environment", "state",
-        "time_left", "level_num", "started", "max_combo", "lightning_cloud_controller", "dis_drp_w", "force_elem_pick",
-        "is_active" };
+    char const* const kColumns[]
+        = { "grid_container", "pipeline", "creator", "water", "fire", "environment", "state", "time_left", "level_num",
+              "started", "max_combo", "lightning_cloud_controller", "dis_drp_w", "force_elem_pick", "is_active" };
 
     [[noreturn]] void Refuse(int32_t row, std::string const& problem)
     {

@@ -195,7 +195,8 @@ bool CPearlShell::HitTest(int32_t x, int32_t y) const
 
 Engine::Vector2 CPearlShell::GetCenterPos() const
 {
-    return Engine::Vector2(m_Pos.m_X + m_ClosedImage.m_Dimensions.m_X / 2.0f, m_Pos.m_Y + m_ClosedImage.m_Dimensions.m_Y / 2.0f);
+    return Engine::Vector2(
+        m_Pos.m_X + m_ClosedImage.m_Dimensions.m_X / 2.0f, m_Pos.m_Y + m_ClosedImage.m_Dimensions.m_Y / 2.0f);
 }
 
 Engine::Vector2 CPearlShell::GetContentPoint() const

@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         return true;
     }();
     (void)registered;
-    kelvo::save::g_Reader->LoadText(std::string(reinterpret_cast<char const*>(data), size), "fuzz.sav");
     kelvo::CPipeline pipeline(nullptr, nullptr);
     kelvo::CGridContainer grids;
     kelvo::CElementCreator creator(&pipeline, &grids);
     try {
+        kelvo::save::g_Reader->LoadText(std::string(reinterpret_cast<char const*>(data), size), "fuzz.sav");
         creator.Load(0);
     } catch (kelvo::CDataError const&) {
         return 0;

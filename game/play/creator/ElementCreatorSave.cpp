@@ -57,17 +57,8 @@ void CElementCreator::Load(int32_t row)
 void CElementCreator::RegisterSaveType()
 {
     save::RegisterType(
-        kTypeId, nullptr,
-        [](CXmlDataReader& reader) {
-            reader.DefineTable(kCreator);
-            for (char const* column : kColumns)
-                reader.DefineColumn(kCreator, column, "");
-        },
-        [](CXmlDataWriter& writer) {
-            writer.DefineElement(kCreator);
-            for (char const* column : kColumns)
-                writer.DefineAttribute(kCreator, column);
-        });
+        kTypeId, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, kCreator, kColumns); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kCreator, kColumns); });
 }
 
 }

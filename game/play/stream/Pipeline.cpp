@@ -1,5 +1,6 @@
 #include "game/play/stream/Pipeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 

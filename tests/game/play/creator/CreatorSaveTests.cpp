@@ -3,8 +3,8 @@
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/game/play/creator/CreatorFixture.h"
-#include "tests/support/ScratchFolder.h"
 
 using kelvo::CElementCreator;
 
@@ -22,11 +22,8 @@ protected:
 
     std::string SaveText(CElementCreator& creator, int32_t& row)
     {
-        std::string const path = (m_Root / "game.sav").string();
-        EXPECT_TRUE(kelvo::save::g_Writer->Open(path, 0, ""));
-        row = creator.Save();
-        EXPECT_TRUE(kelvo::save::g_Writer->Close());
-        return Engine::Testing::ReadFile(path);
+        return SaveToText(
+            m_Root / "game.sav", [&] { return creator.Save(); }, row);
     }
 
     std::unique_ptr<CElementCreator> LoadText(std::string const& text, int32_t row)
@@ -86,12 +83,8 @@ TEST_F(CreatorSave, AGameWhoseCreatorNamesNoLevelOrRowIsRefused)
     StartLevel(Chances({ { 3, 10 } }));
     int32_t row = -1;
     std::string const text = SaveText(*m_Creator, row);
-    std::string unknown = text;
-    unknown.replace(unknown.find("level=\"0\""), 9, "level=\"57\"");
-    EXPECT_THROW(LoadText(unknown, row), kelvo::CDataError);
-    std::string forced = text;
-    forced.replace(forced.find("force_elems=\"-1\""), 16, "force_elems=\"99\"");
-    EXPECT_THROW(LoadText(forced, row), kelvo::CDataError);
+    EXPECT_THROW(LoadText(ReplaceOnce(text, "level=\"0\"", "level=\"57\""), row), kelvo::CDataError);
+    EXPECT_THROW(LoadText(ReplaceOnce(text, "force_elems=\"-1\"", "force_elems=\"99\""), row), kelvo::CDataError);
     EXPECT_THROW(LoadText(text, row + 1), kelvo::CDataError);
     EXPECT_NO_THROW(LoadText(text, row));
 }

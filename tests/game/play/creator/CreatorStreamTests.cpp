@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/core/app/Random.h"
@@ -61,9 +59,7 @@ protected:
             Stream().Draw(g);
             m_Water.DrawFront(&g);
         }
-        ImageLib::Image copy(picture.GetWidth(), picture.GetHeight());
-        std::copy(picture.GetBits(), picture.GetBits() + picture.GetWidth() * picture.GetHeight(), copy.GetBits());
-        return Engine::Testing::MatchesGolden(copy, golden);
+        return Engine::Testing::MatchesGolden(*Engine::Testing::CaptureImage(picture), golden);
     }
 
     kelvo::CGridContainer m_Grids;

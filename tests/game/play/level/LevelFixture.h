@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/LevelScriptFunctions.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
 #include "tests/game/play/grid/GridFixture.h"
@@ -24,7 +25,11 @@ protected:
     {
         GridFixture::SetUpTestSuite();
         kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::RegisterLevelScriptFunctions);
     }
 
     LevelFixture()
@@ -74,6 +79,18 @@ function main() end
     {
         lua_State* state = kelvo::CEventLua::Instance().GetState();
         ASSERT_EQ(luaL_dostring(state, text.c_str()), 0);
+    }
+
+    // The global's value as Lua's tostring gives it.
+    static std::string Global(std::string const& name)
+    {
+        lua_State* state = kelvo::CEventLua::Instance().GetState();
+        lua_getglobal(state, "tostring");
+        lua_getglobal(state, name.c_str());
+        lua_call(state, 1, 1);
+        std::string const text = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        return text;
     }
 
     static int Raised(std::string const& name)

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <lua.hpp>
+
 #include "game/campaign/BonusClockEffect.h"
 #include "game/campaign/LevelComplete.h"
 #include "game/campaign/StartLevel.h"
+#include "game/core/script/KelvoLua.h"
 #include "tests/game/play/level/LevelFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 using kelvo::CLevel;
 using kelvo::level_effects::CLevelComplete;
@@ -173,7 +178,8 @@ TEST_F(Level, TheBonusLevelIgnoresTheNextElementButton)
 
 TEST(PlanPearls, SpreadsAtMostAHundredPearlsOverEvenSteps)
 {
-    EXPECT_TRUE(kelvo::PlanPearls(4, 0, 3).empty());
+    // No pearls planned is none, also on the level that would get two.
+    EXPECT_TRUE(kelvo::PlanPearls(2, 0, 3).empty());
     // The level before the first pearl level gets two, early and late.
     std::vector<float> const two = kelvo::PlanPearls(1, 7, 2);
     ASSERT_EQ(two.size(), 2u);
@@ -191,4 +197,60 @@ TEST(PlanPearls, SpreadsAtMostAHundredPearlsOverEvenSteps)
     std::vector<float> const many = kelvo::PlanPearls(5, 250, 2);
     ASSERT_EQ(many.size(), 100u);
     EXPECT_FLOAT_EQ(many.back(), 0.99f);
+}
+
+TEST(EventScript, TheGameDataNamesEveryEventOfThePlayField)
+{
+    Engine::Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
+    kelvo::CKelvoLua script("scripts\\events.lua", "");
+    script.Run();
+    lua_State* state = script.GetState();
+    for (char const* name : { "on_create_element", "on_drop_element", "on_pickup_element", "on_insert_element",
+             "on_level_start", "level_update", "on_end_level", "tutorial_init", "tutorial_end", "on_combo",
+             "on_pearl_count_changed", "on_bonus_used", "tutorial_on_rotate_element", "tutorial_on_drop_in_air" }) {
+        lua_getglobal(state, name);
+        EXPECT_TRUE(lua_isfunction(state, -1)) << name;
+        lua_pop(state, 1);
+    }
+}
+
+TEST_F(Level, ScriptsAskAndSteerTheRunningLevel)
+{
+    PrepareRunning();
+    AddStreamPiece(true);
+    RunScript(R"(
+        local level = get_level()
+        answer = table.concat({ level:get_state(), tostring(level:is_bonus()), level:get_number(),
+            tostring(level:is_winning()), tostring(level:is_active()), level_class.normal,
+            tostring(level_is_staring()), get_count_elements_in_water() }, " ")
+        level.m_ForceElementPickup = 3
+        level:EnableCreator(false)
+        level:DisableDropInWater(true)
+        level:DisableElementGrab(true)
+        steered = tostring(level:IsCreatorEnabled()) .. " " .. tostring(level:GetCursor() ~= nil) .. " "
+            .. tostring(level.m_Pipeline ~= nil) .. " " .. tostring(level:get_grids() ~= nil))");
+    EXPECT_EQ(Global("answer"), "5 false 1 false true 5 false 1");
+    EXPECT_EQ(Global("steered"), "false true true true");
+    EXPECT_EQ(m_Level.m_ForceElementPickup, 3);
+    EXPECT_TRUE(m_Level.m_DisableDropInWater);
+    EXPECT_TRUE(m_Level.m_DisableElementGrab);
+}
+
+TEST_F(Level, TheTutorialIsAnnouncedWhenPreparedAndWhenItGoes)
+{
+    Load();
+    kelvo::CCampaign::CLevelInfo& tutorial = kelvo::CCampaign::m_TutorialLevel;
+    kelvo::CCampaign::CLevelInfo const saved = tutorial;
+    tutorial.m_Number = kelvo::CCampaign::kTutorialNumber;
+    tutorial.m_Layers = { MakeLayer(kGridX, kGridY, RowCells(0, 0, 3)) };
+    RunScript("raised = {}");
+    {
+        CLevel level(&m_Play);
+        ASSERT_TRUE(level.Init(kelvo::CCampaign::kTutorialIndex));
+        EXPECT_TRUE(level.IsTutorial());
+        EXPECT_EQ(Raised("tutorial_init"), 1);
+        EXPECT_EQ(Raised("tutorial_end"), 0);
+    }
+    EXPECT_EQ(Raised("tutorial_end"), 1);
+    tutorial = saved;
 }
