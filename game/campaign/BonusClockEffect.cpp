@@ -9,24 +9,12 @@
 
 namespace kelvo::level_effects {
 
-namespace {
-
-    Engine::Vector2 ClockPosition()
-    {
-        std::string text;
-        CConstants::Instance().GetString("bonus_clock", "pos", text);
-        Engine::Vector2 position;
-        StringToPoint(text, position);
-        return position;
-    }
-
-}
-
 CBonusClockEffect::CBonusClockEffect(CLevel& level, int32_t total)
     : m_Level(level)
     , m_Clock("IMAGE_EFFECTS_CLOCK", 0, 0)
     , m_Glow("IMAGE_EFFECTS_CLOCK_GLOW", 0, 0)
-    , m_Shadow(FindImageResource("IMAGE_EFFECTS_CLOCK_SHADOW"), ClockPosition())
+    , m_Shadow(
+          FindImageResource("IMAGE_EFFECTS_CLOCK_SHADOW"), CConstants::Instance().GetPointValue("bonus_clock", "pos"))
     , m_TotalTime(static_cast<float>(total))
 {
     m_Clock.AddFlags(CImage::CENTER_POS);
@@ -34,7 +22,7 @@ CBonusClockEffect::CBonusClockEffect(CLevel& level, int32_t total)
     CConstants& constants = CConstants::Instance();
     constants.GetFloat("bonus_clock", "red_zone", m_RedZone);
     constants.GetInt("bonus_clock", "shadow_alpha", m_ShadowAlpha);
-    Engine::Vector2 const position = ClockPosition();
+    Engine::Vector2 const position = CConstants::Instance().GetPointValue("bonus_clock", "pos");
     m_Clock.SetPos(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
     m_Glow.SetPos(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
     SetDial();

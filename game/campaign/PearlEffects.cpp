@@ -22,15 +22,6 @@ namespace {
             level->m_Play->AddEffect(std::make_shared<CAnimPearlEffect>());
     }
 
-    Engine::Vector2 PearlCounterPosition()
-    {
-        std::string text;
-        CConstants::Instance().GetString("pearl_effect", "target_pos", text);
-        Engine::Vector2 position;
-        StringToPoint(text, position);
-        return position;
-    }
-
 }
 
 CPearlEffect::CPearlEffect(Engine::Vector2 const& start)
@@ -72,7 +63,7 @@ void CPearlEffect::Draw(Engine::Graphics& g)
 
 CAnimPearlEffect::CAnimPearlEffect()
     : m_Image("IMAGE_INFOPANEL_PEARL", 0, 0)
-    , m_Pos(PearlCounterPosition())
+    , m_Pos(CConstants::Instance().GetPointValue("pearl_effect", "target_pos"))
 {
     m_Image.AddFlags(CImage::CENTER_POS);
     m_Image.SetScale(1.4375f);

@@ -5,8 +5,7 @@
 
 #include "engine/support/Color.h"
 #include "engine/support/TRect.h"
-#include "engine/support/Vector2.h"
-#include "game/campaign/LevelEffects.h"
+#include "game/campaign/FloatingEffect.h"
 
 namespace Engine {
 class Font;
@@ -18,7 +17,7 @@ namespace kelvo::level_effects {
 // sideways and fades out, with the motion of "floating_text_combo". In
 // "FONT_TEXT_COMBO" it is drawn a second time in white with "FONT_TEXT_COMBO_"
 // over the first.
-class CFloatingTextEffect : public CLevelEffect {
+class CFloatingTextEffect : public CFloatingEffect {
 public:
     CFloatingTextEffect(
         std::string const& text, Engine::Rect const& rect, Engine::Color const& color, std::string const& fontId);
@@ -26,11 +25,6 @@ public:
     void Update(float elapsed) override;
     void Draw(Engine::Graphics& g) override;
 
-    float m_Time = 0.0f;
-    std::string m_Text;
-    Engine::Vector2 m_Pos;
-    float m_Amplitude = 0.0f;
-    Engine::Font* m_Font = nullptr;
     Engine::Rect m_Rect;
     Engine::Font* m_OverlayFont = nullptr;
     bool m_HasOverlay = false;

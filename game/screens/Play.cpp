@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/AppBase.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/support/PathHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/app/Application.h"
@@ -175,6 +176,12 @@ void CPlay::UpdateF(float fraction)
 
 void CPlay::Draw(Engine::Graphics* g)
 {
+    // FIXME: the location's scenery behind the level comes with the
+    // locations; until then the field is black.
+    g->PushState();
+    g->SetColor(Engine::Color(0, 0, 0, 255));
+    g->FillRect(0, 0, m_Width, m_Height);
+    g->PopState();
     CLayerRenderableList::Instance().DrawAll(*g);
     m_Level.DrawEffects(*g);
     level_effects::DrawAll(m_Effects, *g);
@@ -289,16 +296,8 @@ void CPlay::RegisterSaveType()
 {
     save::RegisterType(
         kTypeId, []() -> save::CSaveObject* { return new CPlay(); },
-        [](CXmlDataReader& reader) {
-            reader.DefineTable(kPlay);
-            for (char const* column : kColumns)
-                reader.DefineColumn(kPlay, column, "");
-        },
-        [](CXmlDataWriter& writer) {
-            writer.DefineElement(kPlay);
-            for (char const* column : kColumns)
-                writer.DefineAttribute(kPlay, column);
-        });
+        [](CXmlDataReader& reader) { save::DeclareColumns(reader, kPlay, kColumns); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kPlay, kColumns); });
 }
 
 }

@@ -42,6 +42,8 @@ public:
     // The value as atof reads it.
     void GetFloat(std::string const& group, std::string const& name, float& value);
     float GetFloatValue(std::string const& group, std::string const& name);
+    // The value read as a point "%f %f"; (0, 0) for a missing or other text.
+    Engine::Vector2 GetPointValue(std::string const& group, std::string const& name);
 
 private:
     std::map<std::string, Group> m_Values;

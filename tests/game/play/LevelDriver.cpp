@@ -29,13 +29,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/support/MersenneTwister.h"
 #include "engine/widgets/WidgetManager.h"
@@ -141,30 +142,35 @@ Options ReadOptions(int argc, char** argv)
     return options;
 }
 
-// The whole widget tree drawn as the screen shows it.
-bool WriteScreen(Engine::WidgetManager& widgets, std::string const& path)
+// The screen as the display last drew it (the frame on screen), read back
+// from the display's own image, as a PNG picture.
+bool WriteScreen(kelvo::CApplication& application, std::string const& path)
 {
-    Engine::MemoryImage screen;
-    screen.Create(widgets.m_Width, widgets.m_Height);
-    std::fill(screen.GetBits(), screen.GetBits() + widgets.m_Width * widgets.m_Height, 0xFF000000u);
-    Engine::Graphics g(&screen);
-    Engine::ModalFlags flags;
-    widgets.InitModalFlags(&flags);
-    widgets.DrawAll(&flags, &g);
-    std::unique_ptr<ImageLib::Image> picture = Engine::Testing::CaptureImage(screen);
+    Engine::DDImage* screen = application.m_DDInterface ? application.m_DDInterface->GetScreenImage() : nullptr;
+    if (!screen)
+        return false;
+    std::unique_ptr<ImageLib::Image> picture = Engine::Testing::CaptureImage(*screen);
     return ImageLib::WritePNG(path.c_str(), picture.get());
 }
 
 // Counts the play screen's time: an effect of its list, updated with every
 // frame it plays and never finished; it draws nothing.
+// The driver's steps run from it, at the start of each frame, so that they
+// meet the play at the same points in every run whatever the machine's load.
 class CPlayClock : public kelvo::level_effects::CLevelEffect {
 public:
-    void Update(float elapsed) override { m_Time += elapsed; }
+    void Update(float elapsed) override
+    {
+        m_Time += elapsed;
+        m_OnFrame();
+    }
     float m_Time = 0.0f;
+    std::function<void()> m_OnFrame;
 };
 
-// Runs the script from inside the widget tree, one step at a time on the fixed
-// updates; it is neither drawn nor reached by the mouse.
+// Starts the game into the level from inside the widget tree, then runs the
+// script one step at a time on the play screen's frames; it is neither drawn
+// nor reached by the mouse.
 class CLevelDriver : public Engine::Widget {
 public:
     CLevelDriver(kelvo::CApplication& application, Options const& options)
@@ -177,30 +183,24 @@ public:
 
     void Update() override
     {
-        ++m_Updates;
         if (m_Done)
             return;
         if (!m_Started) {
             StartLevel();
             return;
         }
+        if (m_Clock) {
+            if (m_Next < m_Options.m_Steps.size())
+                Timeout("step on line " + std::to_string(m_Options.m_Steps[m_Next].m_Line) + " did not complete");
+            return;
+        }
         kelvo::CPlay* play = dynamic_cast<kelvo::CPlay*>(m_App.GetCurrentState());
         if (!play)
             return Timeout("the play screen did not open");
-        if (!m_Clock) {
-            m_Clock = std::make_shared<CPlayClock>();
-            play->AddEffect(m_Clock);
-        }
-        if (m_Clock->m_Time < m_WaitUntil)
-            return;
-        if (m_Next >= m_Options.m_Steps.size())
-            return Finish(*play);
-        if (RunStep(*play, m_Options.m_Steps[m_Next])) {
-            ++m_Next;
-            m_StepUpdates = 0;
-        } else {
-            Timeout("step on line " + std::to_string(m_Options.m_Steps[m_Next].m_Line) + " did not complete");
-        }
+        m_Clock = std::make_shared<CPlayClock>();
+        m_Clock->m_OnFrame = [this, play] { Frame(*play); };
+        play->AddEffect(m_Clock);
+        m_StepUpdates = 0;
     }
 
     bool m_Done = false;
@@ -208,6 +208,18 @@ public:
     int32_t m_Score = 0;
 
 private:
+    void Frame(kelvo::CPlay& play)
+    {
+        if (m_Done || m_Clock->m_Time < m_WaitUntil)
+            return;
+        if (m_Next >= m_Options.m_Steps.size())
+            return Finish(play);
+        if (RunStep(play, m_Options.m_Steps[m_Next])) {
+            ++m_Next;
+            m_StepUpdates = 0;
+        }
+    }
+
     // From the main menu into the level: the seed, the level index and a new
     // (or the saved) game, behind the screen change.
     void StartLevel()
@@ -284,7 +296,7 @@ private:
             return true;
         }
         if (step.m_Verb == "shot") {
-            if (step.m_Arguments.empty() || !WriteScreen(widgets, OutputPath(step.m_Arguments[0])))
+            if (step.m_Arguments.empty() || !WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
                 Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
             std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
                 kelvo::CPlayerInfo::Instance().m_LevelScore);
@@ -324,11 +336,9 @@ private:
             Stop();
             return;
         }
-        // The frame on screen is the game as it stands now; the loop updates
-        // nothing more, so the window keeps showing it until the program is
-        // asked to close (which ends it at once).
-        m_App.m_WidgetManager->MarkAllDirty();
-        m_App.DrawDirtyStuff();
+        // The frame on screen is the last one drawn, as a shot now shows it;
+        // the loop updates and draws nothing more, so the window keeps showing
+        // it until the program is asked to close, which ends it at once.
         m_App.m_Paused = true;
         std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
         std::fflush(stdout);
@@ -352,7 +362,6 @@ private:
 
     kelvo::CApplication& m_App;
     Options const& m_Options;
-    int m_Updates = 0;
     int m_MenuUpdates = 0;
     int m_StepUpdates = 0;
     std::shared_ptr<CPlayClock> m_Clock;
