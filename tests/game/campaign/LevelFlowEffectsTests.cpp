@@ -9,6 +9,7 @@
 #include "game/campaign/LevelComplete.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/campaign/PearlEffects.h"
+#include "game/campaign/SpatterEffect.h"
 #include "game/campaign/StartLevel.h"
 #include "tests/game/play/grid/GridFixture.h"
 
@@ -216,6 +217,28 @@ TEST_F(LevelFlowEffects, AFlyingPearlStartsTheCounterAnimationOnceAndEndsAtTheCo
     pearl.Update(90.0f);
     EXPECT_TRUE(pearl.IsFinished());
     EXPECT_FLOAT_EQ(pearl.m_Pos.m_X, 900.0f);
+}
+
+TEST_F(LevelFlowEffects, ASpatterFillsOnlyTheOpenFreeCellsWithIce)
+{
+    Build({ MakeLayer(0, 0, RowCells(0, 0, 2)) });
+    Place(0, 1, 0);
+    kelvo::CGrid& grid = Grid();
+    std::vector<kelvo::CGrid::Cell*> cells;
+    for (int32_t c = 0; c <= 3; ++c)
+        cells.push_back(&grid.GetCell(c, 0));
+    CSpatterEffect spatter(m_Grids, cells);
+    EXPECT_EQ(grid.elements.size(), 1u) << "the frost passes first";
+    spatter.Update(10.0f);
+    EXPECT_TRUE(spatter.IsFinished());
+    ASSERT_EQ(grid.elements.size(), 3u);
+    for (int32_t c : { 0, 2 }) {
+        kelvo::CElement const* ice = grid.GetElementAt(
+            static_cast<int32_t>(grid.GetCell(c, 0).center.m_X), static_cast<int32_t>(grid.GetCell(c, 0).center.m_Y));
+        ASSERT_NE(ice, nullptr) << c;
+        EXPECT_EQ(ice->m_Type, 20);
+    }
+    EXPECT_TRUE(grid.GetCell(3, 0).empty) << "a cell outside the figure stays as it is";
 }
 
 TEST_F(LevelFlowEffects, AnImageFadeStartsBelowOpaqueAndAZeroFadeEndsAtOnce)
