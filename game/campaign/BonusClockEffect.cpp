@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/graphics/Graphics.h"
-#include "game/core/app/Application.h"
 #include "game/core/data/Constants.h"
+#include "game/core/windows/WindowSupport.h"
 #include "game/play/Level.h"
 
 namespace kelvo::level_effects {
@@ -49,7 +49,7 @@ void CBonusClockEffect::Update(float elapsed)
         m_Tick = static_cast<float>(static_cast<int32_t>(m_Tick) % 1000);
         SetDial();
         if (RemainingShare() <= m_RedZone)
-            CApplication::Instance().PlaySound("SOUND_DANGER");
+            PlaySoundResource("SOUND_DANGER");
     }
     m_Clock.Update(elapsed);
     m_Glow.Update(elapsed);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/campaign/PearlEffects.h"
-#include "game/core/app/Application.h"
+#include "game/core/windows/WindowSupport.h"
 #include "game/play/Level.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
@@ -23,7 +23,7 @@ CSpatterEffect::CSpatterEffect(CGridContainer& gridContainer, std::vector<CGrid:
     : m_GridContainer(gridContainer)
     , m_Cells(std::move(cells))
 {
-    CApplication::Instance().PlaySound("SOUND_WATER_ELEMENTS_ACTION");
+    PlaySoundResource("SOUND_WATER_ELEMENTS_ACTION");
     std::fputs("------------------\n", stdout);
 }
 

@@ -12,6 +12,7 @@
 #include "game/campaign/SpatterEffect.h"
 #include "game/campaign/StartLevel.h"
 #include "tests/game/play/grid/GridFixture.h"
+#include "tests/support/FakeSound.h"
 
 namespace {
 
@@ -148,6 +149,30 @@ TEST_F(LevelFlowEffects, ACompleteEffectRunsItsStepsOnceAndAClickAfterTheBreakCl
     CLevelComplete timed(Level(), Level().m_Pipeline, Level().m_GridContainer);
     timed.Update(2000.0f);
     EXPECT_TRUE(timed.IsFinished());
+}
+
+TEST_F(LevelFlowEffects, TheBonusClockWarnsOncePerWholeSecondInItsRedZone)
+{
+    auto sounds = std::make_unique<Engine::Testing::FakeSoundManager>();
+    Engine::Testing::FakeSoundManager& played = *sounds;
+    m_App.m_SoundManager = std::move(sounds);
+    AddSound("SOUND_DANGER");
+    AddConstant("bonus_clock", "red_zone", "0.2");
+    Load();
+    Level().m_State = kelvo::CLevel::NORMAL;
+    Level().m_TimeLeft = 3000.0f;
+    CBonusClockEffect clock(Level(), 10000);
+    clock.Update(1000.0f);
+    EXPECT_TRUE(played.m_Played.empty()) << "0.3 of the time is left";
+    Level().m_TimeLeft = 2000.0f;
+    clock.Update(999.0f);
+    EXPECT_TRUE(played.m_Played.empty()) << "not between whole seconds";
+    clock.Update(1.0f);
+    EXPECT_EQ(played.m_Played.size(), 1u);
+    clock.Update(600.0f);
+    clock.Update(600.0f);
+    EXPECT_EQ(played.m_Played.size(), 2u);
+    EXPECT_FLOAT_EQ(clock.m_Tick, 200.0f);
 }
 
 TEST_F(LevelFlowEffects, TheBonusClockEndsWhenTheLevelLeavesPlay)
