@@ -137,7 +137,7 @@ public:
     void ActivateEnvironment();
     // scaledDt: the frame time times the play screen's pause factor; realDt:
     // the plain frame time; while the game is paused both are the plain time
-    // and paused is true.
+    // and paused is true. A level that was never prepared never ends.
     void Update(float scaledDt, float realDt, bool paused);
     void Draw(Engine::Graphics& g) override;
     // The front of the water and both effect lists, over the layers.
