@@ -1,9 +1,13 @@
 #include "game/Floeward2Wiring.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
 #include "game/campaign/FireSettings.h"
+#include "game/campaign/LevelEffectSettings.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/PearlCreator.h"
 #include "game/campaign/SlowEffectWidget.h"
@@ -13,8 +17,10 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Water.h"
+#include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
 #include "game/play/creator/ElementCreatorSettings.h"
+#include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/GridContainer.h"
@@ -24,6 +30,7 @@
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Play.h"
 #include "particles/ParticleHost.h"
 
 namespace floeward2 {
@@ -75,12 +82,45 @@ namespace {
         kelvo::CFireState::RegisterSaveType();
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
+        kelvo::CCursor::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
         kelvo::CConstants::RegisterGroupReader("grid_blink", &kelvo::ReadGridBlinkConstants);
         kelvo::CElementCreator::RegisterSaveType();
-        kelvo::CEventLua::AddRegistration(&kelvo::CElementCreator::RegisterLua);
         kelvo::CWater::RegisterSaveType();
         kelvo::CPipeline::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CPipeline::RegisterLua);
+        kelvo::CLevel::RegisterSaveType();
+        // The level registers the creator's class "element_creator" before its own.
+        kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
+    }
+
+    // The play screen's saved record and the settings of the level's effects.
+    void StartPlayScreen(kelvo::CApplication&)
+    {
+        kelvo::CPlay::RegisterSaveType();
+        kelvo::level_effects::RegisterEffectSettingsReaders();
+    }
+
+    // A new game plays the player data's level; no screen leads there yet.
+    kelvo::CAppState* MakeNewGame()
+    {
+        auto* play = new kelvo::CPlay();
+        play->Start();
+        return play;
+    }
+
+    // A continued game is the play screen of the saved game; without a
+    // loadable one the request is refused and the current state stays.
+    kelvo::CAppState* MakeContinuedGame()
+    {
+        try {
+            kelvo::CPlay* play = kelvo::CPlay::CreateSaved(kelvo::CPlay::SavedGamePath());
+            play->Activate();
+            return play;
+        } catch (std::exception const& error) {
+            std::printf("The saved game cannot be continued: %s\n", error.what());
+            return nullptr;
+        }
     }
 
     // The fireplace's "fire" rows stand in the campaign's files and are read
@@ -104,6 +144,8 @@ kelvo::CGameWiring MakeWiring()
     kelvo::CGameWiring wiring;
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
+    wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = MakeNewGame;
+    wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = MakeContinuedGame;
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
@@ -111,6 +153,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(InstallHintMovies);
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
+    wiring.m_StartupHooks.push_back(StartPlayScreen);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]

@@ -3,9 +3,9 @@
 loading screen and main menu backgrounds, the main menu's logo and the ice tile
 of the screen freeze) as PNG files into the data folder, and draws the particle
 pictures that tools/packparticles.py packs into the particle atlas, also as
-sprites of their own for the game's particle systems, and the campaign's
-fireplace, bonus animals and trophies. Only the standard library is used, and
-the pictures come out the same on every run."""
+sprites of their own for the game's particle systems, the play field's
+bonus cursors, and the campaign's fireplace, bonus animals and trophies. Only
+the standard library is used, and the pictures come out the same on every run."""
 
 import math
 import os
@@ -244,6 +244,73 @@ def checkbox(checked):
     return pixel
 
 
+# The bonus cursors: cels of 48 x 48 side by side. The medusa pulses while it
+# waits and flashes when it acts; the pufferfish and the octopus stand on their
+# first cel until a use plays them once.
+CURSOR_CEL = 48
+
+
+def cursor_strip(cels, cel):
+    """A strip of cels; cel(phase, x, y) gives the pixel of a cel for phase 0..1."""
+    def pixel(x, y):
+        index = x // CURSOR_CEL
+        return cel(index / cels, x - index * CURSOR_CEL - 24 + 0.5, y - 24 + 0.5)
+    return pixel
+
+
+def medusa(flash):
+    def cel(phase, x, y):
+        swell = 1 + 0.15 * math.sin(2 * math.pi * phase)
+        glow = flash * math.sin(math.pi * phase)
+        bell = (x / (15 * swell)) ** 2 + ((y + 4) / (12 * swell)) ** 2
+        if bell < 1 and y < 4:
+            shade = 1 - 0.5 * bell
+            return (230 * shade + 25 * glow, 120 * shade + 120 * glow, 200 * shade + 50 * glow, 200 + 55 * glow)
+        for tentacle in (-9, -3, 3, 9):
+            wave = 2 * math.sin(y / 4 + 2 * math.pi * phase + tentacle)
+            if 4 <= y < 22 and abs(x - tentacle - wave) < 1.2:
+                return (240, 150 + 100 * glow, 220, 170 * (1 - (y - 4) / 20))
+        return (0, 0, 0, 0)
+    return cel
+
+
+def pufferfish(phase, x, y):
+    radius = 11 + 4 * math.sin(math.pi * phase)
+    distance = math.hypot(x, y)
+    if distance < radius:
+        if math.hypot(x - radius * 0.45, y + radius * 0.3) < 2.5:
+            return (20, 20, 30, 255)
+        shade = 1 - 0.4 * distance / radius
+        return (250 * shade, 210 * shade, 70 * shade, 255)
+    spike = (math.atan2(y, x) * 12 / (2 * math.pi)) % 1
+    if distance < radius + 3 * (1 - abs(2 * spike - 1)) * (0.6 + phase):
+        return (200, 150, 40, 255)
+    return (0, 0, 0, 0)
+
+
+def octopus(phase, x, y):
+    head = (x / 12) ** 2 + ((y + 8) / 11) ** 2
+    if head < 1:
+        if abs(abs(x) - 5) < 2 and abs(y + 9) < 2:
+            return (255, 255, 255, 255)
+        shade = 1 - 0.4 * head
+        return (170 * shade, 80 * shade, 190 * shade, 255)
+    for arm in range(-3, 3):
+        base = arm * 4 + 2
+        spread = (y - 2) / 20
+        curl = base * spread * 0.6 + 3 * math.sin(spread * 4 + 2 * math.pi * phase + arm)
+        if 2 <= y < 22 and abs(x - base - curl) < 1.2:
+            return (150, 70, 170, 255)
+    return (0, 0, 0, 0)
+
+
+def bonus_cursors(data):
+    folder = os.path.join(data, "images/cursors")
+    for name, cels, cel in [("medusa", 4, medusa(0)), ("medusa_action", 6, medusa(1)),
+                            ("pufferfish", 4, pufferfish), ("octopus", 4, octopus)]:
+        write_png(os.path.join(folder, "%s.png" % name), CURSOR_CEL * cels, CURSOR_CEL, cursor_strip(cels, cel))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
@@ -268,10 +335,12 @@ def main():
     # The same pictures as sprites of their own, for the game's particle systems.
     for name, side, picture in PARTICLE_PICTURES:
         write_png(os.path.join(data, "images/particles/%s.png" % name), side, side, picture)
+    bonus_cursors(data)
 
     water_anim(data)
     location_pictures(data)
     campaign_pictures(data)
+    level_effect_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -512,6 +581,69 @@ def campaign_pictures(data):
     write_png(os.path.join(trophies, "medal_sun.png"), 48, 48, medal_sun)
     write_png(os.path.join(trophies, "room_back.png"), 256, 192, trophy_room_back)
     write_png(os.path.join(trophies, "room_shelf.png"), 256, 24, trophy_room_shelf)
+
+def disk(x, y, centre, radius):
+    """How much of the pixel at (x, y) a disk covers, with a one-pixel soft rim."""
+    distance = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+    return max(0.0, min(1.0, radius - distance + 0.5))
+
+
+def clock_dial(x, y):
+    """IMAGE_EFFECTS_CLOCK, 64 x 64: a pale dial with twelve marks and a rim."""
+    cover = disk(x, y, 32, 30)
+    dx, dy = x + 0.5 - 32, y + 0.5 - 32
+    distance = math.hypot(dx, dy)
+    angle = math.atan2(dy, dx) % (math.pi / 6)
+    mark = 20 <= distance <= 26 and min(angle, math.pi / 6 - angle) * distance < 1.2
+    colour = (40, 70, 110) if distance > 27 or mark else (235, 244, 250)
+    return (*colour, int(255 * cover))
+
+
+def clock_glow(x, y):
+    """IMAGE_EFFECTS_CLOCK_GLOW, 80 x 80: a white halo fading outwards."""
+    distance = math.hypot(x + 0.5 - 40, y + 0.5 - 40)
+    return (255, 255, 255, int(200 * max(0.0, 1 - distance / 40) ** 2))
+
+
+def clock_shadow(x, y):
+    """IMAGE_EFFECTS_CLOCK_SHADOW, 64 x 64: the dark sector that sweeps the dial."""
+    return (10, 20, 40, int(255 * disk(x, y, 32, 26)))
+
+
+def counter_pearl(x, y):
+    """IMAGE_INFOPANEL_PEARL, eight 32 x 32 cels: a pearl whose shine turns once."""
+    cel, x = divmod(x, 32)
+    cover = disk(x, y, 16, 12)
+    angle = cel * math.pi / 4
+    shine = max(0.0, 1 - math.hypot(x - 16 - 6 * math.cos(angle), y - 16 - 6 * math.sin(angle)) / 6)
+    colour = mix((215, 220, 235), (255, 255, 255), shine)
+    return (*colour, int(255 * cover))
+
+
+def bonus_waves(x, y):
+    """IMAGE_BONUS_WAVES, 1024 x 48: bright ripples under the surface."""
+    ripple = 0.5 + 0.5 * math.sin(x * 6.283 / 128 + 2 * math.sin(y / 8))
+    return (200, 230, 255, int(90 * ripple * (1 - y / 48)))
+
+
+def bonus_stream(alpha):
+    """IMAGE_BONUS_STREAM_FRONT and _BACK, 1024 x 160: slanted bands of light."""
+    def pixel(x, y):
+        band = 0.5 + 0.5 * math.sin((x + y * 0.6) * 6.283 / 96)
+        return (170, 220, 255, int(alpha * band * math.sin(math.pi * y / 160)))
+    return pixel
+
+
+def level_effect_pictures(data):
+    """The bonus clock, the pearl counter's pearl and the bonus level's light."""
+    effects = os.path.join(data, "images/effects")
+    write_png(os.path.join(effects, "clock.png"), 64, 64, clock_dial)
+    write_png(os.path.join(effects, "clock_glow.png"), 80, 80, clock_glow)
+    write_png(os.path.join(effects, "clock_shadow.png"), 64, 64, clock_shadow)
+    write_png(os.path.join(effects, "infopanel_pearl.png"), 256, 32, counter_pearl)
+    write_png(os.path.join(effects, "bonus_waves.png"), 1024, 48, bonus_waves)
+    write_png(os.path.join(effects, "bonus_stream_front.png"), 1024, 160, bonus_stream(60))
+    write_png(os.path.join(effects, "bonus_stream_back.png"), 1024, 160, bonus_stream(110))
 
 
 if __name__ == "__main__":

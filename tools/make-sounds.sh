@@ -73,3 +73,13 @@ effect destroy_cell_on_bonus_level synth 0.2 pinknoise fade 0 0.2 0.15 vol 0.4
 
 # The crab clearing the stream: a snapping click over a short splash.
 effect crab_action synth 0.4 pinknoise square 180-90 fade 0 0.4 0.3 vol 0.4
+
+# The cursor: a bonus cursor put away, a carried piece turning. Added last for
+# the same reason.
+effect bonus_off synth 0.3 sine 800-300 fade 0.01 0.3 0.15 vol 0.5
+effect element_rotation synth 0.08 sine 1500-1800 fade 0 0.08 0.05 vol 0.4
+
+# The level's effects: the bonus clock's warning tick, the frost of water pieces
+# and the spatter bonus.
+effect danger synth 0.15 square 880 fade 0 0.15 0.1 vol 0.3
+effect water_elements_action synth 0.7 pinknoise sine 1800-600 fade 0.02 0.7 0.4 vol 0.4

@@ -1,5 +1,6 @@
 -- The game's events. The game calls each function by its name with fixed
--- arguments; a missing function is reported once per call and the game goes on.
+-- arguments; a missing function is reported once and then only counted, and the
+-- game goes on.
 
 -- Runs once, right after this file, when the game raises its first event.
 function main()
@@ -13,3 +14,35 @@ function show_menu_hint(control_id)
     local pos = get_control_pos(control_id)
     return add_hint_to_control(control_id, "Welcome back to the floes!", pos, 240, 40, 300, 0, false, false, false)
 end
+
+-- The play field's events. Each is raised by the level, its stream or its
+-- grids; the bodies are empty where nothing is to happen yet.
+
+-- A piece entered the stream, landed in the water, was taken by the cursor
+-- (landed: it was already in the water) or was placed in a grid.
+function on_create_element(id, element) end
+function on_drop_element(id, element) end
+function on_pickup_element(id, element, landed) end
+function on_insert_element(id, element, inserted) end
+
+-- The level began, runs an update (times in milliseconds) or has ended.
+function on_level_start() end
+function level_update(dt, real_dt) end
+function on_end_level(level) end
+
+-- The tutorial level was prepared or is destroyed.
+function tutorial_init() end
+function tutorial_end() end
+
+-- A placement made a combo with this piece.
+function on_combo(element) end
+
+-- The pearl balance changed; from_shell tells a shell pearl from a combo pearl.
+function on_pearl_count_changed(unused, pearls, from_shell) end
+
+-- A bonus cursor acted (bonus: its bonus_class type).
+function on_bonus_used(bonus) end
+
+-- The tutorial's carried piece was turned, or a piece was dropped in the air.
+function tutorial_on_rotate_element(element) end
+function tutorial_on_drop_in_air(element) end

@@ -31,6 +31,17 @@ namespace level_effects {
     };
 
     using LevelEffectPtr = std::shared_ptr<CLevelEffect>;
+    using LevelEffectList = std::vector<LevelEffectPtr>;
+
+    // The update pass over a list: every effect in order, those appended
+    // meanwhile included (with the same elapsed time), then the finished ones
+    // leave the list, the others keep their order.
+    void UpdateAll(LevelEffectList& effects, float elapsed);
+    // Empties the list; effects that the leaving ones add (from their
+    // destructors) stay in it.
+    void Clear(LevelEffectList& effects);
+    // Draws every effect of the list in order.
+    void DrawAll(LevelEffectList const& effects, Engine::Graphics& g);
 
     // A copy of a piece that fades out where it was dropped (bonus levels,
     // where the piece destroys the cells it covers).

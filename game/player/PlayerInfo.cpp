@@ -1,6 +1,10 @@
 #include "game/player/PlayerInfo.h"
 
+#include <cstdio>
+
 #include <loki/Singleton.h>
+
+#include "game/core/data/Constants.h"
 
 namespace kelvo {
 
@@ -15,6 +19,19 @@ void CPlayerInfo::AddScore(int32_t score, int32_t count)
     m_ScoredItems += count;
 }
 
+void CPlayerInfo::AddPoints(int32_t points)
+{
+    m_Points += points;
+    if (points > 0)
+        m_PearlsGained += points;
+}
+
+void CPlayerInfo::StatUpdateMaxCombo(int32_t combo)
+{
+    if (combo > m_BestCombo)
+        m_BestCombo = combo;
+}
+
 int32_t CPlayerInfo::GetBonusCount(int32_t slot) const
 {
     return slot >= 0 && slot < static_cast<int32_t>(m_BonusCount.size()) ? m_BonusCount[static_cast<size_t>(slot)] : 0;
@@ -25,6 +42,36 @@ void CPlayerInfo::AddBonusCount(int32_t slot, int32_t delta)
     if (slot < 0 || slot >= static_cast<int32_t>(m_BonusCount.size()))
         return;
     m_BonusCount[static_cast<size_t>(slot)] += delta;
+    if (m_BonusCount[static_cast<size_t>(slot)] < 0)
+        m_BonusCount[static_cast<size_t>(slot)] = 0;
+}
+
+void CPlayerInfo::SetBonusUsed(int32_t slot)
+{
+    if (slot < 0 || slot >= static_cast<int32_t>(m_BonusUsedFlags.size()))
+        return;
+    m_BonusUsedFlags[static_cast<size_t>(slot)] = true;
+    m_AnyBonusUsed = true;
+}
+
+bool CPlayerInfo::AddPearlToShell()
+{
+    int32_t most = 0;
+    CConstants::Instance().GetInt("pearl_shell", "max_pearls_count", most);
+    if (m_ShellPearls >= most)
+        return false;
+    ++m_ShellPearls;
+    return true;
+}
+
+void CPlayerInfo::SaveCurrentGame(CPlay* play)
+{
+    std::printf("The current game of level %d would be saved here (no profiles yet)\n", m_LevelNumber);
+}
+
+void CPlayerInfo::SaveProfilesAndRecords()
+{
+    std::printf("The profiles and the record table would be saved here (none yet)\n");
 }
 
 PlayerDataHost::CScriptValues CPlayerInfo::GetScriptValues()

@@ -11,6 +11,7 @@ namespace kelvo {
 
 class CCursor;
 class CLevel;
+class CPlay;
 
 // The player's data of the running game: which level is played, what it has
 // scored so far, and what the windows, dialogs and hints of the core reach
@@ -28,8 +29,10 @@ public:
     // Adds the points to the level score; count is how many scoring items
     // earned them.
     void AddScore(int32_t score, int32_t count);
-    // The cursor of the level in play; none while no level runs.
+    // The cursor of the level in play; none while no level runs. The play
+    // screen sets it to its own cursor.
     CCursor* GetCursor() const { return m_Cursor; }
+    void SetCursor(CCursor* cursor) { m_Cursor = cursor; }
 
     CScriptValues GetScriptValues() override;
     bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
@@ -41,13 +44,36 @@ public:
     void SetShowHints(bool showHints) override;
 
     // The zero-based index of the current level in the campaign's records.
-    int32_t GetLevelIndex() const { return m_LevelNumber - 1; }
-    // Adds to the pearl balance.
-    void AddPoints(int32_t points) { m_Points += points; }
+    int32_t GetLevelIndex() const { return m_LevelNumber; }
+    // Adds to the pearl balance, and a gain to the level's gained pearls.
+    void AddPoints(int32_t points);
 
-    // The bonus stocks by slot (0 to 4); other slots read 0 and change nothing.
+    // What the running level counts and asks (bonus stock slots 0 to 4:
+    // pufferfish 0, medusa 2, octopus 3; other slots read 0 and change nothing).
+    void AddPlayTime(float milliseconds) { m_PlayTime += milliseconds; }
+    void StatAddPlayTime(float milliseconds) { m_TotalPlayTime += milliseconds; }
+    void StatUpdateMaxCombo(int32_t combo);
     int32_t GetBonusCount(int32_t slot) const;
     void AddBonusCount(int32_t slot, int32_t delta);
+    void SetBonusUsed(int32_t slot);
+    // Counts one more shell pearl of the level while fewer than the constant
+    // "max_pearls_count" of "pearl_shell" were counted; false at the limit.
+    bool AddPearlToShell();
+    // The first level with pearls, as the pearl creator's settings give it.
+    int32_t GetFirstPearlLevel() const { return CPearlCreator::m_FromLevel; }
+    // FIXME: trophies, the trophy room and the profile that keeps them come
+    // with the player-data issue; until then no check finds a trophy and no
+    // profile has new ones.
+    bool CheckTrophies(int32_t kind, int32_t run, int32_t combo, bool levelWon, bool final) { return false; }
+    bool CheckLevelTrophies(int32_t birds, int32_t pearls) { return false; }
+    bool HasNewTrophies() const { return false; }
+    void ShowTrophyRoom(CPlay* play) { }
+    // FIXME: the current profile's saved game, the profiles file and the
+    // record table come with the player-data issue; until then a level start
+    // only logs what it would save.
+    void SaveCurrentGame(CPlay* play);
+    void SaveProfilesAndRecords();
+
     // One more animal set free by a taken bonus, over the whole game.
     void StatCountFreeAnimal() { ++m_FreedAnimals; }
     // The pearls the game's distribution gives the level index.
@@ -55,8 +81,8 @@ public:
 
     // The running level (set by the level itself); none between levels.
     CLevel* m_Level = nullptr;
-    // The level's number as the campaign shows it.
-    int32_t m_LevelNumber = 1;
+    // The current level's zero-based index in the campaign (the tutorial 1000).
+    int32_t m_LevelNumber = 0;
     // The pearl balance.
     int32_t m_Points = 0;
     bool m_IsBonusLevel = false;
@@ -72,6 +98,24 @@ public:
     // Bits 4, 5 and 6: fire, wood and the next-element button were used.
     uint32_t m_Flags = 0;
     std::set<int32_t> m_CustomData;
+    // The level flags: pieces were left in the water at a win; the level's one
+    // combo pearl was given.
+    bool m_IsInWaterElements = false;
+    bool m_PearlWas = false;
+    // The running level's statistic: pearls gained and taken from shells, play
+    // time, a bonus piece left in the stream at the end, a bonus used.
+    int32_t m_PearlsGained = 0;
+    int32_t m_ShellPearls = 0;
+    float m_PlayTime = 0.0f;
+    bool m_AnimalMissed = false;
+    bool m_AnyBonusUsed = false;
+    // The current profile's totals.
+    float m_TotalPlayTime = 0.0f;
+    int32_t m_BestCombo = 0;
+    // The bonus stocks by slot.
+    // FIXME: filled from and saved with the current profile once profiles exist.
+    std::array<int32_t, 5> m_BonusCount{};
+    std::array<bool, 5> m_BonusUsedFlags{};
 
     // What the element creator reads and marks.
     // FIXME: the other counters of the level's statistic join it with the statistics.
@@ -91,15 +135,11 @@ public:
     int32_t m_TotalCountAnimals = 0;
     void StatAddAnimals(int32_t count) { m_TotalCountAnimals += count; }
     int32_t m_FreedAnimals = 0;
-    // FIXME: the stocks are filled from and saved with the current profile once
-    // profiles exist.
-    std::array<int32_t, 5> m_BonusCount{};
     // How many pearls each level of this game offers.
     // FIXME: rebuilt by the game state's new game once the game state exists.
     CPearlCreator m_PearlCreator;
 
 private:
-    // FIXME: set by the play screen once the cursor exists.
     CCursor* m_Cursor = nullptr;
 };
 

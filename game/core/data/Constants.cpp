@@ -77,4 +77,13 @@ float CConstants::GetFloatValue(std::string const& group, std::string const& nam
     return value;
 }
 
+Engine::Vector2 CConstants::GetPointValue(std::string const& group, std::string const& name)
+{
+    std::string text;
+    GetString(group, name, text);
+    Engine::Vector2 point;
+    StringToPoint(text, point);
+    return point;
+}
+
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "game/core/data/Conversions.h"
+
 namespace kelvo {
 
 // Loose named values of the game's tuning: "constant" rows with a group, a name
@@ -40,10 +42,21 @@ public:
     // The value as atof reads it.
     void GetFloat(std::string const& group, std::string const& name, float& value);
     float GetFloatValue(std::string const& group, std::string const& name);
+    // The value read as a point "%f %f"; (0, 0) for a missing or other text.
+    Engine::Vector2 GetPointValue(std::string const& group, std::string const& name);
 
 private:
     std::map<std::string, Group> m_Values;
     std::map<std::string, GroupReader> m_GroupReaders;
 };
+
+// Converts one value of a group that a group reader receives; a missing name
+// reads as the empty text (so as 0, 0.0 or empty), like a missing constant.
+template <typename T>
+void ReadGroupValue(CConstants::Group const& values, char const* name, T& value)
+{
+    auto const found = values.find(name);
+    FromText(found != values.end() ? found->second : std::string(), value);
+}
 
 }

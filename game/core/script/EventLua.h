@@ -14,10 +14,8 @@ namespace kelvo {
 // The classes of the game above the core (the play field) enter this state
 // through registrations that the program adds before the state is first used.
 //
-// FIXME: still to register, each from its own subsystem: the play-field classes
-// (cursor_class, level_class, CLightningCloud,
-// CLightningCloudController); the level's functions answer as between levels
-// until the playable level exists (game/play/bindings/LevelScriptFunctions.cpp).
+// FIXME: still to register, with the creatures: the play-field classes
+// CLightningCloud and CLightningCloudController.
 class CEventLua : public CKelvoLua {
 public:
     using Registration = void (*)(lua_State* state);

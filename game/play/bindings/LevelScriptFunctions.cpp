@@ -1,35 +1,48 @@
 #include "game/campaign/LevelScriptFunctions.h"
 
+#include <iterator>
+
 #include <luabind/luabind.hpp>
 
 #include "engine/support/Vector2.h"
 #include "game/campaign/Bonus.h"
+#include "game/play/Level.h"
+#include "game/player/PlayerInfo.h"
 
-// Tutorial scripts ask these during a level. Between levels every question
-// about the level answers 0, false, (0, 0) or nil.
-//
-// FIXME: no playable level exists yet. Once kelvo::CLevel runs on the play
-// screen these read the level the player data points to: its pearl shells'
-// centres and count, its starting state, its pipeline's elements in water and
-// its grids' completion; get_level hands it out; the bonus stock and the
-// used-bonus marks come from the player data's stock slots, and the upgrade
-// prices from the fireplace's "fire" row.
+// Tutorial scripts ask these during a level; they read the level the player
+// data points to. Between levels every question about the level answers 0,
+// false, (0, 0) or nil.
 
 namespace kelvo {
 
 namespace {
+    CLevel* RunningLevel()
+    {
+        return CPlayerInfo::Instance().m_Level;
+    }
+
     // An index past the level's shells, or a negative one, gives (0, 0).
     Engine::Vector2 GetPearlShellCenterPos(int index)
     {
-        return Engine::Vector2(0.0f, 0.0f);
+        CLevel const* level = RunningLevel();
+        if (!level || index < 0)
+            return Engine::Vector2(0.0f, 0.0f);
+        auto const& shells = level->m_PearlShellController.m_Shells;
+        if (static_cast<size_t>(index) >= shells.size())
+            return Engine::Vector2(0.0f, 0.0f);
+        return std::next(shells.begin(), index)->GetCenterPos();
     }
 
     unsigned EnumPearlShells()
     {
-        return 0;
+        CLevel const* level = RunningLevel();
+        return level ? static_cast<unsigned>(level->m_PearlShellController.m_Shells.size()) : 0;
     }
 
     // The price of upgrade level 1, 2 or 3; 0 for any other level.
+    //
+    // FIXME: the prices are the fireplace's "fire" row, which comes with the
+    // level-features issue.
     int GetFireUpgradeCost(int level)
     {
         return 0;
@@ -42,34 +55,42 @@ namespace {
 
     int GetBonusCount(int type)
     {
-        return 0;
+        return CPlayerInfo::Instance().GetBonusCount(CBonus::TypeToSlot(type));
     }
 
     bool IsBonusUsed(int type)
     {
-        return false;
+        int32_t const slot = CBonus::TypeToSlot(type);
+        auto const& used = CPlayerInfo::Instance().m_BonusUsedFlags;
+        return slot >= 0 && static_cast<size_t>(slot) < used.size() && used[slot];
     }
 
     bool LevelIsStarting()
     {
-        return false;
+        CLevel const* level = RunningLevel();
+        return level && level->m_State == CLevel::STARTING;
     }
 
     int GetCountElementsInWater()
     {
-        return 0;
+        CLevel const* level = RunningLevel();
+        return level ? level->m_Pipeline.GetCountElementsInWater() : 0;
     }
 
     // The running level, nil between levels.
     int GetLevel(lua_State* state)
     {
-        lua_pushnil(state);
+        if (CLevel* level = RunningLevel())
+            PushScriptObject(state, level);
+        else
+            lua_pushnil(state);
         return 1;
     }
 
     float GetGridCompletePercent()
     {
-        return 0.0f;
+        CLevel const* level = RunningLevel();
+        return level ? level->m_GridContainer.GetCompletePercent() : 0.0f;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/creatures/LightSource.h"
+#include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/effects/GlowEffects.h"
 #include "game/play/effects/KindEffects.h"
@@ -48,11 +49,12 @@ namespace {
         return Engine::gAppBase && Engine::gAppBase->Is3DAccelerated();
     }
 
-    // FIXME: the cursor (kelvo::CCursor) names the element it carries once it
-    // exists; until then no element is carried.
-    bool IsCarriedByCursor(CElement const*)
+    // The running level's cursor draws the element it carries without the
+    // depth overlay.
+    bool IsCarriedByCursor(CElement const* element)
     {
-        return false;
+        CCursor const* cursor = CPlayerInfo::Instance().GetCursor();
+        return cursor && element == &cursor->m_Element;
     }
 
 }

@@ -12,7 +12,7 @@ using kelvo::CCampaign;
 TEST(Bonus, RandomTypesFollowTheLevelsWeightsInSpreadsheetOrder)
 {
     CCampaign::m_Levels.assign(1, CCampaign::CLevelInfo());
-    kelvo::CPlayerInfo::Instance().m_LevelNumber = 1;
+    kelvo::CPlayerInfo::Instance().m_LevelNumber = 0;
     struct Case {
         int m_Weight;
         int32_t m_Type;

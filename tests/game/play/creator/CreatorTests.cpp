@@ -50,8 +50,8 @@ TEST_F(Creator, LossCountersChooseTheBoosts)
         { "no losses", 0, -1, 0, 0, plain, plain, false },
         { "a run of lost levels", 2, -1, 0, 0, lose, lose, true },
         { "the lose flag kept from before", 0, -1, 0, 1, lose, lose, true },
-        { "one loss of this level", 0, 1, 1, 0, plain, retryOnce, false },
-        { "two losses of this level", 0, 1, 2, 0, retryTwice, retryTwice, false },
+        { "one loss of this level", 0, 0, 1, 0, plain, retryOnce, false },
+        { "two losses of this level", 0, 0, 2, 0, retryTwice, retryTwice, false },
         { "losses of another level", 0, 4, 3, 0, plain, plain, false },
     };
     StartLevel(Chances({ { 3, 50 }, { 4, 30 }, { 5, 20 } }));

@@ -7,6 +7,7 @@
 #include "game/core/app/Random.h"
 #include "game/core/windows/Hint.h"
 #include "game/creatures/LightSource.h"
+#include "game/play/cursor/Cursor.h"
 #include "game/play/element/Element.h"
 #include "tests/game/core/RecordingImage.h"
 #include "tests/game/play/ElementFixture.h"
@@ -299,6 +300,17 @@ TEST_F(ElementFixture, BonusLevelsDrawTheDepthOverlay)
             EXPECT_EQ(target.m_Calls[1].m_Color.m_Alpha, 120);
         }
     }
+
+    // The running level's cursor carries its element without the overlay.
+    kelvo::CCursor cursor;
+    cursor.m_Element = element;
+    kelvo::CPlayerInfo::Instance().SetCursor(&cursor);
+    RecordingImage target;
+    Engine::Graphics g(&target);
+    cursor.m_Element.Draw(g);
+    EXPECT_EQ(target.m_Calls.size(), 1u);
+    element.Draw(g);
+    EXPECT_EQ(target.m_Calls.size(), 3u);
 }
 
 TEST_F(ElementFixture, CopiesShareEffectsAndIdButNotTheirBonusOwner)

@@ -89,7 +89,7 @@ protected:
         kelvo::CCampaign::CLevelInfo level;
         level.m_Layers = std::move(layers);
         kelvo::CCampaign::m_Levels.push_back(level);
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = 1;
+        kelvo::CPlayerInfo::Instance().m_LevelNumber = 0;
         m_Grids.Build(kelvo::CCampaign::m_Levels[0]);
     }
 

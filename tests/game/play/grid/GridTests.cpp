@@ -79,7 +79,12 @@ TEST_F(Grids, CompletionCountsCoveredCellsOrDestroyedOnes)
     EXPECT_TRUE(Grid().elements.empty());
     EXPECT_FALSE(Grid().GetCell(2, 0).in_pattern);
     EXPECT_FLOAT_EQ(Grid().GetCompletePercent(), 0.25f);
-    EXPECT_EQ(m_Level.m_Effects.size(), 1u);
+    // Beside the level's start effect, the piece fades where it was dropped.
+    EXPECT_EQ(std::count_if(m_Level.m_Effects.begin(), m_Level.m_Effects.end(),
+                  [](auto const& effect) {
+                      return dynamic_cast<kelvo::level_effects::CFadeElementEffect*>(effect.get()) != nullptr;
+                  }),
+        1);
     // The destroyed cell takes nothing any more.
     EXPECT_EQ(Place(0, 2, 0), nullptr);
 }

@@ -215,8 +215,9 @@ TEST_F(PipelineSlots, TheBonusChoiceReadsTheCurrentStreamsFill)
 {
     kelvo::CCampaign::m_Levels.assign(1, kelvo::CCampaign::CLevelInfo());
     kelvo::CCampaign::m_Levels[0].m_BonusChances[5] = 7; // only sharks
-    // Between levels there is no stream, which counts as full.
-    ASSERT_EQ(CPipeline::s_Current, nullptr);
+    // Between levels there is no stream, which counts as full. (The fixture's
+    // level published its own stream.)
+    CPipeline::s_Current = nullptr;
     EXPECT_EQ(kelvo::CBonus::ChooseRandomType(), kelvo::CBonus::SHARK);
     CPipeline::s_Current = &Stream();
     EXPECT_EQ(kelvo::CBonus::ChooseRandomType(), kelvo::CBonus::NONE);

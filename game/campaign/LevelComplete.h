@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/campaign/LevelEffects.h"
+#include "game/core/text/LocalizedText.h"
+#include "game/play/input/EventHandler.h"
+
+namespace kelvo {
+
+class CLevel;
+class CPipeline;
+class CGridContainer;
+
+namespace level_effects {
+
+    // Closes a won level (or any ended bonus level): at their times from
+    // "level_complete_effect" the stream's pieces fade, the placed pieces
+    // flash, the grids fade (not on a bonus level); the effect ends at
+    // "complete_time" or at a click after "break_time", which (outside a bonus
+    // level) also empties the stream and the grids. The level takes its final
+    // state once this effect is gone.
+    //
+    // FIXME: the closing text (a drop text of m_DropText) comes with the
+    // game-flow issue; the effect chooses it already.
+    class CLevelComplete : public CLevelEffect, public CEventHandler {
+    public:
+        CLevelComplete(CLevel& level, CPipeline& pipeline, CGridContainer& gridContainer);
+
+        void Update(float elapsed) override;
+        bool OnMouseDown(int32_t x, int32_t y, int32_t clicks, CCursor* cursor) override;
+
+        float m_Time = 0.0f;
+        bool m_FadeStarted = false;
+        bool m_FlashStarted = false;
+        bool m_GridFadeStarted = false;
+        CPipeline& m_Pipeline;
+        CGridContainer& m_GridContainer;
+        // The closing text: "drop_win_text" after the campaign's last level,
+        // "drop_time_up_text" when a bonus level's time ran out with a grid
+        // unfilled, else "drop_text" (keys of "level_complete_effect").
+        CLocalizedText m_DropText;
+    };
+
+}
+
+}

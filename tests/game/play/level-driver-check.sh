@@ -1,0 +1,101 @@
+#!/bin/sh
+# Plays the sample level 1 with the level driver and checks how it ends:
+#   level-driver-check.sh <build folder> win|lose|continue|window
+# win: six placements win (state 0) with the expected score; lose: without a
+# click the level passes danger and its ending to the loss (state 1);
+# continue: a game saved after the third placement, loaded into a fresh game,
+# ends in the same win and picture; window: the win in a real X window under
+# xvfb-run, the X server's screenshot of the last frame against the golden
+# (skipped, status 77, without xvfb-run, xwd, xwininfo or ImageMagick's convert).
+# The pictures are compared exactly with the goldens in tests/data/level/.
+set -eu
+build=$(cd "${1:?build folder}" && pwd)
+mode=${2:?mode}
+source=$(cd "$(dirname "$0")/../../.." && pwd)
+steps="$source/tests/data/level"
+driver="$build/tests/game/play/LevelDriver"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Each run has a home of its own: settings, saves and the one-instance lock.
+run() {
+  name=$1
+  shift
+  if ! XDG_CONFIG_HOME="$work/$name/config" XDG_DATA_HOME="$work/$name/data" \
+    "$driver" --out "$work" "$@" > "$work/$name.log" 2>&1; then
+    cat "$work/$name.log"
+    echo "the $name run failed"
+    exit 1
+  fi
+}
+
+expect() {
+  if ! grep -qx "$2" "$work/$1.log"; then
+    cat "$work/$1.log"
+    echo "the $1 run did not print \"$2\""
+    exit 1
+  fi
+}
+
+same() {
+  "$build/tools/imgcmp" "$work/$1" "$steps/$2"
+}
+
+case $mode in
+win)
+  run win "$steps/level1_win.steps"
+  expect win "state 0"
+  # Six placements of a two-cell piece at 10 points a cell.
+  expect win "score 120"
+  same level1_third.png level1_third.png
+  same level1_won.png level1_won.png
+  ;;
+lose)
+  run lose "$steps/level1_lose.steps"
+  expect lose "state 1"
+  expect lose "score 0"
+  same level1_danger.png level1_danger.png
+  same level1_lost.png level1_lost.png
+  ;;
+continue)
+  run save "$steps/level1_save.steps"
+  run continue --continue "$work/level1_third.xml" "$steps/level1_continue.steps"
+  expect continue "state 0"
+  same level1_continued.png level1_won.png
+  ;;
+window)
+  for tool in xvfb-run xwd xwininfo convert; do
+    command -v $tool > /dev/null 2>&1 || { echo "no $tool: skipped"; exit 77; }
+  done
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+  cat > "$work/shoot.sh" <<SHOOT
+#!/bin/sh
+set -eu
+SDL_VIDEODRIVER=x11 "$driver" --out "$work" --window "$steps/level1_win.steps" > "$work/window.log" 2>&1 &
+game=\$!
+for i in \$(seq 600); do
+  grep -qx ready "$work/window.log" && break
+  kill -0 \$game 2> /dev/null || break
+  sleep 0.5
+done
+grep -qx ready "$work/window.log"
+# The window is centred on the screen: its client area cut out of the root.
+geometry=\$(xwininfo -root -tree | awk '/1024x768\+/ {print \$0; exit}' | grep -o '1024x768+[0-9]*+[0-9]*')
+xwd -root -silent | convert xwd:- -crop "\$geometry" +repage "png:$work/window.png"
+kill -TERM \$game
+wait \$game || true
+SHOOT
+  chmod +x "$work/shoot.sh"
+  if ! xvfb-run -a -s '-screen 0 1280x1024x24' "$work/shoot.sh"; then
+    cat "$work/window.log"
+    exit 1
+  fi
+  expect window "state 0"
+  # The window shows the desktop's 24-bit colour; the headless display draws in 16 bits.
+  same window.png level1_won_window.png
+  ;;
+*)
+  echo "unknown mode $mode"
+  exit 2
+  ;;
+esac
