@@ -1,12 +1,14 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign
 # win: six placements win (state 0) with the expected score; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
 # continue: a game saved after the third placement, loaded into a fresh game,
 # ends in the same win and picture; window: the win in a real X window under
 # xvfb-run, the X server's screenshot of the last frame against the golden
-# (skipped, status 77, without xvfb-run, xwd, xwininfo or ImageMagick's convert).
+# (skipped, status 77, without xvfb-run, xwd, xwininfo or ImageMagick's convert);
+# campaign: levels 1, 5 (a bonus level) and 12 (three grids) each run on their
+# own for 300 updates.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 set -eu
 build=$(cd "${1:?build folder}" && pwd)
@@ -93,6 +95,13 @@ SHOOT
   expect window "state 0"
   # The window shows the desktop's 24-bit colour; the headless display draws in 16 bits.
   same window.png level1_won_window.png
+  ;;
+campaign)
+  for level in 1 5 12; do
+    mkdir -p "$work/level$level"
+    run level$level --level $((level - 1)) --out "$work/level$level" "$steps/run300.steps"
+    same level$level/run300.png level${level}_300.png
+  done
   ;;
 *)
   echo "unknown mode $mode"
