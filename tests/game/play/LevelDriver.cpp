@@ -5,7 +5,7 @@
 // the script asks for.
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
-//               [--out FOLDER] [--window] STEPS_FILE
+//               [--out FOLDER] [--window] [--3d] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -13,6 +13,8 @@
 //   place C R      the carried piece is put with its origin on cell C R of the
 //                  first grid
 //   right          a right click where the mouse is (turns the carried piece)
+//   create TYPE    the level's creator drops a piece of that type into the
+//                  stream (18 a water piece, 19 a fire piece)
 //   shot FILE      the screen as a PNG picture
 //   save FILE      the running game saved as the play screen's record
 // (FILE relative to --out, by default the folder the driver started in)
@@ -22,7 +24,8 @@
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
-// is asked to close.
+// is asked to close. --3d plays as a player who chose the 3D path: the game
+// draws through OpenGL although its card list refuses this machine's driver.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -49,6 +52,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
 #include "tests/support/SceneCapture.h"
+#include "tests/support/Stored3DChoice.h"
 
 namespace fs = std::filesystem;
 
@@ -66,6 +70,7 @@ struct Options {
     int32_t m_Level = 0;
     std::string m_Continue;
     bool m_Window = false;
+    bool m_3D = false;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -130,6 +135,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Out = fs::absolute(value());
         else if (argument == "--window")
             options.m_Window = true;
+        else if (argument == "--3d")
+            options.m_3D = true;
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -137,7 +144,7 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
-             "[--window] STEPS");
+             "[--window] [--3d] STEPS");
     options.m_Steps = ReadSteps(stepsFile);
     return options;
 }
@@ -230,6 +237,8 @@ private:
             return;
         kelvo::SeedRandom(m_Options.m_Seed);
         Engine::SeedEngineRandom(m_Options.m_Seed);
+        // The effect scripts draw from Lua's math.random, the C library's.
+        std::srand(m_Options.m_Seed);
         kelvo::CPlayerInfo::Instance().m_LevelNumber = m_Options.m_Level;
         int32_t state = kelvo::CApplication::STATE_GAME_NEW;
         if (!m_Options.m_Continue.empty()) {
@@ -289,6 +298,10 @@ private:
             }
             m_Moved = false;
             Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, 1);
+            return true;
+        }
+        if (step.m_Verb == "create") {
+            level.m_Creator.Create(number(0), 0, 0);
             return true;
         }
         if (step.m_Verb == "right") {
@@ -383,6 +396,8 @@ int main(int argc, char** argv)
     if (options.m_Window)
         std::signal(SIGTERM, [](int) { std::_Exit(0); });
     fs::current_path(options.m_Data);
+    if (options.m_3D)
+        Engine::Testing::StoreThe3DChoice(kelvo::CApplication::Instance());
     std::unique_ptr<CLevelDriver> driver;
     kelvo::CApplication::Instance().m_CommandLineParsed = true;
     int const status = kelvo::WinMain(floeward2::MakeWiring(), [&](kelvo::CApplication& application) {
