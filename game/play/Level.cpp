@@ -141,9 +141,8 @@ bool CLevel::Init(int32_t levelIndex)
 
 void CLevel::TakeLocationLayer()
 {
-    // FIXME: the level moves to its location's "level_z" layer once the
-    // locations carry their settings (the campaign-data issue); until then
-    // every level stays on layer 0.
+    if (m_LevelInfo && m_LevelInfo->m_Location)
+        SetLayer(m_LevelInfo->m_Location->m_LevelZ);
 }
 
 void CLevel::PlacePearls(int32_t levelIndex)

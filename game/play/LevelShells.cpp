@@ -2,6 +2,8 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/MemoryImage.h"
+#include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/play/Level.h"
@@ -90,10 +92,10 @@ CPearlShell::CPearlShell(Engine::Vector2 const& position, int32_t layer, bool mi
         m_ClosedImage.AddFlags(CImage::MIRRORED);
         m_OpenImage.AddFlags(CImage::MIRRORED);
     }
-    // FIXME: the prepared images of the scores 50, 100 and 300 (font and colour
-    // of "pearl_shell") come with the campaign loader of the campaign-data
-    // issue; until then an open shell shows only its pearl, and a score is
-    // seen as the floating score of its click.
+    // The campaign prepared the prize texts "50", "100" and "300" once; a shell
+    // without them (no "pearl_shell" font) shows only its pearl.
+    for (size_t score = 0; score < CCampaign::m_ShellScoreImages.size(); ++score)
+        m_ScoreImages[score].SetImageHandle(CCampaign::m_ShellScoreImages[score].get());
 }
 
 int32_t CPearlShell::GetPhaseTime() const

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/MemoryImage.h"
+#include "game/campaign/Campaign.h"
 #include "game/campaign/ElementEffects.h"
 #include "game/campaign/PearlEffects.h"
 #include "game/campaign/ScoreEffects.h"
@@ -326,4 +328,33 @@ TEST_F(LevelInput, TheHandShowsOverAnOpenShellWithContent)
     EXPECT_TRUE(Click(Engine::Vector2(310.0f, 510.0f)));
     EXPECT_FALSE(m_Level.OnMouseMove(310, 510, &Cursor()));
     EXPECT_EQ(m_App.GetCursor(), 0);
+}
+
+TEST_F(LevelInput, AShellShowsItsScoresWithTheCampaignsPrizePictures)
+{
+    auto& prizes = kelvo::CCampaign::m_ShellScoreImages;
+    for (size_t score = 0; score < prizes.size(); ++score) {
+        prizes[score] = std::make_unique<Engine::MemoryImage>();
+        prizes[score]->Create(20 + 10 * static_cast<int>(score), 12);
+    }
+    PrepareShell({ 0, 1, 0, 0 }, false);
+    auto& shell = m_Level.m_PearlShellController.m_Shells.front();
+    for (size_t score = 0; score < prizes.size(); ++score)
+        EXPECT_EQ(shell.m_ScoreImages[score].m_Image, prizes[score].get()) << score;
+    for (auto& prize : prizes)
+        prize.reset();
+}
+
+TEST_F(LevelInput, ALevelDrawsOnItsLocationsLayer)
+{
+    Load();
+    kelvo::CCampaign::CLocationInfo location;
+    location.m_LevelZ = 7;
+    kelvo::CCampaign::CLevelInfo level;
+    level.m_Layers = { MakeLayer(kGridX, kGridY, RowCells(0, 0, 3)) };
+    level.m_Location = &location;
+    kelvo::CCampaign::m_Levels = { level };
+    ASSERT_TRUE(m_Level.Init(0));
+    EXPECT_EQ(m_Level.m_Layer, 7);
+    kelvo::CCampaign::m_Levels.clear();
 }
