@@ -1,5 +1,6 @@
 #include "game/play/creator/CreatorRecords.h"
 
+#include "game/play/cursor/Cursor.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
@@ -23,9 +24,8 @@ int32_t LocationNumberOf(CCampaign::CLevelInfo const& level)
 
 int32_t CarriedElementKind()
 {
-    // FIXME: the kind of the element in CPlayerInfo::GetCursor() once the
-    // cursor carries elements; until then the level's cursor carries none.
-    return 0;
+    CCursor const* cursor = CPlayerInfo::Instance().GetCursor();
+    return cursor ? cursor->m_Element.GetTypeElement() : 0;
 }
 
 }

@@ -11,6 +11,7 @@
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/WindowSupport.h"
+#include "game/play/Level.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
@@ -60,16 +61,10 @@ namespace {
         return state == CCursor::FREE || state == CCursor::ELEMENT_STATE;
     }
 
-    // FIXME: asks the level for its record's number (CLevel::get_number) once
-    // the playable level holds its record; until then the record is the one of
-    // the player's current level index while a level exists.
     bool IsTutorialRunning()
     {
-        CPlayerInfo const& player = CPlayerInfo::Instance();
-        if (!player.m_Level)
-            return false;
-        CCampaign::CLevelInfo const* record = CCampaign::GetLevelInfo(player.GetLevelIndex());
-        return record && record->m_Number == kTutorialNumber;
+        CLevel const* level = CPlayerInfo::Instance().m_Level;
+        return level && level->IsTutorial();
     }
 
     int32_t StockOf(int32_t slot)

@@ -5,6 +5,8 @@
 #include "engine/support/PathHelpers.h"
 
 #include "game/core/app/Random.h"
+#include "game/play/cursor/Cursor.h"
+#include "game/player/PlayerInfo.h"
 #include "tests/game/play/creator/CreatorFixture.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -221,6 +223,27 @@ TEST_F(Creator, KindsFollowTheLimitsInPlay)
         ASSERT_TRUE(m_Pipeline.AddElement(CElement(4, 0, CElement::RAINBOW), 0.0f, 0.0f, false));
     m_Creator->CreateNext(false);
     EXPECT_EQ(Last()->GetTypeElement(), CElement::PLAIN);
+}
+
+TEST_F(Creator, TheCarriedPieceCountsTowardTheChangingLimit)
+{
+    StartLevel(Chances({ { 3, 10 } }));
+    Creation().m_ChangingPercent = 100;
+    Fill(1);
+    ASSERT_NE(Place(0, 1, 0, 4, CElement::RAINBOW), nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_Pipeline.AddElement(CElement(3, 0, CElement::CHANGING), 0.0f, 0.0f, false));
+    // Three in the stream and one placed leave room for a fifth changing
+    // piece, unless the player carries one.
+    kelvo::CCursor cursor;
+    cursor.m_Element = CElement(3, 0, CElement::CHANGING);
+    kelvo::CPlayerInfo::Instance().SetCursor(&cursor);
+    m_Creator->CreateNext(false);
+    EXPECT_EQ(Last()->GetTypeElement(), CElement::RAINBOW);
+    kelvo::CPlayerInfo::Instance().SetCursor(nullptr);
+    m_Pipeline.RemoveElement(Last(), false, false);
+    m_Creator->CreateNext(false);
+    EXPECT_EQ(Last()->GetTypeElement(), CElement::CHANGING);
 }
 
 TEST_F(Creator, OneAnimalPieceFromHalfFill)

@@ -270,6 +270,7 @@ TEST_F(Cursor, TheTutorialHearsTheRotationPositionATurnReaches)
     EXPECT_EQ(TakeSeen(), "");
 
     kelvo::CLevel level;
+    level.m_LevelInfo = &kelvo::CCampaign::m_Levels[0];
     struct Case {
         int32_t angle;
         bool wheel;
