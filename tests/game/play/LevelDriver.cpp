@@ -149,13 +149,18 @@ Options ReadOptions(int argc, char** argv)
     return options;
 }
 
-// The screen as the display last drew it (the frame on screen), read back
-// from the display's own image, as a PNG picture.
+// The screen as a PNG picture: the whole widget tree drawn now into the
+// display's own image and read back from it. The steps run at the start of
+// the play screen's update, so the picture shows the play after the previous
+// update whatever the machine's load (the main loop's own draws may come
+// several updates apart).
 bool WriteScreen(kelvo::CApplication& application, std::string const& path)
 {
     Engine::DDImage* screen = application.m_DDInterface ? application.m_DDInterface->GetScreenImage() : nullptr;
     if (!screen)
         return false;
+    application.m_WidgetManager->MarkAllDirty();
+    application.m_WidgetManager->DrawScreen();
     std::unique_ptr<ImageLib::Image> picture = Engine::Testing::CaptureImage(*screen);
     return ImageLib::WritePNG(path.c_str(), picture.get());
 }
@@ -349,9 +354,12 @@ private:
             Stop();
             return;
         }
-        // The frame on screen is the last one drawn, as a shot now shows it;
-        // the loop updates and draws nothing more, so the window keeps showing
-        // it until the program is asked to close, which ends it at once.
+        // The play as it stands is drawn and presented once more; the loop
+        // then updates and draws nothing, so the window keeps showing it until
+        // the program is asked to close, which ends it at once.
+        m_App.m_WidgetManager->MarkAllDirty();
+        m_App.m_WidgetManager->DrawScreen();
+        m_App.Redraw(nullptr);
         m_App.m_Paused = true;
         std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
         std::fflush(stdout);

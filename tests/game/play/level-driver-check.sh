@@ -11,7 +11,7 @@
 # own for 300 updates; particles: level 1 with a water and a fire piece, whose
 # particles show on the 3D path (within a tolerance: llvmpipe's rounding) and
 # not in software, where the run logs no error.
-# The pictures are compared with the goldens in tests/data/level/.
+# The pictures are compared exactly with the goldens in tests/data/level/.
 set -eu
 build=$(cd "${1:?build folder}" && pwd)
 mode=${2:?mode}
@@ -41,12 +41,8 @@ expect() {
   fi
 }
 
-# FIXME: a shot is the frame last drawn, and on a loaded machine the main loop
-# runs several updates before a draw, so a piece in motion can stand a few
-# pixels on; until the driver paces the draws against the play screen's time,
-# up to 0.5 % of the pixels may differ (a moving piece is about 0.2 %).
 same() {
-  "$build/tools/imgcmp" --allow 0.5% "$work/$1" "$steps/$2"
+  "$build/tools/imgcmp" "$work/$1" "$steps/$2"
 }
 
 case $mode in
