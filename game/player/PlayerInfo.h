@@ -118,7 +118,8 @@ public:
     std::array<bool, 5> m_BonusUsedFlags{};
 
     // What the element creator reads and marks.
-    // FIXME: the other counters of the level's statistic join it with the statistics.
+    // FIXME: the other counters of the level's statistic join it with the level
+    // statistics windows (the level-results issue).
     struct LevelStatisticT {
         // The creator has handed out the level's one animal element.
         bool m_SpecialElementGiven = false;

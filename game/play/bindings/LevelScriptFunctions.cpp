@@ -6,6 +6,7 @@
 
 #include "engine/support/Vector2.h"
 #include "game/campaign/Bonus.h"
+#include "game/campaign/FireSettings.h"
 #include "game/play/Level.h"
 #include "game/player/PlayerInfo.h"
 
@@ -37,15 +38,6 @@ namespace {
     {
         CLevel const* level = RunningLevel();
         return level ? static_cast<unsigned>(level->m_PearlShellController.m_Shells.size()) : 0;
-    }
-
-    // The price of upgrade level 1, 2 or 3; 0 for any other level.
-    //
-    // FIXME: the prices are the fireplace's "fire" row, which comes with the
-    // level-features issue.
-    int GetFireUpgradeCost(int level)
-    {
-        return 0;
     }
 
     int GetBonusCost(int type)
@@ -99,7 +91,7 @@ void RegisterLevelScriptFunctions(lua_State* state)
     using luabind::def;
     luabind::module(
         state)[def("get_pearl_shell_center_pos", &GetPearlShellCenterPos), def("enum_pearl_shells", &EnumPearlShells),
-        def("get_fire_upgrade_cost", &GetFireUpgradeCost), def("get_bonus_cost", &GetBonusCost),
+        def("get_fire_upgrade_cost", &kelvo::GetFireUpgradeCost), def("get_bonus_cost", &GetBonusCost),
         def("get_bonus_count", &GetBonusCount), def("is_bonus_used", &IsBonusUsed),
         def("level_is_staring", &LevelIsStarting), def("get_count_elements_in_water", &GetCountElementsInWater),
         def("GetGridCompletePercent", &GetGridCompletePercent)];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/FireSettings.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/HintControl.h"
@@ -22,14 +23,16 @@ struct Answer {
 };
 
 // Without a level every question about it has its empty answer; the bonus
-// prices come from the bonus rows (pufferfish 150, crab 40).
+// prices come from the bonus rows (pufferfish 150, crab 40), the fire's from
+// the fireplace's row (300, 600, 900).
 Answer const kAnswers[] = {
     { "get_pearl_shell_center_pos(0)", "0 0" },
     { "get_pearl_shell_center_pos(enum_pearl_shells())", "0 0" },
     { "get_pearl_shell_center_pos(-1)", "0 0" },
     { "enum_pearl_shells()", "0" },
     { "get_fire_upgrade_cost(0)", "0" },
-    { "get_fire_upgrade_cost(1)", "0" },
+    { "get_fire_upgrade_cost(1)", "300" },
+    { "get_fire_upgrade_cost(3)", "900" },
     { "get_fire_upgrade_cost(4)", "0" },
     { "get_bonus_cost(1)", "150" },
     { "get_bonus_cost(4)", "40" },
@@ -67,6 +70,7 @@ protected:
         kelvo::CCampaign::m_Bonuses.assign(5, kelvo::BonusInfo());
         kelvo::CCampaign::m_Bonuses[1].m_Cost = 150;
         kelvo::CCampaign::m_Bonuses[4].m_Cost = 40;
+        kelvo::CFireSettings::m_Info.cost = { 300, 600, 900 };
         kelvo::CHint::s_MovieFactory = [](std::string const& movie, Engine::Vector2 const& pos) {
             return std::shared_ptr<Engine::Widget>(std::make_shared<kelvo::CFlashWidget>(movie, pos));
         };
@@ -76,6 +80,7 @@ protected:
     {
         kelvo::CHint::s_MovieFactory = nullptr;
         kelvo::CCampaign::m_Bonuses.clear();
+        kelvo::CFireSettings::m_Info.cost = {};
     }
 
     static std::string Answered(char const* call)
