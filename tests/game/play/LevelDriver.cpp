@@ -51,6 +51,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
+#include "tests/support/LeakCheck.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/Stored3DChoice.h"
 
@@ -414,6 +415,7 @@ int main(int argc, char** argv)
     });
     if (driver)
         kelvo::CApplication::Instance().m_WidgetManager->RemoveWidget(driver.get());
+    Engine::Testing::CheckLeaksBeforeExit();
     if (status != 0 || !driver || !driver->m_Done) {
         std::fprintf(stderr, "LevelDriver: the script did not run to its end\n");
         return 1;

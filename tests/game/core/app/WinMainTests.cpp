@@ -33,6 +33,7 @@ extern "C" {
 #include "game/play/element/ElementType.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
+#include "tests/support/LeakCheck.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/UserFolders.h"
 
@@ -320,9 +321,12 @@ TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
     auto const run = [&game] {
         fs::current_path(game);
         kelvo::CApplication::Instance().m_CommandLineParsed = true;
-        // _Exit: the leak checker's pass at exit races the 3D driver's
-        // worker threads, which are still running when WinMain returns.
-        std::_Exit(kelvo::WinMain(floeward2::MakeWiring()));
+        // Leaks are checked before leaving, and the child leaves by _Exit:
+        // the checker's pass at exit races the 3D driver's worker threads,
+        // which are still running when WinMain returns.
+        int const status = kelvo::WinMain(floeward2::MakeWiring());
+        Engine::Testing::CheckLeaksBeforeExit();
+        std::_Exit(status);
     };
     fs::path const manifest = game / "properties" / "resources.xml";
     fs::rename(manifest, m_Root / "resources.xml");
