@@ -31,6 +31,7 @@
 #include "particles/library/Particle.h"
 #include "particles/library/ParticleLua.h"
 #include "platform/gl/GLContext.h"
+#include "tests/support/LeakCheck.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/Stored3DChoice.h"
 #include "tests/support/TestDisplay.h"
@@ -39,6 +40,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The game's runs start the 3D driver; leaks are checked while its threads are idle.
+testing::Environment* const kLeakCheck = testing::AddGlobalTestEnvironment(new Engine::Testing::LeakCheckBeforeExit);
 
 constexpr int kSceneFrames = 300;
 constexpr float kUpdateMs = 10.0f;

@@ -41,6 +41,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The game's runs start the 3D driver; leaks are checked while its threads are idle.
+testing::Environment* const kLeakCheck = testing::AddGlobalTestEnvironment(new Engine::Testing::LeakCheckBeforeExit);
+
 int const kMenuUpdates = 150;
 int const kMostUpdates = 6000;
 
