@@ -1,11 +1,9 @@
 #include "game/player/PlayerInfo.h"
 
 #include <cstdio>
-#include <string>
 
 #include <loki/Singleton.h>
 
-#include "game/campaign/Bonus.h"
 #include "game/core/data/Constants.h"
 
 namespace kelvo {
@@ -54,22 +52,6 @@ void CPlayerInfo::SetBonusUsed(int32_t slot)
         return;
     m_BonusUsedFlags[static_cast<size_t>(slot)] = true;
     m_AnyBonusUsed = true;
-}
-
-bool CPlayerInfo::CanBuyBonus(int32_t slot) const
-{
-    int32_t fromLevel = 0;
-    CConstants::Instance().GetInt("can_buy_bonus_level", std::to_string(slot), fromLevel);
-    return m_LevelNumber >= fromLevel - 1 && m_Points >= CBonus::GetCost(CBonus::SlotToType(slot));
-}
-
-void CPlayerInfo::BuyBonus(int32_t slot)
-{
-    if (!CanBuyBonus(slot))
-        return;
-    m_Points -= CBonus::GetCost(CBonus::SlotToType(slot));
-    AddBonusCount(slot, 1);
-    m_IsBuyBonus = true;
 }
 
 bool CPlayerInfo::AddPearlToShell()

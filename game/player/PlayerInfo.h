@@ -56,12 +56,6 @@ public:
     int32_t GetBonusCount(int32_t slot) const;
     void AddBonusCount(int32_t slot, int32_t delta);
     void SetBonusUsed(int32_t slot);
-    // A bonus of the slot may be bought: the level counted from 1 has reached
-    // the constant of group "can_buy_bonus_level" named by the slot, and the
-    // pearls pay the bonus's price.
-    bool CanBuyBonus(int32_t slot) const;
-    // When allowed, pays the price and adds one to the slot's stock.
-    void BuyBonus(int32_t slot);
     // Counts one more shell pearl of the level while fewer than the constant
     // "max_pearls_count" of "pearl_shell" were counted; false at the limit.
     bool AddPearlToShell();
@@ -115,8 +109,6 @@ public:
     float m_PlayTime = 0.0f;
     bool m_AnimalMissed = false;
     bool m_AnyBonusUsed = false;
-    // A bonus was bought on the running level.
-    bool m_IsBuyBonus = false;
     // The current profile's totals.
     float m_TotalPlayTime = 0.0f;
     int32_t m_BestCombo = 0;
