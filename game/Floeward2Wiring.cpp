@@ -28,6 +28,7 @@
 #include "game/screens/FlashWidget.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
+#include "game/screens/InfoPanel.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
@@ -157,6 +158,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::CPearlCreator::DeclareProperties, &kelvo::CPearlCreator::LoadProperties, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
+        = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
     return wiring;
 }
 
