@@ -22,8 +22,6 @@ namespace {
         { PropertyTables::InfoPanel, "info_panel_label", "id,text,text_pos,info_pos" },
         { PropertyTables::InfoPanel, "info_panel_image", "id,pos,scale" },
         { PropertyTables::InfoPanel, "info_panel_pointrect", "lt_pos,rb_pos" },
-        { PropertyTables::MainMenuImages, "mainmenu_image", "image,pos,z,state,oscillation" },
-        { PropertyTables::MainMenuLogos, "mainmenu_logo", "image,pos,hyperlink" },
         { PropertyTables::Map, "map_window_image", "image,pos,from_level,to_level,front,anim,move,melt=4" },
         { PropertyTables::Map, "map_window_dot", "pos,type,image,image_offset" },
         { PropertyTables::Map, "config_map",
