@@ -335,12 +335,6 @@ int32_t CMainMenu::AskDialog(std::string const& name)
     return dialog->WaitForResult(true);
 }
 
-void CMainMenu::OpenHyperlink(std::string const& address)
-{
-    if (m_App)
-        m_App->OpenURL(address);
-}
-
 void CMainMenu::StartState(int32_t stateId)
 {
     if (!m_App)
@@ -369,8 +363,8 @@ void CMainMenu::Play()
         } else if (answer == kContinueBack) {
             return;
         }
-        // A dialog that closed without an answer (the program is ending) asks no more.
-        if (answer == Engine::DialogBase::NoResult && (!m_App || m_App->m_Shutdown))
+        // A dialog that closed without any button (the program is ending) asks no more.
+        if (answer == Engine::DialogBase::NoResult)
             return;
     }
 }
@@ -378,7 +372,7 @@ void CMainMenu::Play()
 void CMainMenu::ButtonRelease(int id)
 {
     if (m_App)
-        m_App->PlaySample(m_App->GetSoundId("SOUND_BUTTON_CLICK"));
+        m_App->PlaySound("SOUND_BUTTON_CLICK");
     switch (id) {
     case BUTTON_QUIT:
         if (AskDialog("exit_game") != kExitKeepPlaying && m_App)
@@ -423,9 +417,11 @@ void CMainMenu::ButtonRelease(int id)
     default:
         for (LogoEntry const& logo : m_Logos) {
             if (logo.m_Button && logo.m_Button->m_Id == id) {
-                OpenHyperlink(logo.m_Hyperlink);
-                if (m_App)
+                // The window goes down whether the browser could be started or not.
+                if (m_App) {
+                    m_App->OpenURL(logo.m_Hyperlink);
                     m_App->MinimizeWindow();
+                }
                 return;
             }
         }

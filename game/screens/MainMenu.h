@@ -110,8 +110,6 @@ protected:
     // Shows the standard dialog of that name as dialog 100 and waits for the
     // pressed button's id.
     virtual int32_t AskDialog(std::string const& name);
-    // Opens the web address with the system's browser.
-    virtual void OpenHyperlink(std::string const& address);
 
 private:
     void Play();

@@ -95,6 +95,8 @@ CMainMenuBack::CMainMenuBack()
     , m_Birds("birds_init", "birds_update", &m_Script, false)
     , m_Clouds("clouds_init", "clouds_update", &m_Script, false)
 {
+    // The snow lies over everything: no pixel of it may take a click.
+    m_Snow.m_MouseVisible = false;
     CParticleSystem::RegisterLua(m_Script.GetState());
     CImage::RegisterLua(m_Script.GetState());
     m_Script.Run();
