@@ -8,11 +8,14 @@
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
+#include "game/Floeward2Wiring.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/LoadingImages.h"
 #include "game/core/text/StringTable.h"
 #include "game/screens/Loading.h"
+#include "game/screens/MainMenu.h"
 #include "tests/game/core/RecordingImage.h"
+#include "tests/game/screens/FrontEndFixture.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TestDisplay.h"
@@ -150,4 +153,59 @@ TEST_F(LoadingScreen, WithoutRowsOnlyTheStripAndTheSnowAreDrawn)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].m_Color, Engine::Color(255, 255, 255, 0));
     kelvo::g_LoadingImages = rows;
+}
+
+namespace {
+
+// The loading screen and the main menu after it, each with its own snow.
+class LoadingHandOver : public FrontEndTest {
+protected:
+    void SetUp() override
+    {
+        FrontEndTest::SetUp();
+        m_Scratch.Write("scripts/mainmenu.lua",
+            "function clouds_init(system) end\nfunction clouds_update(system, dt) end\n"
+            "function birds_init(system) end\nfunction birds_update(system, dt) end\n");
+        m_Scratch.Write("scripts/main_snow.lua", R"(
+function init(effect, image)
+    for i = 1, 3 do
+        effect:emit(0, image, vector2(100 * i, 0), vector2(5 * i, 40), vector2(0, 2), 1, 20000)
+    end
+end
+function update(effect, image)
+    if effect:enum_snowflakes(1) < 2 then
+        effect:emit(1, image, vector2(7, 0), vector2(0, 90), vector2(0, 0), 1.5, 9000)
+    end
+end
+)");
+    }
+};
+
+}
+
+TEST_F(LoadingHandOver, TheMenusSnowGoesOnFromTheLoadingScreensFlakes)
+{
+    kelvo::CLoading loading;
+    for (int frame = 0; frame < 30; ++frame)
+        loading.UpdateF(1.0f);
+    kelvo::CMainMenu menu;
+    kelvo::CGameWiring const wiring = floeward2::MakeWiring();
+    ASSERT_TRUE(wiring.m_LoadingHandOver);
+    wiring.m_LoadingHandOver(loading, menu);
+
+    auto const& from = loading.GetSnowEffect().m_Groups;
+    auto const& to = menu.m_Background.m_Snow.m_Effect.m_Groups;
+    ASSERT_EQ(to.size(), from.size());
+    for (auto const& [id, flakes] : from) {
+        ASSERT_EQ(to.count(id), 1u) << id;
+        std::vector<kelvo::CSnowflake> const& copies = to.at(id);
+        ASSERT_EQ(copies.size(), flakes.size()) << id;
+        for (size_t index = 0; index < flakes.size(); ++index) {
+            EXPECT_EQ(copies[index].m_Pos, flakes[index].m_Pos) << id << " " << index;
+            EXPECT_EQ(copies[index].m_Speed, flakes[index].m_Speed) << id << " " << index;
+            EXPECT_EQ(copies[index].m_Age, flakes[index].m_Age) << id << " " << index;
+            EXPECT_EQ(copies[index].m_Lifetime, flakes[index].m_Lifetime) << id << " " << index;
+        }
+    }
+    EXPECT_EQ(menu.m_Background.m_Snow.m_Effect.CountSnowflakes(-1), 5u);
 }
