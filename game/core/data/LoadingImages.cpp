@@ -38,14 +38,8 @@ void ReadLoadingImages(CXmlDataReader const& reader)
         int const read = reader.GetRow(kTable, row, info.m_Image, info.m_Pos, info.m_StartFadeOut, info.m_StartFadeIn,
             info.m_Size, info.m_Text, info.m_Font, color);
         // A row short of the colour keeps the record's own.
-        if (read == 8) {
-            int32_t red = 0;
-            int32_t green = 0;
-            int32_t blue = 0;
-            int32_t alpha = 255;
-            ParseFourInts(color, red, green, blue, alpha);
-            info.m_Color = Engine::Color(red, green, blue, alpha);
-        }
+        if (read == 8)
+            info.m_Color = ParseColor(color);
         g_LoadingImages.push_back(info);
     }
 }

@@ -157,15 +157,13 @@ TEST_F(LoadingScreen, WithoutRowsOnlyTheStripAndTheSnowAreDrawn)
 
 namespace {
 
-// The loading screen and the main menu after it, each with its own snow.
+// The loading screen and the main menu after it, each with its own snow (the
+// menu's clouds and birds have no script here).
 class LoadingHandOver : public FrontEndTest {
 protected:
     void SetUp() override
     {
         FrontEndTest::SetUp();
-        m_Scratch.Write("scripts/mainmenu.lua",
-            "function clouds_init(system) end\nfunction clouds_update(system, dt) end\n"
-            "function birds_init(system) end\nfunction birds_update(system, dt) end\n");
         m_Scratch.Write("scripts/main_snow.lua", R"(
 function init(effect, image)
     for i = 1, 3 do
