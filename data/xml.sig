@@ -10,6 +10,6 @@ level_config.xml=916177278
 locations.xml=2878085500
 mainmenu.xml=3855090534
 resources.xml=3415338090
-strings.xml=638696512
+strings.xml=2639670516
 trophy.xml=1226834950
 trophy_room.xml=981925322
