@@ -31,7 +31,7 @@ namespace {
     }
 
     // The flake's last second: the alpha falls from 255 to 0.
-    constexpr int32_t kFadeTime = 1000;
+    constexpr float kFadeTime = 1000.0f;
 
 }
 
@@ -76,7 +76,7 @@ void CSnowflake::AdvanceFresh(int32_t time)
 
 void CSnowflake::Draw(Engine::Graphics& g)
 {
-    bool const fading = m_Age > static_cast<float>(m_Lifetime - kFadeTime);
+    bool const fading = m_Age > static_cast<float>(m_Lifetime) - kFadeTime;
     if (fading) {
         double const alpha = static_cast<float>(m_Lifetime - m_Age) * 255.0 / kFadeTime;
         g.SetColor(Engine::Color(255, 255, 255, static_cast<int32_t>(std::clamp(alpha, 0.0, 255.0))));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/graphics/Graphics.h"
@@ -83,6 +84,14 @@ TEST_F(Snow, AFlakeFadesOutOverTheLastSecondOfItsLife)
         EXPECT_EQ(call.m_Destination, Engine::Rect(1, -2, 1, 1)) << "the position truncates toward zero";
         EXPECT_EQ(call.m_Color, Engine::Color(255, 255, 255, c.m_Alpha)) << "age " << c.m_Age;
     }
+    // The most negative life a script can give is long over, without overflow.
+    CSnowflake gone(
+        kelvo::CImage("IMAGE_FLAKE", 0, 0), { 0, 0 }, { 0, 0 }, { 0, 0 }, 1.0f, std::numeric_limits<int32_t>::min());
+    RecordingImage target;
+    Engine::Graphics g(&target);
+    gone.Draw(g);
+    ASSERT_EQ(target.m_Calls.size(), 1u);
+    EXPECT_EQ(target.m_Calls[0].m_Color.m_Alpha, 0);
 }
 
 TEST_F(Snow, TheScriptEmitsCountsAndTheFirstFlakesStartUnderWay)
