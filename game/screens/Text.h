@@ -59,6 +59,9 @@ public:
     // All zero: no wrap rectangle.
     Engine::TRect<int> m_ClipRect;
     int32_t m_Layer = 0;
+    // Tells the text from earlier texts of its owner's id for the scripts that
+    // hold it; 0 for a text that no script holds.
+    uint32_t m_ScriptSerial = 0;
 
 private:
     bool Wraps() const { return m_ClipRect.m_Width != 0 && m_ClipRect.m_Height != 0; }
