@@ -3,8 +3,8 @@
 -- the actions call keep the pictures moving while the page is shown.
 
 local TITLE = color(255, 255, 255, 255)
-local BODY = color(0, 70, 110, 255)
-local NOTE = color(0, 110, 160, 255)
+local BODY = color(225, 240, 250, 255)
+local NOTE = color(255, 225, 140, 255)
 
 local function title(window, text)
     window:add_text(text, vector2(90, 120), TITLE, "FONT_TITLE")
