@@ -255,10 +255,12 @@ void CLevel::EndLevel(int32_t outcome)
     if (outcome == WIN || IsBonus()) {
         CPlayerInfo& player = CPlayerInfo::Instance();
         RecordStreamAtEnd();
-        player.CheckTrophies(0, 0, 0, true, false);
+        // An ordinary level's trophies were evaluated by the insertion that won
+        // it; a bonus level's end is its win.
+        if (IsBonus())
+            player.CheckTrophies(0, 0, 0, true, true);
         if (player.HasNewTrophies())
             player.ShowTrophyRoom(m_Play);
-        player.CheckTrophies(0, 0, 0, true, true);
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));
     }
