@@ -80,6 +80,7 @@ TEST(InfoPanelLayout, TheLevelCounterUsesItsTextAsAFormatOnlyForTwoIntegers)
         { "%d", 23, "%d" },
         { "%ld-%d", 23, "%ld-%d" },
         { "%*d-%d", 23, "%*d-%d" },
+        { "%999999d-%d", 23, "%999999d-%d" },
         { "no numbers", 5, "no numbers" },
     };
     kelvo::CStringTable& strings = kelvo::CStringTable::Instance();
