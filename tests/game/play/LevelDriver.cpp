@@ -31,10 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +47,7 @@
 #include "game/screens/Game.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
+#include "tests/support/DriverScript.h"
 #include "tests/support/LeakCheck.h"
 #include "tests/support/ScreenShot.h"
 #include "tests/support/Stored3DChoice.h"
@@ -57,11 +56,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Step {
-    std::string m_Verb;
-    std::vector<std::string> m_Arguments;
-    int m_Line = 0;
-};
+using Step = Engine::Testing::DriverStep;
 
 struct Options {
     fs::path m_Data = fs::path(FLOEWARD_TEST_DATA).parent_path().parent_path() / "data";
@@ -86,29 +81,7 @@ constexpr float kInputPause = 30.0f;
 
 [[noreturn]] void Fail(std::string const& message)
 {
-    std::fprintf(stderr, "LevelDriver: %s\n", message.c_str());
-    std::exit(2);
-}
-
-std::vector<Step> ReadSteps(std::string const& path)
-{
-    std::ifstream file(path);
-    if (!file)
-        Fail("cannot read the steps " + path);
-    std::vector<Step> steps;
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        Step step;
-        step.m_Line = number;
-        if (!(words >> step.m_Verb))
-            continue;
-        for (std::string word; words >> word;)
-            step.m_Arguments.push_back(word);
-        steps.push_back(step);
-    }
-    return steps;
+    Engine::Testing::FailDriver("LevelDriver", message);
 }
 
 Options ReadOptions(int argc, char** argv)
@@ -117,11 +90,7 @@ Options ReadOptions(int argc, char** argv)
     std::string stepsFile;
     for (int i = 1; i < argc; ++i) {
         std::string const argument = argv[i];
-        auto const value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                Fail(argument + " needs a value");
-            return argv[++i];
-        };
+        auto const value = [&] { return Engine::Testing::OptionValue("LevelDriver", argc, argv, i); };
         if (argument == "--data")
             options.m_Data = value();
         else if (argument == "--seed")
@@ -144,7 +113,8 @@ Options ReadOptions(int argc, char** argv)
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
              "[--window] [--3d] STEPS");
-    options.m_Steps = ReadSteps(stepsFile);
+    if (!Engine::Testing::ReadDriverSteps(stepsFile, options.m_Steps))
+        Fail("cannot read the steps " + stepsFile);
     return options;
 }
 

@@ -24,9 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +35,7 @@
 #include "game/core/app/WinMain.h"
 #include "game/creatures/SnowWidget.h"
 #include "game/screens/MainMenu.h"
+#include "tests/support/DriverScript.h"
 #include "tests/support/LeakCheck.h"
 #include "tests/support/ScreenShot.h"
 
@@ -44,11 +43,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Step {
-    std::string m_Verb;
-    std::vector<std::string> m_Arguments;
-    int m_Line = 0;
-};
+using Step = Engine::Testing::DriverStep;
 
 struct Options {
     fs::path m_Data = fs::path(FLOEWARD_TEST_DATA).parent_path().parent_path() / "data";
@@ -61,29 +56,7 @@ constexpr int kMostStepFrames = 60 * 100;
 
 [[noreturn]] void Fail(std::string const& message)
 {
-    std::fprintf(stderr, "FrontEndDriver: %s\n", message.c_str());
-    std::exit(2);
-}
-
-std::vector<Step> ReadSteps(std::string const& path)
-{
-    std::ifstream file(path);
-    if (!file)
-        Fail("cannot read the steps " + path);
-    std::vector<Step> steps;
-    std::string line;
-    for (int number = 1; std::getline(file, line); ++number) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
-        Step step;
-        step.m_Line = number;
-        if (!(words >> step.m_Verb))
-            continue;
-        for (std::string word; words >> word;)
-            step.m_Arguments.push_back(word);
-        steps.push_back(step);
-    }
-    return steps;
+    Engine::Testing::FailDriver("FrontEndDriver", message);
 }
 
 Options ReadOptions(int argc, char** argv)
@@ -92,11 +65,7 @@ Options ReadOptions(int argc, char** argv)
     std::string stepsFile;
     for (int i = 1; i < argc; ++i) {
         std::string const argument = argv[i];
-        auto const value = [&]() -> std::string {
-            if (i + 1 >= argc)
-                Fail(argument + " needs a value");
-            return argv[++i];
-        };
+        auto const value = [&] { return Engine::Testing::OptionValue("FrontEndDriver", argc, argv, i); };
         if (argument == "--data")
             options.m_Data = value();
         else if (argument == "--out")
@@ -108,7 +77,8 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: FrontEndDriver [--data FOLDER] [--out FOLDER] STEPS");
-    options.m_Steps = ReadSteps(stepsFile);
+    if (!Engine::Testing::ReadDriverSteps(stepsFile, options.m_Steps))
+        Fail("cannot read the steps " + stepsFile);
     return options;
 }
 
