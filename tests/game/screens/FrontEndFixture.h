@@ -89,8 +89,10 @@ protected:
         m_Scratch.Write("properties/strings.xml",
             "<strings><string id=\"136\">Nobody plays</string><string id=\"137\">Hello, %s!</string>"
             "<string id=\"141\">Not you?</string></strings>");
-        m_Scratch.Write(
-            "properties/constants.xml", "<data><constant group=\"records\" name=\"player\" value=\"Skipper\"/></data>");
+        m_Scratch.Write("properties/constants.xml",
+            "<data><constant group=\"records\" name=\"player\" value=\"Skipper\"/>"
+            "<constant group=\"main_menu\" name=\"title_font\" value=\"FONT_TITLE\"/>"
+            "<constant group=\"main_menu\" name=\"if_this_is_not_you_font\" value=\"FONT_DEFAULT\"/></data>");
         m_Scratch.Write("button_click.ogg", "");
         m_Scratch.Write("volume_sample.ogg", "");
         std::string pictures;
@@ -100,8 +102,16 @@ protected:
                 ImageTest::MakeImage(side, side, [pixel](int, int) { return pixel; }).get());
             pictures += std::string("<Image id=\"") + id + "\" path=\"" + id + "\" a8r8g8b8=\"true\"/>";
         }
+        // Two of the game's fonts, for the player line and the link.
+        std::filesystem::path const fonts = DataFolder() / "fonts";
+        std::filesystem::create_directories(m_Root / "fonts");
+        for (char const* file :
+            { "DejaVuSansBold20.txt", "DejaVuSansBold20.png", "DejaVuSans12.txt", "DejaVuSans12.png" })
+            std::filesystem::copy_file(fonts / file, m_Root / "fonts" / file);
         m_Scratch.Write("resources.xml",
             "<ResourceManifest><Resources id=\"Test\">" + pictures
+                + "<Font id=\"FONT_TITLE\" path=\"fonts/DejaVuSansBold20.txt\"/>"
+                  "<Font id=\"FONT_DEFAULT\" path=\"fonts/DejaVuSans12.txt\"/>"
                 + "<Sound id=\"SOUND_BUTTON_CLICK\" path=\"button_click\"/>"
                   "<Sound id=\"SOUND_VOLUME_SAMPLE\" path=\"volume_sample\"/>"
                   "</Resources></ResourceManifest>");
@@ -160,6 +170,11 @@ protected:
     std::unique_ptr<CFrontEndApplication> m_App;
     Engine::Testing::FakeSoundManager* m_Sounds = nullptr;
     CFadeRecorder* m_Music = nullptr;
+
+    static std::filesystem::path DataFolder()
+    {
+        return std::filesystem::path(FLOEWARD_TEST_DATA).parent_path().parent_path() / "data";
+    }
 
 private:
     // Window descriptions are kept for the whole run: read them once.

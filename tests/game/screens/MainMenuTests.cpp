@@ -8,7 +8,13 @@
 #include <filesystem>
 
 #include "engine/controls/ButtonWidget.h"
+#include "engine/controls/HyperlinkWidget.h"
+#include "engine/graphics/Font.h"
+#include "engine/graphics/Graphics.h"
 #include "game/player/CreateProfileWindow.h"
+#include "game/player/RecordsWindow.h"
+#include "game/player/TrophyRoom.h"
+#include "game/screens/PauseDialog.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {
@@ -195,4 +201,54 @@ TEST_F(MainMenu, LogosCountTheirIdsFromTenAndOpenTheirAddress)
 
     menu.ButtonRelease(10);
     EXPECT_EQ(m_App->m_Opened, std::vector<std::string>{ "https://floeward.invalid/" });
+}
+
+TEST_F(MainMenu, AWrappedPlayerLinePushesTheLinkDownByItsExtraLines)
+{
+    Engine::Font* title = m_App->m_ResourceManager->GetFont("FONT_TITLE");
+    ASSERT_NE(title, nullptr);
+    AddCurrentProfile("Ann", false);
+    CScriptedMenu menu;
+    Engine::Rect const link = menu.m_ChangePlayerLink->GetRect();
+    EXPECT_EQ(link.m_Y, static_cast<int>(title->GetHeight() * 1.5f + 10.0f));
+    // Centred on the screen, as wide as its label and two blanks.
+    EXPECT_EQ(link.m_X, 512 - link.m_Width / 2);
+    EXPECT_GT(link.m_Width, 0);
+
+    // A name too long for one line of the screen's width.
+    kelvo::CProfileManager::Instance().m_CurrentProfile->m_Name = std::string(90, 'W');
+    menu.Update();
+    Engine::Graphics measure;
+    measure.SetFont(title);
+    int const extra = measure.GetWrappedTextHeight(1024, menu.m_PlayerLine) - measure.GetWrappedTextHeight(1024, "str");
+    EXPECT_GT(extra, 0);
+    EXPECT_EQ(menu.m_ChangePlayerLink->m_Y, link.m_Y + extra);
+}
+
+TEST_F(MainMenu, TheWindowButtonsAskForTheirWindowsBehindTheScreenChange)
+{
+    kelvo::CProfile& profile = AddCurrentProfile("Ann", false);
+    CScriptedMenu menu;
+    menu.ButtonRelease(kelvo::CMainMenu::BUTTON_HELP);
+    EXPECT_TRUE(m_App->m_HelpWindowRequested);
+
+    profile.m_NewTrophyFlags = 4;
+    menu.ButtonRelease(kelvo::CMainMenu::BUTTON_TROPHY_ROOM);
+    EXPECT_EQ(profile.m_NewTrophyFlags, 0);
+    EXPECT_TRUE(m_App->m_ShowWidgetRequested);
+    EXPECT_NE(dynamic_cast<kelvo::CTrophyRoom*>(m_App->m_PendingWidget), nullptr);
+    delete m_App->m_PendingWidget;
+
+    menu.ButtonRelease(kelvo::CMainMenu::BUTTON_HIGHSCORES);
+    EXPECT_NE(dynamic_cast<kelvo::CRecordsWindow*>(m_App->m_PendingWidget), nullptr);
+    delete m_App->m_PendingWidget;
+    m_App->m_PendingWidget = nullptr;
+
+    // The options open at once, as dialog 9 with the focus; the menu does not wait.
+    menu.ButtonRelease(kelvo::CMainMenu::BUTTON_OPTIONS);
+    Engine::DialogBase* options = m_App->GetDialog(kelvo::CPauseDialog::kDialogId);
+    EXPECT_NE(dynamic_cast<kelvo::CPauseDialog*>(options), nullptr);
+    EXPECT_EQ(Widgets().m_FocusWidget, options);
+    m_App->KillDialog(kelvo::CPauseDialog::kDialogId);
+    EXPECT_TRUE(menu.m_Asked.empty());
 }
