@@ -17,8 +17,6 @@ namespace {
     TableLayout const kLayouts[] = {
         { PropertyTables::Animals, "animal",
             "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
-        { PropertyTables::MainMenuImages, "mainmenu_image", "image,pos,z,state,oscillation" },
-        { PropertyTables::MainMenuLogos, "mainmenu_logo", "image,pos,hyperlink" },
         { PropertyTables::Map, "map_window_image", "image,pos,from_level,to_level,front,anim,move,melt=4" },
         { PropertyTables::Map, "map_window_dot", "pos,type,image,image_offset" },
         { PropertyTables::Map, "config_map",
