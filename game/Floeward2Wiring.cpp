@@ -26,6 +26,8 @@
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
@@ -46,9 +48,14 @@ namespace {
         particles.Init(0, 50000);
     }
 
-    // The core's windows, dialogs and hints reach the player data.
+    // The core's windows, dialogs and hints reach the player data; the player
+    // data, the profiles and the records know their saved rows before the
+    // first of them is read.
     void InstallPlayerData(kelvo::CApplication&)
     {
+        kelvo::CPlayerInfo::RegisterSaveType();
+        kelvo::CProfileManager::RegisterSaveType();
+        kelvo::CRecordTable::RegisterSaveType();
         kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
     }
 

@@ -11,6 +11,8 @@
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
 #include "game/screens/Play.h"
 
 namespace kelvo {
@@ -163,10 +165,11 @@ void CLevel::Start(bool force)
         return;
     }
     CEventLua::Instance().CallFunction("on_level_start");
-    CPlayerInfo& player = CPlayerInfo::Instance();
-    if (!IsTutorial())
-        player.SaveCurrentGame(m_Play);
-    player.SaveProfilesAndRecords();
+    CProfileManager& profiles = CProfileManager::Instance();
+    if (!IsTutorial() && m_Play)
+        profiles.SaveCurrentGame(*m_Play);
+    profiles.Save();
+    CRecordTable::Instance().Save();
     m_IsActive = true;
 }
 
@@ -252,10 +255,12 @@ void CLevel::EndLevel(int32_t outcome)
     if (outcome == WIN || IsBonus()) {
         CPlayerInfo& player = CPlayerInfo::Instance();
         RecordStreamAtEnd();
-        player.CheckTrophies(0, 0, 0, true, false);
+        // An ordinary level's trophies were evaluated by the insertion that won
+        // it; a bonus level's end is its win.
+        if (IsBonus())
+            player.CheckTrophies(0, 0, 0, true, true);
         if (player.HasNewTrophies())
             player.ShowTrophyRoom(m_Play);
-        player.CheckTrophies(0, 0, 0, true, true);
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));
     }
@@ -267,7 +272,7 @@ void CLevel::RecordStreamAtEnd()
     CPlayerInfo& player = CPlayerInfo::Instance();
     player.m_IsInWaterElements = m_Pipeline.HasElementsInWater();
     if (m_Pipeline.HasBonusElements())
-        player.m_AnimalMissed = true;
+        player.m_Statistic.m_AnimalMissed = true;
 }
 
 void CLevel::Draw(Engine::Graphics& g)
@@ -289,8 +294,8 @@ void CLevel::Draw(Engine::Graphics& g)
     m_Pipeline.Draw(g);
     if (bonus)
         m_BonusStreamFront.Draw(g);
-    // FIXME: the current profile's debug statistics overlay comes with the
-    // player-data issue.
+    if (CProfile const* profile = CPlayerInfo::GetProfile())
+        profile->DrawDebugStatistics(g);
 }
 
 void CLevel::DrawEffects(Engine::Graphics& g)
