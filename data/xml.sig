@@ -2,14 +2,14 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=931680680
-constants.xml=340469449
+constants.xml=814159779
 data.xml=2793634361
 gameplay.xml=683048341
-gui.xml=2459290060
+gui.xml=2080858610
 level_config.xml=916177278
 locations.xml=2878085500
 mainmenu.xml=974992028
-resources.xml=936276861
+resources.xml=2101287163
 strings.xml=3135503049
 trophy.xml=1226834950
 trophy_room.xml=981925322

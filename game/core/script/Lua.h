@@ -79,10 +79,14 @@ private:
 // program as a fatal error.
 class CLua {
 public:
+    // Whether the state's scripts get the io library, and with it every file the
+    // player may write.
+    enum class FileAccess { Allowed, Denied };
+
     // Creates the interpreter with luabind and the libraries base (with
-    // coroutines), string, table, math and io; runs nothing yet. An empty
-    // function name means that no function is called after the file.
-    CLua(std::string const& scriptName, std::string const& functionName);
+    // coroutines), string, table, math and (unless denied) io; runs nothing yet.
+    // An empty function name means that no function is called after the file.
+    CLua(std::string const& scriptName, std::string const& functionName, FileAccess files = FileAccess::Allowed);
     virtual ~CLua();
     CLua(CLua const&) = delete;
     CLua& operator=(CLua const&) = delete;
