@@ -1,7 +1,9 @@
 #include "game/core/text/TextUtilities.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstdarg>
+#include <cstring>
 
 #include "engine/graphics/Font.h"
 #include "engine/support/StringHelpers.h"
@@ -74,6 +76,37 @@ void FormatNumberGrouped(std::string& text, int32_t value, int groupSize)
             text += separator;
         text.append(digits, position, group);
     }
+}
+
+bool FormatConversionsAre(std::string const& format, std::string const& kinds)
+{
+    std::string found;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        ++i;
+        if (i < format.size() && format[i] == '%')
+            continue;
+        while (i < format.size() && std::strchr("-+ #0", format[i]) && format[i] != 0)
+            ++i;
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+            ++i;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+                ++i;
+        }
+        if (i >= format.size())
+            return false;
+        char const conversion = format[i];
+        if (conversion == 'd' || conversion == 'i')
+            found += 'i';
+        else if (conversion == 's')
+            found += 's';
+        else
+            return false;
+    }
+    return found == kinds;
 }
 
 }
