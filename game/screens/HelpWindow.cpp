@@ -48,16 +48,11 @@ namespace {
     }
 
     // The running level's play screen holds still while the help is open.
-    //
-    // FIXME: the game state's own pause (CGameState::SetPaused) once the play
-    // screen is one; until then the screen's pause count.
     void PausePlayScreen(bool pause)
     {
         CLevel* level = CPlayerInfo::Instance().m_Level;
-        if (!level || !level->m_Play)
-            return;
-        int32_t& count = level->m_Play->m_PauseCount;
-        count = pause ? count + 1 : std::max(count - 1, 0);
+        if (level && level->m_Play)
+            level->m_Play->SetPaused(pause);
     }
 
     // The lowest id above the first run of used ids (0 with none): with 0, 1, 3
