@@ -1,8 +1,15 @@
 #include "game/screens/LevelStartTexts.h"
 
+#include "engine/app/AppBase.h"
+#include "engine/widgets/WidgetManager.h"
+#include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
+#include "game/screens/HelpWindow.h"
+#include "game/screens/Play.h"
 
 namespace kelvo::level_start_texts {
 
@@ -26,6 +33,34 @@ namespace {
         int32_t story = 0;
         CConstants::Instance().GetInt("test_story_effect", "text", story);
         return story;
+    }
+
+    // The help window holds and releases the play screen itself; it is
+    // waited for without being deleted here.
+    void OpenHelp(CPlay& play, int32_t page)
+    {
+        Engine::AppBase* app = Engine::gAppBase;
+        if (!app)
+            return;
+        auto* help = new CHelpWindow(play.m_Game, page);
+        app->AddDialog(help);
+        app->m_WidgetManager->SetFocus(help);
+        help->WaitForResult(false);
+    }
+
+    void ShowStory(CPlay& play, Text const& text)
+    {
+        auto* dialog = new CStandardDialog(text.m_Dialog, true);
+        if (text.m_Story >= 0)
+            ApplyStorySettings(*dialog, text.m_Story);
+        // The bonus description holds the screen through its pause switch.
+        bool const bonus = text.m_Story == kBonusDescriptionStory;
+        if (bonus)
+            play.SetPaused(true);
+        play.ShowModal(dialog, -1);
+        if (bonus)
+            play.SetPaused(false);
+        play.m_MenuRequested = false;
     }
 
 }
@@ -75,15 +110,40 @@ void ApplyStorySettings(CStandardDialog& dialog, int32_t story)
     constants.GetInt("story_effect", "sound_on", soundOn);
     constants.GetInt("story_effect", "text_appear_on", textAppearOn);
     std::string const number = std::to_string(story);
+    // A story without its constant has no voices or speeds: an empty list
+    // would name a voice file without a name.
     if (soundOn != 0) {
         std::string voices;
         constants.GetString("story_sound_effect", "STORY_" + number, voices);
-        dialog.ReadStorySoundEffect(voices);
+        if (!voices.empty())
+            dialog.ReadStorySoundEffect(voices);
     }
     if (textAppearOn != 0) {
         std::string speeds;
         constants.GetString("story_text_effect", "speed_text_" + number, speeds);
-        dialog.ReadStoryTextEffect(speeds);
+        if (!speeds.empty())
+            dialog.ReadStoryTextEffect(speeds);
+    }
+}
+
+void Show(CPlay& play)
+{
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    CProfile const* profile = CProfileManager::Instance().m_CurrentProfile;
+    Situation situation;
+    situation.m_TutorialScreen = play.m_Tutorial;
+    situation.m_TutorialPending = profile && profile->m_TutorialPending;
+    situation.m_ShowHints = profile && profile->m_ShowHints;
+    situation.m_Level = play.m_Level.GetNumber();
+    situation.m_LevelCount = CCampaign::GetLevelCount();
+    situation.m_LevelIndex = player.m_LevelNumber;
+    situation.m_StartLevelIndex = player.m_StartLevel;
+    situation.m_Bonus = play.m_Level.IsBonus();
+    for (Text const& text : Choose(situation, player.m_Flags, player.m_ConsecutivelyWinCount)) {
+        if (text.m_HelpPage != 0)
+            OpenHelp(play, text.m_HelpPage - 1);
+        else
+            ShowStory(play, text);
     }
 }
 

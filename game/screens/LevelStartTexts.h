@@ -7,6 +7,7 @@
 
 namespace kelvo {
 
+class CPlay;
 class CStandardDialog;
 
 // The help windows and the campaign's story texts that a level start shows,
@@ -63,8 +64,14 @@ namespace level_start_texts {
 
     // Hands the dialog the story settings of the number: its voices when
     // "sound_on" of "story_effect" is not 0, its text speeds when
-    // "text_appear_on" is not 0.
+    // "text_appear_on" is not 0; a missing constant leaves the dialog plain.
     void ApplyStorySettings(CStandardDialog& dialog, int32_t story);
+
+    // The texts of the play screen's level start, shown one after the other
+    // while the screen is held: the help window (which holds the screen
+    // itself) and the story dialogs, modal through the screen. Nothing on the
+    // tutorial screen.
+    void Show(CPlay& play);
 
 }
 

@@ -30,6 +30,7 @@
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "platform/Clock.h"
 
 namespace kelvo {
@@ -131,13 +132,18 @@ CPlay::~CPlay()
 
 void CPlay::Start()
 {
-    // FIXME: the level start's story texts and help windows, the player data's
-    // level-start snapshot and the info panel's preparation come with the level
-    // start and the panel.
+    // FIXME: the info panel's preparation for the level and the locking of its
+    // bonus buttons come with the panel.
     ReleaseHints();
     m_Cursor.Reset();
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    player.StoreLevelStartState();
+    if (!m_Tutorial) {
+        player.ResetLevelCounters();
+        player.LoadLevelInfoFromProfile();
+    }
     m_Won = false;
-    int32_t const index = CPlayerInfo::Instance().m_LevelNumber;
+    int32_t const index = player.m_LevelNumber;
     if (!m_Level.Init(index)) {
         // A level that cannot be played leads back to the main menu.
         std::printf("The level of index %d cannot be played: it has no playable record\n", index);
@@ -148,6 +154,8 @@ void CPlay::Start()
     m_Level.ActivateEnvironment();
     RemoveContinueText();
     m_ContinueClicked = false;
+    // The level's start effect starts the play once its titles have gone.
+    level_start_texts::Show(*this);
 }
 
 void CPlay::Activate()

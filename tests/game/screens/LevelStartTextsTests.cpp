@@ -2,14 +2,20 @@
 // per game, chosen by the level's place in the campaign.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/campaign/LevelEffectSettings.h"
 #include "game/core/app/Random.h"
+#include "game/core/windows/StandardDialog.h"
 #include "game/screens/LevelStartTexts.h"
+#include "game/screens/Play.h"
+#include "tests/game/play/grid/GridFixture.h"
 
 namespace {
 
+using NameList = std::vector<std::string>;
 using namespace kelvo::level_start_texts;
 
 // The texts of a start as "help 1", "help 2" and dialog names.
@@ -30,8 +36,6 @@ Situation At(int32_t level, int32_t count)
     situation.m_ShowHints = true;
     return situation;
 }
-
-using NameList = std::vector<std::string>;
 
 TEST(LevelStartTexts, TheCampaignStoryFollowsTheLevelsPlaceFirstRuleFirst)
 {
@@ -134,6 +138,103 @@ TEST(LevelStartTexts, TheTutorialShowsNothingAndAGameBegunWithItOpensNoHelp)
     after.m_TutorialPending = true;
     EXPECT_EQ(Names(Choose(after, flags, run)), (NameList{ "start_game", "good_playing" }));
     EXPECT_EQ(flags & (SHOWN_FIRST_HELP | SHOWN_SECOND_HELP), 0u);
+}
+
+// A play screen on a campaign of playable levels whose dialogs are answered
+// at once and noted by name.
+class PlayScreenStart : public GridFixture {
+protected:
+    PlayScreenStart()
+    {
+        AddConstant("story_effect", "sound_on", "1");
+        AddConstant("story_effect", "text_appear_on", "1");
+        AddConstant("story_sound_effect", "path", "voices");
+        AddConstant("story_sound_effect", "STORY_3", "hello there");
+        AddConstant("story_text_effect", "speed_text_3", "30 40");
+        AddConstant("test_story_effect", "text", "3");
+        Load();
+        kelvo::level_effects::g_LevelStart = kelvo::level_effects::LevelStartSettings();
+        kelvo::level_effects::g_LevelStart.m_StartDropDown = 1e9f;
+        m_Saved = kelvo::CPlay::s_RunModal;
+        kelvo::CPlay::s_RunModal = [this](Engine::Dialog* dialog, int) {
+            auto* story = static_cast<kelvo::CStandardDialog*>(dialog);
+            // A dialog without description says which one it is.
+            std::string const& text = story->GetMessageText();
+            size_t const open = text.find('"');
+            m_Shown.push_back(text.substr(open + 1, text.find('"', open + 1) - open - 1));
+            m_Voices.push_back(story->m_Voices);
+            EXPECT_TRUE(m_Play.m_Paused && m_Play.m_DialogOpen);
+            delete dialog;
+            return 0;
+        };
+    }
+    ~PlayScreenStart() override { kelvo::CPlay::s_RunModal = m_Saved; }
+
+    void Campaign(int32_t count, int32_t bonusNumber = 0)
+    {
+        kelvo::CCampaign::m_Levels.assign(static_cast<size_t>(count), kelvo::CCampaign::CLevelInfo());
+        for (int32_t i = 0; i < count; ++i) {
+            kelvo::CCampaign::CLevelInfo& level = kelvo::CCampaign::m_Levels[static_cast<size_t>(i)];
+            level.m_Number = i + 1;
+            level.m_Layers = { MakeLayer(100, 100, RowCells(0, 0, 1)) };
+            level.m_IsBonus = level.m_Number == bonusNumber;
+            level.m_Time = 60;
+        }
+    }
+
+    void StartLevel(int32_t number)
+    {
+        m_Shown.clear();
+        m_Voices.clear();
+        kelvo::CPlayerInfo::Instance().m_LevelNumber = number - 1;
+        m_Play.Start();
+    }
+
+    std::function<int(Engine::Dialog*, int)> m_Saved;
+    std::vector<std::string> m_Shown;
+    std::vector<std::vector<std::string>> m_Voices;
+};
+
+TEST_F(PlayScreenStart, TheStoryDialogsComeModallyInOrderAndOncePerGame)
+{
+    Campaign(3, 3);
+    kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+    StartLevel(1);
+    EXPECT_EQ(m_Shown, NameList{ "start_game" });
+    EXPECT_EQ(m_Voices.at(0), (NameList{ "voices\\hello.ogg", "voices\\there.ogg" }));
+    EXPECT_FALSE(m_Play.m_Paused || m_Play.m_DialogOpen);
+
+    // The last level is also the first bonus level; the run of wins waits.
+    player.m_ConsecutivelyWinCount = 4;
+    m_Play.m_MenuRequested = true;
+    StartLevel(3);
+    EXPECT_EQ(m_Shown, (NameList{ "last_level", "bonus_level_description" }));
+    EXPECT_TRUE(m_Voices.at(1).empty()) << "story 139 has no voices here";
+    EXPECT_FALSE(m_Play.m_MenuRequested);
+    EXPECT_EQ(player.m_ConsecutivelyWinCount, 4);
+
+    // Playing it again shows only the praise that was still due.
+    StartLevel(3);
+    EXPECT_EQ(m_Shown, NameList{ "good_playing" });
+    EXPECT_EQ(player.m_ConsecutivelyWinCount, 0);
+    StartLevel(1);
+    EXPECT_TRUE(m_Shown.empty());
+}
+
+TEST_F(PlayScreenStart, TheTutorialScreenShowsNoText)
+{
+    kelvo::CCampaign::m_Levels.clear();
+    kelvo::CCampaign::m_TutorialLevel = kelvo::CCampaign::CLevelInfo();
+    kelvo::CCampaign::m_TutorialLevel.m_Number = kelvo::CCampaign::kTutorialNumber;
+    kelvo::CCampaign::m_TutorialLevel.m_Layers = { MakeLayer(100, 100, RowCells(0, 0, 1)) };
+    kelvo::CPlay tutorial(nullptr, true);
+    kelvo::CPlayerInfo::Instance().m_ConsecutivelyWinCount = 4;
+    tutorial.Start();
+    EXPECT_TRUE(m_Shown.empty());
+    uint32_t const texts = SHOWN_FIRST_HELP | SHOWN_BONUS_DESCRIPTION | SHOWN_START_GAME | SHOWN_LAST_LEVEL
+        | SHOWN_SECOND_HELP | SHOWN_HALF_CAMPAIGN;
+    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Flags & texts, 0u);
+    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_ConsecutivelyWinCount, 4);
 }
 
 }
