@@ -178,6 +178,40 @@ TEST_F(LevelTitles, TheClosingTextDropsInAtItsTimeToTheCoords)
     EXPECT_LT(complete.m_Text->m_Letters.front().m_X, 400.0f);
 }
 
+TEST_F(LevelTitles, EachClosingStepStartsOnceAtItsOwnTime)
+{
+    LevelCompleteSettings& s = g_LevelComplete;
+    s.m_StartFade = 100;
+    s.m_StartFlash = 200;
+    s.m_GridFadeStart = 300;
+    s.m_StartDrop = 400;
+    s.m_CompleteTime = 500;
+    CLevelComplete complete(Level(), Level().m_Pipeline, Level().m_GridContainer);
+    struct Step {
+        float until;
+        bool fade, flash, gridFade, text, finished;
+    };
+    Step const steps[] = {
+        { 99.0f, false, false, false, false, false },
+        { 100.0f, true, false, false, false, false },
+        { 199.0f, true, false, false, false, false },
+        { 200.0f, true, true, false, false, false },
+        { 300.0f, true, true, true, false, false },
+        { 399.0f, true, true, true, false, false },
+        { 400.0f, true, true, true, true, false },
+        { 499.0f, true, true, true, true, false },
+        { 500.0f, true, true, true, true, true },
+    };
+    for (Step const& step : steps) {
+        complete.Update(step.until - complete.m_Time);
+        EXPECT_EQ(complete.m_FadeStarted, step.fade) << step.until;
+        EXPECT_EQ(complete.m_FlashStarted, step.flash) << step.until;
+        EXPECT_EQ(complete.m_GridFadeStarted, step.gridFade) << step.until;
+        EXPECT_EQ(complete.m_Text != nullptr, step.text) << step.until;
+        EXPECT_EQ(complete.IsFinished(), step.finished) << step.until;
+    }
+}
+
 TEST_F(LevelTitles, AClockWithoutTimeEndsAtOnce)
 {
     Level().m_State = kelvo::CLevel::NORMAL;
