@@ -15,6 +15,7 @@
 #include "game/play/Level.h"
 #include "game/play/element/ElementType.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
 #include "game/screens/Play.h"
@@ -59,8 +60,11 @@ CGame::CGame(bool continueGame)
 {
     if (m_App->m_ResourceManager)
         m_App->m_ResourceManager->LoadResources(kMapGroup);
-    // FIXME: the player data resets for a game, and a new game clears the
-    // current profile's progress, once the profiles exist.
+    CPlayerInfo::Instance().Reset();
+    if (!continueGame) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->StartNewGame();
+    }
 }
 
 CGame::~CGame()
@@ -118,12 +122,23 @@ void CGame::AddedToManager(Engine::WidgetManager* manager)
         RequestMainMenu();
         return;
     }
-    // FIXME: a continued game loads the current profile's saved game here once
-    // the profiles exist; until then it starts on the map of a new game.
+    if (m_Continue)
+        CProfileManager::Instance().LoadCurrentGame(*this);
     if (m_State)
         return;
-    // FIXME: a new game of a profile with the tutorial switched on starts on the
-    // tutorial once the profiles exist.
+    CProfile* profile = CPlayerInfo::GetProfile();
+    if (!m_Continue && profile && profile->m_ShowTutorial) {
+        profile->m_TutorialPending = true;
+        if (m_App->m_ResourceManager)
+            m_App->m_ResourceManager->LoadResources(kGameGroup);
+        m_GameLoaded = true;
+        m_State.reset(s_Screens.m_Play ? s_Screens.m_Play(this, true) : nullptr);
+        if (m_State)
+            m_State->Start();
+        return;
+    }
+    if (profile)
+        profile->m_TutorialPending = false;
     StartNewMap();
 }
 
@@ -327,8 +342,7 @@ int32_t CGame::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
-    // FIXME: the player data writes its row once the profiles exist.
-    int32_t const playerRow = 0;
+    int32_t const playerRow = CPlayerInfo::Instance().Save();
     std::string state;
     if (m_State)
         save::FormatObjectReference(state, *m_State);
@@ -347,7 +361,7 @@ void CGame::Load(int32_t row)
     std::string state;
     if (save::g_Reader && save::g_Reader->IsLoaded() && row >= 0 && row < save::g_Reader->GetRowCount(kGame)) {
         save::g_Reader->GetRow(kGame, row, playerRow, state);
-        // FIXME: the player data reads its row playerRow once the profiles exist.
+        CPlayerInfo::Instance().Load(playerRow);
     }
     std::unique_ptr<save::CSaveObject> object;
     save::LoadObjectReference(state, object);

@@ -27,6 +27,7 @@
 #include "game/creatures/Animal.h"
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
@@ -109,7 +110,7 @@ CPlay::CPlay(CGame* owner, bool tutorial)
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (tutorial) {
         m_CanSave = false;
-        player.m_LevelNumber = CCampaign::kTutorialIndex;
+        player.SetLevel(CCampaign::kTutorialIndex);
     }
     player.SetCursor(&m_Cursor);
     if (owner) {
@@ -265,8 +266,10 @@ void CPlay::UpdateState()
     application.SetShutdownLocked(state != CLevel::NORMAL && state != CLevel::DANGER);
     if (state != CLevel::WIN && state != CLevel::LOSE)
         return;
-    // FIXME: the tutorial screen switches the profile's tutorial off here once
-    // the profiles exist.
+    if (m_Tutorial) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->m_ShowTutorial = false;
+    }
     m_Won = state == CLevel::WIN;
     if (state == CLevel::LOSE && !m_Level.IsBonus())
         LossFlow();
@@ -277,15 +280,17 @@ void CPlay::UpdateState()
 void CPlay::LossFlow()
 {
     CPlayerInfo& player = CPlayerInfo::Instance();
+    m_Paused = true;
+    m_DialogOpen = true;
     m_Cursor.SetState(CCursor::FREE);
-    // FIXME: the player data's level-end bookkeeping (OnLevelFinished with
-    // false) comes with the player data.
+    if (!m_Tutorial)
+        player.OnLevelFinished(false);
     int const again = ShowModal(new CStandardDialog("in_game_try_again", true), CStandardDialog::kDialogId);
     // Without an answer the program is closing: nothing more happens.
     if (again == Engine::DialogBase::NoResult)
         return;
     if (again != 0) {
-        // FIXME: the player data restores its level-start snapshot here.
+        player.RestoreLevelStartState();
         Start();
         m_Level.Start(true);
         return;
@@ -312,6 +317,8 @@ void CPlay::BackToMap()
 void CPlay::WinFlow()
 {
     CApplication& application = CApplication::Instance();
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    int32_t const state = m_Level.m_State;
     m_Cursor.SetState(CCursor::FREE);
     int32_t const number = m_Level.GetNumber();
     bool const last = number == CCampaign::GetLevelCount();
@@ -336,8 +343,8 @@ void CPlay::WinFlow()
             if (answer == Engine::DialogBase::NoResult)
                 return;
             if (answer != CStatisticWindow::kContinue) {
-                // FIXME: the player data restores its level-start snapshot and
-                // resets its level counters here.
+                player.RestoreLevelStartState();
+                player.ResetLevelCounters();
                 Start();
                 m_Level.m_Pipeline.ResetFading();
                 m_Level.Start(true);
@@ -346,8 +353,7 @@ void CPlay::WinFlow()
             m_ContinueText = MakeContinueText();
             application.m_WidgetManager->AddWidget(m_ContinueText);
             m_Level.StartFadeMelt(m_Won);
-            // FIXME: the player data's level-end bookkeeping (OnLevelFinished
-            // with m_Won) comes with the player data.
+            player.OnLevelFinished(m_Won);
         }
         if (!m_ContinueText || !m_ContinueClicked)
             return;
@@ -358,8 +364,8 @@ void CPlay::WinFlow()
             return;
         }
     }
-    // FIXME: a bonus level's percentage (UpdateBonusLevelPercent) comes with the
-    // player data.
+    if (m_Level.IsBonus())
+        player.UpdateBonusLevelPercent(state == CLevel::WIN ? 100 : 0);
     m_Paused = true;
     m_DialogOpen = true;
     BackToMap();
@@ -472,8 +478,11 @@ bool CPlay::DebugKey(int keyCode)
         int32_t const step = keyCode == KEY_F5 ? 1 : app.m_CtrlDown ? 99 : 10;
         int32_t const lastIndex = std::max(CCampaign::GetLevelCount() - 1, 0);
         player.m_LevelNumber = std::min(player.m_LevelNumber + step, lastIndex);
-        // FIXME: the player data stores its level-start snapshot here.
+        player.StoreLevelStartState();
         Start();
+    } else if (keyCode == KEY_F7) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->m_ShowDebugStatistics = !profile->m_ShowDebugStatistics;
     } else if (keyCode == KEY_F8) {
         if (!m_Level.IsBonus())
             m_Level.DebugAddPearl();
@@ -493,8 +502,7 @@ bool CPlay::DebugKey(int keyCode)
     } else if (keyCode == KEY_PAGE_UP) {
         player.AddScore(1000, 1);
     }
-    // FIXME: F2 (a lightning cloud) waits for the clouds' table, F7 (the
-    // profile's statistics) for the profiles.
+    // FIXME: F2 (a lightning cloud) waits for the clouds' table.
     return false;
 }
 
