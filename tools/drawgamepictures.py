@@ -341,6 +341,7 @@ def main():
     location_pictures(data)
     campaign_pictures(data)
     level_effect_pictures(data)
+    help_pictures(data)
     info_panel_pictures(data)
     menu_pictures(data)
 
@@ -646,6 +647,52 @@ def level_effect_pictures(data):
     write_png(os.path.join(effects, "bonus_waves.png"), 1024, 48, bonus_waves)
     write_png(os.path.join(effects, "bonus_stream_front.png"), 1024, 160, bonus_stream(60))
     write_png(os.path.join(effects, "bonus_stream_back.png"), 1024, 160, bonus_stream(110))
+
+
+def help_floe(x, y):
+    """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
+    d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
+    cover = max(0.0, min(1.0, (1 - d) * 12))
+    colour = mix((250, 253, 255), (150, 195, 225), y / 48)
+    return (*colour, int(255 * cover))
+
+
+def help_fish(x, y):
+    """IMAGE_HELP_FISH, 64 x 36: an orange fish facing right, with a tail."""
+    body = ((x + 0.5 - 38) / 24) ** 2 + ((y + 0.5 - 18) / 13) ** 2 < 1
+    tail = 2 <= x <= 16 and abs(y + 0.5 - 18) < (16 - x) * 0.9 + 1
+    eye = math.hypot(x + 0.5 - 52, y + 0.5 - 14) < 2.5
+    if eye:
+        return (20, 20, 30, 255)
+    if body or tail:
+        return (*mix((255, 170, 60), (220, 90, 30), y / 36), 255)
+    return (0, 0, 0, 0)
+
+
+def help_star(x, y):
+    """IMAGE_HELP_STAR, 40 x 40: a five-pointed yellow star."""
+    dx, dy = x + 0.5 - 20, y + 0.5 - 20
+    angle = math.atan2(dy, dx) + math.pi / 2
+    spike = abs(((angle / (2 * math.pi / 5)) % 1) - 0.5) * 2
+    radius = 8 + 11 * (1 - spike) ** 2
+    cover = max(0.0, min(1.0, radius - math.hypot(dx, dy) + 0.5))
+    return (255, 220, 70, int(255 * cover))
+
+
+def help_arrow(x, y):
+    """IMAGE_HELP_ARROW, 48 x 24: a white arrow pointing right."""
+    shaft = x < 30 and 8 <= y < 16
+    head = x >= 28 and abs(y + 0.5 - 12) < (48 - x) * 0.6
+    return (255, 255, 255, 230) if shaft or head else (0, 0, 0, 0)
+
+
+def help_pictures(data):
+    """The help window's pictures: a floe, a fish, a star and an arrow."""
+    folder = os.path.join(data, "images/help")
+    write_png(os.path.join(folder, "floe.png"), 96, 48, help_floe)
+    write_png(os.path.join(folder, "fish.png"), 64, 36, help_fish)
+    write_png(os.path.join(folder, "star.png"), 40, 40, help_star)
+    write_png(os.path.join(folder, "arrow.png"), 48, 24, help_arrow)
 
 
 def info_panel_back(x, y):
