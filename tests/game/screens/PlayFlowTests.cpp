@@ -104,7 +104,11 @@ protected:
             kelvo::CCampaign::m_Levels.push_back(level);
         }
         m_Profile.StartNewGame();
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = index;
+        m_Profile.m_ShowHints = false;
+        kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+        // The story texts of a level start have been shown in this game.
+        player.m_Flags |= 0x2 | 0x4 | 0x80 | 0x100 | 0x200 | 0x400;
+        player.m_LevelNumber = index;
         m_Play.Start();
         ASSERT_NE(m_Play.m_Level.m_LevelInfo, nullptr);
         m_Play.m_Level.Start(true);
