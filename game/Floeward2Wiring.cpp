@@ -30,6 +30,8 @@
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Map.h"
+#include "game/screens/MapConfig.h"
 #include "game/screens/Play.h"
 #include "particles/ParticleHost.h"
 
@@ -101,6 +103,14 @@ namespace {
         kelvo::level_effects::RegisterEffectSettingsReaders();
     }
 
+    // The map between levels: its saved record, and the game state's maker.
+    void StartMap(kelvo::CApplication&)
+    {
+        kelvo::CMap::RegisterSaveType();
+        kelvo::CGame::s_Screens.m_Map
+            = [](kelvo::CGame* owner, bool newGame) -> kelvo::CGameState* { return new kelvo::CMap(owner, newGame); };
+    }
+
     // A new game plays the player data's level; no screen leads there yet.
     kelvo::CAppState* MakeNewGame()
     {
@@ -154,6 +164,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_StartupHooks.push_back(StartPlayScreen);
+    wiring.m_StartupHooks.push_back(StartMap);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
@@ -164,6 +175,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::CPearlCreator::DeclareProperties, &kelvo::CPearlCreator::LoadProperties, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Map]
+        = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
     return wiring;
 }
 

@@ -83,3 +83,8 @@ effect element_rotation synth 0.08 sine 1500-1800 fade 0 0.08 0.05 vol 0.4
 # and the spatter bonus.
 effect danger synth 0.15 square 880 fade 0 0.15 0.1 vol 0.3
 effect water_elements_action synth 0.7 pinknoise sine 1800-600 fade 0.02 0.7 0.4 vol 0.4
+
+# The map: the mouse entering a level's dot, and a completed location's ice
+# melting away.
+effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
+effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4

@@ -76,4 +76,35 @@ void FormatNumberGrouped(std::string& text, int32_t value, int groupSize)
     }
 }
 
+std::string PrintfConversions(std::string const& format)
+{
+    std::string kinds;
+    size_t position = 0;
+    while ((position = format.find('%', position)) != std::string::npos) {
+        ++position;
+        if (position < format.size() && format[position] == '%') {
+            ++position;
+            continue;
+        }
+        position = format.find_first_not_of("-+ #0'", position);
+        position = format.find_first_not_of("0123456789", position);
+        if (position != std::string::npos && format[position] == '.')
+            position = format.find_first_not_of("0123456789", position + 1);
+        if (position == std::string::npos) {
+            kinds += '?';
+            break;
+        }
+        char const conversion = format[position++];
+        if (std::string("diouxXc").find(conversion) != std::string::npos)
+            kinds += 'i';
+        else if (std::string("eEfFgGaA").find(conversion) != std::string::npos)
+            kinds += 'f';
+        else if (conversion == 's')
+            kinds += 's';
+        else
+            kinds += '?';
+    }
+    return kinds;
+}
+
 }
