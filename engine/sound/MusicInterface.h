@@ -40,9 +40,11 @@ public:
     virtual bool IsPlaying(int songId) { return false; }
     virtual void SetFadeSpeed(int songId, double speed) { }
 
-    // How many tracks are loaded; a track's volume cap (1 for an id without a
-    // track); a track's decoded length in seconds (0 without a track).
+    // How many tracks are loaded; a track's current volume (0 for an id
+    // without a track) and volume cap (1 for an id without a track); a track's
+    // decoded length in seconds (0 without a track).
     virtual int GetTrackCount() { return 0; }
+    virtual double GetSongVolume(int songId) { return 0.0; }
     virtual double GetTrackVolumeCap(int songId) { return 1.0; }
     virtual double GetTrackLengthSeconds(int songId) { return 0.0; }
 

@@ -124,6 +124,12 @@ bool StreamMusicInterface::IsPlaying(int songId)
     return track && track->m_Stream->GetActivity() == plat::AudioStream::Activity::Playing;
 }
 
+double StreamMusicInterface::GetSongVolume(int songId)
+{
+    MusicTrackInfo* track = FindTrack(songId);
+    return track ? track->m_Volume : 0.0;
+}
+
 double StreamMusicInterface::GetTrackVolumeCap(int songId)
 {
     MusicTrackInfo* track = FindTrack(songId);

@@ -53,6 +53,7 @@ public:
     void SetSongVolume(int songId, double volume) override;
     bool IsPlaying(int songId) override;
     int GetTrackCount() override { return static_cast<int>(m_Tracks.size()); }
+    double GetSongVolume(int songId) override;
     double GetTrackVolumeCap(int songId) override;
     double GetTrackLengthSeconds(int songId) override;
     void SetVolume(double volume) override;

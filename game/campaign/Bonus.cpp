@@ -79,7 +79,7 @@ void CBonus::Award()
     if (m_Type == NONE)
         return;
     CPlayerInfo& player = CPlayerInfo::Instance();
-    ++player.m_Statistic.m_BonusesTaken;
+    ++player.m_Statistic.m_AnimalsFreed;
     player.StatCountFreeAnimal();
     if (CAnimal* animal = CAnimal::CreateByName(m_Animal); animal && m_Owner) {
         animal->m_Pos

@@ -11,6 +11,8 @@
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
 #include "game/screens/Play.h"
 
 namespace kelvo {
@@ -163,10 +165,11 @@ void CLevel::Start(bool force)
         return;
     }
     CEventLua::Instance().CallFunction("on_level_start");
-    CPlayerInfo& player = CPlayerInfo::Instance();
-    if (!IsTutorial())
-        player.SaveCurrentGame(m_Play);
-    player.SaveProfilesAndRecords();
+    CProfileManager& profiles = CProfileManager::Instance();
+    if (!IsTutorial() && m_Play)
+        profiles.SaveCurrentGame(*m_Play);
+    profiles.Save();
+    CRecordTable::Instance().Save();
     m_IsActive = true;
 }
 
@@ -267,7 +270,7 @@ void CLevel::RecordStreamAtEnd()
     CPlayerInfo& player = CPlayerInfo::Instance();
     player.m_IsInWaterElements = m_Pipeline.HasElementsInWater();
     if (m_Pipeline.HasBonusElements())
-        player.m_AnimalMissed = true;
+        player.m_Statistic.m_AnimalMissed = true;
 }
 
 void CLevel::Draw(Engine::Graphics& g)
@@ -289,8 +292,8 @@ void CLevel::Draw(Engine::Graphics& g)
     m_Pipeline.Draw(g);
     if (bonus)
         m_BonusStreamFront.Draw(g);
-    // FIXME: the current profile's debug statistics overlay comes with the
-    // player-data issue.
+    if (CProfile const* profile = CPlayerInfo::GetProfile())
+        profile->DrawDebugStatistics(g);
 }
 
 void CLevel::DrawEffects(Engine::Graphics& g)

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/campaign/PearlCreator.h"
+#include "game/core/save/SaveObject.h"
 #include "game/core/windows/PlayerDataHost.h"
 
 namespace kelvo {
@@ -12,133 +15,205 @@ namespace kelvo {
 class CCursor;
 class CLevel;
 class CPlay;
+class CProfile;
 
-// The player's data of the running game: which level is played, what it has
-// scored so far, and what the windows, dialogs and hints of the core reach
-// through PlayerDataHost: the running level's music and the current profile's
-// show-hints flag.
-//
-// FIXME: the level music follows the running level once the play screen
-// exists, and the show-hints flag is the current profile's once profiles
-// exist; until then no level runs and no profile is current, so the music
-// operations do nothing and the flag is left alone.
-class CPlayerInfo : public PlayerDataHost {
+// The player's data of the running game: which level is played and what it has
+// scored, the pearl balance, fire level and bonus stocks, the win and loss
+// streaks, one-time markers, the level-start snapshot that lets a lost level be
+// retried, and the scripts' custom data. It evaluates the trophies into the
+// current profile and keeps the profile's per-level record at a level's end.
+// Saved with a game as the one "player" row; the windows, dialogs and hints of
+// the core reach it through PlayerDataHost.
+class CPlayerInfo : public save::CSaveObject, public PlayerDataHost {
 public:
-    static CPlayerInfo& Instance();
+    static constexpr int32_t kTypeId = 3;
+    // The tutorial's level index.
+    static constexpr int32_t kTutorialLevel = 1000;
+    static constexpr size_t kBonusSlots = 5;
 
-    // Adds the points to the level score; count is how many scoring items
-    // earned them.
-    void AddScore(int32_t score, int32_t count);
+    // The statistic of the running level.
+    struct LevelStatisticT {
+        int32_t m_Score = 0;
+        // Positive amounts of AddPoints.
+        int32_t m_PearlsGained = 0;
+        // Milliseconds.
+        float m_PlayTime = 0.0f;
+        // Animals freed from bonus elements.
+        int32_t m_AnimalsFreed = 0;
+        // A bonus element was burnt or still in the stream at the end.
+        bool m_AnimalMissed = false;
+        bool m_AnyBonusUsed = false;
+        // The feedback script's blizzard came.
+        bool m_FeedbackOccurred = false;
+        // The element creator has handed out the level's one animal element.
+        bool m_SpecialElementGiven = false;
+        int32_t m_ShellPearls = 0;
+    };
+
+    // What a retried level starts from again: one record for the program,
+    // saved with the "player" row.
+    struct LevelStartStateT {
+        int32_t m_FireLevel = 0;
+        int32_t m_Score = 0;
+        int32_t m_LevelNumber = 0;
+        bool m_IsBonusLevel = false;
+        int32_t m_Points = 0;
+        int32_t m_FreeSpace = 0;
+        int32_t m_ElementsNum = 0;
+        std::array<int32_t, kBonusSlots> m_BonusCount{};
+    };
+
+    static CPlayerInfo& Instance();
+    CPlayerInfo();
+
+    // The current profile (the profile manager's), or null.
+    static CProfile* GetProfile();
+
+    // The level accessors. SetLevel also sets the replay mode: 0 when the
+    // number is the current profile's furthest level, else 2.
+    CLevel* GetLevel() const { return m_Level; }
     // The cursor of the level in play; none while no level runs. The play
     // screen sets it to its own cursor.
     CCursor* GetCursor() const { return m_Cursor; }
     void SetCursor(CCursor* cursor) { m_Cursor = cursor; }
-
-    CScriptValues GetScriptValues() override;
-    bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
-    void InsertCustomData(int32_t key) override { m_CustomData.insert(key); }
-    int GetLevelMusicChannel() override;
-    bool FadeLevelMusic(float speed, float lowest) override;
-    void SetLevelMusicVolume(float speed) override;
-    bool GetShowHints(bool& showHints) override;
-    void SetShowHints(bool showHints) override;
-
+    void SetLevel(int32_t levelNumber);
     // The zero-based index of the current level in the campaign's records.
     int32_t GetLevelIndex() const { return m_LevelNumber; }
-    // Adds to the pearl balance, and a gain to the level's gained pearls.
-    void AddPoints(int32_t points);
+    int32_t GetPearlsForLevel(int32_t levelIndex) const { return m_PearlCreator.GetLevelPearls(levelIndex); }
+    // The first level with pearls, as the pearl creator's settings give it.
+    int32_t GetFirstPearlLevel() const { return CPearlCreator::m_FromLevel; }
 
-    // What the running level counts and asks (bonus stock slots 0 to 4:
-    // pufferfish 0, medusa 2, octopus 3; other slots read 0 and change nothing).
-    void AddPlayTime(float milliseconds) { m_PlayTime += milliseconds; }
-    void StatAddPlayTime(float milliseconds) { m_TotalPlayTime += milliseconds; }
-    void StatUpdateMaxCombo(int32_t combo);
-    int32_t GetBonusCount(int32_t slot) const;
-    void AddBonusCount(int32_t slot, int32_t delta);
-    void SetBonusUsed(int32_t slot);
+    // The running level's counters.
+    void ResetLevelCounters();
+    void AddScore(int32_t amount, bool flag);
+    void AddPlayTime(float milliseconds) { m_Statistic.m_PlayTime += milliseconds; }
+    // Adds to the balance (which may go below 0), and a gain to the level's
+    // gained pearls.
+    void AddPoints(int32_t amount);
     // Counts one more shell pearl of the level while fewer than the constant
     // "max_pearls_count" of "pearl_shell" were counted; false at the limit.
     bool AddPearlToShell();
-    // The first level with pearls, as the pearl creator's settings give it.
-    int32_t GetFirstPearlLevel() const { return CPearlCreator::m_FromLevel; }
-    // FIXME: trophies, the trophy room and the profile that keeps them come
-    // with the player-data issue; until then no check finds a trophy and no
-    // profile has new ones.
-    bool CheckTrophies(int32_t kind, int32_t run, int32_t combo, bool levelWon, bool final) { return false; }
-    bool CheckLevelTrophies(int32_t birds, int32_t pearls) { return false; }
-    bool HasNewTrophies() const { return false; }
-    void ShowTrophyRoom(CPlay* play) { }
-    // FIXME: the current profile's saved game, the profiles file and the
-    // record table come with the player-data issue; until then a level start
-    // only logs what it would save.
-    void SaveCurrentGame(CPlay* play);
-    void SaveProfilesAndRecords();
 
-    // One more animal set free by a taken bonus, over the whole game.
-    void StatCountFreeAnimal() { ++m_FreedAnimals; }
-    // The pearls the game's distribution gives the level index.
-    int32_t GetPearlsForLevel(int32_t levelIndex) const { return m_PearlCreator.GetLevelPearls(levelIndex); }
+    // The bonus stocks by slot (0 pufferfish, 1 snail, 2 medusa, 3 octopus,
+    // 4 transform); other slots read 0 and change nothing.
+    int32_t GetBonusCount(int32_t slot) const;
+    // A stock never goes below 0.
+    void AddBonusCount(int32_t slot, int32_t delta);
+    void SetBonusUsed(int32_t slot);
+    bool IsBonusUsed(int32_t slot) const;
+    // From the level of the slot's "can_buy_bonus_level" constant on, while the
+    // balance covers the slot's cost.
+    bool CanBuyBonus(int32_t slot) const;
+    void BuyBonus(int32_t slot);
 
-    // The running level (set by the level itself); none between levels.
-    CLevel* m_Level = nullptr;
-    // The current level's zero-based index in the campaign (the tutorial 1000).
-    int32_t m_LevelNumber = 0;
-    // The pearl balance.
-    int32_t m_Points = 0;
-    bool m_IsBonusLevel = false;
-    int32_t m_LevelScore = 0;
-    int32_t m_ScoredItems = 0;
-    // What the event script reads besides the level.
-    int32_t m_ElementsNum = 0;
-    // Free slots of the pipeline.
-    int32_t m_FreeSpace = 0;
-    // A new piece fell into the water uncaught on the running level.
-    bool m_IsNoCaughtElements = false;
-    int32_t m_FireLevel = 0;
-    // Bits 4, 5 and 6: fire, wood and the next-element button were used.
-    uint32_t m_Flags = 0;
-    std::set<int32_t> m_CustomData;
-    // The level flags: pieces were left in the water at a win; the level's one
-    // combo pearl was given.
-    bool m_IsInWaterElements = false;
-    bool m_PearlWas = false;
-    // The running level's statistic: pearls gained and taken from shells, play
-    // time, a bonus piece left in the stream at the end, a bonus used.
-    int32_t m_PearlsGained = 0;
-    int32_t m_ShellPearls = 0;
-    float m_PlayTime = 0.0f;
-    bool m_AnimalMissed = false;
-    bool m_AnyBonusUsed = false;
-    // The current profile's totals.
-    float m_TotalPlayTime = 0.0f;
-    int32_t m_BestCombo = 0;
-    // The bonus stocks by slot.
-    // FIXME: filled from and saved with the current profile once profiles exist.
-    std::array<int32_t, 5> m_BonusCount{};
-    std::array<bool, 5> m_BonusUsedFlags{};
+    bool IsInCustomData(int32_t key) override { return m_CustomData.count(key) != 0; }
+    void InsertCustomData(int32_t key) override { m_CustomData.insert(key); }
 
-    // What the element creator reads and marks.
-    // FIXME: the other counters of the level's statistic join it with the level
-    // statistics windows (the level-results issue).
-    struct LevelStatisticT {
-        // The creator has handed out the level's one animal element.
-        bool m_SpecialElementGiven = false;
-        // Bonuses taken on the level.
-        int32_t m_BonusesTaken = 0;
-    };
+    // A level's start and end, and a new game.
+    void StoreLevelStartState();
+    void RestoreLevelStartState();
+    // The balance, fire level and stocks the previous level was finished with.
+    void LoadLevelInfoFromProfile();
+    // Streaks, and on a win or a bonus level the profile's record of the level.
+    void OnLevelFinished(bool won);
+    // The best completion percent of the bonus level now played.
+    void UpdateBonusLevelPercent(int32_t percent);
+    void Reset();
+
+    // The current profile's statistics; nothing without a current profile.
+    static void StatAddDestroyedElements(int32_t count);
+    static void StatAddPlayTime(float milliseconds);
+    static void StatAddBirds(int32_t count);
+    static void StatAddAnimals(int32_t count);
+    static void StatCountFreeAnimal();
+    static void StatUpdateMaxCombo(int32_t combo);
+
+    // The trophies. CheckTrophies after an insertion (kind 1 random, 3 fire,
+    // 4 water element; run the elements since the last water element; combo
+    // the largest combo made) and at a bonus level's end; final marks a won
+    // level, whose win on the campaign's last level completes the campaign
+    // (trophy 16). CheckLevelTrophies when pearls are taken or a bird is hit.
+    // Both return whether a trophy was gained and change nothing on the
+    // tutorial or without a current profile.
+    bool CheckTrophies(int32_t kind, int32_t run, int32_t combo, bool levelWon, bool final);
+    bool CheckLevelTrophies(int32_t birds, int32_t pearls);
+    // The current profile has trophies the player has not seen yet.
+    bool HasNewTrophies() const;
+    // Opens the trophy room over the running level and waits for it.
+    void ShowTrophyRoom(CPlay* play);
+
+    // The level music (ids 1 to 4 in two pairs, 5 on a bonus level).
+    int GetLevelMusicChannel() override;
+    bool FadeLevelMusic(float step, float minFactor) override;
+    void SetLevelMusicVolume(float speed) override;
+    bool GetShowHints(bool& showHints) override;
+    void SetShowHints(bool showHints) override;
+    CScriptValues GetScriptValues() override;
+
+    // The level's score, with the balance's pearls on the campaign's last level.
+    int32_t GetLevelScore() const;
+    // The current profile's total with this level's gain over its best.
+    int32_t GetTotalScore() const;
+
+    // The "player" row.
+    int32_t Save() override;
+    void Load(int32_t row) override;
+    int32_t GetTypeId() const override { return kTypeId; }
+    static void RegisterSaveType();
+
+    // The text forms of the statistic ("%i %i %f %i %i %i %i %i %i") and of
+    // the custom data (each key and a blank, one more blank).
+    static std::string FormatStatistic(LevelStatisticT const& statistic);
+    static void ParseStatistic(std::string const& text, LevelStatisticT& statistic);
+    static std::string FormatCustomData(std::set<int32_t> const& keys);
+    // Adds every number of the text; the set is not cleared.
+    static void ReadCustomData(std::string const& text, std::set<int32_t>& keys);
+
+    CPearlCreator m_PearlCreator;
     LevelStatisticT m_Statistic;
+    std::string m_Name = "Player";
     // The number of the level lost last, the losses in a row of that level and
     // the run of lost levels with consecutive numbers.
     int32_t m_LastLostLevel = -1;
     int32_t m_LostCount = 0;
     int32_t m_LostLevelCount = 0;
-    // Animals handed out in elements, over the whole game.
-    int32_t m_TotalCountAnimals = 0;
-    void StatAddAnimals(int32_t count) { m_TotalCountAnimals += count; }
-    int32_t m_FreedAnimals = 0;
-    // How many pearls each level of this game offers.
-    // FIXME: rebuilt by the game state's new game once the game state exists.
-    CPearlCreator m_PearlCreator;
+    int32_t m_ConsecutivelyWinCount = 0;
+    // One-time markers; bit 3 marks a level in progress.
+    uint32_t m_Flags = 0;
+    // The current level's zero-based index in the campaign (the tutorial 1000).
+    int32_t m_LevelNumber = 0;
+    int32_t m_StartLevel = 0;
+    bool m_IsBonusLevel = false;
+    // The pearl balance.
+    int32_t m_Points = 0;
+    int32_t m_FireLevel = 0;
+    // Free slots of the pipeline and its element count.
+    int32_t m_FreeSpace = 0;
+    int32_t m_ElementsNum = 0;
+    // The result of the campaign's last level was entered in the record table.
+    bool m_GameCompleted = false;
+    // 2 while a level other than the furthest is played, else 0.
+    int32_t m_ReplayMode = 0;
+    // The running level (set by the level itself); none between levels.
+    CLevel* m_Level = nullptr;
+    std::array<int32_t, kBonusSlots> m_BonusCount{};
+    std::array<bool, kBonusSlots> m_BonusUsedFlags{};
+    // The best completion percent of each bonus level.
+    std::vector<int32_t> m_BonusLevelPercents;
+    std::set<int32_t> m_CustomData;
+    // The level flags: an element burnt in the fire, a bonus bought, pieces
+    // still falling at a win, a piece fell into the water uncaught, the level's
+    // one combo pearl was given.
+    bool m_IsDestroyElementInFire = false;
+    bool m_IsBuyBonus = false;
+    bool m_IsInWaterElements = false;
+    bool m_IsNoCaughtElements = false;
+    bool m_PearlWas = false;
+    // Kept for the feedback script.
+    int32_t m_LastMusic = 0;
+    int32_t m_MusicRepetitionsCount = 0;
+
+    static LevelStartStateT s_LevelStartState;
 
 private:
     CCursor* m_Cursor = nullptr;

@@ -11,6 +11,7 @@
 #include "game/core/data/XmlDataReader.h"
 #include "game/play/element/Element.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
 #include "tests/support/ScratchFolder.h"
 
 using kelvo::CBonus;
@@ -184,19 +185,22 @@ TEST_F(BonusTable, TakingABonusCountsItScoresAndStocksItsSlot)
         <bonus animals="medusa" score="150"/><bonus animals="crab" score="200"/><bonus animals="shark" score="250"/>
         <bonus animals="goldy" score="500"/>)");
     kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+    kelvo::CProfile profile("Anna");
+    kelvo::CProfileManager::Instance().m_CurrentProfile = &profile;
     kelvo::CElement owner(3, 0, 0);
     owner.m_Pos = Engine::Vector2(200.0f, 300.0f);
     CBonus(&owner, CBonus::CRAB).Award();
     CBonus(&owner, CBonus::GOLDY).Award();
     CBonus(&owner, CBonus::NONE).Award();
-    EXPECT_EQ(player.m_LevelScore, 700);
-    EXPECT_EQ(player.m_Statistic.m_BonusesTaken, 2);
-    EXPECT_EQ(player.m_FreedAnimals, 2);
+    EXPECT_EQ(player.m_Statistic.m_Score, 700);
+    EXPECT_EQ(player.m_Statistic.m_AnimalsFreed, 2);
+    EXPECT_EQ(profile.m_CountFreeAnimals, 2);
     // The crab stocks slot 4; the goldy stocks nothing.
     EXPECT_EQ(player.m_BonusCount, (std::array<int32_t, 5>{ 0, 0, 0, 0, 1 }));
     CBonus(&owner, CBonus::MEDUSA).Award();
     EXPECT_EQ(player.GetBonusCount(2), 1);
     EXPECT_EQ(player.GetBonusCount(5), 0);
+    kelvo::CProfileManager::Instance().m_CurrentProfile = nullptr;
 }
 
 }

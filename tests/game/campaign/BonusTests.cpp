@@ -40,11 +40,11 @@ TEST(Bonus, AwardingScoresTheRowAndAssignmentKeepsTheOwner)
     CCampaign::m_Bonuses[2].m_Score = 150;
     CCampaign::m_Bonuses[2].m_Animals = { "snail" };
     kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
-    player.m_LevelScore = 0;
+    player.m_Statistic.m_Score = 0;
     CBonus bonus(nullptr, CBonus::SNAIL);
     EXPECT_EQ(bonus.GetAnimal(), "snail");
     bonus.Award();
-    EXPECT_EQ(player.m_LevelScore, 150);
+    EXPECT_EQ(player.m_Statistic.m_Score, 150);
     // Types without a row score nothing.
     EXPECT_EQ(CBonus::GetScore(7), 0);
     EXPECT_EQ(CBonus::GetScore(12), 0);

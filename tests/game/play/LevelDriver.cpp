@@ -318,7 +318,7 @@ private:
             if (step.m_Arguments.empty() || !WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
                 Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
             std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
-                kelvo::CPlayerInfo::Instance().m_LevelScore);
+                kelvo::CPlayerInfo::Instance().m_Statistic.m_Score);
             return true;
         }
         if (step.m_Verb == "save") {
@@ -349,7 +349,7 @@ private:
     void Finish(kelvo::CPlay& play)
     {
         m_State = play.m_Level.m_State;
-        m_Score = kelvo::CPlayerInfo::Instance().m_LevelScore;
+        m_Score = kelvo::CPlayerInfo::Instance().m_Statistic.m_Score;
         m_Done = true;
         if (!m_Options.m_Window) {
             Stop();

@@ -7,6 +7,7 @@
 #include "game/core/app/Random.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
 #include "tests/game/play/creator/CreatorFixture.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -251,15 +252,18 @@ TEST_F(Creator, OneAnimalPieceFromHalfFill)
     StartLevel(Chances({ { 3, 10 } }));
     Fill(10);
     kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+    kelvo::CProfile profile("Anna");
+    kelvo::CProfileManager::Instance().m_CurrentProfile = &profile;
     m_Creator->CreateNext(false);
     int32_t const animal = Last()->m_Bonus.GetType();
     EXPECT_GE(animal, 6);
     EXPECT_LE(animal, 8);
     EXPECT_TRUE(player.m_Statistic.m_SpecialElementGiven);
-    EXPECT_EQ(player.m_TotalCountAnimals, 1);
+    EXPECT_EQ(profile.m_TotalCountAnimals, 1);
     m_Creator->CreateNext(false);
     EXPECT_EQ(Last()->m_Bonus.GetType(), kelvo::CBonus::NONE);
-    EXPECT_EQ(player.m_TotalCountAnimals, 1);
+    EXPECT_EQ(profile.m_TotalCountAnimals, 1);
+    kelvo::CProfileManager::Instance().m_CurrentProfile = nullptr;
 }
 
 TEST_F(Creator, UpdateCreatesOnTheIntervalAtOnceOnAnEmptyStreamAndAgainAfterASkip)

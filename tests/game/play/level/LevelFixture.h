@@ -10,6 +10,7 @@
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/player/ProfileManager.h"
 #include "tests/game/play/grid/GridFixture.h"
 
 // A level on the play screen over the one-cell pieces of the grid fixture:
@@ -50,9 +51,14 @@ function main() end
         AddConstant("player", "combo_for_pearl", "3");
         AddConstant("pearl_shell", "max_pearls_count", "2");
         AddConstant("bonus_spatter", "cell_count", "3");
+        kelvo::CProfileManager::Instance().m_CurrentProfile = &m_Profile;
     }
 
-    ~LevelFixture() override { kelvo::CPlayerInfo::Instance().m_Level = nullptr; }
+    ~LevelFixture() override
+    {
+        kelvo::CPlayerInfo::Instance().m_Level = nullptr;
+        kelvo::CProfileManager::Instance().m_CurrentProfile = nullptr;
+    }
 
     // Loads the pictures and constants, gives index 0 the layer and prepares
     // the level for it; the events counted so far are forgotten.
@@ -63,6 +69,7 @@ function main() end
         level.m_Number = 1;
         level.m_Layers = { layer };
         kelvo::CCampaign::m_Levels = { level };
+        m_Profile.StartNewGame();
         ASSERT_TRUE(m_Level.Init(0));
         RunScript("raised = {}");
     }
@@ -137,7 +144,10 @@ function main() end
 
     kelvo::CCursor& Cursor() { return m_Play.m_Cursor; }
 
-    int32_t Score() const { return kelvo::CPlayerInfo::Instance().m_LevelScore; }
+    int32_t Score() const { return kelvo::CPlayerInfo::Instance().m_Statistic.m_Score; }
+
+    // The current profile while the level runs; Prepare gives it a record per level.
+    kelvo::CProfile m_Profile{ "Anna" };
 
     // The effects of a list that are of the type.
     template <typename Effect>

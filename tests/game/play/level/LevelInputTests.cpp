@@ -139,7 +139,7 @@ TEST_F(LevelInput, ThreeTouchingPiecesAreACombo)
     EXPECT_TRUE(PlaceOn(LevelCell(3)));
     EXPECT_EQ(Raised("on_combo"), 2);
     EXPECT_EQ(m_Level.m_MaxCombo, 4);
-    EXPECT_EQ(Player().m_BestCombo, 4);
+    EXPECT_EQ(m_Profile.m_MaxCombo, 4);
     EXPECT_EQ(EffectsOf<kelvo::level_effects::CPearlForComboEffect>(m_Play.m_Effects).size(), 1u);
     EXPECT_EQ(Raised("on_pearl_count_changed"), 1);
 }

@@ -153,11 +153,11 @@ TEST_F(Level, PausedPlayStandsStill)
     m_Level.AddEffect(held);
     m_Level.m_Pipeline.m_IsFull = true;
     kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
-    float const playTime = player.m_PlayTime;
+    float const playTime = player.m_Statistic.m_PlayTime;
     m_Level.Update(100.0f, 100.0f, true);
     EXPECT_EQ(m_Level.m_State, CLevel::NORMAL);
     EXPECT_EQ(held->m_Elapsed, 0.0f);
-    EXPECT_EQ(player.m_PlayTime, playTime);
+    EXPECT_EQ(player.m_Statistic.m_PlayTime, playTime);
     EXPECT_EQ(Raised("level_update"), 0);
     m_Level.Update(0.0f, 0.0f, false);
     EXPECT_EQ(m_Level.m_State, CLevel::ENDING);

@@ -47,7 +47,7 @@ TEST_F(Crab, ClearsEveryLandedPieceWithRingsTheBonusScoreAndOneSound)
         }
     }
     // The bonus is scored once: by its award.
-    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_LevelScore, kCrabScore);
+    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Statistic.m_Score, kCrabScore);
     EXPECT_EQ(Played("SOUND_CRAB_ACTION"), 1);
     // Cleared records stay as empty one-slot pieces; the rest close up.
     EXPECT_EQ(Slots(), "abcddd.....................................");
@@ -67,7 +67,7 @@ TEST_F(Crab, ClearsEveryLandedPieceWithRingsTheBonusScoreAndOneSound)
     Stream().DestroyElements();
     EXPECT_TRUE(m_Level.m_Effects.empty());
     EXPECT_EQ(Played("SOUND_CRAB_ACTION"), 1);
-    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_LevelScore, kCrabScore);
+    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Statistic.m_Score, kCrabScore);
 }
 
 TEST_F(Crab, AWaitingPieceGetsTheRoomTheCrabMakes)
