@@ -27,6 +27,7 @@
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/FlashWidget.h"
+#include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"

@@ -14,6 +14,8 @@
 #include "game/play/Level.h"
 #include "game/play/element/ElementType.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
 #include "game/screens/Play.h"
 #include "platform/Clock.h"
 
@@ -65,9 +67,10 @@ CGame::~CGame()
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (player.m_Level && player.m_Level->m_Play)
         level_effects::Clear(player.m_Level->m_Play->m_Effects);
-    // FIXME: the profile manager saves the running game (when the screen allows
-    // it), the profiles and the records once the profiles exist.
-    player.SaveProfilesAndRecords();
+    // FIXME: the profile manager saves the running game when the screen allows
+    // it, once the game state is a save object the profiles can load.
+    CProfileManager::Instance().Save();
+    CRecordTable::Instance().Save();
     DropState();
     m_NextState.reset();
     if (m_App->m_ResourceManager)

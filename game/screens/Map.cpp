@@ -68,7 +68,8 @@ CMap::CMap(CGame* game, bool newGame)
         x += medal.m_Dimensions.m_X + static_cast<float>(s_Config.m_MedalOffset);
     }
     m_Fish.AddFlags(CImage::CENTER_POS);
-    m_Fish.SetPos(static_cast<int32_t>(s_Config.m_FishCenterPos.m_X), static_cast<int32_t>(s_Config.m_FishCenterPos.m_Y));
+    m_Fish.SetPos(
+        static_cast<int32_t>(s_Config.m_FishCenterPos.m_X), static_cast<int32_t>(s_Config.m_FishCenterPos.m_Y));
 }
 
 CMap::~CMap()

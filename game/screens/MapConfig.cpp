@@ -17,8 +17,7 @@ namespace {
     char const kDotTable[] = "map_window_dot";
     char const kConfigTable[] = "config_map";
 
-    char const* const kImageColumns[]
-        = { "image", "pos", "from_level", "to_level", "front", "anim", "move", "melt" };
+    char const* const kImageColumns[] = { "image", "pos", "from_level", "to_level", "front", "anim", "move", "melt" };
     char const* const kDotColumns[] = { "pos", "type", "image", "image_offset" };
     char const* const kConfigColumns[] = { "text_level_number_pos", "text_level_score_pos", "text_color",
         "gray_image_alpha", "gray_image_luminosity", "gray_image_saturation", "medal_start_center_pos", "medal_offset",

@@ -49,8 +49,8 @@ namespace {
 
 }
 
-CMapDot::CMapDot(Engine::Vector2 const& pos, int32_t type, std::string const& image,
-    Engine::Vector2 const& imageOffset, std::string const& lockedImage)
+CMapDot::CMapDot(Engine::Vector2 const& pos, int32_t type, std::string const& image, Engine::Vector2 const& imageOffset,
+    std::string const& lockedImage)
     : m_Type(type)
     , m_Pos(pos)
     , m_Content(image, static_cast<int32_t>(imageOffset.m_X), static_cast<int32_t>(imageOffset.m_Y))

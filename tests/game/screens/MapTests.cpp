@@ -72,7 +72,8 @@ protected:
         for (char const* picture : { "IMAGE_ICE_1", "IMAGE_ICE_1_RIM", "IMAGE_ICE_2", "IMAGE_SUN" })
             AddImage(picture, 4, 4, [](int, int) { return 0xFFE0F0FFu; });
         for (char const* medal : { "IMAGE_GUI_MEDALS_FISH", "IMAGE_GUI_MEDALS_STAR", "IMAGE_GUI_MEDALS_SUN" })
-            AddImage(medal, 10, 10, [](int, int) { return 0xFFFFFFFFu; }, "cols=\"2\" anim=\"loop\" framedelay=\"100\"");
+            AddImage(
+                medal, 10, 10, [](int, int) { return 0xFFFFFFFFu; }, "cols=\"2\" anim=\"loop\" framedelay=\"100\"");
         AddImage("IMAGE_GUI_FISH_01", 10, 10, [](int, int) { return 0xFFFFFFFFu; });
         AddSound("SOUND_MAP_BUTTON_ON");
         AddSound("SOUND_MELT");
@@ -149,10 +150,11 @@ protected:
         return map;
     }
 
-    static std::vector<std::string> Ids(std::vector<kelvo::CImage> const& images)
+    template <typename Picture>
+    static std::vector<std::string> Ids(std::vector<Picture> const& images)
     {
         std::vector<std::string> ids;
-        for (kelvo::CImage const& image : images)
+        for (Picture const& image : images)
             ids.push_back(image.m_Id);
         return ids;
     }
@@ -236,8 +238,8 @@ TEST_F(MapTest, DotsBeyondTheFurthestLevelAreLockedAndTheFurthestIsChosen)
             EXPECT_EQ(shown.m_Off, dot > furthest) << furthest << " " << dot;
             EXPECT_EQ(shown.m_Current, dot == furthest) << furthest << " " << dot;
             // A locked dot shows the stand-in picture, faded by the limited alpha.
-            EXPECT_EQ(shown.m_Content.m_Image, kelvo::FindImageResource(shown.m_Off ? "IMAGE_DOT_LOCKED"
-                                                                                    : "IMAGE_DOT_PICTURE"));
+            EXPECT_EQ(shown.m_Content.m_Image,
+                kelvo::FindImageResource(shown.m_Off ? "IMAGE_DOT_LOCKED" : "IMAGE_DOT_PICTURE"));
             EXPECT_EQ(shown.m_Content.m_Alpha, 255);
         }
     }
@@ -438,11 +440,17 @@ TEST_F(MapTest, TheChosenDotGlowsAndStandsStillWithoutAPeriod)
         Engine::Graphics g(&target);
         map->Draw(&g);
     }
-    EXPECT_EQ(target.GetBits()[kDotY * 1024 + DotX(0) + 8], 0xFF000030u);
+    auto* chosen = dynamic_cast<Engine::MemoryImage*>(kelvo::FindImageResource("IMAGE_GUI_MAP_SMALLDOT_PRESS"));
+    ASSERT_NE(chosen, nullptr);
+    // The software blend of an opaque pixel may round one step down.
+    uint32_t const drawn = target.GetBits()[kDotY * 1024 + DotX(0) + 8];
+    EXPECT_EQ(drawn >> 8, chosen->GetBits()[0] >> 8);
+    EXPECT_NEAR(static_cast<int>(drawn & 0xFF), static_cast<int>(chosen->GetBits()[0] & 0xFF), 1);
 
     m_Scratch.Write("still.xml",
         "<data><constant group=\"glow_button_map\" name=\"scale_for_small\" value=\"2\"/>"
-        "<constant group=\"glow_button_map\" name=\"delta_scale\" value=\"50\"/></data>");
+        "<constant group=\"glow_button_map\" name=\"period_scaling\" value=\"0\"/>"
+        "<constant group=\"glow_button_map\" name=\"period_rotating\" value=\"-3\"/></data>");
     ASSERT_TRUE(kelvo::CConstants::Instance().Load("still.xml"));
     dot.Update(250.0f);
     EXPECT_FLOAT_EQ(dot.m_Glow.m_Scale, 2.0f);
@@ -457,7 +465,8 @@ TEST_F(MapTest, TheRecordKeepsTheLitDotAndTheFlagsAndALoadedMapStarts)
     auto map = StartedMap();
     map->m_LightDot = 2;
     int32_t row = -1;
-    std::string const text = SaveToText(m_Scratch.Path("map.xml"), [&] { return map->Save(); }, row);
+    std::string const text = SaveToText(
+        m_Scratch.Path("map.xml"), [&] { return map->Save(); }, row);
     EXPECT_EQ(row, 0);
     EXPECT_NE(text.find("<map light_dot=\"2\" new_game=\"0\" melted=\"1\"/>"), std::string::npos) << text;
     EXPECT_TRUE(map->CanSaveGame());

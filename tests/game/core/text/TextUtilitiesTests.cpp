@@ -66,4 +66,29 @@ TEST(TextUtilitiesTest, MessagesAreCutAndVectorsRotate)
     EXPECT_NEAR(vector.m_Y, 2.0f, 1e-6f);
 }
 
+TEST(TextUtilitiesTest, AFormatsConversionsAreNamedByTheArgumentsTheyTake)
+{
+    struct Case {
+        char const* m_Format;
+        char const* m_Kinds;
+    };
+    Case const cases[] = {
+        { "Location %d, level %i: %s", "iis" },
+        { "%-08x%c%o%u%X", "iiiii" },
+        { "%5.2f %e %G %a", "ffff" },
+        { "100%% of %s", "s" },
+        { "no conversions", "" },
+        // What cannot be passed an int, a double or a text safely.
+        { "%ld", "?" },
+        { "%*d", "?" },
+        { "%.*s", "?" },
+        { "%n", "?" },
+        { "%p", "?" },
+        { "%d %", "i?" },
+        { "%5", "?" },
+    };
+    for (Case const& test : cases)
+        EXPECT_EQ(kelvo::PrintfConversions(test.m_Format), test.m_Kinds) << test.m_Format;
+}
+
 }
