@@ -771,8 +771,12 @@ def map_compass(x, y):
         return (0, 0, 0, 0)
     if r > 36:
         return (60, 70, 90, 220)
-    point = r < 34 * max(0.0, math.cos(2 * math.atan2(dy, dx))) ** 8 + 6
-    return (200, 60, 50, 255) if point and dy < 0 and abs(dx) < 6 else (240, 240, 235, 230) if point else (0, 0, 0, 0)
+    angle = math.atan2(dy, dx)
+    if r >= 6 + 28 * abs(math.cos(2 * angle)) ** 6:
+        return (0, 0, 0, 0)
+    north = dy < 0 and abs(dx) < abs(dy)
+    lit = math.sin(4 * angle) > 0
+    return (210, 60, 50, 255) if north else (245, 245, 240, 240) if lit else (170, 175, 185, 240)
 
 
 def map_sun(x, y):
