@@ -1,8 +1,5 @@
 #include "game/Floeward2Wiring.h"
 
-#include <cstdio>
-#include <exception>
-
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
@@ -26,9 +23,12 @@
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
+#include "game/screens/InfoPanel.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Map.h"
@@ -49,9 +49,14 @@ namespace {
         particles.Init(0, 50000);
     }
 
-    // The core's windows, dialogs and hints reach the player data.
+    // The core's windows, dialogs and hints reach the player data; the player
+    // data, the profiles and the records know their saved rows before the
+    // first of them is read.
     void InstallPlayerData(kelvo::CApplication&)
     {
+        kelvo::CPlayerInfo::RegisterSaveType();
+        kelvo::CProfileManager::RegisterSaveType();
+        kelvo::CRecordTable::RegisterSaveType();
         kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
     }
 
@@ -101,37 +106,18 @@ namespace {
     void StartPlayScreen(kelvo::CApplication&)
     {
         kelvo::CPlay::RegisterSaveType();
+        kelvo::CGame::RegisterSaveType();
+        kelvo::CMap::RegisterSaveType();
         kelvo::level_effects::RegisterEffectSettingsReaders();
     }
 
-    // The map between levels: its saved record, and the game state's maker.
-    void StartMap(kelvo::CApplication&)
+    // The game state's screens: the play screen of a level and the map.
+    void InstallGameScreens(kelvo::CApplication&)
     {
-        kelvo::CMap::RegisterSaveType();
+        kelvo::CGame::s_Screens.m_Play
+            = [](kelvo::CGame* owner, bool tutorial) { return new kelvo::CPlay(owner, tutorial); };
         kelvo::CGame::s_Screens.m_Map
             = [](kelvo::CGame* owner, bool newGame) -> kelvo::CGameState* { return new kelvo::CMap(owner, newGame); };
-    }
-
-    // A new game plays the player data's level; no screen leads there yet.
-    kelvo::CAppState* MakeNewGame()
-    {
-        auto* play = new kelvo::CPlay();
-        play->Start();
-        return play;
-    }
-
-    // A continued game is the play screen of the saved game; without a
-    // loadable one the request is refused and the current state stays.
-    kelvo::CAppState* MakeContinuedGame()
-    {
-        try {
-            kelvo::CPlay* play = kelvo::CPlay::CreateSaved(kelvo::CPlay::SavedGamePath());
-            play->Activate();
-            return play;
-        } catch (std::exception const& error) {
-            std::printf("The saved game cannot be continued: %s\n", error.what());
-            return nullptr;
-        }
     }
 
     // The fireplace's "fire" rows stand in the campaign's files and are read
@@ -155,8 +141,8 @@ kelvo::CGameWiring MakeWiring()
     kelvo::CGameWiring wiring;
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
-    wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = MakeNewGame;
-    wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = MakeContinuedGame;
+    wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = [] { return new kelvo::CGame(false); };
+    wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = [] { return new kelvo::CGame(true); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
@@ -165,7 +151,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_StartupHooks.push_back(StartPlayScreen);
-    wiring.m_StartupHooks.push_back(StartMap);
+    wiring.m_StartupHooks.push_back(InstallGameScreens);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
@@ -178,6 +164,8 @@ kelvo::CGameWiring MakeWiring()
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Map]
         = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
+        = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
     return wiring;
 }
 

@@ -342,6 +342,7 @@ def main():
     campaign_pictures(data)
     level_effect_pictures(data)
     map_pictures(data)
+    info_panel_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -808,6 +809,61 @@ def map_pictures(data):
         write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
     for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
         write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
+def info_panel_back(x, y):
+    """IMAGE_GUI_INFO_PANEL, 150 x 768: a column of frosted ice with a bright left rim."""
+    if x < 3:
+        return (170, 210, 235, 255)
+    colour = mix((44, 96, 138), (18, 46, 78), y / 768)
+    frost = 12 if ((x * 2654435761) ^ (y * 40503)) % 97 == 0 else 0
+    return (*(channel + frost for channel in colour), 215)
+
+
+def rounded_cover(x, y, width, height, radius):
+    """How much of the pixel at (x, y) a rounded rectangle of the whole picture covers."""
+    cx = min(max(x + 0.5, radius), width - radius)
+    cy = min(max(y + 0.5, radius), height - radius)
+    return max(0.0, min(1.0, radius - math.hypot(x + 0.5 - cx, y + 0.5 - cy) + 0.5))
+
+
+def info_button(top, bottom, alpha):
+    """IMAGE_GUI_INFO_BUTTON and its looks, 48 x 48: a rounded face stretched over the button."""
+    def pixel(x, y):
+        cover = rounded_cover(x, y, 48, 48, 10)
+        rim = rounded_cover(x - 2, y - 2, 44, 44, 8) if 2 <= x < 46 and 2 <= y < 46 else 0
+        face = mix(top, bottom, y / 48)
+        colour = mix((200, 230, 250), face, rim)
+        return (*colour, int(alpha * cover))
+    return pixel
+
+
+def button_shadow(x, y):
+    """IMAGE_GUI_BUTTON_SHADOW, 84 x 84: the disc a button's clock shades."""
+    return (10, 20, 40, int(255 * disk(x, y, 42, 38)))
+
+
+def plus_sign(x, y):
+    """IMAGE_GUI_INFO_PLUS, 32 x 32: a white plus with a dark rim, the buy buttons' front."""
+    def bar(margin):
+        return (abs(x + 0.5 - 16) < 3 + margin and abs(y + 0.5 - 16) < 12 + margin) or (
+            abs(y + 0.5 - 16) < 3 + margin and abs(x + 0.5 - 16) < 12 + margin)
+    if bar(0):
+        return (255, 255, 255, 255)
+    if bar(1.5):
+        return (20, 60, 100, 255)
+    return (0, 0, 0, 0)
+
+
+def info_panel_pictures(data):
+    """The info panel: its background, the button looks, the clock's shade and the buy sign."""
+    gui = os.path.join(data, "images/gui")
+    write_png(os.path.join(gui, "info_panel.png"), 150, 768, info_panel_back)
+    for suffix, top, bottom, alpha in [("", (80, 150, 200), (40, 100, 150), 255),
+                                       ("_over", (120, 190, 235), (60, 130, 185), 255),
+                                       ("_press", (40, 100, 150), (70, 140, 190), 255),
+                                       ("_off", (120, 130, 140), (90, 100, 110), 170)]:
+        write_png(os.path.join(gui, "info_button%s.png" % suffix), 48, 48, info_button(top, bottom, alpha))
+    write_png(os.path.join(gui, "button_shadow.png"), 84, 84, button_shadow)
+    write_png(os.path.join(gui, "info_plus.png"), 32, 32, plus_sign)
 
 
 if __name__ == "__main__":

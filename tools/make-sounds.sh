@@ -88,3 +88,5 @@ effect water_elements_action synth 0.7 pinknoise sine 1800-600 fade 0.02 0.7 0.4
 # melting away.
 effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
 effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4
+# A letter of a drop text landing: a soft falling knock.
+effect button_drop synth 0.12 sine 520-260 fade 0 0.12 0.09 vol 0.4

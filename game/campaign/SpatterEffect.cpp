@@ -49,8 +49,7 @@ void CSpatterEffect::Freeze()
         CLevel* level = CPlayerInfo::Instance().m_Level;
         if (pearlTaken && level)
             level->AddEffect(std::make_shared<CPearlEffect>(cell->center));
-        // FIXME: the in-level trophy check of the placed ice comes with the
-        // player-data issue.
+        CPlayerInfo::Instance().CheckLevelTrophies(0, pearlTaken ? 1 : 0);
     }
     m_Frozen = true;
 }

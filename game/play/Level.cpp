@@ -13,6 +13,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/screens/Game.h"
 #include "game/screens/Play.h"
 
 namespace kelvo {
@@ -166,8 +167,8 @@ void CLevel::Start(bool force)
     }
     CEventLua::Instance().CallFunction("on_level_start");
     CProfileManager& profiles = CProfileManager::Instance();
-    if (!IsTutorial() && m_Play)
-        profiles.SaveCurrentGame(*m_Play);
+    if (!IsTutorial() && m_Play && m_Play->m_Game)
+        profiles.SaveCurrentGame(*m_Play->m_Game);
     profiles.Save();
     CRecordTable::Instance().Save();
     m_IsActive = true;
@@ -255,10 +256,12 @@ void CLevel::EndLevel(int32_t outcome)
     if (outcome == WIN || IsBonus()) {
         CPlayerInfo& player = CPlayerInfo::Instance();
         RecordStreamAtEnd();
-        player.CheckTrophies(0, 0, 0, true, false);
+        // An ordinary level's trophies were evaluated by the insertion that won
+        // it; a bonus level's end is its win.
+        if (IsBonus())
+            player.CheckTrophies(0, 0, 0, true, true);
         if (player.HasNewTrophies())
             player.ShowTrophyRoom(m_Play);
-        player.CheckTrophies(0, 0, 0, true, true);
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));
     }

@@ -1,27 +1,134 @@
 #include "game/player/RecordTable.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
 #include <loki/Singleton.h>
+
+#include "engine/support/DebugPrint.h"
+#include "engine/support/PathHelpers.h"
+#include "game/campaign/Campaign.h"
+#include "game/core/data/Base64.h"
+#include "game/core/data/Constants.h"
+#include "game/core/data/XmlDataReader.h"
+#include "game/core/data/XmlDataWriter.h"
+#include "game/core/save/SaveFile.h"
+#include "game/core/text/LocalizedText.h"
+#include "game/core/text/StringTable.h"
+#include "game/player/Profile.h"
+#include "platform/SystemTime.h"
 
 namespace kelvo {
 
+namespace {
+
+    constexpr char const* kTableElement = "records";
+    constexpr char const* kTableAttributes[] = { "local", "last_record", "send_records" };
+    constexpr char const* kRecordElement = "record";
+    constexpr char const* kRecordAttributes[] = { "name", "score", "sun_medal", "star_medal", "fish_medal", "crown",
+        "sended", "date_low", "date_high", "generated", "level" };
+    constexpr int32_t kLevelLabelString = 410;
+
+    // Whether the text is a printf format whose only conversions are exactly
+    // two integer ones (%d or %i with flags, width and precision; "%%" is a
+    // percent sign), so that it can be given two ints.
+    bool IsTwoIntegerFormat(std::string const& format)
+    {
+        int conversions = 0;
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (format[i] != '%')
+                continue;
+            ++i;
+            if (i < format.size() && format[i] == '%')
+                continue;
+            while (i < format.size() && std::string("-+ #0").find(format[i]) != std::string::npos)
+                ++i;
+            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+                ++i;
+            if (i < format.size() && format[i] == '.') {
+                ++i;
+                while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+                    ++i;
+            }
+            if (i >= format.size() || (format[i] != 'd' && format[i] != 'i'))
+                return false;
+            ++conversions;
+        }
+        return conversions == 2;
+    }
+
+    template <typename Records>
+    std::vector<int32_t> SaveAll(Records& records)
+    {
+        std::vector<int32_t> rows;
+        for (auto& record : records)
+            rows.push_back(record.Save());
+        return rows;
+    }
+
+    template <typename Records>
+    void LoadAll(std::string const& text, Records& records)
+    {
+        std::vector<int32_t> rows;
+        ParseIntList(text, rows);
+        for (int32_t const row : rows) {
+            records.emplace_back();
+            records.back().Load(row);
+        }
+    }
+
+}
+
 CRecordTable::CRecord CRecordTable::CRecord::Placeholder()
 {
-    return {};
+    std::string name;
+    CConstants::Instance().GetString("records", "player", name);
+    CRecord record;
+    record.m_Name = CLocalizedText(name).GetResolved();
+    record.m_Sended = true;
+    record.m_Generated = true;
+    return record;
 }
-int32_t CRecordTable::CRecord::Save()
-{
-    return 0;
-}
-void CRecordTable::CRecord::Load(int32_t)
-{
-}
-void CRecordTable::CRecord::RegisterSaveType()
-{
-}
+
 void CRecordTable::CRecord::SetDate(uint64_t date)
 {
     m_DateLow = static_cast<uint32_t>(date);
     m_DateHigh = static_cast<uint32_t>(date >> 32);
+}
+
+int32_t CRecordTable::CRecord::Save()
+{
+    if (!save::g_Writer || !save::g_Writer->IsOpen())
+        return 0;
+    std::string name;
+    EncodeBase64(name, m_Name);
+    return save::g_Writer->WriteRow(kRecordElement, name, m_Score, m_SunMedal, m_StarMedal, m_FishMedal, m_Crown,
+        m_Sended, static_cast<int32_t>(m_DateLow), static_cast<int32_t>(m_DateHigh), m_Generated, m_Level);
+}
+
+void CRecordTable::CRecord::Load(int32_t row)
+{
+    if (!save::g_Reader)
+        return;
+    std::string name;
+    int32_t dateLow = 0;
+    int32_t dateHigh = 0;
+    if (save::g_Reader->GetRow(kRecordElement, row, name, m_Score, m_SunMedal, m_StarMedal, m_FishMedal, m_Crown,
+            m_Sended, dateLow, dateHigh, m_Generated, m_Level)
+        == 0)
+        return;
+    DecodeBase64(m_Name, name.c_str());
+    m_DateLow = static_cast<uint32_t>(dateLow);
+    m_DateHigh = static_cast<uint32_t>(dateHigh);
+}
+
+void CRecordTable::CRecord::RegisterSaveType()
+{
+    save::RegisterType(
+        kTypeId, nullptr,
+        [](CXmlDataReader& reader) { save::DeclareColumns(reader, kRecordElement, kRecordAttributes); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kRecordElement, kRecordAttributes); });
 }
 
 CRecordTable& CRecordTable::Instance()
@@ -32,38 +139,141 @@ CRecordTable& CRecordTable::Instance()
 CRecordTable::CRecordTable()
 {
     Reset();
+    Load(0);
 }
+
 void CRecordTable::Reset()
 {
-    m_Local.assign(kLocalCount, CRecord::Placeholder());
+    CRecord const placeholder = CRecord::Placeholder();
+    m_LastRecord = -1;
+    m_Local.assign(kLocalCount, placeholder);
+    m_Daily.assign(kServerCount, placeholder);
+    m_Global.assign(kServerCount, placeholder);
 }
+
 void CRecordTable::ClearLocal()
 {
+    m_LastRecord = -1;
+    m_Local.assign(kLocalCount, CRecord::Placeholder());
 }
-int32_t CRecordTable::AddGame(CProfile const&, int32_t, int32_t)
+
+std::string CRecordTable::FormatLevelLabel(int32_t levelNumber)
 {
-    return -1;
+    int32_t const location = (levelNumber - 1) / 10 + 1;
+    int32_t const level = (levelNumber - 1) % 10 + 1;
+    std::string const format = CStringTable::Instance().GetString(kLevelLabelString);
+    if (!IsTwoIntegerFormat(format)) {
+        Engine::DebugPrint(
+            "String %d is no format of two integers; the level label is plain\n", static_cast<int>(kLevelLabelString));
+        return std::to_string(location) + "-" + std::to_string(level);
+    }
+    char label[256];
+    std::snprintf(label, sizeof label, format.c_str(), location, level);
+    return label;
 }
+
+int32_t CRecordTable::AddGame(CProfile const& profile, int32_t score, int32_t levelNumber)
+{
+    CRecord record;
+    record.m_Name = profile.m_Name;
+    record.m_Score = score;
+    record.m_Level = FormatLevelLabel(levelNumber);
+    record.m_Crown = profile.HasCrown();
+    for (int32_t i = 0; i < CCampaign::GetLevelCount(); ++i) {
+        int32_t const medals = profile.GetLevelMedalFlags(i);
+        record.m_StarMedal += (medals & 2) != 0;
+        record.m_FishMedal += (medals & 1) != 0;
+        record.m_SunMedal += (medals & 4) != 0;
+    }
+    record.SetDate(plat::GetSystemTimeAsFileTime());
+
+    m_SendQueue.insert(std::upper_bound(m_SendQueue.begin(), m_SendQueue.end(), record, ScoreGreater), record);
+
+    auto const place = std::upper_bound(m_Local.begin(), m_Local.end(), record, ScoreGreater);
+    if (place == m_Local.end())
+        return -1;
+    m_LastRecord = static_cast<int32_t>(place - m_Local.begin()) + 1;
+    m_Local.insert(place, record);
+    m_Local.resize(std::min(m_Local.size(), kLocalCount));
+    return m_LastRecord;
+}
+
 void CRecordTable::PruneSendQueue()
 {
+    for (auto record = m_SendQueue.begin(); record != m_SendQueue.end();) {
+        uint64_t const now = plat::GetSystemTimeAsFileTime();
+        uint64_t const stamp = record->GetDate();
+        if (stamp > now) {
+            record->SetDate(now);
+            ++record;
+        } else if (now - stamp >= kOneDay) {
+            record = m_SendQueue.erase(record);
+        } else {
+            ++record;
+        }
+    }
 }
-std::string CRecordTable::FormatLevelLabel(int32_t)
-{
-    return {};
-}
+
 int32_t CRecordTable::Save()
 {
-    return -1;
+    int32_t row = -1;
+    bool const written = save::WriteSaveFile(GetFilePath(), [this, &row] {
+        std::vector<int32_t> const local = SaveAll(m_Local);
+        std::vector<int32_t> const queue = SaveAll(m_SendQueue);
+        row = save::g_Writer->WriteRow(kTableElement, local, m_LastRecord, queue);
+    });
+    return written ? row : -1;
 }
+
 void CRecordTable::Load(int32_t)
 {
+    std::vector<CRecord> local;
+    std::list<CRecord> queue;
+    int32_t lastRecord = -1;
+    std::string error;
+    bool const found = save::LoadSaveFile(
+        GetFilePath(),
+        [&] {
+            local.clear();
+            queue.clear();
+            std::string localRows;
+            std::string queueRows;
+            if (save::g_Reader->GetRow(kTableElement, 0, localRows, lastRecord, queueRows) != 0) {
+                LoadAll(localRows, local);
+                LoadAll(queueRows, queue);
+            }
+            save::g_Reader->Clear();
+        },
+        error);
+    if (!found) {
+        if (!error.empty())
+            Engine::DebugPrint("No records were read: %s\n", error.c_str());
+        m_LastRecord = -1;
+        return;
+    }
+    m_LastRecord = lastRecord;
+    if (!local.empty()) {
+        // The local table always has its ten places.
+        local.resize(kLocalCount, CRecord::Placeholder());
+        m_Local = std::move(local);
+    }
+    if (!queue.empty())
+        m_SendQueue = std::move(queue);
+    if (m_LastRecord < -1 || m_LastRecord > static_cast<int32_t>(kLocalCount) || m_LastRecord == 0)
+        m_LastRecord = -1;
 }
+
 void CRecordTable::RegisterSaveType()
 {
+    save::RegisterType(
+        kTypeId, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, kTableElement, kTableAttributes); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kTableElement, kTableAttributes); });
+    CRecord::RegisterSaveType();
 }
+
 std::string CRecordTable::GetFilePath()
 {
-    return {};
+    return Engine::GetAppDataFolder() + "saves/records.xml";
 }
 
 }

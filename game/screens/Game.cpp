@@ -7,6 +7,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/widgets/WidgetManager.h"
+#include "game/campaign/Campaign.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/ScreenTransition.h"
 #include "game/core/data/XmlDataReader.h"
@@ -14,6 +15,7 @@
 #include "game/play/Level.h"
 #include "game/play/element/ElementType.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
 #include "game/screens/Play.h"
@@ -58,8 +60,11 @@ CGame::CGame(bool continueGame)
 {
     if (m_App->m_ResourceManager)
         m_App->m_ResourceManager->LoadResources(kMapGroup);
-    // FIXME: the player data resets for a game, and a new game clears the
-    // current profile's progress, once the profiles exist.
+    CPlayerInfo::Instance().Reset();
+    if (!continueGame) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->StartNewGame();
+    }
 }
 
 CGame::~CGame()
@@ -67,9 +72,10 @@ CGame::~CGame()
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (player.m_Level && player.m_Level->m_Play)
         level_effects::Clear(player.m_Level->m_Play->m_Effects);
-    // FIXME: the profile manager saves the running game when the screen allows
-    // it, once the game state is a save object the profiles can load.
-    CProfileManager::Instance().Save();
+    CProfileManager& profiles = CProfileManager::Instance();
+    if (m_State && m_State->CanSaveGame())
+        profiles.SaveCurrentGame(*this);
+    profiles.Save();
     CRecordTable::Instance().Save();
     DropState();
     m_NextState.reset();
@@ -110,12 +116,34 @@ void CGame::AddedToManager(Engine::WidgetManager* manager)
 {
     CAppState::AddedToManager(manager);
     manager->BringToBack(this);
-    // FIXME: a continued game loads the current profile's saved game here once
-    // the profiles exist; until then it starts on the map of a new game.
+    if (!m_Continue && CCampaign::GetLevelCount() == 0) {
+        // A campaign without levels has nothing to play.
+        std::printf("A new game cannot start: the campaign has no levels\n");
+        RequestMainMenu();
+        return;
+    }
+    if (m_Continue)
+        CProfileManager::Instance().LoadCurrentGame(*this);
     if (m_State)
         return;
-    // FIXME: a new game of a profile with the tutorial switched on starts on the
-    // tutorial once the profiles exist.
+    CProfile* profile = CPlayerInfo::GetProfile();
+    if (!m_Continue && profile && profile->m_ShowTutorial) {
+        profile->m_TutorialPending = true;
+        if (m_App->m_ResourceManager)
+            m_App->m_ResourceManager->LoadResources(kGameGroup);
+        m_GameLoaded = true;
+        m_State.reset(s_Screens.m_Play ? s_Screens.m_Play(this, true) : nullptr);
+        if (m_State)
+            m_State->Start();
+        return;
+    }
+    if (profile)
+        profile->m_TutorialPending = false;
+    StartNewMap();
+}
+
+void CGame::StartNewMap()
+{
     m_State.reset(s_Screens.m_Map ? s_Screens.m_Map(this, true) : nullptr);
     if (m_State)
         m_State->Start();
@@ -128,10 +156,11 @@ void CGame::RemovedFromManager(Engine::WidgetManager* manager)
 
 void CGame::StartLoader()
 {
+    // A thread that has ended is joined at once.
+    if (m_Loader.joinable() && !g_GameLoaderRunning)
+        m_Loader.join();
     if (m_GameLoaded || g_GameLoaderRunning)
         return;
-    if (m_Loader.joinable())
-        m_Loader.join();
     g_GameLoaderRunning = true;
     m_Loader = std::thread([this] { LoaderProc(); });
 }
@@ -192,15 +221,33 @@ void CGame::Update()
     ServeMainMenuRequest();
     SwitchScreen();
     CAppState::Update();
-    if (!IsPaused() && m_State && !m_ScreenRequested)
+    if (!IsPaused() && m_State && !m_ScreenRequested) {
         m_State->UpdateState();
+        ServeCampaignEnd();
+    }
     MarkDirty();
+}
+
+void CGame::ServeCampaignEnd()
+{
+    if (!m_CampaignFinished)
+        return;
+    m_CampaignFinished = false;
+    SetNextState(s_Screens.m_Map ? s_Screens.m_Map(this, false) : nullptr);
+    SwitchScreen();
+    if (m_App->m_ResourceManager)
+        m_App->m_ResourceManager->LoadResources(kMainMenuGroup);
+    // Changing the application state deletes this game state later, when the
+    // state controller switches.
+    m_App->ChangeState(m_App->MakeState(CApplication::STATE_MAIN_MENU));
 }
 
 void CGame::UpdateF(float fraction)
 {
     CScreenTransition* transition = m_App->m_SlowEffect;
     if (m_ScreenRequested && transition && transition->IsIdle()) {
+        // A play screen waits for the group "Game" as it is made.
+        StartLoader();
         SetNextState(MakeScreen(m_RequestedScreen));
         m_ScreenRequested = false;
         transition->StartMelt();
@@ -295,8 +342,7 @@ int32_t CGame::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
-    // FIXME: the player data writes its row once the profiles exist.
-    int32_t const playerRow = 0;
+    int32_t const playerRow = CPlayerInfo::Instance().Save();
     std::string state;
     if (m_State)
         save::FormatObjectReference(state, *m_State);
@@ -311,21 +357,34 @@ void CGame::Load(int32_t row)
         m_App->m_ResourceManager->LoadResources(kGameGroup);
     }
     m_GameLoaded = true;
-    if (!save::g_Reader || !save::g_Reader->IsLoaded() || row < 0 || row >= save::g_Reader->GetRowCount(kGame))
-        return;
     int32_t playerRow = 0;
     std::string state;
-    save::g_Reader->GetRow(kGame, row, playerRow, state);
-    // FIXME: the player data reads its row playerRow once the profiles exist.
+    if (save::g_Reader && save::g_Reader->IsLoaded() && row >= 0 && row < save::g_Reader->GetRowCount(kGame)) {
+        save::g_Reader->GetRow(kGame, row, playerRow, state);
+        CPlayerInfo::Instance().Load(playerRow);
+    }
     std::unique_ptr<save::CSaveObject> object;
     save::LoadObjectReference(state, object);
     auto* screen = dynamic_cast<CGameState*>(object.get());
-    if (!screen)
+    auto* play = dynamic_cast<CPlay*>(screen);
+    if (!screen || (play && !play->m_Level.m_LevelInfo)) {
+        // A damaged save must not leave the game without a screen.
+        std::printf("The saved game has no screen to continue on (\"%s\"): a new map opens\n", state.c_str());
+        StartNewMap();
         return;
+    }
     object.release();
     m_State.reset(screen);
     m_State->m_Game = this;
     m_State->Activate();
+}
+
+void CGame::RegisterSaveType()
+{
+    // The game's row is no screen of the factory: it has no type of its own.
+    save::RegisterType(
+        -1, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, kGame, kColumns); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, kGame, kColumns); });
 }
 
 }

@@ -67,6 +67,10 @@ public:
     // The screen that waits to replace it; null when none.
     CGameState* GetNextState() const { return m_NextState.get(); }
 
+    // The campaign has ended on the play screen: once the screen's UpdateState
+    // has returned, a map replaces it and the main menu the game.
+    void FinishCampaign() { m_CampaignFinished = true; }
+
     // The widget's side.
     void AddedToManager(Engine::WidgetManager* manager) override;
     void RemovedFromManager(Engine::WidgetManager* manager) override;
@@ -86,8 +90,11 @@ public:
 
     // The row "game": the player data and a reference to the current screen.
     int32_t Save() override;
-    // Replaces the current screen by the one of the saved row and activates it.
+    // Replaces the current screen by the one of the saved row and activates
+    // it; a row without a playable screen gives the map of a new game.
     void Load(int32_t row) override;
+    // Declares the saved row "game".
+    static void RegisterSaveType();
 
 private:
     // Makes a screen of a kind; null for a kind outside 0..2.
@@ -95,6 +102,9 @@ private:
     // Installs the waiting screen once "Game" is loaded.
     void SwitchScreen();
     void ServeMainMenuRequest();
+    void ServeCampaignEnd();
+    // The map of a new game becomes the current screen and starts.
+    void StartNewMap();
     // Drops the current screen (Leave, delete).
     void DropState();
     // Starts the loading thread unless "Game" is loaded or it runs.
@@ -113,6 +123,7 @@ private:
     std::atomic<bool> m_GameLoaded{ false };
     int32_t m_RequestedScreen = 0;
     bool m_ScreenRequested = false;
+    bool m_CampaignFinished = false;
     std::thread m_Loader;
 };
 

@@ -51,7 +51,7 @@ namespace {
     std::string FormatTitle(int32_t level, std::string const& name)
     {
         std::string const format = CStringTable::Instance().GetString(kTitleFormat);
-        if (PrintfConversions(format) != "iis") {
+        if (!FormatConversionsAre(format, "iis")) {
             static std::string s_Warned;
             if (s_Warned != format) {
                 s_Warned = format;

@@ -12,13 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     std::string const format(reinterpret_cast<char const*>(data), size);
-    std::string const kinds = kelvo::PrintfConversions(format);
     char text[1024];
-    if (kinds == "iis")
+    if (kelvo::FormatConversionsAre(format, "iis"))
         std::snprintf(text, sizeof(text), format.c_str(), 12, -3, "name");
-    else if (kinds == "ii")
+    if (kelvo::FormatConversionsAre(format, "ii"))
         std::snprintf(text, sizeof(text), format.c_str(), 7, 2147483647);
-    else if (kinds == "f")
-        std::snprintf(text, sizeof(text), format.c_str(), 0.5);
     return 0;
 }

@@ -17,11 +17,6 @@ namespace {
     TableLayout const kLayouts[] = {
         { PropertyTables::Animals, "animal",
             "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
-        { PropertyTables::InfoPanel, "info_panel_button",
-            "id,pos,image_offset,front_image,front_press_image,image,press_image,over_image,off_image,size,text" },
-        { PropertyTables::InfoPanel, "info_panel_label", "id,text,text_pos,info_pos" },
-        { PropertyTables::InfoPanel, "info_panel_image", "id,pos,scale" },
-        { PropertyTables::InfoPanel, "info_panel_pointrect", "lt_pos,rb_pos" },
         { PropertyTables::MainMenuImages, "mainmenu_image", "image,pos,z,state,oscillation" },
         { PropertyTables::MainMenuLogos, "mainmenu_logo", "image,pos,hyperlink" },
         { PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound" },

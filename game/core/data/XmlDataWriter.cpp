@@ -57,6 +57,12 @@ bool CXmlDataWriter::Close()
     return written;
 }
 
+void CXmlDataWriter::Discard()
+{
+    m_Rows.clear();
+    m_Open = false;
+}
+
 std::vector<std::string> const* CXmlDataWriter::FindAttributes(std::string const& element) const
 {
     if (!m_Open)

@@ -74,6 +74,9 @@ public:
     // True when nothing was open or the file was written; false (the old file
     // untouched) when it could not be written.
     bool Close();
+    // Ends the file without writing it: the rows stored so far are dropped and
+    // the file on disk stays as it was.
+    void Discard();
 
     // The value texts of the row types.
     static void ToText(float value, std::string& text) { FormatFloat(text, value); }

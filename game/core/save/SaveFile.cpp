@@ -1,7 +1,8 @@
 #include "game/core/save/SaveFile.h"
 
+#include <exception>
+
 #include "engine/support/DebugPrint.h"
-#include "game/core/data/DataError.h"
 #include "game/core/data/ScrambleText.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
@@ -14,7 +15,14 @@ bool WriteSaveFile(std::string const& path, std::function<void()> const& saveRoo
 {
     if (!g_Writer || !g_Writer->Open(path, 1, ""))
         return false;
-    saveRoots();
+    try {
+        saveRoots();
+    } catch (std::exception const& failure) {
+        // The rows written so far must not reach this file or the next one.
+        g_Writer->Discard();
+        Engine::DebugPrint("Save of %s abandoned: %s\n", path.c_str(), failure.what());
+        return false;
+    }
     return g_Writer->Close();
 }
 
@@ -32,7 +40,7 @@ bool LoadSaveFile(std::string const& path, std::function<void()> const& loadRoot
             g_Reader->LoadText(text, path);
             loadRoots();
             return true;
-        } catch (CDataError const& refused) {
+        } catch (std::exception const& refused) {
             error = refused.what();
             Engine::DebugPrint("Save refused: %s\n", error.c_str());
             g_Reader->Clear();

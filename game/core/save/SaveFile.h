@@ -8,7 +8,8 @@ namespace kelvo::save {
 // Writes a save: opens g_Writer on path with whole-text scrambling, lets
 // saveRoots save the root objects (each saves what it owns) and closes the
 // writer, which replaces the file atomically and keeps the previous one as the
-// backup. False when the file could not be written; the old save stays then.
+// backup. False when the file could not be written or saveRoots threw (its rows
+// are dropped, logged); the old save stays then.
 bool WriteSaveFile(std::string const& path, std::function<void()> const& saveRoots);
 
 // Loads a save written by WriteSaveFile: unscrambles the file, loads it into

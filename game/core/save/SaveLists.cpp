@@ -13,6 +13,21 @@ std::string FormatIntList(std::vector<int32_t> const& numbers)
     return text;
 }
 
+std::string FormatIntSet(std::set<int32_t> const& numbers)
+{
+    return FormatIntList(std::vector<int32_t>(numbers.begin(), numbers.end()));
+}
+
+std::string FormatIntMap(std::map<int32_t, int32_t> const& entries)
+{
+    std::vector<int32_t> numbers;
+    for (auto const& [key, value] : entries) {
+        numbers.push_back(key);
+        numbers.push_back(value);
+    }
+    return FormatIntList(numbers);
+}
+
 std::string FormatFlagList(std::deque<bool> const& flags)
 {
     std::string text;
@@ -35,6 +50,21 @@ void ReadFlagListField(std::string const& text, std::deque<bool>& flags)
     ParseIntList(text, numbers);
     for (int32_t const number : numbers)
         flags.push_back(number != 0);
+}
+
+void ReadIntSetField(std::string const& text, std::set<int32_t>& numbers)
+{
+    std::vector<int32_t> found;
+    ParseIntList(text, found);
+    numbers.insert(found.begin(), found.end());
+}
+
+void ReadIntMapField(std::string const& text, std::map<int32_t, int32_t>& entries)
+{
+    std::vector<int32_t> found;
+    ParseIntList(text, found);
+    for (size_t i = 0; i + 1 < found.size(); i += 2)
+        entries[found[i]] = found[i + 1];
 }
 
 }

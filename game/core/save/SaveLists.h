@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,6 +19,11 @@ namespace kelvo::save {
 std::string FormatIntList(std::vector<int32_t> const& numbers);
 // Each flag as 1 or 0.
 std::string FormatFlagList(std::deque<bool> const& flags);
+
+// A set in ascending order; a map as key, blank, value, blank per entry in key
+// order, with the same closing blank.
+std::string FormatIntSet(std::set<int32_t> const& numbers);
+std::string FormatIntMap(std::map<int32_t, int32_t> const& entries);
 
 // Each object's integer. Properties is any sequence of objects (or pointers to
 // objects) with GetValue.
@@ -37,5 +44,9 @@ std::string JoinListAttribute(Properties const& properties)
 // number other than 0).
 void ReadIntListField(std::string const& text, std::vector<int32_t>& numbers);
 void ReadFlagListField(std::string const& text, std::deque<bool>& flags);
+// Add the numbers of the text to the set, or its pairs to the map (an unpaired
+// last number is ignored; a later pair for a key replaces the earlier one).
+void ReadIntSetField(std::string const& text, std::set<int32_t>& numbers);
+void ReadIntMapField(std::string const& text, std::map<int32_t, int32_t>& entries);
 
 }

@@ -1,7 +1,9 @@
 #include "game/core/text/TextUtilities.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstdarg>
+#include <cstring>
 
 #include "engine/graphics/Font.h"
 #include "engine/support/StringHelpers.h"
@@ -76,35 +78,35 @@ void FormatNumberGrouped(std::string& text, int32_t value, int groupSize)
     }
 }
 
-std::string PrintfConversions(std::string const& format)
+bool FormatConversionsAre(std::string const& format, std::string const& kinds)
 {
-    std::string kinds;
-    size_t position = 0;
-    while ((position = format.find('%', position)) != std::string::npos) {
-        ++position;
-        if (position < format.size() && format[position] == '%') {
-            ++position;
+    std::string found;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
             continue;
+        ++i;
+        if (i < format.size() && format[i] == '%')
+            continue;
+        while (i < format.size() && std::strchr("-+ #0", format[i]) && format[i] != 0)
+            ++i;
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+            ++i;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+                ++i;
         }
-        position = format.find_first_not_of("-+ #0'", position);
-        position = format.find_first_not_of("0123456789", position);
-        if (position != std::string::npos && format[position] == '.')
-            position = format.find_first_not_of("0123456789", position + 1);
-        if (position == std::string::npos) {
-            kinds += '?';
-            break;
-        }
-        char const conversion = format[position++];
-        if (std::string("diouxXc").find(conversion) != std::string::npos)
-            kinds += 'i';
-        else if (std::string("eEfFgGaA").find(conversion) != std::string::npos)
-            kinds += 'f';
+        if (i >= format.size())
+            return false;
+        char const conversion = format[i];
+        if (conversion == 'd' || conversion == 'i')
+            found += 'i';
         else if (conversion == 's')
-            kinds += 's';
+            found += 's';
         else
-            kinds += '?';
+            return false;
     }
-    return kinds;
+    return found == kinds;
 }
 
 }

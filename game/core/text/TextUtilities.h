@@ -33,12 +33,11 @@ int FitWordsToWidth(Engine::Font& font, std::vector<std::string> const& words, s
 // the string itself). Empty when groupSize is not above 0.
 void FormatNumberGrouped(std::string& text, int32_t value, int groupSize);
 
-// The kinds of the printf conversions of a format taken from the data, one
-// letter each in order: 'i' for an int (d, i, o, u, x, X, c), 'f' for a double
-// (e, f, g, a and their capitals), 's' for a text; '?' for any other (one with
-// a length modifier, a '*' width or precision, n, p, or a '%' at the end).
-// "%%" takes no argument. A caller formats with the text only when the kinds
-// match the arguments it passes.
-std::string PrintfConversions(std::string const& format);
+// Whether the printf format's conversions are exactly the given kinds, in
+// order: 'i' for an int (%d, %i), 's' for a text (%s); "%%" is no conversion.
+// Flags, a width and a precision written as digits are allowed; a '*', a
+// length modifier or any other conversion makes the format unfit. Texts from
+// data files are used as formats only when this holds.
+bool FormatConversionsAre(std::string const& format, std::string const& kinds);
 
 }
