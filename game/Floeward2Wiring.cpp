@@ -160,6 +160,10 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::PearlCreator]
         = { &kelvo::CPearlCreator::DeclareProperties, &kelvo::CPearlCreator::LoadProperties, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::MainMenuImages]
+        = { &kelvo::DeclareMainMenuImageSchema, &kelvo::ReadMainMenuImages, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::MainMenuLogos]
+        = { &kelvo::DeclareMainMenuLogoSchema, &kelvo::ReadMainMenuLogos, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Map]

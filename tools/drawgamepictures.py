@@ -342,7 +342,9 @@ def main():
     campaign_pictures(data)
     level_effect_pictures(data)
     map_pictures(data)
+    help_pictures(data)
     info_panel_pictures(data)
+    menu_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -809,6 +811,52 @@ def map_pictures(data):
         write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
     for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
         write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
+def help_floe(x, y):
+    """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
+    d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
+    cover = max(0.0, min(1.0, (1 - d) * 12))
+    colour = mix((250, 253, 255), (150, 195, 225), y / 48)
+    return (*colour, int(255 * cover))
+
+
+def help_fish(x, y):
+    """IMAGE_HELP_FISH, 64 x 36: an orange fish facing right, with a tail."""
+    body = ((x + 0.5 - 38) / 24) ** 2 + ((y + 0.5 - 18) / 13) ** 2 < 1
+    tail = 2 <= x <= 16 and abs(y + 0.5 - 18) < (16 - x) * 0.9 + 1
+    eye = math.hypot(x + 0.5 - 52, y + 0.5 - 14) < 2.5
+    if eye:
+        return (20, 20, 30, 255)
+    if body or tail:
+        return (*mix((255, 170, 60), (220, 90, 30), y / 36), 255)
+    return (0, 0, 0, 0)
+
+
+def help_star(x, y):
+    """IMAGE_HELP_STAR, 40 x 40: a five-pointed yellow star."""
+    dx, dy = x + 0.5 - 20, y + 0.5 - 20
+    angle = math.atan2(dy, dx) + math.pi / 2
+    spike = abs(((angle / (2 * math.pi / 5)) % 1) - 0.5) * 2
+    radius = 8 + 11 * (1 - spike) ** 2
+    cover = max(0.0, min(1.0, radius - math.hypot(dx, dy) + 0.5))
+    return (255, 220, 70, int(255 * cover))
+
+
+def help_arrow(x, y):
+    """IMAGE_HELP_ARROW, 48 x 24: a white arrow pointing right."""
+    shaft = x < 30 and 8 <= y < 16
+    head = x >= 28 and abs(y + 0.5 - 12) < (48 - x) * 0.6
+    return (255, 255, 255, 230) if shaft or head else (0, 0, 0, 0)
+
+
+def help_pictures(data):
+    """The help window's pictures: a floe, a fish, a star and an arrow."""
+    folder = os.path.join(data, "images/help")
+    write_png(os.path.join(folder, "floe.png"), 96, 48, help_floe)
+    write_png(os.path.join(folder, "fish.png"), 64, 36, help_fish)
+    write_png(os.path.join(folder, "star.png"), 40, 40, help_star)
+    write_png(os.path.join(folder, "arrow.png"), 48, 24, help_arrow)
+
+
 def info_panel_back(x, y):
     """IMAGE_GUI_INFO_PANEL, 150 x 768: a column of frosted ice with a bright left rim."""
     if x < 3:
@@ -864,6 +912,108 @@ def info_panel_pictures(data):
         write_png(os.path.join(gui, "info_button%s.png" % suffix), 48, 48, info_button(top, bottom, alpha))
     write_png(os.path.join(gui, "button_shadow.png"), 84, 84, button_shadow)
     write_png(os.path.join(gui, "info_plus.png"), 32, 32, plus_sign)
+
+def menu_bergs(x, y):
+    """IMAGE_MAINMENU_BERGS, 1024 x 160: a row of far icebergs on the horizon."""
+    peaks = [(90, 60, 110), (300, 90, 150), (520, 50, 90), (700, 110, 170), (910, 70, 120)]
+    height = 0
+    for centre, tall, half in peaks:
+        height = max(height, tall * (1 - abs(x - centre) / half))
+    if 160 - y > height:
+        return (0, 0, 0, 0)
+    shade = 0.5 + 0.5 * math.sin((x + y) * 0.04)
+    return (*mix((215, 232, 245), (160, 195, 225), shade * (y / 160)), 255)
+
+
+def menu_floe(x, y):
+    """IMAGE_MAINMENU_FLOE, 420 x 90: a near floe with a snowy top."""
+    d = ((x - 210) / 210) ** 2 + ((y - 45) / 45) ** 2
+    if d >= 1:
+        return (0, 0, 0, 0)
+    colour = mix((250, 253, 255), (170, 205, 230), max(0, (y - 30) / 60))
+    return (*colour, int(255 * min(1, (1 - d) * 8)))
+
+
+def menu_icicles(x, y):
+    """IMAGE_MAINMENU_ICICLES, 1024 x 40: icicles hanging from the top edge, drawn over everything."""
+    length = 14 + 22 * abs(math.sin(x * 0.11)) * abs(math.sin(x * 0.023))
+    if y >= length * (1 - abs(((x % 24) - 12) / 12)) + 4:
+        return (0, 0, 0, 0)
+    return (*mix((250, 253, 255), (180, 215, 240), y / 40), 220)
+
+
+def menu_cloud(x, y):
+    """IMAGE_MAINMENU_CLOUD, 160 x 64: a soft white cloud of three puffs."""
+    cover = 0
+    for cx, cy, r in ((50, 38, 26), (88, 30, 30), (122, 40, 22)):
+        cover = max(cover, 1 - math.hypot(x - cx, y - cy) / r)
+    return (255, 255, 255, int(230 * min(1, max(0, cover) * 3)))
+
+
+def menu_bird(x, y):
+    """IMAGE_MAINMENU_BIRD, four 32 x 24 cels: a gull beating its wings."""
+    cel, x = divmod(x, 32)
+    lift = (0, 5, 9, 5)[cel]
+    wing = abs(x - 16) / 16
+    line = 12 + lift * (1 - wing) - lift * wing * 0.5
+    if abs(y - line) < 1.6 and wing < 0.95 or math.hypot(x - 16, y - 13) < 2.5:
+        return (40, 50, 70, 255)
+    return (0, 0, 0, 0)
+
+
+def slider_track(x, y):
+    """IMAGE_GUI_SLIDER_TRACK, three 16 x 16 cels (left cap, middle, right cap): a groove."""
+    cel, x = divmod(x, 16)
+    if cel == 0:
+        cover = rounded_box(x, y - 4, 24, 8, 4)
+    elif cel == 2:
+        cover = rounded_box(x + 8, y - 4, 24, 8, 4)
+    else:
+        cover = 1 if 4 <= y < 12 else 0
+    return (*mix((60, 110, 160), (120, 170, 210), (y - 4) / 8), int(255 * cover))
+
+
+def slider_thumb(x, y):
+    """IMAGE_GUI_SLIDER_THUMB, 16 x 24: a pale knob."""
+    cover = rounded_box(x, y, 16, 24, 6)
+    return (*mix((250, 253, 255), (150, 190, 225), y / 24), int(255 * cover))
+
+
+def menu_web_logo(top, bottom):
+    """IMAGE_MAINMENU_WEB_LOGO and _PLAIN, 96 x 40: the menu's web logos."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 96, 40, 10)
+        colour = mix(top, bottom, y / 40)
+        if abs(y - 20 - 6 * math.sin(x * 6.283 / 48)) < 2:
+            colour = (255, 255, 255)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
+def menu_title_band(x, y):
+    """IMAGE_MAINMENU_TITLE_BAND, 1024 x 96: a dusky veil behind the player line, fading downwards."""
+    return (10, 30, 60, int(150 * (1 - y / 96) ** 1.5))
+
+
+def menu_snow(x, y):
+    """IMAGE_GUI_MAIN_SNOW, 12 x 12: a soft flake of the menu's snowfall."""
+    return (255, 255, 255, int(255 * max(0.0, 1 - math.hypot(x + 0.5 - 6, y + 0.5 - 6) / 6) ** 1.5))
+
+
+def menu_pictures(data):
+    """The main menu's scenery, clouds, birds and logos, and the options window's slider."""
+    folder = os.path.join(data, "images/mainmenu")
+    write_png(os.path.join(folder, "bergs.png"), 1024, 160, menu_bergs)
+    write_png(os.path.join(folder, "floe.png"), 420, 90, menu_floe)
+    write_png(os.path.join(folder, "icicles.png"), 1024, 40, menu_icicles)
+    write_png(os.path.join(folder, "cloud.png"), 160, 64, menu_cloud)
+    write_png(os.path.join(folder, "bird.png"), 128, 24, menu_bird)
+    write_png(os.path.join(folder, "web_logo.png"), 96, 40, menu_web_logo((60, 140, 200), (20, 80, 140)))
+    write_png(os.path.join(folder, "plain_logo.png"), 96, 40, menu_web_logo((150, 160, 170), (90, 100, 110)))
+    write_png(os.path.join(folder, "snow.png"), 12, 12, menu_snow)
+    write_png(os.path.join(folder, "title_band.png"), 1024, 96, menu_title_band)
+    write_png(os.path.join(data, "images/gui/slider_track.png"), 48, 16, slider_track)
+    write_png(os.path.join(data, "images/gui/slider_thumb.png"), 16, 24, slider_thumb)
 
 
 if __name__ == "__main__":

@@ -221,10 +221,9 @@ void CGame::Update()
     ServeMainMenuRequest();
     SwitchScreen();
     CAppState::Update();
-    if (!IsPaused() && m_State && !m_ScreenRequested) {
+    if (!IsPaused() && m_State && !m_ScreenRequested)
         m_State->UpdateState();
-        ServeCampaignEnd();
-    }
+    ServeCampaignEnd();
     MarkDirty();
 }
 
@@ -233,8 +232,12 @@ void CGame::ServeCampaignEnd()
     if (!m_CampaignFinished)
         return;
     m_CampaignFinished = false;
-    SetNextState(s_Screens.m_Map ? s_Screens.m_Map(this, false) : nullptr);
-    SwitchScreen();
+    // The map needs no "Game": it replaces the play screen at once.
+    m_NextState.reset();
+    DropState();
+    m_State.reset(s_Screens.m_Map ? s_Screens.m_Map(this, false) : nullptr);
+    if (m_State)
+        m_State->Start();
     if (m_App->m_ResourceManager)
         m_App->m_ResourceManager->LoadResources(kMainMenuGroup);
     // Changing the application state deletes this game state later, when the

@@ -31,6 +31,7 @@
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "platform/Clock.h"
 
 namespace kelvo {
@@ -132,8 +133,8 @@ CPlay::~CPlay()
 
 void CPlay::Start()
 {
-    // FIXME: the story texts and help windows of a level start, and the info
-    // panel's preparation, join here with the level start and the panel.
+    // FIXME: the info panel's preparation for the level and the locking of its
+    // bonus buttons come with the panel.
     ReleaseHints();
     m_Cursor.Reset();
     CPlayerInfo& player = CPlayerInfo::Instance();
@@ -154,6 +155,8 @@ void CPlay::Start()
     m_Level.ActivateEnvironment();
     RemoveContinueText();
     m_ContinueClicked = false;
+    // The level's start effect starts the play once its titles have gone.
+    level_start_texts::Show(*this);
 }
 
 void CPlay::Activate()

@@ -253,4 +253,10 @@ void CApplication::PlaySound(std::string const& id)
     PlaySample(GetSoundId(id));
 }
 
+void CApplication::MinimizeWindow()
+{
+    if (m_HWnd)
+        m_HWnd->Minimize();
+}
+
 }

@@ -17,8 +17,6 @@ namespace {
     TableLayout const kLayouts[] = {
         { PropertyTables::Animals, "animal",
             "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
-        { PropertyTables::MainMenuImages, "mainmenu_image", "image,pos,z,state,oscillation" },
-        { PropertyTables::MainMenuLogos, "mainmenu_logo", "image,pos,hyperlink" },
         { PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound" },
         { PropertyTables::LightningClouds, "lightning_cloud", "image,miny,maxy,score" },
         { PropertyTables::Sun, "sun",

@@ -7,9 +7,9 @@
 #include "game/core/sprites/Action.h"
 
 // The script interface of the help window's event images: the class
-// "event_image_class" and the functions that attach timed actions to an image,
-// each with and without a trailing object that the action hands back to the
-// function it calls.
+// "event_image_class", a handle that finds its image by id on every use, and
+// the functions that attach timed actions to an image, each with and without a
+// trailing object that the action hands back to the function it calls.
 
 namespace kelvo {
 
@@ -25,10 +25,18 @@ namespace {
     }
 
     template <typename Action, typename Target>
-    void AddAction(CEventImage* image, Target const& to, int duration, std::string const& function, int callDelay,
-        std::shared_ptr<CScriptValue> object)
+    void AddAction(CEventImageHandle const& handle, Target const& to, int duration, std::string const& function,
+        int callDelay, std::shared_ptr<CScriptValue> object)
     {
-        image->AddAction(std::make_shared<Action>(image, to, duration, function, callDelay, std::move(object)));
+        if (CEventImage* image = handle.Find())
+            image->AddAction(std::make_shared<Action>(image, to, duration, function, callDelay, std::move(object)));
+    }
+
+    void AddDelayedCall(
+        CEventImageHandle const& handle, std::string const& function, int delay, std::shared_ptr<CScriptValue> object)
+    {
+        if (CEventImage* image = handle.Find())
+            image->AddAction(std::make_shared<actions::CTimedLuaCallAction>(image, function, delay, std::move(object)));
     }
 
     // Registers a property action's function under both argument lists.
@@ -37,49 +45,97 @@ namespace {
     {
         return luabind::def(
                    name,
-                   +[](CEventImage* image, Target to, int duration, std::string const& function, int callDelay) {
-                       AddAction<Action>(image, to, duration, function, callDelay, nullptr);
-                   }),
+                   +[](CEventImageHandle const& handle, Target to, int duration, std::string const& function,
+                        int callDelay) { AddAction<Action>(handle, to, duration, function, callDelay, nullptr); }),
                luabind::def(
                    name,
-                   +[](CEventImage* image, Target to, int duration, std::string const& function, int callDelay,
-                        luabind::object const& object) {
-                       AddAction<Action>(image, to, duration, function, callDelay, KeepObject(object));
+                   +[](CEventImageHandle const& handle, Target to, int duration, std::string const& function,
+                        int callDelay, luabind::object const& object) {
+                       AddAction<Action>(handle, to, duration, function, callDelay, KeepObject(object));
                    });
+    }
+
+    // The members read the image as found now: a handle without an image reads
+    // the defaults of a fresh image and ignores writes.
+    Engine::Vector2 HandleGetPos(CEventImageHandle const& handle)
+    {
+        CEventImage const* image = handle.Find();
+        return image ? image->GetPos() : Engine::Vector2();
+    }
+
+    void HandleSetPos(CEventImageHandle const& handle, Engine::Vector2 const& pos)
+    {
+        if (CEventImage* image = handle.Find())
+            image->SetPos(pos);
+    }
+
+    float HandleGetAngle(CEventImageHandle const& handle)
+    {
+        CEventImage const* image = handle.Find();
+        return image ? image->GetAngle() : 0.0f;
+    }
+
+    void HandleSetAngle(CEventImageHandle const& handle, float angle)
+    {
+        if (CEventImage* image = handle.Find())
+            image->SetAngle(angle);
+    }
+
+    int32_t HandleGetAlpha(CEventImageHandle const& handle)
+    {
+        CEventImage const* image = handle.Find();
+        return image ? image->GetAlpha() : 255;
+    }
+
+    void HandleSetAlpha(CEventImageHandle const& handle, int32_t alpha)
+    {
+        if (CEventImage* image = handle.Find())
+            image->SetAlpha(alpha);
     }
 
 }
 
 void PushScriptObject(lua_State* state, CEventImage* image)
 {
-    luabind::object(state, image).push(state);
+    luabind::object(state, CEventImageHandle{ image->m_ScriptId, image->m_ScriptSerial }).push(state);
 }
 
 void CEventImage::RegisterLua(lua_State* state)
 {
     using namespace actions;
-    luabind::module(state)[luabind::class_<CEventImage>("event_image_class")
-                               .property("pos", &CEventImage::GetPos, &CEventImage::SetPos)
-                               .property("angle", &CEventImage::GetAngle, &CEventImage::SetAngle)
-                               .property("alpha", &CEventImage::GetAlpha, &CEventImage::SetAlpha)
-                               .def("get_layer", &CEventImage::GetLayer)
-                               .def("set_image", &CEventImage::SetImage)
-                               .def(
-                                   "get_image", +[](CEventImage* image) { return static_cast<CImage*>(image); }),
+    luabind::module(
+        state)[luabind::class_<CEventImageHandle>("event_image_class")
+                   .property("pos", &HandleGetPos, &HandleSetPos)
+                   .property("angle", &HandleGetAngle, &HandleSetAngle)
+                   .property("alpha", &HandleGetAlpha, &HandleSetAlpha)
+                   .def(
+                       "get_layer",
+                       +[](CEventImageHandle const& handle) {
+                           CEventImage const* image = handle.Find();
+                           return image ? image->GetLayer() : 0;
+                       })
+                   .def(
+                       "set_image",
+                       +[](CEventImageHandle const& handle, std::string const& id) {
+                           if (CEventImage* image = handle.Find())
+                               image->SetImage(id);
+                       })
+                   .def(
+                       "get_image",
+                       +[](CEventImageHandle const& handle) { return static_cast<CImage*>(handle.Find()); }),
         PropertyActionFunctions<CMoveAction, Engine::Vector2>("add_move_action"),
         PropertyActionFunctions<CScaleAction, float>("add_scale_action"),
         PropertyActionFunctions<CRotateAction, float>("add_rotate_action"),
         PropertyActionFunctions<CAlphaAction, int>("add_alpha_action"),
         luabind::def(
             "add_delayed_call_action",
-            +[](CEventImage* image, std::string const& function, int delay) {
-                image->AddAction(std::make_shared<CTimedLuaCallAction>(image, function, delay, nullptr));
+            +[](CEventImageHandle const& handle, std::string const& function, int delay) {
+                AddDelayedCall(handle, function, delay, nullptr);
             }),
         luabind::def(
             "add_delayed_call_action",
-            +[](CEventImage* image, std::string const& function, int delay, luabind::object const& object) {
-                image->AddAction(std::make_shared<CTimedLuaCallAction>(image, function, delay, KeepObject(object)));
-            })];
+            +[](CEventImageHandle const& handle, std::string const& function, int delay,
+                 luabind::object const& object) { AddDelayedCall(handle, function, delay, KeepObject(object)); })];
 }
 
 }
