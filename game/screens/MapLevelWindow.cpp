@@ -167,15 +167,16 @@ void CMap::DrawLevelWindow(Engine::Graphics& g)
         g.SetFont(font);
         g.DrawString(m_Title, static_cast<int32_t>(s_Config.m_TextLevelNumberPos.m_X),
             static_cast<int32_t>(s_Config.m_TextLevelNumberPos.m_Y));
-        CProfile* profile = CProfileManager::Instance().m_CurrentProfile;
-        CProfile::CProfileLevelInfo const* info = profile ? profile->GetLevelInfo(shown) : nullptr;
-        if (done && info) {
+        if (done) {
             int32_t const x = static_cast<int32_t>(s_Config.m_TextLevelScorePos.m_X);
             int32_t const y = static_cast<int32_t>(s_Config.m_TextLevelScorePos.m_Y);
             g.DrawString(m_ScoreCaption, x, y);
-            std::string score;
-            FormatNumberGrouped(score, info->m_Score, 3);
-            g.DrawString(score, x + font->StringWidth(m_ScoreCaption), y);
+            CProfile* profile = CProfileManager::Instance().m_CurrentProfile;
+            if (CProfile::CProfileLevelInfo const* info = profile ? profile->GetLevelInfo(shown) : nullptr) {
+                std::string score;
+                FormatNumberGrouped(score, info->m_Score, 3);
+                g.DrawString(score, x + font->StringWidth(m_ScoreCaption), y);
+            }
         }
     }
     if (!done)
