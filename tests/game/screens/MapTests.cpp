@@ -12,10 +12,13 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/resources/ResourceManager.h"
 #include "game/campaign/Campaign.h"
 #include "game/campaign/LocationMeltEffect.h"
+#include "game/core/data/WindowDesc.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/text/StringTable.h"
+#include "game/core/text/TextUtilities.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
@@ -481,6 +484,57 @@ TEST_F(MapTest, TheRecordKeepsTheLitDotAndTheFlagsAndALoadedMapStarts)
     EXPECT_EQ(loaded.m_Dots.size(), static_cast<size_t>(kDots));
     ASSERT_NE(loaded.m_PlayButton, nullptr);
     EXPECT_NE(loaded.m_PlayButton->m_BlinkFlags & kelvo::CMyDialogButton::BLINK_ON, 0u);
+}
+
+// The shipped data: a dot per level with stars on the bonus levels, every
+// picture the map names in its resource group, the window's buttons, the
+// replay question and the level window's strings.
+TEST_F(MapTest, TheShippedMapNamesOnlyWhatTheDataHolds)
+{
+    Engine::Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
+    m_App.m_ResourceManager = std::make_unique<Engine::ResourceManager>(&m_App);
+    Engine::ResourceManager& resources = *m_App.m_ResourceManager;
+    ASSERT_TRUE(resources.ParseResourcesFile("properties\\resources.xml")) << resources.GetErrorText();
+    ASSERT_TRUE(resources.LoadResources("Map")) << resources.GetErrorText();
+    kelvo::CXmlDataReader reader;
+    kelvo::DeclareMapSchema(reader);
+    kelvo::DeclareWindowSchema(reader);
+    reader.LoadFile("properties/gui.xml");
+    kelvo::ReadMapConfig(reader, nullptr);
+    kelvo::CWindowDescList gui;
+    kelvo::ReadWindowDescs(gui, reader, [](std::string const&) { return nullptr; });
+
+    CMapConfig const& config = CMap::s_Config;
+    ASSERT_EQ(config.m_Dots.size(), static_cast<size_t>(kLevels));
+    for (int32_t dot = 0; dot < kLevels; ++dot) {
+        bool const bonus = kelvo::CCampaign::m_Levels[static_cast<size_t>(dot)].m_IsBonus;
+        EXPECT_EQ(config.m_Dots[static_cast<size_t>(dot)].m_Type == CMapDot::STAR, bonus) << dot;
+        EXPECT_NE(kelvo::FindImageResource(config.m_Dots[static_cast<size_t>(dot)].m_Image), nullptr) << dot;
+    }
+    std::vector<std::string> pictures = { config.m_GameplayElementUnknown, "IMAGE_GUI_MAP_GLOW_ACTIVE_BUTTON",
+        "IMAGE_GUI_MEDALS_FISH", "IMAGE_GUI_MEDALS_STAR", "IMAGE_GUI_MEDALS_SUN", "IMAGE_GUI_FISH_01",
+        "IMAGE_GUI_FISH_02" };
+    for (CMapConfig::CImageRecord const& record : config.m_Images)
+        pictures.push_back(record.m_Image);
+    for (char const* kind : { "SMALLDOT", "BIGDOT", "STARDOT" }) {
+        for (char const* state : { "", "_OVER", "_PRESS", "_OFF" })
+            pictures.push_back(std::string("IMAGE_GUI_MAP_") + kind + state);
+    }
+    for (std::string const& picture : pictures)
+        EXPECT_NE(kelvo::FindImageResource(picture), nullptr) << picture;
+    for (char const* sound : { "SOUND_MAP_BUTTON_ON", "SOUND_MELT" })
+        EXPECT_GE(resources.GetSound(sound), 0) << sound;
+
+    kelvo::CWindowDesc const* window = kelvo::FindWindowDesc(gui, "map_window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->FindControl("menu"), nullptr);
+    EXPECT_NE(window->FindControl("play"), nullptr);
+    EXPECT_NE(kelvo::FindDialogDesc(gui, "replay_from_map"), nullptr);
+
+    kelvo::CStringTable strings("properties/strings.xml");
+    EXPECT_TRUE(kelvo::FormatConversionsAre(strings.GetString(142), "iis"));
+    for (int32_t entry : { 92, 110, 395 })
+        EXPECT_NE(strings.FindString(entry), nullptr) << entry;
 }
 
 TEST(FadeLocationMelt, FadesOverItsTimeAndWithoutOneIsGoneAtOnce)
