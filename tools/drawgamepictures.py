@@ -316,6 +316,7 @@ def main():
         sys.exit("usage: drawgamepictures.py <data folder>")
     data = sys.argv[1]
     write_png(os.path.join(data, "images/loading/background.png"), 1024, 768, loading_background)
+    loading_pictures(data)
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
@@ -912,6 +913,72 @@ def info_panel_pictures(data):
         write_png(os.path.join(gui, "info_button%s.png" % suffix), 48, 48, info_button(top, bottom, alpha))
     write_png(os.path.join(gui, "button_shadow.png"), 84, 84, button_shadow)
     write_png(os.path.join(gui, "info_plus.png"), 32, 32, plus_sign)
+
+
+def loading_melt(x, y):
+    """IMAGE_GUI_LOADING_MELT, 1024 x 768: the loading screen's sea at dawn, shown
+    more opaque over the night as the loading goes on."""
+    horizon = 470
+    if y < horizon:
+        sky = mix((70, 110, 170), (250, 190, 140), (y / horizon) ** 2)
+        return (*sky, 255)
+    sea = mix((60, 110, 150), (20, 50, 90), (y - horizon) / (768 - horizon))
+    glitter = 0.5 + 0.5 * math.sin(x * 0.09 + y * 0.7)
+    sea = mix(sea, (250, 200, 160), 0.35 * glitter * max(0, 1 - abs(x - 512) / 300) * max(0, 1 - (y - horizon) / 200))
+    cover = floe_cover(x, y)
+    return (*mix(sea, (245, 235, 225), min(1, cover * 3)), 255)
+
+
+def loading_progress(x, y):
+    """IMAGE_GUI_LOADING_PROGRESS, 420 x 16: the icy strip that grows with the loading."""
+    cover = rounded_box(x, y, 420, 16, 7)
+    shine = 0.5 + 0.5 * math.sin(x * 0.15)
+    colour = mix((230, 245, 255), (90, 160, 215), y / 16)
+    return (*mix(colour, (255, 255, 255), 0.3 * shine * (1 - y / 16)), int(255 * cover))
+
+
+def loading_title(x, y):
+    """IMAGE_LOADING_TITLE, 480 x 120: a frosted plaque that fades out half way."""
+    cover = rounded_box(x, y, 480, 120, 24)
+    wave = abs(y - 60 - 18 * math.sin(x * 6.283 / 160)) < 5 or abs(y - 84 - 10 * math.sin(x * 6.283 / 96)) < 3
+    colour = (255, 255, 255) if wave else mix((190, 220, 245), (90, 140, 200), y / 120)
+    return (*colour, int(230 * cover))
+
+
+def loading_sun(x, y):
+    """IMAGE_LOADING_SUN, 200 x 200: the rising sun, fading in half way."""
+    r = math.hypot(x - 99.5, y - 99.5) / 100
+    core = 1 if r < 0.35 else max(0.0, 1 - (r - 0.35) / 0.65) ** 2
+    return (255, mix((255, 250, 220), (255, 170, 90), min(1, r * 1.4))[1], 150 * (1 - r), 255 * core)
+
+
+def loading_plate(x, y):
+    """IMAGE_LOADING_PLATE, 60 x 44: a dark plate under the loading text, stretched as a box."""
+    cover = rounded_box(x, y, 60, 44, 14)
+    return (*mix((20, 40, 70), (8, 18, 36), y / 44), int(200 * cover))
+
+
+def snow_flake(x, y):
+    """IMAGE_GUI_LOADING_SNOW, four 12 x 12 cels: a flake whose six arms turn a
+    little from cel to cel."""
+    cel, x = divmod(x, 12)
+    dx, dy = x - 5.5, y - 5.5
+    r = math.hypot(dx, dy)
+    arm = abs(math.sin(3 * math.atan2(dy, dx) + cel * 0.26))
+    cover = max(0.0, 1 - r / 6) * (1 if arm < 0.3 or r < 1.8 else 0.25)
+    return (240, 248, 255, 255 * min(1.0, cover * 1.6))
+
+
+def loading_pictures(data):
+    """The loading screen's dawn, strip, plaques, sun and snowflake."""
+    folder = os.path.join(data, "images/loading")
+    write_png(os.path.join(folder, "melt.png"), 1024, 768, loading_melt)
+    write_png(os.path.join(folder, "progress.png"), 420, 16, loading_progress)
+    write_png(os.path.join(folder, "title.png"), 480, 120, loading_title)
+    write_png(os.path.join(folder, "sun.png"), 200, 200, loading_sun)
+    write_png(os.path.join(folder, "plate.png"), 60, 44, loading_plate)
+    write_png(os.path.join(folder, "snow.png"), 48, 12, snow_flake)
+
 
 def menu_bergs(x, y):
     """IMAGE_MAINMENU_BERGS, 1024 x 160: a row of far icebergs on the horizon."""

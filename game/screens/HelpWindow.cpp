@@ -81,6 +81,35 @@ namespace {
         order.insert(above, item);
     }
 
+    // Keeps the item under the next id with the serial number, after every item
+    // of its layer or a lower one in the draw order.
+    template <typename Item>
+    std::pair<int32_t, Item*> Keep(std::map<int32_t, Item>& items, std::list<Item*>& order, Item item, uint32_t serial)
+    {
+        int32_t const id = NextId(items);
+        Item& kept = items.emplace(id, std::move(item)).first->second;
+        kept.m_ScriptSerial = serial;
+        InsertByLayer(order, &kept);
+        return { id, &kept };
+    }
+
+    template <typename Item>
+    Item* Find(std::map<int32_t, Item>& items, int32_t id)
+    {
+        auto const found = items.find(id);
+        return found != items.end() ? &found->second : nullptr;
+    }
+
+    // Takes the item out of the draw order and queues it for destruction.
+    template <typename Item>
+    void Remove(std::map<int32_t, Item>& items, std::list<Item*>& order, std::set<int32_t>& queue, int32_t id)
+    {
+        if (Item* item = Find(items, id)) {
+            order.remove(item);
+            queue.insert(id);
+        }
+    }
+
     // Destroys the queued items still held, then empties the queue.
     template <typename Items>
     void DestroyQueued(Items& items, std::set<int32_t>& queue)
@@ -222,54 +251,36 @@ void CHelpWindow::Clear()
 
 int32_t CHelpWindow::AddImage(std::string const& imageId, int32_t layer, Engine::Vector2 const& pos, float angle)
 {
-    int32_t const id = NextId(m_Images);
-    CEventImage& image = m_Images.emplace(id, CEventImage(imageId, layer, pos, angle)).first->second;
-    image.m_ScriptId = id;
-    image.m_ScriptSerial = m_NextSerial++;
-    InsertByLayer(m_ImageOrder, &image);
+    auto const [id, image] = Keep(m_Images, m_ImageOrder, CEventImage(imageId, layer, pos, angle), m_NextSerial++);
+    image->m_ScriptId = id;
     return id;
 }
 
 CEventImage* CHelpWindow::GetImage(int32_t id)
 {
-    auto const found = m_Images.find(id);
-    return found != m_Images.end() ? &found->second : nullptr;
+    return Find(m_Images, id);
 }
 
 void CHelpWindow::RemoveImage(int32_t id)
 {
-    CEventImage* image = GetImage(id);
-    if (!image)
-        return;
-    m_ImageOrder.remove(image);
-    m_ImageRemovals.insert(id);
+    Remove(m_Images, m_ImageOrder, m_ImageRemovals, id);
 }
 
 int32_t CHelpWindow::AddText(std::string const& text, Engine::Vector2 const& pos, Engine::Color const& color,
     std::string const& fontId, Engine::Vector2 const* wrapSize, int32_t layer)
 {
-    int32_t const id = NextId(m_Texts);
-    CText& item
-        = m_Texts.emplace(id, CText(CLocalizedText(text), pos, color, FindFontResource(fontId), wrapSize, layer))
-              .first->second;
-    item.m_ScriptSerial = m_NextSerial++;
-    InsertByLayer(m_TextOrder, &item);
-    return id;
+    CText item(CLocalizedText(text), pos, color, FindFontResource(fontId), wrapSize, layer);
+    return Keep(m_Texts, m_TextOrder, std::move(item), m_NextSerial++).first;
 }
 
 CText* CHelpWindow::GetText(int32_t id)
 {
-    auto const found = m_Texts.find(id);
-    return found != m_Texts.end() ? &found->second : nullptr;
+    return Find(m_Texts, id);
 }
 
 void CHelpWindow::RemoveText(int32_t id)
 {
-    CText* text = GetText(id);
-    if (!text)
-        return;
-    m_TextOrder.remove(text);
-    m_TextRemovals.insert(id);
+    Remove(m_Texts, m_TextOrder, m_TextRemovals, id);
 }
 
 void CHelpWindow::AddFlash(std::string const& file, Engine::Vector2 const& pos)

@@ -122,22 +122,6 @@ namespace {
         return !Engine::gAppBase || Engine::gAppBase->m_IsWindowed;
     }
 
-    // The level counter: string 410 with the location's and the level's
-    // number when it takes two integers; any other text is shown as it
-    // stands, so that a bad translation cannot read past the arguments.
-    std::string LevelCounterText(int32_t levelNumber)
-    {
-        std::string const format = CStringTable::Instance().GetString(kLevelCounterStringId);
-        if (FormatConversionsAre(format, "ii"))
-            return Engine::FormatString(
-                format.c_str(), levelNumber / kLevelsPerLocation + 1, levelNumber % kLevelsPerLocation + 1);
-        static std::set<std::string> warned;
-        if (warned.insert(format).second)
-            Engine::DebugPrint("string %d \"%s\" does not take two integers; the level counter shows it as it stands\n",
-                kLevelCounterStringId, format.c_str());
-        return format;
-    }
-
     Engine::Vector2 ReadPoint(std::string const& text)
     {
         Engine::Vector2 point;
@@ -154,6 +138,20 @@ int32_t ControlIdFromName(std::string const& name)
             return control.m_Id;
     }
     return -1;
+}
+
+std::string FormatLevelCounter(int32_t levelNumber)
+{
+    // A text of other conversions would read past the two numbers.
+    std::string const format = CStringTable::Instance().GetString(kLevelCounterStringId);
+    if (FormatConversionsAre(format, "ii"))
+        return Engine::FormatString(
+            format.c_str(), levelNumber / kLevelsPerLocation + 1, levelNumber % kLevelsPerLocation + 1);
+    static std::set<std::string> warned;
+    if (warned.insert(format).second)
+        Engine::DebugPrint("string %d \"%s\" does not take two integers; the level counter shows it as it stands\n",
+            kLevelCounterStringId, format.c_str());
+    return format;
 }
 
 void DeclareInfoPanelSchema(CXmlDataReader& reader)
@@ -531,7 +529,7 @@ void CInfoPanel::Draw(Engine::Graphics& g)
     drawAt(m_LevelLabel.m_Text, m_LevelLabel.m_TextPos, 0);
     int32_t const number = player.m_LevelNumber;
     if (number >= 0 && number < CCampaign::GetLevelCount())
-        drawAt(LevelCounterText(number), m_LevelLabel.m_InfoPos, 0);
+        drawAt(FormatLevelCounter(number), m_LevelLabel.m_InfoPos, 0);
 
     drawAt(m_PointsLabel.m_Text, m_PointsLabel.m_TextPos, 0);
     drawAt(Engine::FormatString("%02i", player.m_Points), m_PointsLabel.m_InfoPos, 0);

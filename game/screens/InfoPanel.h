@@ -49,6 +49,11 @@ enum InfoPanelControl : int32_t {
 // The id of an "id_..." text of the layout; -1 for any other text.
 int32_t ControlIdFromName(std::string const& name);
 
+// The level counter for the player's zero-based level number: string 410
+// with the location's and the level's number, when that text takes exactly
+// two integers; any other text as it stands (warned once).
+std::string FormatLevelCounter(int32_t levelNumber);
+
 // The info panel's layout tables of "properties\gui.xml" and their reader,
 // which fills the panel's shared layout.
 void DeclareInfoPanelSchema(CXmlDataReader& reader);

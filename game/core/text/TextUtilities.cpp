@@ -1,7 +1,7 @@
 #include "game/core/text/TextUtilities.h"
 
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 
@@ -16,6 +16,16 @@ namespace kelvo {
 namespace {
 
     constexpr size_t kMessageLength = 255;
+
+    // A width or precision of a format: at most two digits, so that a text
+    // from the data cannot ask for a huge field.
+    bool SkipShortNumber(std::string const& format, size_t& i)
+    {
+        size_t const start = i;
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+            ++i;
+        return i - start <= 2;
+    }
 
 }
 
@@ -89,12 +99,12 @@ bool FormatConversionsAre(std::string const& format, std::string const& kinds)
             continue;
         while (i < format.size() && std::strchr("-+ #0", format[i]) && format[i] != 0)
             ++i;
-        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-            ++i;
+        if (!SkipShortNumber(format, i))
+            return false;
         if (i < format.size() && format[i] == '.') {
             ++i;
-            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                ++i;
+            if (!SkipShortNumber(format, i))
+                return false;
         }
         if (i >= format.size())
             return false;

@@ -35,8 +35,9 @@ void FormatNumberGrouped(std::string& text, int32_t value, int groupSize);
 
 // Whether the printf format's conversions are exactly the given kinds, in
 // order: 'i' for an int (%d, %i), 's' for a text (%s); "%%" is no conversion.
-// Flags, a width and a precision written as digits are allowed; a '*', a
-// length modifier or any other conversion makes the format unfit. Texts from
+// Flags, and a width and a precision of at most two digits each, are
+// allowed; a '*', a length modifier or any other conversion makes the format
+// unfit. Texts from
 // data files are used as formats only when this holds.
 bool FormatConversionsAre(std::string const& format, std::string const& kinds);
 

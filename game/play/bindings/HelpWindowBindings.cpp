@@ -6,6 +6,7 @@
 #include "engine/support/Color.h"
 #include "engine/support/Vector2.h"
 #include "game/core/script/ClassBinding.h"
+#include "game/core/script/ScriptHandle.h"
 #include "game/core/sprites/EventImage.h"
 #include "game/core/sprites/Image.h"
 #include "game/screens/HelpLua.h"
@@ -32,42 +33,6 @@ namespace {
             return text && text->m_ScriptSerial == m_Serial ? text : nullptr;
         }
     };
-
-    Engine::Vector2 GetTextPos(CTextHandle const& handle)
-    {
-        CText const* text = handle.Find();
-        return text ? text->GetPos() : Engine::Vector2();
-    }
-
-    void SetTextPos(CTextHandle const& handle, Engine::Vector2 const& pos)
-    {
-        if (CText* text = handle.Find())
-            text->SetPos(pos);
-    }
-
-    std::string GetTextText(CTextHandle const& handle)
-    {
-        CText const* text = handle.Find();
-        return text ? text->GetText() : std::string();
-    }
-
-    void SetTextText(CTextHandle const& handle, std::string const& value)
-    {
-        if (CText* text = handle.Find())
-            text->SetText(value);
-    }
-
-    Engine::Color GetTextColor(CTextHandle const& handle)
-    {
-        CText const* text = handle.Find();
-        return text ? text->GetColor() : Engine::Color();
-    }
-
-    void SetTextColor(CTextHandle const& handle, Engine::Color const& color)
-    {
-        if (CText* text = handle.Find())
-            text->SetColor(color);
-    }
 
     // The handle of an item in use, nil for an id not in use.
     template <typename Handle, typename Item>
@@ -146,9 +111,9 @@ void CHelpLua::RegisterBindings(lua_State* state)
                        +[](CHelpWindow& window, CTextHandle const& text) { window.RemoveText(text.m_Id); })
                    .def("add_flash", &CHelpWindow::AddFlash),
         luabind::class_<CTextHandle>("text_class")
-            .property("pos", &GetTextPos, &SetTextPos)
-            .property("text", &GetTextText, &SetTextText)
-            .property("color", &GetTextColor, &SetTextColor),
+            .property("pos", &HandleGet<CTextHandle, &CText::GetPos>, &HandleSet<CTextHandle, &CText::SetPos>)
+            .property("text", &HandleGet<CTextHandle, &CText::GetText>, &HandleSet<CTextHandle, &CText::SetText>)
+            .property("color", &HandleGet<CTextHandle, &CText::GetColor>, &HandleSet<CTextHandle, &CText::SetColor>),
         luabind::def("local_string", &CHelpWindow::LocalString)];
     CImage::RegisterLua(state);
 }

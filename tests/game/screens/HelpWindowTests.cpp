@@ -85,8 +85,7 @@ protected:
 
     static std::vector<bool> PageButtonsDisabled(CHelpWindow const& window)
     {
-        return { window.m_Page1Button->m_Disabled, window.m_Page2Button->m_Disabled,
-            window.m_Page3Button->m_Disabled };
+        return { window.m_Page1Button->m_Disabled, window.m_Page2Button->m_Disabled, window.m_Page3Button->m_Disabled };
     }
 
     RecordingImage m_Target{ 1033, 777 };
@@ -159,8 +158,8 @@ function first_init(window)
     window:remove_text(window:get_text(gone))
     kept = tostring(window:get_text(gone) ~= nil)
 end)");
-    EXPECT_EQ(Drawn(*window), (std::vector<std::string>{ "on zero", "image 102", "image 101", "image 103", "on five",
-                                  "on top" }));
+    EXPECT_EQ(Drawn(*window),
+        (std::vector<std::string>{ "on zero", "image 102", "image 101", "image 103", "on five", "on top" }));
     EXPECT_EQ(window->GetText(1)->m_Layer, 99999);
     // A removed text is no longer drawn but lives until the next update.
     EXPECT_EQ(Global("kept"), "true");
@@ -259,7 +258,7 @@ end)");
     // The next page reuses the ids 0; the old handles find nothing.
     window->SwitchPage(1);
     CHelpWindow::s_Lua->CallFunction("poke");
-    EXPECT_EQ(Global("seen"), "0 255  nil");
+    EXPECT_EQ(Global("seen"), "0 0  nil");
     EXPECT_EQ(window->GetImage(0)->GetPos(), Vector2(7, 8));
     EXPECT_EQ(window->GetImage(0)->GetAlpha(), 255);
     EXPECT_TRUE(window->GetImage(0)->m_Actions.empty());

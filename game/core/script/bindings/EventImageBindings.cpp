@@ -4,10 +4,12 @@
 
 #include <luabind/luabind.hpp>
 
+#include "game/core/script/ScriptHandle.h"
 #include "game/core/sprites/Action.h"
 
 // The script interface of the help window's event images: the class
-// "event_image_class", a handle that finds its image by id on every use, and
+// "event_image_class", a handle that finds its image by id on every use (a
+// handle whose image is gone reads defaults and ignores writes), and
 // the functions that attach timed actions to an image, each with and without a
 // trailing object that the action hands back to the function it calls.
 
@@ -55,44 +57,6 @@ namespace {
                    });
     }
 
-    // The members read the image as found now: a handle without an image reads
-    // the defaults of a fresh image and ignores writes.
-    Engine::Vector2 HandleGetPos(CEventImageHandle const& handle)
-    {
-        CEventImage const* image = handle.Find();
-        return image ? image->GetPos() : Engine::Vector2();
-    }
-
-    void HandleSetPos(CEventImageHandle const& handle, Engine::Vector2 const& pos)
-    {
-        if (CEventImage* image = handle.Find())
-            image->SetPos(pos);
-    }
-
-    float HandleGetAngle(CEventImageHandle const& handle)
-    {
-        CEventImage const* image = handle.Find();
-        return image ? image->GetAngle() : 0.0f;
-    }
-
-    void HandleSetAngle(CEventImageHandle const& handle, float angle)
-    {
-        if (CEventImage* image = handle.Find())
-            image->SetAngle(angle);
-    }
-
-    int32_t HandleGetAlpha(CEventImageHandle const& handle)
-    {
-        CEventImage const* image = handle.Find();
-        return image ? image->GetAlpha() : 255;
-    }
-
-    void HandleSetAlpha(CEventImageHandle const& handle, int32_t alpha)
-    {
-        if (CEventImage* image = handle.Find())
-            image->SetAlpha(alpha);
-    }
-
 }
 
 void PushScriptObject(lua_State* state, CEventImage* image)
@@ -103,23 +67,16 @@ void PushScriptObject(lua_State* state, CEventImage* image)
 void CEventImage::RegisterLua(lua_State* state)
 {
     using namespace actions;
+    using Handle = CEventImageHandle;
     luabind::module(
         state)[luabind::class_<CEventImageHandle>("event_image_class")
-                   .property("pos", &HandleGetPos, &HandleSetPos)
-                   .property("angle", &HandleGetAngle, &HandleSetAngle)
-                   .property("alpha", &HandleGetAlpha, &HandleSetAlpha)
-                   .def(
-                       "get_layer",
-                       +[](CEventImageHandle const& handle) {
-                           CEventImage const* image = handle.Find();
-                           return image ? image->GetLayer() : 0;
-                       })
-                   .def(
-                       "set_image",
-                       +[](CEventImageHandle const& handle, std::string const& id) {
-                           if (CEventImage* image = handle.Find())
-                               image->SetImage(id);
-                       })
+                   .property("pos", &HandleGet<Handle, &CEventImage::GetPos>, &HandleSet<Handle, &CEventImage::SetPos>)
+                   .property(
+                       "angle", &HandleGet<Handle, &CEventImage::GetAngle>, &HandleSet<Handle, &CEventImage::SetAngle>)
+                   .property(
+                       "alpha", &HandleGet<Handle, &CEventImage::GetAlpha>, &HandleSet<Handle, &CEventImage::SetAlpha>)
+                   .def("get_layer", &HandleGet<Handle, &CEventImage::GetLayer>)
+                   .def("set_image", &HandleSet<Handle, &CEventImage::SetImage>)
                    .def(
                        "get_image",
                        +[](CEventImageHandle const& handle) { return static_cast<CImage*>(handle.Find()); }),
