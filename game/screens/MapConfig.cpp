@@ -31,17 +31,6 @@ namespace {
             reader.DefineColumn(table, column, std::string(column) == "melt" ? "4" : "");
     }
 
-    // A colour written "%i %i %i %i"; the empty text is opaque white.
-    Engine::Color ParseColor(std::string const& text)
-    {
-        int32_t red = 0;
-        int32_t green = 0;
-        int32_t blue = 0;
-        int32_t alpha = 0;
-        ParseFourInts(text, red, green, blue, alpha);
-        return Engine::Color(red, green, blue, alpha);
-    }
-
 }
 
 void DeclareMapSchema(CXmlDataReader& reader)

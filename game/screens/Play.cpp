@@ -28,6 +28,7 @@
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
+#include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
@@ -380,7 +381,13 @@ void CPlay::FinishCampaign()
     CPlayerInfo::Instance().ShowTrophyRoom(this);
     ShowModal(new CTotalStatisticWindow(), -1);
     application.StartSlowEffect();
-    // FIXME: the records window shows here with the records.
+    // The records window comes once the overlay covers the screen; it is not
+    // deleted by the wait.
+    auto* records = new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game);
+    application.RequestShowWidget(records);
+    SetPaused(true);
+    m_DialogOpen = true;
+    records->WaitForResult(false);
     // The game state carries the change out once this update has returned:
     // replacing the screen deletes it.
     if (m_Game)
