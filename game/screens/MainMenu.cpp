@@ -14,6 +14,7 @@
 #include "game/core/data/WindowDesc.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/text/StringTable.h"
+#include "game/core/text/TextUtilities.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/core/windows/WindowSupport.h"
@@ -63,25 +64,6 @@ namespace {
         std::string id;
         CConstants::Instance().GetString(group, name, id);
         return FindFontResource(id);
-    }
-
-    // The conversions of a printf format other than "%%", in order.
-    std::vector<std::string> Conversions(std::string const& format)
-    {
-        std::vector<std::string> found;
-        for (size_t at = format.find('%'); at != std::string::npos; at = format.find('%', at)) {
-            size_t end = at + 1;
-            while (end < format.size() && std::string("-+ #0123456789.*hlLqjzt").find(format[end]) != std::string::npos)
-                ++end;
-            if (end >= format.size()) {
-                found.push_back(format.substr(at));
-                break;
-            }
-            if (format[end] != '%' || end != at + 1)
-                found.push_back(format.substr(at, end - at + 1));
-            at = end + 1;
-        }
-        return found;
     }
 
 }
@@ -214,8 +196,7 @@ std::string CMainMenu::FormatPlayerLine(std::string const& name)
 {
     CStringTable const& strings = CStringTable::Instance();
     std::string const format = strings.ExpandReferences(strings.GetString(kProfileLineEntry));
-    std::vector<std::string> const conversions = Conversions(format);
-    if (conversions.size() != 1 || conversions[0] != "%s") {
+    if (!FormatConversionsAre(format, "s")) {
         if (format != m_WarnedFormat) {
             std::printf("The player line (entry %d) is not a format of one %%s: shown as it is\n", kProfileLineEntry);
             m_WarnedFormat = format;
@@ -223,19 +204,9 @@ std::string CMainMenu::FormatPlayerLine(std::string const& name)
         return format;
     }
     // The name goes in as it is: no "%" or "$" in it is read as anything.
-    std::string line;
-    for (size_t at = 0; at < format.size(); ++at) {
-        if (format[at] != '%') {
-            line += format[at];
-        } else if (format[at + 1] == '%') {
-            line += '%';
-            ++at;
-        } else {
-            line += name;
-            ++at;
-        }
-    }
-    return line.substr(0, kPlayerLineLength);
+    char line[kPlayerLineLength + 1];
+    std::snprintf(line, sizeof(line), format.c_str(), name.c_str());
+    return line;
 }
 
 void CMainMenu::UpdatePlayerLine()
