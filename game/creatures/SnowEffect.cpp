@@ -174,7 +174,7 @@ bool CSnowEffect::CallScript(char const* function)
 }
 
 CSnowLua::CSnowLua(std::string const& scriptName)
-    : CKelvoLua(scriptName, "", FileAccess::None)
+    : CKelvoLua(scriptName, "", FileAccess::Denied)
 {
 }
 

@@ -36,7 +36,7 @@ namespace {
         return Engine::gAppBase ? static_cast<float>(Engine::gAppBase->GetLoadingThreadProgress()) : 0.0f;
     }
 
-    // The part of a size given as -1 stands for the picture's own size.
+    // A size of -1 in either part stands for the picture's own size.
     bool HasOwnSize(Engine::Vector2 const& size)
     {
         return size.m_X == -1.0f || size.m_Y == -1.0f;

@@ -24,8 +24,9 @@ class CScreenTransition;
 // engine's start-up hooks: the saves folder, the resource manifest and its
 // groups, the loading screen as the first application state, and, once the
 // background loading is done, the music, the cursors, every property file and
-// the main menu. Screens ask it for a new state, a dialog or the help window
-// through deferred requests, which it serves behind the freeze transition.
+// the main menu, which takes over from the loading screen. Screens ask it for a
+// new state, a dialog or the help window through deferred requests, which it
+// serves behind the freeze transition.
 class CApplication : public Engine::AppBase {
 public:
     // The widget that installs a new application state and deletes the old one

@@ -79,13 +79,14 @@ private:
 // program as a fatal error.
 class CLua {
 public:
-    // Whether a state's scripts may open files through the library io.
-    enum class FileAccess { Open, None };
+    // Whether the state's scripts get the io library, and with it every file the
+    // player may write.
+    enum class FileAccess { Allowed, Denied };
 
     // Creates the interpreter with luabind and the libraries base (with
-    // coroutines), string, table, math and, with file access, io; runs nothing
-    // yet. An empty function name means that no function is called after the file.
-    CLua(std::string const& scriptName, std::string const& functionName, FileAccess access = FileAccess::Open);
+    // coroutines), string, table, math and (unless denied) io; runs nothing yet.
+    // An empty function name means that no function is called after the file.
+    CLua(std::string const& scriptName, std::string const& functionName, FileAccess files = FileAccess::Allowed);
     virtual ~CLua();
     CLua(CLua const&) = delete;
     CLua& operator=(CLua const&) = delete;

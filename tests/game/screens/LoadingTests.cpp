@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/resources/ResourceManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/core/app/Random.h"
@@ -119,6 +122,62 @@ TEST_F(LoadingScreen, DrawnAtFourPointsOfTheLoadingMatchesTheGoldens)
         EXPECT_TRUE(Engine::Testing::MatchesGolden(*Engine::Testing::CaptureImage(display.Screen()), c.m_Golden))
             << c.m_Golden;
     }
+}
+
+namespace {
+
+// A drawing target that asks from another thread whether the display's lock
+// is free each time a picture is drawn, and can fail a draw.
+class CLockProbe : public RecordingImage {
+public:
+    explicit CLockProbe(Engine::CriticalSection& lock)
+        : m_Lock(lock)
+    {
+    }
+
+    void Blt(Engine::Image* image, int x, int y, Engine::Rect const& source, Engine::Color const& color,
+        int drawMode) override
+    {
+        m_FreeWhileDrawing = m_FreeWhileDrawing || IsFree();
+        RecordingImage::Blt(image, x, y, source, color, drawMode);
+        if (m_Fail)
+            throw std::runtime_error("the picture is lost");
+    }
+
+    bool IsFree()
+    {
+        bool free = false;
+        std::thread([&] {
+            free = m_Lock.TryEnter();
+            if (free)
+                m_Lock.Leave();
+        }).join();
+        return free;
+    }
+
+    Engine::CriticalSection& m_Lock;
+    bool m_FreeWhileDrawing = false;
+    bool m_Fail = false;
+};
+
+}
+
+TEST_F(LoadingScreen, TheDrawHoldsTheDisplaysLockAndLeavesItOnEveryWayOut)
+{
+    m_App.m_DDInterface = std::make_unique<Engine::DDInterface>(&m_App);
+    SetProgress(2);
+    kelvo::CLoading screen;
+    screen.Resize(0, 0, 1024, 768);
+    CLockProbe target(m_App.m_DDInterface->m_Lock);
+    Engine::Graphics g(&target);
+    screen.Draw(&g);
+    ASSERT_FALSE(target.m_Calls.empty());
+    EXPECT_FALSE(target.m_FreeWhileDrawing);
+    EXPECT_TRUE(target.IsFree());
+
+    target.m_Fail = true;
+    EXPECT_THROW(screen.Draw(&g), std::runtime_error);
+    EXPECT_TRUE(target.IsFree());
 }
 
 TEST_F(LoadingScreen, WithoutRowsOnlyTheStripAndTheSnowAreDrawn)
