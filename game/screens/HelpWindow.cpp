@@ -18,7 +18,6 @@
 #include "game/screens/CreditsWindow.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/HelpLua.h"
-#include "game/screens/Play.h"
 
 namespace kelvo {
 
@@ -49,15 +48,15 @@ namespace {
 
     // The running level's play screen holds still while the help is open.
     //
-    // FIXME: the game state's own pause (CGameState::SetPaused) once the play
-    // screen is one; until then the screen's pause count.
+    // FIXME: the play screen's own pause (CGameState::SetPaused) once the play
+    // screen is a game state; until then the play screen is the application's
+    // state, and the state's pause count holds it.
     void PausePlayScreen(bool pause)
     {
         CLevel* level = CPlayerInfo::Instance().m_Level;
-        if (!level || !level->m_Play)
-            return;
-        int32_t& count = level->m_Play->m_PauseCount;
-        count = pause ? count + 1 : std::max(count - 1, 0);
+        auto* application = dynamic_cast<CApplication*>(Engine::gAppBase);
+        if (level && level->m_Play && application)
+            application->PauseCurrentState(pause);
     }
 
     // The lowest id above the first run of used ids (0 with none): with 0, 1, 3

@@ -83,7 +83,10 @@ void CHelpLua::RegisterBindings(lua_State* state)
                        "remove_image", +[](CHelpWindow& window, int32_t id) { window.RemoveImage(id); })
                    .def(
                        "remove_image",
-                       +[](CHelpWindow& window, CEventImageHandle const& image) { window.RemoveImage(image.m_Id); })
+                       +[](CHelpWindow& window, CEventImageHandle const& image) {
+                           if (image.Find())
+                               window.RemoveImage(image.m_Id);
+                       })
                    .def(
                        "add_text",
                        +[](CHelpWindow& window, std::string const& text, Vector2 const& pos, Engine::Color const& color,
@@ -108,7 +111,10 @@ void CHelpLua::RegisterBindings(lua_State* state)
                        "remove_text", +[](CHelpWindow& window, int32_t id) { window.RemoveText(id); })
                    .def(
                        "remove_text",
-                       +[](CHelpWindow& window, CTextHandle const& text) { window.RemoveText(text.m_Id); })
+                       +[](CHelpWindow& window, CTextHandle const& text) {
+                           if (text.Find())
+                               window.RemoveText(text.m_Id);
+                       })
                    .def("add_flash", &CHelpWindow::AddFlash),
         luabind::class_<CTextHandle>("text_class")
             .property("pos", &HandleGet<CTextHandle, &CText::GetPos>, &HandleSet<CTextHandle, &CText::SetPos>)
