@@ -76,8 +76,8 @@ void CHelpLua::RegisterBindings(lua_State* state)
                    .def("add_image", &CHelpWindow::AddImage)
                    .def(
                        "get_image",
-                       +[](CHelpWindow& window, int32_t id) {
-                           return HandleOf<CEventImageHandle>(CHelpWindow::s_Lua->GetState(), window.GetImage(id), id);
+                       +[](CHelpWindow& window, int32_t id, lua_State* state) {
+                           return HandleOf<CEventImageHandle>(state, window.GetImage(id), id);
                        })
                    .def(
                        "remove_image", +[](CHelpWindow& window, int32_t id) { window.RemoveImage(id); })
@@ -104,8 +104,8 @@ void CHelpLua::RegisterBindings(lua_State* state)
                             int32_t layer) { return AddText(window, text, pos, color, font, wrap, layer); })
                    .def(
                        "get_text",
-                       +[](CHelpWindow& window, int32_t id) {
-                           return HandleOf<CTextHandle>(CHelpWindow::s_Lua->GetState(), window.GetText(id), id);
+                       +[](CHelpWindow& window, int32_t id, lua_State* state) {
+                           return HandleOf<CTextHandle>(state, window.GetText(id), id);
                        })
                    .def(
                        "remove_text", +[](CHelpWindow& window, int32_t id) { window.RemoveText(id); })

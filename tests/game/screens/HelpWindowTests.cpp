@@ -275,6 +275,28 @@ end)");
     EXPECT_TRUE(window->m_TextRemovals.empty());
 }
 
+TEST_F(HelpWindow, AWindowThatReplacedAnotherKeepsTheSharedStateWhenTheOldOneGoes)
+{
+    std::string const script = R"(
+function first_init(window)
+    add_delayed_call_action(window:get_image(window:add_image("IMAGE_H101", 1, vector2(0, 0), 0)), "on_time", 10)
+end
+function on_time(window, image)
+    image.pos = vector2(9, 9)
+    called_with_window = tostring(window ~= nil)
+end)";
+    // A window added under the id of one still shown replaces it; the old one
+    // is deleted later.
+    auto old = Open(script);
+    auto replacement = Open(script);
+    old.reset();
+    EXPECT_EQ(CHelpWindow::s_Current, replacement.get());
+    ASSERT_NE(CHelpWindow::s_Lua, nullptr);
+    replacement->UpdateF(1.0f);
+    EXPECT_EQ(replacement->GetImage(0)->GetPos(), Vector2(9, 9));
+    EXPECT_EQ(Global("called_with_window"), "true");
+}
+
 TEST_F(HelpWindow, EscapeEnterAndF1PressOkOtherKeysNothing)
 {
     auto window = Open("");
