@@ -18,7 +18,6 @@
 #include "game/screens/CreditsWindow.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/HelpLua.h"
-#include "game/screens/Play.h"
 
 namespace kelvo {
 
@@ -165,14 +164,22 @@ CHelpWindow::~CHelpWindow()
     // The images' actions keep script values, which go before their state.
     m_ImageOrder.clear();
     m_Images.clear();
-    CEventImage::SetScriptLookup(nullptr);
-    actions::ClearScriptHost();
+    // A window that has taken this one's place under the dialog id (this one's
+    // deletion waits for the end of the frame) owns the shared values and the
+    // pictures already.
+    bool const current = s_Current == this;
+    if (current) {
+        CEventImage::SetScriptLookup(nullptr);
+        actions::ClearScriptHost();
+        s_Lua = nullptr;
+    }
     m_Lua.reset();
-    s_Lua = nullptr;
     PausePlayScreen(false);
-    s_Current = nullptr;
+    if (current)
+        s_Current = nullptr;
     Clear();
-    if (Engine::ResourceManager* resources = Resources())
+    Engine::ResourceManager* resources = Resources();
+    if (current && resources)
         resources->DeleteResources(kResourceGroup);
 }
 

@@ -27,8 +27,8 @@ class CMyDialogButton;
 // file access) with a small scene interface; the page's init function
 // (first_init, second_init, third_init) adds images, texts and movies and
 // animates them with timed actions. Images and texts are kept by id; the draw
-// order lists them by layer. Scripts reach items only through their ids, so a
-// handle to an item the window has dropped does nothing.
+// order lists them by layer. Scripts reach items only through their ids (and
+// serial numbers), so a handle to an item the window has dropped does nothing.
 //
 // While the window lives, the resource group "Help" is loaded and a running
 // play screen is paused.

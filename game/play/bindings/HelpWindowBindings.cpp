@@ -51,7 +51,7 @@ namespace {
 }
 
 CHelpLua::CHelpLua()
-    : CLua("scripts/help.lua", "", FileAccess::None)
+    : CLua("scripts/help.lua", "", FileAccess::Denied)
 {
 }
 
@@ -76,14 +76,17 @@ void CHelpLua::RegisterBindings(lua_State* state)
                    .def("add_image", &CHelpWindow::AddImage)
                    .def(
                        "get_image",
-                       +[](CHelpWindow& window, int32_t id) {
-                           return HandleOf<CEventImageHandle>(CHelpWindow::s_Lua->GetState(), window.GetImage(id), id);
+                       +[](CHelpWindow& window, int32_t id, lua_State* state) {
+                           return HandleOf<CEventImageHandle>(state, window.GetImage(id), id);
                        })
                    .def(
                        "remove_image", +[](CHelpWindow& window, int32_t id) { window.RemoveImage(id); })
                    .def(
                        "remove_image",
-                       +[](CHelpWindow& window, CEventImageHandle const& image) { window.RemoveImage(image.m_Id); })
+                       +[](CHelpWindow& window, CEventImageHandle const& image) {
+                           if (image.Find())
+                               window.RemoveImage(image.m_Id);
+                       })
                    .def(
                        "add_text",
                        +[](CHelpWindow& window, std::string const& text, Vector2 const& pos, Engine::Color const& color,
@@ -101,14 +104,17 @@ void CHelpLua::RegisterBindings(lua_State* state)
                             int32_t layer) { return AddText(window, text, pos, color, font, wrap, layer); })
                    .def(
                        "get_text",
-                       +[](CHelpWindow& window, int32_t id) {
-                           return HandleOf<CTextHandle>(CHelpWindow::s_Lua->GetState(), window.GetText(id), id);
+                       +[](CHelpWindow& window, int32_t id, lua_State* state) {
+                           return HandleOf<CTextHandle>(state, window.GetText(id), id);
                        })
                    .def(
                        "remove_text", +[](CHelpWindow& window, int32_t id) { window.RemoveText(id); })
                    .def(
                        "remove_text",
-                       +[](CHelpWindow& window, CTextHandle const& text) { window.RemoveText(text.m_Id); })
+                       +[](CHelpWindow& window, CTextHandle const& text) {
+                           if (text.Find())
+                               window.RemoveText(text.m_Id);
+                       })
                    .def("add_flash", &CHelpWindow::AddFlash),
         luabind::class_<CTextHandle>("text_class")
             .property("pos", &HandleGet<CTextHandle, &CText::GetPos>, &HandleSet<CTextHandle, &CText::SetPos>)

@@ -230,6 +230,7 @@ TEST_F(HelpWindow, AHandleKeptPastItsItemDoesNothing)
 {
     auto window = Open(R"(
 function first_init(window)
+    help = window
     kept_image = window:get_image(window:add_image("IMAGE_H101", 1, vector2(1, 2), 0))
     kept_text = window:get_text(window:add_text("old", vector2(0, 0), color(), "FONT_NONE"))
     missing = tostring(window:get_image(7)) .. " " .. tostring(window:get_text(7))
@@ -247,6 +248,10 @@ function poke()
     kept_text.text = "changed"
     kept_text.pos = vector2(5, 5)
     seen = kept_image.pos.x .. " " .. kept_image.alpha .. " " .. kept_text.text .. " " .. tostring(kept_image:get_image())
+end
+function remove_kept()
+    help:remove_image(kept_image)
+    help:remove_text(kept_text)
 end)");
     EXPECT_EQ(Global("missing"), "nil nil");
     // While the items live, the handles reach them.
@@ -264,7 +269,32 @@ end)");
     EXPECT_TRUE(window->GetImage(0)->m_Actions.empty());
     EXPECT_EQ(window->GetText(0)->GetText(), "new");
     EXPECT_EQ(window->GetText(0)->GetPos(), Vector2());
+    CHelpWindow::s_Lua->CallFunction("remove_kept");
     EXPECT_EQ(Drawn(*window), (std::vector<std::string>{ "image 102", "new" }));
+    EXPECT_TRUE(window->m_ImageRemovals.empty());
+    EXPECT_TRUE(window->m_TextRemovals.empty());
+}
+
+TEST_F(HelpWindow, AWindowThatReplacedAnotherKeepsTheSharedStateWhenTheOldOneGoes)
+{
+    std::string const script = R"(
+function first_init(window)
+    add_delayed_call_action(window:get_image(window:add_image("IMAGE_H101", 1, vector2(0, 0), 0)), "on_time", 10)
+end
+function on_time(window, image)
+    image.pos = vector2(9, 9)
+    called_with_window = tostring(window ~= nil)
+end)";
+    // A window added under the id of one still shown replaces it; the old one
+    // is deleted later.
+    auto old = Open(script);
+    auto replacement = Open(script);
+    old.reset();
+    EXPECT_EQ(CHelpWindow::s_Current, replacement.get());
+    ASSERT_NE(CHelpWindow::s_Lua, nullptr);
+    replacement->UpdateF(1.0f);
+    EXPECT_EQ(replacement->GetImage(0)->GetPos(), Vector2(9, 9));
+    EXPECT_EQ(Global("called_with_window"), "true");
 }
 
 TEST_F(HelpWindow, EscapeEnterAndF1PressOkOtherKeysNothing)

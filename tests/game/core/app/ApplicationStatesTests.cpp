@@ -188,6 +188,27 @@ TEST_F(ApplicationStates, RequestedDialogsAreShownAndClosedBehindTheFreeze)
     m_App->ProcessSafeDeleteList();
 }
 
+TEST_F(ApplicationStates, TheHelpWindowsKeysCloseItBehindTheFreeze)
+{
+    for (int key : { 27, 13, 112 }) {
+        m_App->StartSlowEffect();
+        FreezeFully();
+        m_App->RequestHelpWindow();
+        m_App->UpdateFramesF(1.0f);
+        auto* help = dynamic_cast<CHelpWindow*>(m_App->GetDialog(CHelpWindow::kDialogId));
+        ASSERT_NE(help, nullptr);
+        for (int frame = 0; frame < 30 && m_App->m_SlowEffect; ++frame)
+            Frame(); // the melt of the opening runs out first
+        help->KeyDown(key);
+        EXPECT_EQ(Freeze()->m_State, CSlowEffectWidget::STATE_FREEZING) << key;
+        FreezeFully();
+        m_App->UpdateFramesF(1.0f);
+        EXPECT_EQ(m_App->GetDialog(CHelpWindow::kDialogId), nullptr) << key;
+        m_App->ProcessSafeDeleteList();
+        EXPECT_EQ(CHelpWindow::s_Current, nullptr) << key;
+    }
+}
+
 TEST_F(ApplicationStates, SecondTransitionReplacesTheFirst)
 {
     m_App->StartSlowEffect();
