@@ -2,7 +2,7 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=931680680
-constants.xml=2341953586
+constants.xml=2093018391
 data.xml=2793634361
 gameplay.xml=683048341
 gui.xml=413090864
@@ -10,6 +10,6 @@ level_config.xml=916177278
 locations.xml=2878085500
 mainmenu.xml=974992028
 resources.xml=3830842831
-strings.xml=3135503049
+strings.xml=310234560
 trophy.xml=1226834950
 trophy_room.xml=981925322
