@@ -1,8 +1,5 @@
 #include "game/Floeward2Wiring.h"
 
-#include <cstdio>
-#include <exception>
-
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
@@ -29,9 +26,13 @@
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
 #include "game/screens/FlashWidget.h"
+#include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
+#include "game/screens/InfoPanel.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Map.h"
+#include "game/screens/MapConfig.h"
 #include "game/screens/Play.h"
 #include "particles/ParticleHost.h"
 
@@ -105,29 +106,18 @@ namespace {
     void StartPlayScreen(kelvo::CApplication&)
     {
         kelvo::CPlay::RegisterSaveType();
+        kelvo::CGame::RegisterSaveType();
+        kelvo::CMap::RegisterSaveType();
         kelvo::level_effects::RegisterEffectSettingsReaders();
     }
 
-    // A new game plays the player data's level; no screen leads there yet.
-    kelvo::CAppState* MakeNewGame()
+    // The game state's screens: the play screen of a level and the map.
+    void InstallGameScreens(kelvo::CApplication&)
     {
-        auto* play = new kelvo::CPlay();
-        play->Start();
-        return play;
-    }
-
-    // A continued game is the play screen of the saved game; without a
-    // loadable one the request is refused and the current state stays.
-    kelvo::CAppState* MakeContinuedGame()
-    {
-        try {
-            kelvo::CPlay* play = kelvo::CPlay::CreateSaved(kelvo::CPlay::SavedGamePath());
-            play->Activate();
-            return play;
-        } catch (std::exception const& error) {
-            std::printf("The saved game cannot be continued: %s\n", error.what());
-            return nullptr;
-        }
+        kelvo::CGame::s_Screens.m_Play
+            = [](kelvo::CGame* owner, bool tutorial) { return new kelvo::CPlay(owner, tutorial); };
+        kelvo::CGame::s_Screens.m_Map
+            = [](kelvo::CGame* owner, bool newGame) -> kelvo::CGameState* { return new kelvo::CMap(owner, newGame); };
     }
 
     // The fireplace's "fire" rows stand in the campaign's files and are read
@@ -144,6 +134,15 @@ namespace {
         kelvo::CCampaign::Load(reader, application);
     }
 
+    // The main menu's snow goes on from where the loading screen's left off.
+    void HandOverTheSnow(kelvo::CAppState& loading, kelvo::CAppState& menu)
+    {
+        auto* screen = dynamic_cast<kelvo::CLoading*>(&loading);
+        auto* mainMenu = dynamic_cast<kelvo::CMainMenu*>(&menu);
+        if (screen && mainMenu)
+            mainMenu->SetBackgroundConfig(screen->GetSnowEffect());
+    }
+
 }
 
 kelvo::CGameWiring MakeWiring()
@@ -151,8 +150,9 @@ kelvo::CGameWiring MakeWiring()
     kelvo::CGameWiring wiring;
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
-    wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = MakeNewGame;
-    wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = MakeContinuedGame;
+    wiring.m_LoadingHandOver = HandOverTheSnow;
+    wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = [] { return new kelvo::CGame(false); };
+    wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = [] { return new kelvo::CGame(true); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };
     wiring.m_HelpWindow = [] { return new kelvo::CHelpWindow(0, 0); };
     wiring.m_StartupHooks.push_back(InstallDialogs);
@@ -161,6 +161,7 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartParticleHost);
     wiring.m_StartupHooks.push_back(StartPlayField);
     wiring.m_StartupHooks.push_back(StartPlayScreen);
+    wiring.m_StartupHooks.push_back(InstallGameScreens);
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementTypes]
         = { &kelvo::DeclareElementTypeSchema, &kelvo::ReadElementTypes, &kelvo::CheckElementTypeCount };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Campaign]
@@ -169,8 +170,16 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::CBonus::DeclareProperties, &kelvo::CBonus::LoadAll, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::PearlCreator]
         = { &kelvo::CPearlCreator::DeclareProperties, &kelvo::CPearlCreator::LoadProperties, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::MainMenuImages]
+        = { &kelvo::DeclareMainMenuImageSchema, &kelvo::ReadMainMenuImages, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::MainMenuLogos]
+        = { &kelvo::DeclareMainMenuLogoSchema, &kelvo::ReadMainMenuLogos, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Map]
+        = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
+        = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
     return wiring;
 }
 

@@ -360,6 +360,12 @@ void Window::Restore()
         SDL_RestoreWindow(m_SDLWindow);
 }
 
+void Window::Minimize()
+{
+    if (m_SDLWindow)
+        SDL_MinimizeWindow(m_SDLWindow);
+}
+
 void Window::Raise()
 {
     if (m_SDLWindow)

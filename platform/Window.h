@@ -56,6 +56,8 @@ public:
     void Show();
     void Hide();
     void Restore();
+    // Shrinks the window to the task bar.
+    void Minimize();
     // Brings the window to the front and asks for the input focus.
     void Raise();
     void SetPosition(int x, int y);

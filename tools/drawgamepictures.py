@@ -316,6 +316,7 @@ def main():
         sys.exit("usage: drawgamepictures.py <data folder>")
     data = sys.argv[1]
     write_png(os.path.join(data, "images/loading/background.png"), 1024, 768, loading_background)
+    loading_pictures(data)
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
@@ -341,6 +342,10 @@ def main():
     location_pictures(data)
     campaign_pictures(data)
     level_effect_pictures(data)
+    map_pictures(data)
+    help_pictures(data)
+    info_panel_pictures(data)
+    menu_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -644,6 +649,438 @@ def level_effect_pictures(data):
     write_png(os.path.join(effects, "bonus_waves.png"), 1024, 48, bonus_waves)
     write_png(os.path.join(effects, "bonus_stream_front.png"), 1024, 160, bonus_stream(60))
     write_png(os.path.join(effects, "bonus_stream_back.png"), 1024, 160, bonus_stream(110))
+
+
+# The map: a bay seen from above whose two frozen halves are the campaign's two
+# locations, the level window's panel, the dots of the levels in their four
+# states, the chosen dot's glow, the medals and the bonus levels' fish.
+MAP_ICE = [(60, 140, 440, 400), (524, 140, 440, 400)]
+
+
+def map_background(x, y):
+    """IMAGE_MAP_BACKGROUND, 1024 x 768: open water with a rocky shore at the top."""
+    shore = 70 + 18 * math.sin(x / 53.0) + 9 * math.sin(x / 17.0 + 1)
+    if y < shore:
+        return (*mix((120, 110, 100), (80, 90, 85), y / 90), 255)
+    depth = min(1.0, (y - shore) / 620)
+    ripple = 0.06 * math.sin(x / 11.0 + y / 7.0) * math.sin(y / 23.0)
+    return (*mix((70, 150, 200), (15, 55, 110), depth + ripple), 255)
+
+
+def map_ice(width, height, seed):
+    """IMAGE_MAP_ICE_n: a rounded ice sheet with a few cracks, clear at its edge."""
+    def pixel(x, y):
+        d = ((x - width / 2) / (width / 2)) ** 4 + ((y - height / 2) / (height / 2)) ** 4
+        if d >= 1:
+            return (0, 0, 0, 0)
+        crack = abs(math.sin(x / 37.0 + seed) * 40 + math.sin(y / 29.0 - seed) * 40 + x * 0.3 - y * 0.5) % 90 < 1.5
+        shade = 0.15 * (y / height) + 0.05 * math.sin(x / 13.0 + y / 19.0 + seed)
+        colour = (150, 190, 215) if crack else mix((245, 250, 255), (190, 220, 240), shade)
+        return (*colour, int(255 * min(1.0, (1 - d) * 8)))
+    return pixel
+
+
+def map_window_panel(x, y):
+    """IMAGE_MAP_WINDOW, 1024 x 140: the level window's panel along the bottom."""
+    edge = min(x, 1023 - x, y, 139 - y)
+    if edge < 3:
+        return (40, 90, 140, 255)
+    return (*mix((235, 245, 252), (200, 225, 240), y / 140), 235)
+
+
+def map_dot(radius, fill, rim, star):
+    """A dot of the given radius: a filled disk (a five-pointed star for star
+    dots) with a darker rim, lit from the top left."""
+    def pixel(x, y):
+        dx, dy = x - radius + 0.5, y - radius + 0.5
+        r = math.hypot(dx, dy)
+        limit = radius - 1
+        if star:
+            angle = math.atan2(dy, dx) + math.pi / 2
+            limit *= 0.62 + 0.38 * abs(math.cos(2.5 * angle))
+        if r >= limit:
+            return (0, 0, 0, 0)
+        light = max(0.0, 1 - math.hypot(dx + radius * 0.35, dy + radius * 0.35) / (radius * 1.6))
+        colour = rim if r > limit - 2.5 else mix(fill, (255, 255, 255), light * 0.6)
+        return (*colour, 255)
+    return pixel
+
+
+MAP_DOT_STATES = [("", (80, 160, 220), (30, 80, 140)), ("_over", (140, 210, 250), (40, 110, 180)),
+                  ("_press", (250, 200, 60), (170, 110, 20)), ("_off", (150, 155, 160), (95, 100, 105))]
+
+
+def map_glow(x, y):
+    """IMAGE_GUI_MAP_GLOW_ACTIVE_BUTTON, 64 x 64: a soft halo with six rays."""
+    dx, dy = x - 31.5, y - 31.5
+    r = math.hypot(dx, dy) / 32
+    if r >= 1:
+        return (0, 0, 0, 0)
+    rays = 0.5 + 0.5 * math.cos(6 * math.atan2(dy, dx))
+    return (255, 230, 140, int(255 * (1 - r) ** 1.5 * (0.45 + 0.55 * rays)))
+
+
+def map_dot_floe(x, y):
+    """IMAGE_MAP_DOT_FLOE, 12 x 12: the little floe inside an open dot."""
+    d = ((x - 5.5) / 5.5) ** 2 + ((y - 5.5) / 3.5) ** 2
+    return (250, 252, 255, 255) if d < 1 else (0, 0, 0, 0)
+
+
+def map_dot_unknown(x, y):
+    """IMAGE_MAP_DOT_UNKNOWN, 12 x 12: a padlock inside a locked dot."""
+    body = 2 <= x <= 9 and 5 <= y <= 11
+    shackle = 3 <= y <= 5 and abs(math.hypot(x - 5.5, y - 5.5) - 3) < 1
+    return (60, 60, 70, 255) if body or shackle else (0, 0, 0, 0)
+
+
+def map_medal(shape, fill):
+    """IMAGE_GUI_MEDALS_*, 40 x 40: a round medal with a fish, star or sun on it."""
+    def pixel(x, y):
+        dx, dy = x - 19.5, y - 19.5
+        r = math.hypot(dx, dy)
+        if r >= 19:
+            return (0, 0, 0, 0)
+        if r > 16:
+            return (*mix(fill, (90, 70, 20), 0.5), 255)
+        angle = math.atan2(dy, dx)
+        if shape == "fish":
+            mark = (dx / 9) ** 2 + (dy / 5) ** 2 < 1 or (dx > 6 and abs(dy) < dx - 6 and dx < 13)
+        elif shape == "star":
+            mark = r < 11 * (0.5 + 0.5 * abs(math.cos(2.5 * (angle + math.pi / 2))))
+        else:
+            mark = r < 6 or (r < 12 and math.cos(8 * angle) > 0.6)
+        return (*((255, 255, 255) if mark else fill), 255)
+    return pixel
+
+
+def map_fish(body, fin):
+    """IMAGE_GUI_FISH_nn, 64 x 48: the fish of a bonus level."""
+    def pixel(x, y):
+        dx, dy = x - 26, y - 23.5
+        if (dx / 22) ** 2 + (dy / 14) ** 2 < 1:
+            if math.hypot(dx + 13, dy + 3) < 2.5:
+                return (20, 20, 30, 255)
+            return (*mix(body, (255, 255, 255), max(0.0, -dy / 30)), 255)
+        if 44 <= x < 62 and abs(dy) < (x - 44) * 0.9:
+            return (*fin, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def map_compass(x, y):
+    """IMAGE_MAP_COMPASS, 80 x 80: a compass rose drawn above the dots."""
+    dx, dy = x - 39.5, y - 39.5
+    r = math.hypot(dx, dy)
+    if r >= 39:
+        return (0, 0, 0, 0)
+    if r > 36:
+        return (60, 70, 90, 220)
+    angle = math.atan2(dy, dx)
+    if r >= 6 + 28 * abs(math.cos(2 * angle)) ** 6:
+        return (0, 0, 0, 0)
+    north = dy < 0 and abs(dx) < abs(dy)
+    lit = math.sin(4 * angle) > 0
+    return (210, 60, 50, 255) if north else (245, 245, 240, 240) if lit else (170, 175, 185, 240)
+
+
+def map_sun(x, y):
+    """IMAGE_MAP_SUN, 120 x 120: the sun over the bay once the campaign is won."""
+    dx, dy = x - 59.5, y - 59.5
+    r = math.hypot(dx, dy)
+    if r < 30:
+        return (255, 225, 90, 255)
+    rays = max(0.0, math.cos(12 * math.atan2(dy, dx)))
+    return (255, 210, 80, int(200 * rays * max(0.0, 1 - (r - 30) / 30)))
+
+
+def map_pictures(data):
+    folder = os.path.join(data, "images/map")
+    write_png(os.path.join(folder, "background.png"), 1024, 768, map_background)
+    for number, (_, _, width, height) in enumerate(MAP_ICE, 1):
+        write_png(os.path.join(folder, "ice_%d.png" % number), width, height, map_ice(width, height, number))
+    write_png(os.path.join(folder, "window.png"), 1024, 140, map_window_panel)
+    for kind, radius, star in [("smalldot", 12, False), ("bigdot", 17, False), ("stardot", 18, True)]:
+        for suffix, fill, rim in MAP_DOT_STATES:
+            write_png(os.path.join(folder, "%s%s.png" % (kind, suffix)), radius * 2, radius * 2,
+                      map_dot(radius, fill, rim, star))
+    write_png(os.path.join(folder, "glow_active_button.png"), 64, 64, map_glow)
+    write_png(os.path.join(folder, "dot_floe.png"), 12, 12, map_dot_floe)
+    write_png(os.path.join(folder, "dot_unknown.png"), 12, 12, map_dot_unknown)
+    write_png(os.path.join(folder, "compass.png"), 80, 80, map_compass)
+    write_png(os.path.join(folder, "sun.png"), 120, 120, map_sun)
+    for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
+        write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
+    for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
+        write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
+def help_floe(x, y):
+    """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
+    d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
+    cover = max(0.0, min(1.0, (1 - d) * 12))
+    colour = mix((250, 253, 255), (150, 195, 225), y / 48)
+    return (*colour, int(255 * cover))
+
+
+def help_fish(x, y):
+    """IMAGE_HELP_FISH, 64 x 36: an orange fish facing right, with a tail."""
+    body = ((x + 0.5 - 38) / 24) ** 2 + ((y + 0.5 - 18) / 13) ** 2 < 1
+    tail = 2 <= x <= 16 and abs(y + 0.5 - 18) < (16 - x) * 0.9 + 1
+    eye = math.hypot(x + 0.5 - 52, y + 0.5 - 14) < 2.5
+    if eye:
+        return (20, 20, 30, 255)
+    if body or tail:
+        return (*mix((255, 170, 60), (220, 90, 30), y / 36), 255)
+    return (0, 0, 0, 0)
+
+
+def help_star(x, y):
+    """IMAGE_HELP_STAR, 40 x 40: a five-pointed yellow star."""
+    dx, dy = x + 0.5 - 20, y + 0.5 - 20
+    angle = math.atan2(dy, dx) + math.pi / 2
+    spike = abs(((angle / (2 * math.pi / 5)) % 1) - 0.5) * 2
+    radius = 8 + 11 * (1 - spike) ** 2
+    cover = max(0.0, min(1.0, radius - math.hypot(dx, dy) + 0.5))
+    return (255, 220, 70, int(255 * cover))
+
+
+def help_arrow(x, y):
+    """IMAGE_HELP_ARROW, 48 x 24: a white arrow pointing right."""
+    shaft = x < 30 and 8 <= y < 16
+    head = x >= 28 and abs(y + 0.5 - 12) < (48 - x) * 0.6
+    return (255, 255, 255, 230) if shaft or head else (0, 0, 0, 0)
+
+
+def help_pictures(data):
+    """The help window's pictures: a floe, a fish, a star and an arrow."""
+    folder = os.path.join(data, "images/help")
+    write_png(os.path.join(folder, "floe.png"), 96, 48, help_floe)
+    write_png(os.path.join(folder, "fish.png"), 64, 36, help_fish)
+    write_png(os.path.join(folder, "star.png"), 40, 40, help_star)
+    write_png(os.path.join(folder, "arrow.png"), 48, 24, help_arrow)
+
+
+def info_panel_back(x, y):
+    """IMAGE_GUI_INFO_PANEL, 150 x 768: a column of frosted ice with a bright left rim."""
+    if x < 3:
+        return (170, 210, 235, 255)
+    colour = mix((44, 96, 138), (18, 46, 78), y / 768)
+    frost = 12 if ((x * 2654435761) ^ (y * 40503)) % 97 == 0 else 0
+    return (*(channel + frost for channel in colour), 215)
+
+
+def rounded_cover(x, y, width, height, radius):
+    """How much of the pixel at (x, y) a rounded rectangle of the whole picture covers."""
+    cx = min(max(x + 0.5, radius), width - radius)
+    cy = min(max(y + 0.5, radius), height - radius)
+    return max(0.0, min(1.0, radius - math.hypot(x + 0.5 - cx, y + 0.5 - cy) + 0.5))
+
+
+def info_button(top, bottom, alpha):
+    """IMAGE_GUI_INFO_BUTTON and its looks, 48 x 48: a rounded face stretched over the button."""
+    def pixel(x, y):
+        cover = rounded_cover(x, y, 48, 48, 10)
+        rim = rounded_cover(x - 2, y - 2, 44, 44, 8) if 2 <= x < 46 and 2 <= y < 46 else 0
+        face = mix(top, bottom, y / 48)
+        colour = mix((200, 230, 250), face, rim)
+        return (*colour, int(alpha * cover))
+    return pixel
+
+
+def button_shadow(x, y):
+    """IMAGE_GUI_BUTTON_SHADOW, 84 x 84: the disc a button's clock shades."""
+    return (10, 20, 40, int(255 * disk(x, y, 42, 38)))
+
+
+def plus_sign(x, y):
+    """IMAGE_GUI_INFO_PLUS, 32 x 32: a white plus with a dark rim, the buy buttons' front."""
+    def bar(margin):
+        return (abs(x + 0.5 - 16) < 3 + margin and abs(y + 0.5 - 16) < 12 + margin) or (
+            abs(y + 0.5 - 16) < 3 + margin and abs(x + 0.5 - 16) < 12 + margin)
+    if bar(0):
+        return (255, 255, 255, 255)
+    if bar(1.5):
+        return (20, 60, 100, 255)
+    return (0, 0, 0, 0)
+
+
+def info_panel_pictures(data):
+    """The info panel: its background, the button looks, the clock's shade and the buy sign."""
+    gui = os.path.join(data, "images/gui")
+    write_png(os.path.join(gui, "info_panel.png"), 150, 768, info_panel_back)
+    for suffix, top, bottom, alpha in [("", (80, 150, 200), (40, 100, 150), 255),
+                                       ("_over", (120, 190, 235), (60, 130, 185), 255),
+                                       ("_press", (40, 100, 150), (70, 140, 190), 255),
+                                       ("_off", (120, 130, 140), (90, 100, 110), 170)]:
+        write_png(os.path.join(gui, "info_button%s.png" % suffix), 48, 48, info_button(top, bottom, alpha))
+    write_png(os.path.join(gui, "button_shadow.png"), 84, 84, button_shadow)
+    write_png(os.path.join(gui, "info_plus.png"), 32, 32, plus_sign)
+
+
+def loading_melt(x, y):
+    """IMAGE_GUI_LOADING_MELT, 1024 x 768: the loading screen's sea at dawn, shown
+    more opaque over the night as the loading goes on."""
+    horizon = 470
+    if y < horizon:
+        sky = mix((70, 110, 170), (250, 190, 140), (y / horizon) ** 2)
+        return (*sky, 255)
+    sea = mix((60, 110, 150), (20, 50, 90), (y - horizon) / (768 - horizon))
+    glitter = 0.5 + 0.5 * math.sin(x * 0.09 + y * 0.7)
+    sea = mix(sea, (250, 200, 160), 0.35 * glitter * max(0, 1 - abs(x - 512) / 300) * max(0, 1 - (y - horizon) / 200))
+    cover = floe_cover(x, y)
+    return (*mix(sea, (245, 235, 225), min(1, cover * 3)), 255)
+
+
+def loading_progress(x, y):
+    """IMAGE_GUI_LOADING_PROGRESS, 420 x 16: the icy strip that grows with the loading."""
+    cover = rounded_box(x, y, 420, 16, 7)
+    shine = 0.5 + 0.5 * math.sin(x * 0.15)
+    colour = mix((230, 245, 255), (90, 160, 215), y / 16)
+    return (*mix(colour, (255, 255, 255), 0.3 * shine * (1 - y / 16)), int(255 * cover))
+
+
+def loading_title(x, y):
+    """IMAGE_LOADING_TITLE, 480 x 120: a frosted plaque that fades out half way."""
+    cover = rounded_box(x, y, 480, 120, 24)
+    wave = abs(y - 60 - 18 * math.sin(x * 6.283 / 160)) < 5 or abs(y - 84 - 10 * math.sin(x * 6.283 / 96)) < 3
+    colour = (255, 255, 255) if wave else mix((190, 220, 245), (90, 140, 200), y / 120)
+    return (*colour, int(230 * cover))
+
+
+def loading_sun(x, y):
+    """IMAGE_LOADING_SUN, 200 x 200: the rising sun, fading in half way."""
+    r = math.hypot(x - 99.5, y - 99.5) / 100
+    core = 1 if r < 0.35 else max(0.0, 1 - (r - 0.35) / 0.65) ** 2
+    return (255, mix((255, 250, 220), (255, 170, 90), min(1, r * 1.4))[1], 150 * (1 - r), 255 * core)
+
+
+def loading_plate(x, y):
+    """IMAGE_LOADING_PLATE, 60 x 44: a dark plate under the loading text, stretched as a box."""
+    cover = rounded_box(x, y, 60, 44, 14)
+    return (*mix((20, 40, 70), (8, 18, 36), y / 44), int(200 * cover))
+
+
+def snow_flake(x, y):
+    """IMAGE_GUI_LOADING_SNOW, four 12 x 12 cels: a flake whose six arms turn a
+    little from cel to cel."""
+    cel, x = divmod(x, 12)
+    dx, dy = x - 5.5, y - 5.5
+    r = math.hypot(dx, dy)
+    arm = abs(math.sin(3 * math.atan2(dy, dx) + cel * 0.26))
+    cover = max(0.0, 1 - r / 6) * (1 if arm < 0.3 or r < 1.8 else 0.25)
+    return (240, 248, 255, 255 * min(1.0, cover * 1.6))
+
+
+def loading_pictures(data):
+    """The loading screen's dawn, strip, plaques, sun and snowflake."""
+    folder = os.path.join(data, "images/loading")
+    write_png(os.path.join(folder, "melt.png"), 1024, 768, loading_melt)
+    write_png(os.path.join(folder, "progress.png"), 420, 16, loading_progress)
+    write_png(os.path.join(folder, "title.png"), 480, 120, loading_title)
+    write_png(os.path.join(folder, "sun.png"), 200, 200, loading_sun)
+    write_png(os.path.join(folder, "plate.png"), 60, 44, loading_plate)
+    write_png(os.path.join(folder, "snow.png"), 48, 12, snow_flake)
+
+
+def menu_bergs(x, y):
+    """IMAGE_MAINMENU_BERGS, 1024 x 160: a row of far icebergs on the horizon."""
+    peaks = [(90, 60, 110), (300, 90, 150), (520, 50, 90), (700, 110, 170), (910, 70, 120)]
+    height = 0
+    for centre, tall, half in peaks:
+        height = max(height, tall * (1 - abs(x - centre) / half))
+    if 160 - y > height:
+        return (0, 0, 0, 0)
+    shade = 0.5 + 0.5 * math.sin((x + y) * 0.04)
+    return (*mix((215, 232, 245), (160, 195, 225), shade * (y / 160)), 255)
+
+
+def menu_floe(x, y):
+    """IMAGE_MAINMENU_FLOE, 420 x 90: a near floe with a snowy top."""
+    d = ((x - 210) / 210) ** 2 + ((y - 45) / 45) ** 2
+    if d >= 1:
+        return (0, 0, 0, 0)
+    colour = mix((250, 253, 255), (170, 205, 230), max(0, (y - 30) / 60))
+    return (*colour, int(255 * min(1, (1 - d) * 8)))
+
+
+def menu_icicles(x, y):
+    """IMAGE_MAINMENU_ICICLES, 1024 x 40: icicles hanging from the top edge, drawn over everything."""
+    length = 14 + 22 * abs(math.sin(x * 0.11)) * abs(math.sin(x * 0.023))
+    if y >= length * (1 - abs(((x % 24) - 12) / 12)) + 4:
+        return (0, 0, 0, 0)
+    return (*mix((250, 253, 255), (180, 215, 240), y / 40), 220)
+
+
+def menu_cloud(x, y):
+    """IMAGE_MAINMENU_CLOUD, 160 x 64: a soft white cloud of three puffs."""
+    cover = 0
+    for cx, cy, r in ((50, 38, 26), (88, 30, 30), (122, 40, 22)):
+        cover = max(cover, 1 - math.hypot(x - cx, y - cy) / r)
+    return (255, 255, 255, int(230 * min(1, max(0, cover) * 3)))
+
+
+def menu_bird(x, y):
+    """IMAGE_MAINMENU_BIRD, four 32 x 24 cels: a gull beating its wings."""
+    cel, x = divmod(x, 32)
+    lift = (0, 5, 9, 5)[cel]
+    wing = abs(x - 16) / 16
+    line = 12 + lift * (1 - wing) - lift * wing * 0.5
+    if abs(y - line) < 1.6 and wing < 0.95 or math.hypot(x - 16, y - 13) < 2.5:
+        return (40, 50, 70, 255)
+    return (0, 0, 0, 0)
+
+
+def slider_track(x, y):
+    """IMAGE_GUI_SLIDER_TRACK, three 16 x 16 cels (left cap, middle, right cap): a groove."""
+    cel, x = divmod(x, 16)
+    if cel == 0:
+        cover = rounded_box(x, y - 4, 24, 8, 4)
+    elif cel == 2:
+        cover = rounded_box(x + 8, y - 4, 24, 8, 4)
+    else:
+        cover = 1 if 4 <= y < 12 else 0
+    return (*mix((60, 110, 160), (120, 170, 210), (y - 4) / 8), int(255 * cover))
+
+
+def slider_thumb(x, y):
+    """IMAGE_GUI_SLIDER_THUMB, 16 x 24: a pale knob."""
+    cover = rounded_box(x, y, 16, 24, 6)
+    return (*mix((250, 253, 255), (150, 190, 225), y / 24), int(255 * cover))
+
+
+def menu_web_logo(top, bottom):
+    """IMAGE_MAINMENU_WEB_LOGO and _PLAIN, 96 x 40: the menu's web logos."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 96, 40, 10)
+        colour = mix(top, bottom, y / 40)
+        if abs(y - 20 - 6 * math.sin(x * 6.283 / 48)) < 2:
+            colour = (255, 255, 255)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
+def menu_title_band(x, y):
+    """IMAGE_MAINMENU_TITLE_BAND, 1024 x 96: a dusky veil behind the player line, fading downwards."""
+    return (10, 30, 60, int(150 * (1 - y / 96) ** 1.5))
+
+
+def menu_snow(x, y):
+    """IMAGE_GUI_MAIN_SNOW, 12 x 12: a soft flake of the menu's snowfall."""
+    return (255, 255, 255, int(255 * max(0.0, 1 - math.hypot(x + 0.5 - 6, y + 0.5 - 6) / 6) ** 1.5))
+
+
+def menu_pictures(data):
+    """The main menu's scenery, clouds, birds and logos, and the options window's slider."""
+    folder = os.path.join(data, "images/mainmenu")
+    write_png(os.path.join(folder, "bergs.png"), 1024, 160, menu_bergs)
+    write_png(os.path.join(folder, "floe.png"), 420, 90, menu_floe)
+    write_png(os.path.join(folder, "icicles.png"), 1024, 40, menu_icicles)
+    write_png(os.path.join(folder, "cloud.png"), 160, 64, menu_cloud)
+    write_png(os.path.join(folder, "bird.png"), 128, 24, menu_bird)
+    write_png(os.path.join(folder, "web_logo.png"), 96, 40, menu_web_logo((60, 140, 200), (20, 80, 140)))
+    write_png(os.path.join(folder, "plain_logo.png"), 96, 40, menu_web_logo((150, 160, 170), (90, 100, 110)))
+    write_png(os.path.join(folder, "snow.png"), 12, 12, menu_snow)
+    write_png(os.path.join(folder, "title_band.png"), 1024, 96, menu_title_band)
+    write_png(os.path.join(data, "images/gui/slider_track.png"), 48, 16, slider_track)
+    write_png(os.path.join(data, "images/gui/slider_thumb.png"), 16, 24, slider_thumb)
 
 
 if __name__ == "__main__":

@@ -46,3 +46,8 @@ function on_bonus_used(bonus) end
 -- The tutorial's carried piece was turned, or a piece was dropped in the air.
 function tutorial_on_rotate_element(element) end
 function tutorial_on_drop_in_air(element) end
+
+-- The info panel: its buttons were made for a level; a press on a panel
+-- button (blocked: the press does not count) or on the pearl counter.
+function hint_main() end
+function on_mouse_click(control_id, x, y, cursor, blocked) end

@@ -25,12 +25,18 @@ CBonusClockEffect::CBonusClockEffect(CLevel& level, int32_t total)
     Engine::Vector2 const position = CConstants::Instance().GetPointValue("bonus_clock", "pos");
     m_Clock.SetPos(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
     m_Glow.SetPos(static_cast<int32_t>(position.m_X), static_cast<int32_t>(position.m_Y));
+    // A level without time has no clock to show: the effect ends at its
+    // first update and draws nothing meanwhile.
+    if (m_TotalTime <= 0.0f) {
+        m_Finished = true;
+        return;
+    }
     SetDial();
 }
 
 float CBonusClockEffect::RemainingShare() const
 {
-    return m_Level.m_TimeLeft / m_TotalTime;
+    return m_TotalTime > 0.0f ? m_Level.m_TimeLeft / m_TotalTime : 0.0f;
 }
 
 void CBonusClockEffect::SetDial()
@@ -40,6 +46,8 @@ void CBonusClockEffect::SetDial()
 
 void CBonusClockEffect::Update(float elapsed)
 {
+    if (m_TotalTime <= 0.0f)
+        return;
     int32_t const state = m_Level.m_State;
     if (state == CLevel::WIN || state == CLevel::LOSE || state == CLevel::ENDING)
         m_Finished = true;
@@ -57,6 +65,8 @@ void CBonusClockEffect::Update(float elapsed)
 
 void CBonusClockEffect::Draw(Engine::Graphics& g)
 {
+    if (m_TotalTime <= 0.0f)
+        return;
     g.PushState();
     g.PushState();
     if (RemainingShare() <= m_RedZone) {

@@ -18,7 +18,8 @@ namespace level_effects {
     // plays once a second. It ends when the level leaves play.
     class CBonusClockEffect : public CLevelEffect {
     public:
-        // total: the bonus level's whole time in ms (greater than 0).
+        // total: the bonus level's whole time in ms; a clock of no time (0 or
+        // less) ends at once without a sound or a picture.
         CBonusClockEffect(CLevel& level, int32_t total);
 
         void Update(float elapsed) override;

@@ -1,6 +1,7 @@
 #include "game/campaign/LevelComplete.h"
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/DropTitle.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/play/Level.h"
 #include "game/play/grid/GridContainer.h"
@@ -30,6 +31,8 @@ CLevelComplete::CLevelComplete(CLevel& level, CPipeline& pipeline, CGridContaine
 {
 }
 
+CLevelComplete::~CLevelComplete() = default;
+
 void CLevelComplete::Update(float elapsed)
 {
     LevelCompleteSettings const& s = g_LevelComplete;
@@ -49,6 +52,11 @@ void CLevelComplete::Update(float elapsed)
         m_GridFadeStarted = true;
         m_GridContainer.FadeOut(s.m_GridFadeTime);
     }
+    if (!m_Text && m_Time >= static_cast<float>(s.m_StartDrop))
+        m_Text = MakeDropTitle(m_DropText.GetResolved(), s.m_DropCoords.m_X, s.m_DropCoords.m_Y, s.m_StartVel,
+            s.m_DropTime, s.m_DropPause);
+    if (m_Text)
+        m_Text->Update(elapsed);
 }
 
 bool CLevelComplete::OnMouseDown(int32_t x, int32_t y, int32_t clicks, CCursor* cursor)

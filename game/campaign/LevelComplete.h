@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "game/campaign/LevelEffects.h"
 #include "game/core/text/LocalizedText.h"
 #include "game/play/input/EventHandler.h"
@@ -9,6 +11,7 @@ namespace kelvo {
 class CLevel;
 class CPipeline;
 class CGridContainer;
+class CTextDropEffect;
 
 namespace level_effects {
 
@@ -17,13 +20,12 @@ namespace level_effects {
     // flash, the grids fade (not on a bonus level); the effect ends at
     // "complete_time" or at a click after "break_time", which (outside a bonus
     // level) also empties the stream and the grids. The level takes its final
-    // state once this effect is gone.
-    //
-    // FIXME: the closing text (a drop text of m_DropText) comes with the
-    // game-flow issue; the effect chooses it already.
+    // state once this effect is gone. At "start_drop" the closing text drops
+    // in; it vanishes with the effect.
     class CLevelComplete : public CLevelEffect, public CEventHandler {
     public:
         CLevelComplete(CLevel& level, CPipeline& pipeline, CGridContainer& gridContainer);
+        ~CLevelComplete() override;
 
         void Update(float elapsed) override;
         bool OnMouseDown(int32_t x, int32_t y, int32_t clicks, CCursor* cursor) override;
@@ -32,6 +34,7 @@ namespace level_effects {
         bool m_FadeStarted = false;
         bool m_FlashStarted = false;
         bool m_GridFadeStarted = false;
+        std::unique_ptr<CTextDropEffect> m_Text;
         CPipeline& m_Pipeline;
         CGridContainer& m_GridContainer;
         // The closing text: "drop_win_text" after the campaign's last level,

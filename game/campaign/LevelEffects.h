@@ -35,10 +35,11 @@ namespace level_effects {
 
     // The update pass over a list: every effect in order, those appended
     // meanwhile included (with the same elapsed time), then the finished ones
-    // leave the list, the others keep their order.
+    // leave the list, the others keep their order. An effect that a leaving
+    // one adds from its destructor lands after the ones that stay.
     void UpdateAll(LevelEffectList& effects, float elapsed);
     // Empties the list; effects that the leaving ones add (from their
-    // destructors) stay in it.
+    // destructors) stay in it and run from the list's next pass.
     void Clear(LevelEffectList& effects);
     // Draws every effect of the list in order.
     void DrawAll(LevelEffectList const& effects, Engine::Graphics& g);

@@ -1,34 +1,65 @@
 #include "game/screens/Play.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/app/AppBase.h"
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/support/PathHelpers.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/MusicInterface.h"
+#include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
+#include "game/campaign/Campaign.h"
 #include "game/core/app/Application.h"
-#include "game/core/data/DataError.h"
+#include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
-#include "game/core/save/SaveFile.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/sprites/LayerRenderable.h"
+#include "game/core/text/StringTable.h"
+#include "game/core/windows/HintControl.h"
+#include "game/core/windows/StandardDialog.h"
+#include "game/creatures/Animal.h"
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
+#include "game/player/RecordsWindow.h"
+#include "game/player/StatisticWindow.h"
+#include "game/screens/DropText.h"
+#include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
+#include "platform/Clock.h"
 
 namespace kelvo {
+
+std::function<int(Engine::Dialog* dialog, int dialogId)> CPlay::s_RunModal = [](Engine::Dialog* dialog, int dialogId) {
+    CApplication& application = CApplication::Instance();
+    if (dialogId < 0)
+        application.AddDialog(dialog);
+    else
+        application.AddDialog(dialogId, dialog);
+    application.m_WidgetManager->SetFocus(dialog);
+    return dialog->WaitForResult(true);
+};
 
 namespace {
 
     char const kPlay[] = "play";
     char const* const kColumns[] = { "level", "cursor", "pause", "max_pause", "pause_k" };
 
-    // The tutorial's index among the campaign's records.
-    constexpr int32_t kTutorialIndex = 1000;
+    // The string-table entry of the continue text.
+    constexpr int32_t kContinueString = 393;
+    // The music tracks whose fade speed the won level sets.
+    constexpr int kFadedTracks[] = { 1, 3, 5 };
 
     // Virtual-key codes of the debug keys.
     enum Key : int {
+        KEY_SHIFT = 0x10,
         KEY_SPACE = 0x20,
         KEY_PAGE_UP = 0x21,
         KEY_0 = 0x30,
@@ -40,61 +71,95 @@ namespace {
         KEY_F4 = 0x73,
         KEY_F5 = 0x74,
         KEY_F6 = 0x75,
+        KEY_F7 = 0x76,
         KEY_F8 = 0x77,
+        KEY_F9 = 0x78,
         KEY_F10 = 0x79,
         KEY_F11 = 0x7A,
         KEY_F12 = 0x7B,
-        KEY_SHIFT = 0x10,
     };
+
+    // "%i %i %i %i": red, green, blue, alpha over opaque black.
+    Engine::Color ColorValue(std::string const& text)
+    {
+        int channels[4] = { 0, 0, 0, 255 };
+        std::sscanf(text.c_str(), "%i %i %i %i", &channels[0], &channels[1], &channels[2], &channels[3]);
+        return Engine::Color(channels[0], channels[1], channels[2], channels[3]);
+    }
+
+    // A saved pause time that is no number or infinite reads as no pause.
+    float SanePause(float value)
+    {
+        return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+    }
+
+    // Every hint goes and the automatic control ids start again at 100.
+    void ReleaseHints()
+    {
+        CHintManager& hints = CHintManager::Instance();
+        hints.m_Hints.clear();
+        hints.m_NextId = 100;
+    }
 
 }
 
-CPlay::CPlay(bool tutorial)
-    : m_Level(this)
+CPlay::CPlay(CGame* owner, bool tutorial)
+    : CGameState(owner)
+    , m_Level(this)
+    , m_InfoPanel(this)
     , m_Tutorial(tutorial)
 {
+    CPlayerInfo& player = CPlayerInfo::Instance();
     if (tutorial) {
         m_CanSave = false;
-        CPlayerInfo::Instance().m_LevelNumber = kTutorialIndex;
+        player.SetLevel(CCampaign::kTutorialIndex);
     }
-    CPlayerInfo::Instance().SetCursor(&m_Cursor);
+    player.SetCursor(&m_Cursor);
+    if (owner) {
+        while (!owner->IsGameLoaded())
+            plat::Sleep(10);
+    }
     CApplication::Instance().SetShutdownLocked(true);
 }
 
 CPlay::~CPlay()
 {
     CApplication::Instance().SetShutdownLocked(false);
+    // A continue text still shown would report to a screen that is gone.
+    RemoveContinueText();
     level_effects::Clear(m_Effects);
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    if (player.GetCursor() == &m_Cursor)
+        player.SetCursor(nullptr);
 }
 
-CPlay* CPlay::CreateSaved(std::string const& path)
+void CPlay::Start()
 {
-    auto play = std::make_unique<CPlay>();
-    std::string error;
-    if (!save::LoadSaveFile(
-            path, [&] { play->Load(0); }, error))
-        throw CDataError(error);
-    return play.release();
-}
-
-std::string CPlay::SavedGamePath()
-{
-    return Engine::GetAppDataFolder() + "saves/game.xml";
-}
-
-bool CPlay::Start()
-{
+    ReleaseHints();
     m_Cursor.Reset();
-    int32_t const index = CPlayerInfo::Instance().m_LevelNumber;
-    m_Prepared = m_Level.Init(index);
-    if (!m_Prepared) {
-        // The screen leaves a level that cannot be played for the main menu.
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    player.StoreLevelStartState();
+    if (!m_Tutorial) {
+        player.ResetLevelCounters();
+        player.LoadLevelInfoFromProfile();
+    }
+    m_Won = false;
+    m_InfoPanel.Start();
+    int32_t const index = player.m_LevelNumber;
+    if (!m_Level.Init(index)) {
+        // A level that cannot be played leads back to the main menu.
         std::printf("The level of index %d cannot be played: it has no playable record\n", index);
-        CApplication::Instance().RequestState(CApplication::STATE_MAIN_MENU);
-        return false;
+        if (m_Game)
+            m_Game->RequestMainMenu();
+        return;
     }
     m_Level.ActivateEnvironment();
-    return true;
+    if (CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(index))
+        m_InfoPanel.LockForLevel(*level);
+    RemoveContinueText();
+    m_ContinueClicked = false;
+    // The level's start effect starts the play once its titles have gone.
+    level_start_texts::Show(*this);
 }
 
 void CPlay::Activate()
@@ -105,6 +170,23 @@ void CPlay::Activate()
 void CPlay::Leave()
 {
     m_Cursor.Reset();
+    ReleaseHints();
+}
+
+void CPlay::OnAppDeactivated()
+{
+    if (!m_DialogOpen)
+        m_MenuRequested = true;
+}
+
+int CPlay::ShowModal(Engine::Dialog* dialog, int dialogId)
+{
+    m_Paused = true;
+    m_DialogOpen = true;
+    int const result = s_RunModal(dialog, dialogId);
+    m_Paused = false;
+    m_DialogOpen = false;
+    return result;
 }
 
 void CPlay::AddPause(float factor, float milliseconds)
@@ -138,97 +220,253 @@ float CPlay::PauseFactor(float elapsed)
     return factor;
 }
 
-void CPlay::UpdatePlay(float elapsed)
+void CPlay::Update(float elapsed)
 {
-    if (IsPaused() || m_DialogOpen) {
+    if (m_Paused || m_DialogOpen) {
         m_Level.Update(elapsed, elapsed, true);
         return;
     }
     level_effects::UpdateAll(m_Effects, elapsed);
     float const scaled = elapsed * PauseFactor(elapsed);
+    m_InfoPanel.Update(elapsed);
     m_Level.Update(scaled, elapsed, false);
     m_Cursor.Update(scaled, elapsed);
 }
 
-void CPlay::UpdateState()
-{
-    // FIXME: the end-of-level flow (statistics, story texts, the next level or
-    // the map) comes with the game-flow issue; the level rests in its final
-    // state with a free cursor.
-    int32_t const state = m_Level.m_State;
-    if ((state == CLevel::WIN || state == CLevel::LOSE) && m_Cursor.m_State != CCursor::FREE)
-        m_Cursor.SetState(CCursor::FREE);
-    // The window's close request waits while the level starts, ends or shows
-    // its outcome.
-    CApplication::Instance().SetShutdownLocked(state != CLevel::NORMAL && state != CLevel::DANGER);
-}
-
-void CPlay::Update()
-{
-    UpdateState();
-    MarkDirty();
-}
-
-void CPlay::UpdateF(float fraction)
-{
-    UpdatePlay(10.0f * fraction);
-}
-
 void CPlay::Draw(Engine::Graphics* g)
 {
-    // FIXME: the location's scenery behind the level comes with the
-    // locations; until then the field is black.
-    g->PushState();
-    g->SetColor(Engine::Color(0, 0, 0, 255));
-    g->FillRect(0, 0, m_Width, m_Height);
-    g->PopState();
     CLayerRenderableList::Instance().DrawAll(*g);
     m_Level.DrawEffects(*g);
+    m_InfoPanel.Draw(*g);
     level_effects::DrawAll(m_Effects, *g);
 }
 
-void CPlay::MouseDownClicks(int x, int y, int clickCode)
+void CPlay::RemoveContinueText()
 {
-    if (clickCode == -1 || clickCode == -2)
+    if (!m_ContinueText)
+        return;
+    if (m_ContinueText->m_WidgetManager)
+        m_ContinueText->m_WidgetManager->RemoveWidget(m_ContinueText);
+    delete m_ContinueText;
+    m_ContinueText = nullptr;
+}
+
+void CPlay::UpdateState()
+{
+    CApplication& application = CApplication::Instance();
+    int32_t const state = m_Level.m_State;
+    application.SetShutdownLocked(state == CLevel::ENDING && !m_Level.m_IsActive);
+    if (m_Paused || m_DialogOpen) {
+        m_Paused = true;
+        return;
+    }
+    if (m_MenuRequested) {
+        // As if the menu button had been pressed: nothing while it is locked.
+        m_InfoPanel.OnButton(ID_MENU, m_Cursor);
+        m_MenuRequested = false;
+    }
+    if (state == CLevel::ENDING && m_Cursor.m_State != CCursor::FREE)
+        m_Cursor.SetState(CCursor::FREE);
+    application.SetShutdownLocked(state != CLevel::NORMAL && state != CLevel::DANGER);
+    if (state != CLevel::WIN && state != CLevel::LOSE)
+        return;
+    if (m_Tutorial) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->m_ShowTutorial = false;
+    }
+    m_Won = state == CLevel::WIN;
+    if (state == CLevel::LOSE && !m_Level.IsBonus())
+        LossFlow();
+    else
+        WinFlow();
+}
+
+void CPlay::LossFlow()
+{
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    m_Paused = true;
+    m_DialogOpen = true;
+    m_Cursor.SetState(CCursor::FREE);
+    if (!m_Tutorial)
+        player.OnLevelFinished(false);
+    int const again = ShowModal(new CStandardDialog("in_game_try_again", true), CStandardDialog::kDialogId);
+    // Without an answer the program is closing: nothing more happens.
+    if (again == Engine::DialogBase::NoResult)
+        return;
+    if (again != 0) {
+        player.RestoreLevelStartState();
+        Start();
+        m_Level.Start(true);
+        return;
+    }
+    if (player.m_LostCount >= 2) {
+        auto* dialog = new CStandardDialog("do_not_leave", true);
+        // FIXME: the story settings of 158 + rnd mod 3 come with the level start.
+        ShowModal(dialog, CStandardDialog::kDialogId);
+    }
+    BackToMap();
+}
+
+void CPlay::BackToMap()
+{
+    m_Pause = 0.0f;
+    m_Cursor.SetState(CCursor::FREE);
+    CApplication::Instance().StartSlowEffect();
+    if (m_Game)
+        m_Game->RequestScreen(CGame::SCREEN_MAP);
+    m_Paused = false;
+    m_DialogOpen = false;
+}
+
+void CPlay::WinFlow()
+{
+    CApplication& application = CApplication::Instance();
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    int32_t const state = m_Level.m_State;
+    m_Cursor.SetState(CCursor::FREE);
+    int32_t const number = m_Level.GetNumber();
+    bool const last = number == CCampaign::GetLevelCount();
+    if (!last && application.m_MusicInterface) {
+        int32_t fadeTime = 0;
+        CConstants::Instance().GetInt("music", "fade_time", fadeTime);
+        // A fade time of 0 keeps the tracks' fade speed.
+        if (fadeTime != 0) {
+            for (int track : kFadedTracks)
+                application.m_MusicInterface->SetFadeSpeed(track, 10.0 / fadeTime);
+        }
+    }
+    if (!m_Tutorial) {
+        if (!m_ContinueText) {
+            if (last)
+                ShowModal(new CStandardDialog("win_game", true), CStandardDialog::kDialogId);
+            int32_t const levelIndex = number - 1;
+            Engine::Dialog* statistics = m_Level.IsBonus() ? static_cast<Engine::Dialog*>(new CBonusStatisticWindow(
+                                             m_Won, static_cast<int32_t>(m_Level.m_TimeLeft), levelIndex))
+                                                           : new CStatisticWindow(levelIndex);
+            int const answer = ShowModal(statistics, -1);
+            if (answer == Engine::DialogBase::NoResult)
+                return;
+            if (answer != CStatisticWindow::kContinue) {
+                player.RestoreLevelStartState();
+                player.ResetLevelCounters();
+                Start();
+                m_Level.m_Pipeline.ResetFading();
+                m_Level.Start(true);
+                return;
+            }
+            m_ContinueText = MakeContinueText();
+            application.m_WidgetManager->AddWidget(m_ContinueText);
+            m_Level.StartFadeMelt(m_Won);
+            player.OnLevelFinished(m_Won);
+        }
+        if (!m_ContinueText || !m_ContinueClicked)
+            return;
+        RemoveContinueText();
+        m_ContinueClicked = false;
+        if (last) {
+            FinishCampaign();
+            return;
+        }
+    }
+    if (m_Level.IsBonus())
+        player.UpdateBonusLevelPercent(state == CLevel::WIN ? 100 : 0);
+    m_Paused = true;
+    m_DialogOpen = true;
+    BackToMap();
+}
+
+void CPlay::FinishCampaign()
+{
+    CApplication& application = CApplication::Instance();
+    CPlayerInfo::Instance().ShowTrophyRoom(this);
+    ShowModal(new CTotalStatisticWindow(), -1);
+    application.StartSlowEffect();
+    // The records window comes once the overlay covers the screen; it is not
+    // deleted by the wait.
+    auto* records = new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game);
+    application.RequestShowWidget(records);
+    SetPaused(true);
+    m_DialogOpen = true;
+    records->WaitForResult(false);
+    // The game state carries the change out once this update has returned:
+    // replacing the screen deletes it.
+    if (m_Game)
+        m_Game->FinishCampaign();
+}
+
+CDropTextWidget* CPlay::MakeContinueText()
+{
+    CConstants& constants = CConstants::Instance();
+    char const group[] = "drop_text_continue";
+    int32_t toY = 0;
+    int32_t dropTime = 0;
+    int32_t dropPause = 0;
+    constants.GetInt(group, "to_y", toY);
+    float const startSpeed = constants.GetFloatValue(group, "start_vel");
+    constants.GetInt(group, "drop_time", dropTime);
+    constants.GetInt(group, "drop_pause", dropPause);
+    std::string color;
+    std::string overColor;
+    std::string fontId;
+    constants.GetString(group, "color", color);
+    constants.GetString(group, "over_color", overColor);
+    constants.GetString(group, "font", fontId);
+    Engine::ResourceManager* resources = CApplication::Instance().m_ResourceManager.get();
+    Engine::Font* font = resources && !fontId.empty() ? resources->GetFont(fontId) : nullptr;
+    float const startY = font ? -static_cast<float>(font->GetHeight()) : 0.0f;
+    return new CDropTextWidget(kContinueButtonId, this, font, CStringTable::Instance().GetString(kContinueString),
+        Engine::Vector2(512.0f, startY), toY, static_cast<int32_t>(startSpeed), dropTime, dropPause, ColorValue(color),
+        ColorValue(overColor));
+}
+
+void CPlay::OnButton(int id)
+{
+    m_InfoPanel.OnButton(id, m_Cursor);
+    if (id == kContinueButtonId)
+        m_ContinueClicked = true;
+}
+
+void CPlay::OnMouseDown(int x, int y, int clickCount)
+{
+    if (clickCount == -1 || clickCount == -2)
         m_Cursor.OnRightClick(x, y);
-    CEventHandler::DispatchMouseDown(x, y, clickCode, &m_Cursor);
+    CEventHandler::DispatchMouseDown(x, y, clickCount, &m_Cursor);
 }
 
-void CPlay::MouseUpClicks(int x, int y, int clickCode)
+void CPlay::OnMouseUp(int x, int y, int clickCount)
 {
-    CEventHandler::DispatchMouseUp(x, y, clickCode, &m_Cursor);
+    CEventHandler::DispatchMouseUp(x, y, clickCount, &m_Cursor);
 }
 
-void CPlay::MouseMove(int x, int y)
+void CPlay::OnMouseMove(int x, int y)
 {
     m_Cursor.m_Pos = Engine::Vector2(static_cast<float>(x), static_cast<float>(y));
     CEventHandler::DispatchMouseMove(x, y, &m_Cursor);
 }
 
-void CPlay::MouseDrag(int x, int y)
+void CPlay::OnMouseDrag(int x, int y)
 {
     m_Cursor.m_Pos = Engine::Vector2(static_cast<float>(x), static_cast<float>(y));
     CEventHandler::DispatchMouseDrag(x, y, &m_Cursor);
 }
 
-void CPlay::MouseWheel(int delta)
+void CPlay::OnMouseWheel(int delta)
 {
     m_Cursor.OnMouseWheel(delta);
 }
 
-void CPlay::KeyDown(int keyCode)
+void CPlay::OnKeyDown(int keyCode)
 {
     if (keyCode == KEY_F12) {
         CEventLua::Instance().Run();
         return;
     }
-    if (CApplication::Instance().IsCheatsEnabled())
-        DebugKey(keyCode);
-    // FIXME: the info panel's keys (menu, pause, help) come with the game-flow
-    // issue.
+    if (CApplication::Instance().IsCheatsEnabled() && DebugKey(keyCode))
+        return;
+    m_InfoPanel.OnKey(keyCode, m_Cursor);
 }
 
-void CPlay::DebugKey(int keyCode)
+bool CPlay::DebugKey(int keyCode)
 {
     Engine::AppBase& app = *Engine::gAppBase;
     CPlayerInfo& player = CPlayerInfo::Instance();
@@ -246,27 +484,36 @@ void CPlay::DebugKey(int keyCode)
     } else if (keyCode == KEY_F4) {
         m_Level.StartFireScale();
     } else if (keyCode == KEY_F5 || keyCode == KEY_F6) {
-        player.m_LevelNumber += keyCode == KEY_F5 ? 1 : app.m_CtrlDown ? 99 : 10;
+        // The level skip stops at the campaign's last level.
+        int32_t const step = keyCode == KEY_F5 ? 1 : app.m_CtrlDown ? 99 : 10;
+        int32_t const lastIndex = std::max(CCampaign::GetLevelCount() - 1, 0);
+        player.m_LevelNumber = std::min(player.m_LevelNumber + step, lastIndex);
+        player.StoreLevelStartState();
         Start();
+    } else if (keyCode == KEY_F7) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->m_ShowDebugStatistics = !profile->m_ShowDebugStatistics;
     } else if (keyCode == KEY_F8) {
         if (!m_Level.IsBonus())
             m_Level.DebugAddPearl();
+    } else if (keyCode == KEY_F9) {
+        if (m_Level.IsBonus())
+            CAnimal::CreateBonusByName("random");
+        else
+            CAnimal::CreateByName("random");
     } else if (keyCode == KEY_F10) {
         m_Level.DebugFillAllFreeCells();
+        return true;
     } else if (keyCode == KEY_F11) {
         m_Level.EnableCreator(!m_Level.IsCreatorEnabled());
+        return true;
     } else if (keyCode == KEY_SPACE) {
         m_Level.ToggleDebugFlag();
     } else if (keyCode == KEY_PAGE_UP) {
         player.AddScore(1000, 1);
     }
-    // FIXME: F2 (a lightning cloud), F7 (the profile's statistics) and F9 (an
-    // animal) wait for the clouds' table, the profiles and the animals.
-}
-
-void CPlay::OnAppDeactivated()
-{
-    // FIXME: the pause menu opens here once the info panel exists.
+    // FIXME: F2 (a lightning cloud) waits for the clouds' table.
+    return false;
 }
 
 int32_t CPlay::Save()
@@ -280,15 +527,21 @@ int32_t CPlay::Save()
 
 void CPlay::Load(int32_t row)
 {
+    m_InfoPanel.Reload();
     if (!save::g_Reader || !save::g_Reader->IsLoaded() || row < 0 || row >= save::g_Reader->GetRowCount(kPlay))
         return;
     int32_t levelRow = 0;
     int32_t cursorRow = 0;
     save::g_Reader->GetRow(kPlay, row, levelRow, cursorRow, m_Pause, m_MaxPause, m_PauseK);
+    // A damaged save must not stall or speed up the level: times that are no
+    // number, infinite or negative read as 0, the factor as 0..1.
+    m_Pause = SanePause(m_Pause);
+    m_MaxPause = SanePause(m_MaxPause);
+    m_PauseK = std::isfinite(m_PauseK) ? std::clamp(m_PauseK, 0.0f, 1.0f) : 0.0f;
     m_Level.Load(levelRow);
     m_Cursor.Load(cursorRow);
     m_Level.m_Play = this;
-    m_Prepared = true;
+    m_InfoPanel.RestoreAfterLoad();
     m_Cursor.Update(0.0f, 0.0f);
 }
 

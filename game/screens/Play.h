@@ -1,78 +1,85 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <functional>
 
+#include "engine/widgets/ButtonListener.h"
 #include "game/campaign/LevelEffects.h"
-#include "game/core/app/AppState.h"
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/screens/GameState.h"
+#include "game/screens/InfoPanel.h"
+
+namespace Engine {
+class Dialog;
+}
 
 namespace kelvo {
 
-// The play screen: the level in play, the cursor that carries pieces and the
-// effects drawn over the level. It slows the level down while a pause bonus
-// runs and saves itself as the record "play".
-//
-// FIXME: the game state that holds the map and the play screen comes with the
-// game-flow issue; until then the play screen is itself the application state
-// (no screen leads to it: the running game sets the player data's level index
-// and asks for it), without info panel, pause dialog or end-of-level flow, and
-// the level stays on screen in its final state.
-class CPlay : public CAppState {
+class CDropTextWidget;
+
+// The play screen: the level in play, the cursor that carries pieces, the info
+// panel and the effects drawn over them. It slows the level down while a pause
+// bonus runs, leads the player on when the level ends (play again, the map, or
+// at the campaign's end the main menu) and saves itself as the record "play".
+class CPlay : public CGameState, public Engine::ButtonListener {
 public:
     static constexpr int32_t kTypeId = 1;
+    // The button id of the continue text after a won level.
+    static constexpr int32_t kContinueButtonId = 50;
 
-    explicit CPlay(bool tutorial = false);
+    // With an owner the constructor waits until the owner's group "Game" is
+    // loaded. The tutorial screen plays the campaign's tutorial level and
+    // cannot be saved.
+    explicit CPlay(CGame* owner = nullptr, bool tutorial = false);
     ~CPlay() override;
-    CPlay(CPlay const&) = delete;
-    CPlay& operator=(CPlay const&) = delete;
 
-    // The saved play screen of the running game, read from the file; a screen
-    // as constructed when the file holds none. Throws CDataError for a file
-    // that does not load.
-    static CPlay* CreateSaved(std::string const& path);
-    // The file of the running game's save, in the saves folder.
-    //
-    // FIXME: the profile manager names the current game's save once profiles
-    // exist.
-    static std::string SavedGamePath();
-
-    // Prepares the level of the player data's level index and starts its
-    // environment; false (logged) when the level cannot be prepared.
-    bool Start();
+    // Prepares the level of the player data's level number for play; the
+    // level's start effect starts the play itself.
+    void Start() override;
     // The level's environment starts (only its first call acts).
-    void Activate();
-    // The cursor drops what it holds.
-    void Leave();
+    void Activate() override;
+    // The cursor drops what it holds and the hints go.
+    void Leave() override;
+    void OnAppDeactivated() override;
+
+    // One frame of play of elapsed milliseconds: effects, slow-down, info
+    // panel, level and cursor; while paused only the level's held update runs.
+    void Update(float elapsed) override;
+    // The reaction to the level's state, every fixed update: the end-of-level
+    // flow, the pause menu after a focus loss and the shutdown lock.
+    void UpdateState() override;
+    void Draw(Engine::Graphics* g) override;
+
+    void OnButton(int id) override;
+    void OnMouseDown(int x, int y, int clickCount) override;
+    void OnMouseUp(int x, int y, int clickCount) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseDrag(int x, int y) override;
+    void OnKeyDown(int keyCode) override;
+    void OnMouseWheel(int delta) override;
+    bool CanSaveGame() override { return m_CanSave; }
+
+    // The info panel's buttons and the continue text report here.
+    void ButtonRelease(int id) override { OnButton(id); }
 
     // Starts or extends a slow-down: factor (clamped to 0..1) for the given
     // milliseconds, with a ramp of a second at each end.
     void AddPause(float factor, float milliseconds);
     // The remaining pause in milliseconds, never below 0.
     float GetPause() const { return m_Pause > 0.0f ? m_Pause : 0.0f; }
+    // A dialog of this screen runs: the level is held and the flow waits.
     void SetDialogOpen(bool open) { m_DialogOpen = open; }
-    bool CanSaveGame() const { return m_CanSave; }
     void AddEffect(level_effects::LevelEffectPtr const& effect) { m_Effects.push_back(effect); }
 
-    // One frame of play of elapsed milliseconds: effects, slow-down, level and
-    // cursor; while paused only the level's held update runs.
-    void UpdatePlay(float elapsed);
-    // The reaction to the level's state, every fixed update.
-    void UpdateState();
-
-    // The widget's side: fixed and fractional updates, the draw and the input.
-    void Update() override;
-    void UpdateF(float fraction) override;
-    void Draw(Engine::Graphics* g) override;
-    void MouseDownClicks(int x, int y, int clickCode) override;
-    void MouseUpClicks(int x, int y, int clickCode) override;
-    void MouseMove(int x, int y) override;
-    void MouseDrag(int x, int y) override;
-    void MouseWheel(int delta) override;
-    void KeyDown(int keyCode) override;
-    void OnAppDeactivated() override;
+    // Shows the dialog modally under its own id (dialogId < 0) or the given
+    // one: the screen is held (paused, dialog open) while the application runs
+    // until the dialog has a result; the dialog is then deleted. Returns the
+    // result.
+    int ShowModal(Engine::Dialog* dialog, int dialogId);
+    // How a modal dialog is waited for: added to the application, focused, and
+    // waited for with auto-delete. Tests answer from a script instead.
+    static std::function<int(Engine::Dialog* dialog, int dialogId)> s_RunModal;
 
     int32_t Save() override;
     void Load(int32_t row) override;
@@ -81,20 +88,34 @@ public:
 
     CLevel m_Level;
     CCursor m_Cursor;
+    CInfoPanel m_InfoPanel;
+    // The continue text after a won level (owned; null when none).
+    CDropTextWidget* m_ContinueText = nullptr;
+    bool m_ContinueClicked = false;
     bool m_DialogOpen = false;
+    bool m_Won = false;
+    // The next fixed update opens the pause menu.
+    bool m_MenuRequested = false;
     float m_Pause = 0.0f;
     float m_MaxPause = 0.0f;
     float m_PauseK = 0.0f;
     bool m_CanSave = true;
     bool m_Tutorial = false;
-    // Whether the last Start prepared the level.
-    bool m_Prepared = false;
-    std::vector<level_effects::LevelEffectPtr> m_Effects;
+    level_effects::LevelEffectList m_Effects;
 
 private:
     // The slow-down factor for this frame; counts the pause down.
     float PauseFactor(float elapsed);
-    void DebugKey(int keyCode);
+    // Whether a debug key acted and the key stops there.
+    bool DebugKey(int keyCode);
+    void RemoveContinueText();
+    void LossFlow();
+    void WinFlow();
+    void BackToMap();
+    // After the continue click on the campaign's last level: the trophy room,
+    // the total statistics and the records, then the main menu.
+    void FinishCampaign();
+    CDropTextWidget* MakeContinueText();
 };
 
 }

@@ -73,6 +73,8 @@ public:
     void AppLostFocus() override;
 
     void SetShutdownLocked(bool locked) { m_ShutdownLocked = locked; }
+    // Shuts down even while shutting down is locked.
+    void ForceShutdown() { Engine::AppBase::Shutdown(); }
     bool IsCheatsEnabled() const { return m_CheatsEnabled; }
     bool IsLogEnabled() const { return m_LogEnabled; }
     // The engine's id of a sound resource, -1 when unknown; nothing is loaded.

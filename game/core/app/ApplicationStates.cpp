@@ -157,7 +157,6 @@ bool CApplication::ServeRequest()
     }
     if (m_StateRequested) {
         m_StateRequested = false;
-        // FIXME: the ids of the game (continued and new) make the game state once it exists.
         if (CAppState* state = MakeState(m_PendingStateId))
             m_StateController.SetNextState(state);
         return true;

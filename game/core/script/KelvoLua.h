@@ -9,7 +9,7 @@ namespace kelvo {
 // script file and entry function and registers its own classes on top.
 class CKelvoLua : public CLua {
 public:
-    CKelvoLua(std::string const& scriptName, std::string const& functionName);
+    CKelvoLua(std::string const& scriptName, std::string const& functionName, FileAccess access = FileAccess::Open);
 
 protected:
     void RegisterBindings(lua_State* state) override;

@@ -79,10 +79,13 @@ private:
 // program as a fatal error.
 class CLua {
 public:
+    // Whether a state's scripts may open files through the library io.
+    enum class FileAccess { Open, None };
+
     // Creates the interpreter with luabind and the libraries base (with
-    // coroutines), string, table, math and io; runs nothing yet. An empty
-    // function name means that no function is called after the file.
-    CLua(std::string const& scriptName, std::string const& functionName);
+    // coroutines), string, table, math and, with file access, io; runs nothing
+    // yet. An empty function name means that no function is called after the file.
+    CLua(std::string const& scriptName, std::string const& functionName, FileAccess access = FileAccess::Open);
     virtual ~CLua();
     CLua(CLua const&) = delete;
     CLua& operator=(CLua const&) = delete;

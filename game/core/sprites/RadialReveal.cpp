@@ -90,6 +90,19 @@ void CRadialReveal::SetAngles(int from, int to)
     }
 }
 
+void CRadialReveal::SetCentre(Engine::Vector2 const& centre)
+{
+    float const dx = centre.m_X - m_Centre.m_X;
+    float const dy = centre.m_Y - m_Centre.m_Y;
+    m_Centre = centre;
+    for (auto& triangle : m_Triangles) {
+        for (Engine::TriangleVertex& vertex : triangle) {
+            vertex.x += dx;
+            vertex.y += dy;
+        }
+    }
+}
+
 void CRadialReveal::Draw(Engine::Graphics& g)
 {
     if (m_Image)

@@ -26,6 +26,8 @@ public:
     // The triangles of the whole image in the cel's own coordinates, before
     // SetAngles cuts them and moves them to the centre.
     void SetFull();
+    // Moves the sector's centre; the sector keeps its angles.
+    void SetCentre(Engine::Vector2 const& centre);
     void Draw(Engine::Graphics& g);
 
 private:

@@ -1,7 +1,9 @@
 #include "game/core/text/TextUtilities.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 
 #include "engine/graphics/Font.h"
 #include "engine/support/StringHelpers.h"
@@ -14,6 +16,16 @@ namespace kelvo {
 namespace {
 
     constexpr size_t kMessageLength = 255;
+
+    // A width or precision of a format: at most two digits, so that a text
+    // from the data cannot ask for a huge field.
+    bool SkipShortNumber(std::string const& format, size_t& i)
+    {
+        size_t const start = i;
+        while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
+            ++i;
+        return i - start <= 2;
+    }
 
 }
 
@@ -74,6 +86,37 @@ void FormatNumberGrouped(std::string& text, int32_t value, int groupSize)
             text += separator;
         text.append(digits, position, group);
     }
+}
+
+bool FormatConversionsAre(std::string const& format, std::string const& kinds)
+{
+    std::string found;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        ++i;
+        if (i < format.size() && format[i] == '%')
+            continue;
+        while (i < format.size() && std::strchr("-+ #0", format[i]) && format[i] != 0)
+            ++i;
+        if (!SkipShortNumber(format, i))
+            return false;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            if (!SkipShortNumber(format, i))
+                return false;
+        }
+        if (i >= format.size())
+            return false;
+        char const conversion = format[i];
+        if (conversion == 'd' || conversion == 'i')
+            found += 'i';
+        else if (conversion == 's')
+            found += 's';
+        else
+            return false;
+    }
+    return found == kinds;
 }
 
 }

@@ -33,4 +33,12 @@ int FitWordsToWidth(Engine::Font& font, std::vector<std::string> const& words, s
 // the string itself). Empty when groupSize is not above 0.
 void FormatNumberGrouped(std::string& text, int32_t value, int groupSize);
 
+// Whether the printf format's conversions are exactly the given kinds, in
+// order: 'i' for an int (%d, %i), 's' for a text (%s); "%%" is no conversion.
+// Flags, and a width and a precision of at most two digits each, are
+// allowed; a '*', a length modifier or any other conversion makes the format
+// unfit. Texts from
+// data files are used as formats only when this holds.
+bool FormatConversionsAre(std::string const& format, std::string const& kinds);
+
 }

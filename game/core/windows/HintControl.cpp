@@ -99,10 +99,21 @@ void CHintControl::OnMouseMove(int32_t x, int32_t y)
 
 void CHintControl::OnClick(int32_t x, int32_t y, bool flag)
 {
+    ReleaseForPress();
+    CEventLua::Instance().CallFunction("on_widget_click", { m_Id, x, y, flag });
+}
+
+void CHintControl::OnMouseDown(int32_t x, int32_t y, CScriptArg const& cursor, bool flag)
+{
+    ReleaseForPress();
+    CEventLua::Instance().CallFunction("on_mouse_click", { m_Id, x, y, cursor, flag });
+}
+
+void CHintControl::ReleaseForPress()
+{
     m_Timer = 0.0f;
     CloseHint();
     m_HoldPinned = false;
-    CEventLua::Instance().CallFunction("on_widget_click", { m_Id, x, y, flag });
 }
 
 void CHintControl::Update(float elapsed)

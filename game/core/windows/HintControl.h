@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/support/Vector2.h"
+#include "game/core/script/Lua.h"
 
 namespace kelvo {
 
@@ -16,9 +17,6 @@ class CHint;
 // hovering, holding and clicking reported to the event script, the owner's
 // position as the anchor of its hint, and the hint the script attached. The
 // control lists itself in the registry (CHintManager) while it lives.
-//
-// FIXME: OnMouseDown, which raises "on_mouse_click" with the play field's
-// cursor, waits for cursor_class.
 class CHintControl {
 public:
     // -1 asks for an automatic id (100 upward).
@@ -37,6 +35,9 @@ public:
     void OnMouseMove(int32_t x, int32_t y);
     // Raises "on_widget_click" with the id and the owner's values.
     void OnClick(int32_t x, int32_t y, bool flag);
+    // A press on the owner: closes the hint and raises "on_mouse_click" with
+    // the id, the position, the play field's cursor and the flag.
+    void OnMouseDown(int32_t x, int32_t y, CScriptArg const& cursor, bool flag);
     // Raises "on_mouse_hold" once the mouse has rested for the pause, on every
     // update until a hint is attached, and releases a hint that asks to close.
     void Update(float elapsed);
@@ -59,6 +60,8 @@ public:
 
 private:
     void CloseHint();
+    // What a click and a press share: the hover timer restarts, the hint closes.
+    void ReleaseForPress();
 };
 
 // The registry of every live hint control, in order of registration, and the

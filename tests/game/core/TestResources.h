@@ -50,6 +50,12 @@ protected:
         m_Manifest += "<Sound id=\"" + id + "\" path=\"" + id + "\"/>\n";
     }
 
+    // Enters a font of the system (FreeType) under the id.
+    void AddSystemFont(std::string const& id, std::string const& family, int size)
+    {
+        m_Manifest += "<Font id=\"" + id + "\" path=\"!sys:" + family + "\" size=\"" + std::to_string(size) + "\"/>\n";
+    }
+
     void AddConstant(std::string const& group, std::string const& name, std::string const& value)
     {
         m_Constants += "<constant group=\"" + group + "\" name=\"" + name + "\" value=\"" + value + "\"/>\n";

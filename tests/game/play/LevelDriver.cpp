@@ -16,7 +16,7 @@
 //   create TYPE    the level's creator drops a piece of that type into the
 //                  stream (18 a water piece, 19 a fire piece)
 //   shot FILE      the screen as a PNG picture
-//   save FILE      the running game saved as the play screen's record
+//   save FILE      the running game saved (the game state's record)
 // (FILE relative to --out, by default the folder the driver started in)
 //   end            the game runs until the level is won or lost
 //   until S        the game runs until the level's state is S (0 won, 1 lost,
@@ -38,9 +38,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/display/DDImage.h"
-#include "engine/graphics/display/DDInterface.h"
-#include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/support/MersenneTwister.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
@@ -49,10 +46,11 @@
 #include "game/core/app/WinMain.h"
 #include "game/core/save/SaveFile.h"
 #include "game/player/PlayerInfo.h"
+#include "game/screens/Game.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
 #include "tests/support/LeakCheck.h"
-#include "tests/support/SceneCapture.h"
+#include "tests/support/ScreenShot.h"
 #include "tests/support/Stored3DChoice.h"
 
 namespace fs = std::filesystem;
@@ -150,22 +148,6 @@ Options ReadOptions(int argc, char** argv)
     return options;
 }
 
-// The screen as a PNG picture: the whole widget tree drawn now into the
-// display's own image and read back from it. The steps run at the start of
-// the play screen's update, so the picture shows the play after the previous
-// update whatever the machine's load (the main loop's own draws may come
-// several updates apart).
-bool WriteScreen(kelvo::CApplication& application, std::string const& path)
-{
-    Engine::DDImage* screen = application.m_DDInterface ? application.m_DDInterface->GetScreenImage() : nullptr;
-    if (!screen)
-        return false;
-    application.m_WidgetManager->MarkAllDirty();
-    application.m_WidgetManager->DrawScreen();
-    std::unique_ptr<ImageLib::Image> picture = Engine::Testing::CaptureImage(*screen);
-    return ImageLib::WritePNG(path.c_str(), picture.get());
-}
-
 // Counts the play screen's time: an effect of its list, updated with every
 // frame it plays and never finished; it draws nothing.
 // The driver's steps run from it, at the start of each frame, so that they
@@ -199,19 +181,34 @@ public:
         if (m_Done)
             return;
         if (!m_Started) {
-            StartLevel();
+            StartGame();
             return;
         }
         if (m_Clock) {
+            // While a dialog of the play screen runs its level is held and the
+            // clock stands: the steps that wait for the level's state go on
+            // from here.
+            auto* game = dynamic_cast<kelvo::CGame*>(m_App.GetCurrentState());
+            auto* play = game ? dynamic_cast<kelvo::CPlay*>(game->GetState()) : nullptr;
+            if (play && play->m_DialogOpen)
+                Frame(*game, *play);
             if (m_Next < m_Options.m_Steps.size())
                 Timeout("step on line " + std::to_string(m_Options.m_Steps[m_Next].m_Line) + " did not complete");
             return;
         }
-        kelvo::CPlay* play = dynamic_cast<kelvo::CPlay*>(m_App.GetCurrentState());
+        auto* game = dynamic_cast<kelvo::CGame*>(m_App.GetCurrentState());
+        if (!game)
+            return Timeout("the game did not open");
+        if (!m_LevelRequested) {
+            if (!EnterLevel(*game))
+                return Timeout("the level did not open");
+            m_LevelRequested = true;
+        }
+        auto* play = dynamic_cast<kelvo::CPlay*>(game->GetState());
         if (!play)
             return Timeout("the play screen did not open");
         m_Clock = std::make_shared<CPlayClock>();
-        m_Clock->m_OnFrame = [this, play] { Frame(*play); };
+        m_Clock->m_OnFrame = [this, game, play] { Frame(*game, *play); };
         play->AddEffect(m_Clock);
         m_StepUpdates = 0;
     }
@@ -221,21 +218,21 @@ public:
     int32_t m_Score = 0;
 
 private:
-    void Frame(kelvo::CPlay& play)
+    void Frame(kelvo::CGame& game, kelvo::CPlay& play)
     {
         if (m_Done || m_Clock->m_Time < m_WaitUntil)
             return;
         if (m_Next >= m_Options.m_Steps.size())
             return Finish(play);
-        if (RunStep(play, m_Options.m_Steps[m_Next])) {
+        if (RunStep(game, play, m_Options.m_Steps[m_Next])) {
             ++m_Next;
             m_StepUpdates = 0;
         }
     }
 
-    // From the main menu into the level: the seed, the level index and a new
-    // (or the saved) game, behind the screen change.
-    void StartLevel()
+    // From the main menu into a new game, behind the screen change, with the
+    // seed fixed.
+    void StartGame()
     {
         if (!dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) || m_App.m_SlowEffect)
             return Timeout("the main menu did not open");
@@ -245,22 +242,34 @@ private:
         Engine::SeedEngineRandom(m_Options.m_Seed);
         // The effect scripts draw from Lua's math.random, the C library's.
         std::srand(m_Options.m_Seed);
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = m_Options.m_Level;
-        int32_t state = kelvo::CApplication::STATE_GAME_NEW;
-        if (!m_Options.m_Continue.empty()) {
-            fs::path const saved = kelvo::CPlay::SavedGamePath();
-            fs::create_directories(saved.parent_path());
-            fs::copy_file(m_Options.m_Continue, saved, fs::copy_options::overwrite_existing);
-            state = kelvo::CApplication::STATE_GAME_CONTINUE;
-        }
         m_App.StartSlowEffect();
-        m_App.RequestState(state);
+        m_App.RequestState(kelvo::CApplication::STATE_GAME_NEW);
         m_Started = true;
         m_StepUpdates = 0;
     }
 
+    // The game's first screen is up: the saved game is loaded into it, or the
+    // play screen of the level index is asked for as the map asks for it.
+    // False while the game waits for its screen change.
+    bool EnterLevel(kelvo::CGame& game)
+    {
+        if (m_App.m_SlowEffect)
+            return false;
+        if (!m_Options.m_Continue.empty()) {
+            std::string error;
+            if (!kelvo::save::LoadSaveFile(
+                    m_Options.m_Continue, [&] { game.Load(0); }, error))
+                Fail("the saved game does not load: " + error);
+            return true;
+        }
+        kelvo::CPlayerInfo::Instance().m_LevelNumber = m_Options.m_Level;
+        m_App.StartSlowEffect();
+        game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
+        return true;
+    }
+
     // One step; false while it waits (the step runs again next update).
-    bool RunStep(kelvo::CPlay& play, Step const& step)
+    bool RunStep(kelvo::CGame& game, kelvo::CPlay& play, Step const& step)
     {
         Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
         kelvo::CLevel& level = play.m_Level;
@@ -315,7 +324,7 @@ private:
             return true;
         }
         if (step.m_Verb == "shot") {
-            if (step.m_Arguments.empty() || !WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
+            if (step.m_Arguments.empty() || !Engine::Testing::WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
                 Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
             std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
                 kelvo::CPlayerInfo::Instance().m_Statistic.m_Score);
@@ -323,7 +332,7 @@ private:
         }
         if (step.m_Verb == "save") {
             if (step.m_Arguments.empty()
-                || !kelvo::save::WriteSaveFile(OutputPath(step.m_Arguments[0]), [&] { play.Save(); }))
+                || !kelvo::save::WriteSaveFile(OutputPath(step.m_Arguments[0]), [&] { game.Save(); }))
                 Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
             return true;
         }
@@ -390,6 +399,7 @@ private:
     float m_WaitUntil = 0.0f;
     size_t m_Next = 0;
     bool m_Started = false;
+    bool m_LevelRequested = false;
     bool m_Moved = false;
 };
 

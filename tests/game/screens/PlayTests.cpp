@@ -49,7 +49,7 @@ protected:
     {
         m_LevelTimes->m_Times.clear();
         for (int i = 0; i < updates; ++i)
-            m_Play.UpdatePlay(500.0f);
+            m_Play.Update(500.0f);
         return m_LevelTimes->m_Times;
     }
 
@@ -95,9 +95,9 @@ TEST_F(PlayScreen, ThePauseFactorIsClampedAndAnEndingLevelStopsThePause)
 TEST_F(PlayScreen, APausedScreenOrAnOpenDialogHoldsEverythingButTheLevelsHeldUpdate)
 {
     m_Play.AddPause(0.5f, 10000.0f);
-    m_Play.m_PauseCount = 1;
+    m_Play.SetPaused(true);
     EXPECT_TRUE(Run(2).empty());
-    m_Play.m_PauseCount = 0;
+    m_Play.SetPaused(false);
     m_Play.SetDialogOpen(true);
     EXPECT_TRUE(Run(2).empty());
     EXPECT_TRUE(m_ScreenTimes->m_Times.empty());
@@ -109,7 +109,7 @@ TEST_F(PlayScreen, AFinishedEffectLeavesTheScreensListInTheSamePass)
     auto fade = std::make_shared<kelvo::level_effects::CLevelEffect>();
     fade->m_Finished = true;
     m_Play.AddEffect(fade);
-    m_Play.UpdatePlay(10.0f);
+    m_Play.Update(10.0f);
     EXPECT_EQ(m_Play.m_Effects.size(), 1u);
     EXPECT_EQ(m_Play.m_Effects[0], m_ScreenTimes);
 }
@@ -117,20 +117,20 @@ TEST_F(PlayScreen, AFinishedEffectLeavesTheScreensListInTheSamePass)
 TEST_F(PlayScreen, ARightClickStillReachesTheHandlersAndTheCursorFollowsTheMouse)
 {
     CClickRecorder handler;
-    m_Play.MouseDownClicks(10, 20, -2);
-    m_Play.MouseDownClicks(10, 20, 1);
+    m_Play.OnMouseDown(10, 20, -2);
+    m_Play.OnMouseDown(10, 20, 1);
     EXPECT_EQ(handler.m_Clicks, (std::vector<int32_t>{ -2, 1 }));
-    m_Play.MouseMove(30, 40);
+    m_Play.OnMouseMove(30, 40);
     EXPECT_FLOAT_EQ(m_Play.m_Cursor.m_Pos.m_X, 30.0f);
-    m_Play.MouseDrag(50, 60);
+    m_Play.OnMouseDrag(50, 60);
     EXPECT_FLOAT_EQ(m_Play.m_Cursor.m_Pos.m_Y, 60.0f);
 }
 
 TEST_F(PlayScreen, ALevelWithoutAPlayableRecordIsNotPrepared)
 {
     kelvo::CPlayerInfo::Instance().m_LevelNumber = 7;
-    EXPECT_FALSE(m_Play.Start());
-    EXPECT_FALSE(m_Play.m_Prepared);
+    m_Play.Start();
+    EXPECT_EQ(m_Play.m_Level.m_LevelInfo, nullptr);
 }
 
 }

@@ -11,8 +11,8 @@
 
 namespace kelvo {
 
-CKelvoLua::CKelvoLua(std::string const& scriptName, std::string const& functionName)
-    : CLua(scriptName, functionName)
+CKelvoLua::CKelvoLua(std::string const& scriptName, std::string const& functionName, FileAccess access)
+    : CLua(scriptName, functionName, access)
 {
 }
 

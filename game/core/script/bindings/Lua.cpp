@@ -150,7 +150,7 @@ void CScriptArg::Push(lua_State* state) const
     }
 }
 
-CLua::CLua(std::string const& scriptName, std::string const& functionName)
+CLua::CLua(std::string const& scriptName, std::string const& functionName, FileAccess access)
     : m_FunctionName(functionName)
     , m_ScriptName(scriptName)
 {
@@ -167,7 +167,8 @@ CLua::CLua(std::string const& scriptName, std::string const& functionName)
     luaL_requiref(m_State, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(m_State, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(m_State, LUA_MATHLIBNAME, luaopen_math, 1);
-    luaL_requiref(m_State, LUA_IOLIBNAME, luaopen_io, 1);
+    if (access == FileAccess::Open)
+        luaL_requiref(m_State, LUA_IOLIBNAME, luaopen_io, 1);
     lua_settop(m_State, 0);
 }
 

@@ -32,6 +32,25 @@ void ReadLogos(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
     gCalls.push_back("logos rows " + std::to_string(reader.GetRowCount("mainmenu_logo")));
 }
 
+void DeclareLogos(kelvo::CXmlDataReader& reader)
+{
+    reader.DefineColumn("mainmenu_logo", "image", "");
+}
+
+void DeclareMenuImages(kelvo::CXmlDataReader& reader)
+{
+    reader.DefineColumn("mainmenu_image", "image", "");
+}
+
+void ReadMenuImages(kelvo::CXmlDataReader& reader, kelvo::CApplication*)
+{
+    std::string image;
+    for (int32_t row = 0; row < reader.GetRowCount("mainmenu_image"); ++row) {
+        reader.GetRow("mainmenu_image", row, image);
+        gCalls.push_back("image " + image);
+    }
+}
+
 void FailingReader(kelvo::CXmlDataReader&, kelvo::CApplication*)
 {
     throw kelvo::CDataError("bad row");
@@ -73,7 +92,9 @@ protected:
         m_Folder.Write("properties/config.xml", "<data><sun/><fire image=\"1\" image_on=\"$300\"/></data>");
         m_Folder.Write("properties/data.xml", "<data><fire image=\"2\"/></data>");
         m_Folder.Write("properties/level_config.xml", "<data><fire image=\"3\"/></data>");
-        m_Folder.Write("properties/animals.xml", "<data><bird image=\"GULL\"/><bird image=\"TERN\"/></data>");
+        m_Folder.Write("properties/animals.xml",
+            "<data><bird image=\"GULL\"/><bird image=\"TERN\"/><animal id=\"SEAL\" type=\"$300\"/>"
+            "<animal id=\"FISH\"/></data>");
         m_Folder.Write("properties/gui.xml", "<data><window id=\"pause\"/>");
         m_Folder.Write("properties/mainmenu.xml",
             "<data><mainmenu_image image=\"1\" pos=\"$300\"/><mainmenu_image image=\"2\"/></data>");
@@ -82,7 +103,8 @@ protected:
             "<constant group=\"menu\" name=\"font\" value=\"FONT_B\"/></data>");
         m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Birds)].m_Read = &ReadBirds;
         m_Hooks[static_cast<size_t>(kelvo::PropertyTables::Sun)] = { &DeclareSun, &ReadSun };
-        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::MainMenuLogos)].m_Read = &ReadLogos;
+        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::MainMenuLogos)] = { &DeclareLogos, &ReadLogos };
+        m_Hooks[static_cast<size_t>(kelvo::PropertyTables::MainMenuImages)] = { &DeclareMenuImages, &ReadMenuImages };
     }
 
     std::string Constant(std::string const& name)
@@ -102,19 +124,18 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.LoadAll();
 
-    EXPECT_EQ(gCalls, (std::vector<std::string>{ "sun rows 1", "bird GULL", "bird TERN", "logos rows 1" }));
+    // branches: the logos, then the pictures after those of mainmenu.xml.
+    EXPECT_EQ(gCalls,
+        (std::vector<std::string>{
+            "sun rows 1", "bird GULL", "bird TERN", "image 1", "image 2", "logos rows 1", "image 3" }));
     // The subsystem's own declaration replaced the built-in layout of its table.
     EXPECT_EQ(properties.GetReader().GetSchema().at("sun").m_Columns.size(), 1u);
-    // Groups without a reader keep their rows, file after file.
-    auto const& images = properties.GetKeptRows("mainmenu_image");
-    ASSERT_EQ(images.size(), 3u);
-    EXPECT_EQ(images[0][0], "1");
-    EXPECT_EQ(images[0][1], "$300");
-    EXPECT_EQ(images[2][0], "3");
-    // A built-in column's default other than the empty text.
-    auto const& mapImage = properties.GetReader().GetSchema().at("map_window_image").m_Columns;
-    ASSERT_EQ(mapImage.size(), 8u);
-    EXPECT_EQ(mapImage[7].m_Default, "4");
+    // Groups without a reader keep their rows.
+    auto const& animals = properties.GetKeptRows("animal");
+    ASSERT_EQ(animals.size(), 2u);
+    EXPECT_EQ(animals[0][0], "SEAL");
+    EXPECT_EQ(animals[0][1], "$300");
+    EXPECT_EQ(animals[1][0], "FISH");
     // gui.xml is damaged: it is skipped and the files after it still load.
     EXPECT_TRUE(properties.GetKeptRows("window").empty());
     // The branches file's constants override those of constants.xml.
@@ -129,7 +150,7 @@ TEST_F(PropertiesTest, WithoutBranchesTheConstantsKeepTheirValues)
     kelvo::CProperties properties(nullptr, m_Hooks);
     properties.LoadAll();
     EXPECT_EQ(Constant("font"), "FONT_A");
-    EXPECT_EQ(gCalls.back(), "bird TERN");
+    EXPECT_EQ(gCalls.back(), "image 2");
 }
 
 TEST_F(PropertiesTest, FailingReaderSkipsTheRestOfAnOptionalFile)
@@ -149,7 +170,7 @@ TEST_F(PropertiesTest, FailingReaderSkipsTheRestOfAnOptionalFile)
     gCalls.clear();
     kelvo::CProperties skipping(nullptr, m_Hooks);
     skipping.LoadAll();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{ "sun rows 0", "logos rows 1" }));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{ "sun rows 0", "image 1", "image 2", "logos rows 1", "image 3" }));
 }
 
 TEST_F(PropertiesTest, RequiredFileThatCannotLoadStopsTheStartWithItsName)

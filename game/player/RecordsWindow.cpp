@@ -1,0 +1,10 @@
+#include "game/player/RecordsWindow.h"
+
+namespace kelvo {
+
+CRecordsWindow::CRecordsWindow(bool, CGame*)
+    : CPassingWindow(kDialogId, "records")
+{
+}
+
+}
