@@ -131,7 +131,7 @@ void CProfileManager::Load(int32_t)
     std::list<CProfile> loaded;
     std::string current;
     std::string error;
-    bool const found = save::LoadSaveFile(
+    save::LoadSaveFile(
         GetFilePath(),
         [&] {
             loaded.clear();
@@ -152,8 +152,6 @@ void CProfileManager::Load(int32_t)
             save::g_Reader->Clear();
         },
         error);
-    if (!found && !error.empty())
-        Engine::DebugPrint("No profiles were read: %s\n", error.c_str());
     // A saved-game number outside the files the game names, or one an earlier
     // profile holds, is no saved game: nothing is opened or deleted for it.
     std::set<int32_t> taken;

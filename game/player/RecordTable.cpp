@@ -246,8 +246,6 @@ void CRecordTable::Load(int32_t)
         },
         error);
     if (!found) {
-        if (!error.empty())
-            Engine::DebugPrint("No records were read: %s\n", error.c_str());
         m_LastRecord = -1;
         return;
     }
