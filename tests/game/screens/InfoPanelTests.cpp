@@ -146,25 +146,18 @@ protected:
         EXPECT_TRUE(button) << id;
         return *button;
     }
-    // The ids of the locked and of the hidden buttons.
-    std::vector<int32_t> Locked()
+    // The ids of the buttons with the flag set (locked, hidden), in order.
+    std::vector<int32_t> IdsWith(bool kelvo::CImageButton::*flag)
     {
         std::vector<int32_t> ids;
         for (kelvo::CImageButton* button : m_Panel.m_Buttons) {
-            if (button->m_Locked)
+            if (button->*flag)
                 ids.push_back(button->m_Id);
         }
         return ids;
     }
-    std::vector<int32_t> Hidden()
-    {
-        std::vector<int32_t> ids;
-        for (kelvo::CImageButton* button : m_Panel.m_Buttons) {
-            if (button->m_Hidden)
-                ids.push_back(button->m_Id);
-        }
-        return ids;
-    }
+    std::vector<int32_t> Locked() { return IdsWith(&kelvo::CImageButton::m_Locked); }
+    std::vector<int32_t> Hidden() { return IdsWith(&kelvo::CImageButton::m_Hidden); }
     bool PauseWindowOpen() { return kelvo::CApplication::Instance().GetDialog(kelvo::CPauseDialog::kDialogId); }
 
     kelvo::CCampaign::CLevelInfo m_Plain;
