@@ -130,6 +130,15 @@ namespace {
         kelvo::CCampaign::Load(reader, application);
     }
 
+    // The main menu's snow goes on from where the loading screen's left off.
+    void HandOverTheSnow(kelvo::CAppState& loading, kelvo::CAppState& menu)
+    {
+        auto* screen = dynamic_cast<kelvo::CLoading*>(&loading);
+        auto* mainMenu = dynamic_cast<kelvo::CMainMenu*>(&menu);
+        if (screen && mainMenu)
+            mainMenu->SetBackgroundConfig(screen->GetSnowEffect());
+    }
+
 }
 
 kelvo::CGameWiring MakeWiring()
@@ -137,6 +146,7 @@ kelvo::CGameWiring MakeWiring()
     kelvo::CGameWiring wiring;
     wiring.m_LoadingState = [] { return new kelvo::CLoading(); };
     wiring.m_States[kelvo::CApplication::STATE_MAIN_MENU] = [] { return new kelvo::CMainMenu(); };
+    wiring.m_LoadingHandOver = HandOverTheSnow;
     wiring.m_States[kelvo::CApplication::STATE_GAME_NEW] = [] { return new kelvo::CGame(false); };
     wiring.m_States[kelvo::CApplication::STATE_GAME_CONTINUE] = [] { return new kelvo::CGame(true); };
     wiring.m_Transition = [] { return new kelvo::CSlowEffectWidget(); };

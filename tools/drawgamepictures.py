@@ -316,6 +316,7 @@ def main():
         sys.exit("usage: drawgamepictures.py <data folder>")
     data = sys.argv[1]
     write_png(os.path.join(data, "images/loading/background.png"), 1024, 768, loading_background)
+    loading_pictures(data)
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
     write_png(os.path.join(data, "images/gui/sloweffect_ice_tile.png"), 64, 64, ice_tile)
@@ -343,6 +344,7 @@ def main():
     level_effect_pictures(data)
     info_panel_pictures(data)
     menu_pictures(data)
+    help_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -704,6 +706,72 @@ def info_panel_pictures(data):
     write_png(os.path.join(gui, "button_shadow.png"), 84, 84, button_shadow)
     write_png(os.path.join(gui, "info_plus.png"), 32, 32, plus_sign)
 
+
+def loading_melt(x, y):
+    """IMAGE_GUI_LOADING_MELT, 1024 x 768: the loading screen's sea at dawn, shown
+    more opaque over the night as the loading goes on."""
+    horizon = 470
+    if y < horizon:
+        sky = mix((70, 110, 170), (250, 190, 140), (y / horizon) ** 2)
+        return (*sky, 255)
+    sea = mix((60, 110, 150), (20, 50, 90), (y - horizon) / (768 - horizon))
+    glitter = 0.5 + 0.5 * math.sin(x * 0.09 + y * 0.7)
+    sea = mix(sea, (250, 200, 160), 0.35 * glitter * max(0, 1 - abs(x - 512) / 300) * max(0, 1 - (y - horizon) / 200))
+    cover = floe_cover(x, y)
+    return (*mix(sea, (245, 235, 225), min(1, cover * 3)), 255)
+
+
+def loading_progress(x, y):
+    """IMAGE_GUI_LOADING_PROGRESS, 420 x 16: the icy strip that grows with the loading."""
+    cover = rounded_box(x, y, 420, 16, 7)
+    shine = 0.5 + 0.5 * math.sin(x * 0.15)
+    colour = mix((230, 245, 255), (90, 160, 215), y / 16)
+    return (*mix(colour, (255, 255, 255), 0.3 * shine * (1 - y / 16)), int(255 * cover))
+
+
+def loading_title(x, y):
+    """IMAGE_LOADING_TITLE, 480 x 120: a frosted plaque that fades out half way."""
+    cover = rounded_box(x, y, 480, 120, 24)
+    wave = abs(y - 60 - 18 * math.sin(x * 6.283 / 160)) < 5 or abs(y - 84 - 10 * math.sin(x * 6.283 / 96)) < 3
+    colour = (255, 255, 255) if wave else mix((190, 220, 245), (90, 140, 200), y / 120)
+    return (*colour, int(230 * cover))
+
+
+def loading_sun(x, y):
+    """IMAGE_LOADING_SUN, 200 x 200: the rising sun, fading in half way."""
+    r = math.hypot(x - 99.5, y - 99.5) / 100
+    core = 1 if r < 0.35 else max(0.0, 1 - (r - 0.35) / 0.65) ** 2
+    return (255, mix((255, 250, 220), (255, 170, 90), min(1, r * 1.4))[1], 150 * (1 - r), 255 * core)
+
+
+def loading_plate(x, y):
+    """IMAGE_LOADING_PLATE, 60 x 44: a dark plate under the loading text, stretched as a box."""
+    cover = rounded_box(x, y, 60, 44, 14)
+    return (*mix((20, 40, 70), (8, 18, 36), y / 44), int(200 * cover))
+
+
+def snow_flake(x, y):
+    """IMAGE_GUI_LOADING_SNOW, four 12 x 12 cels: a flake whose six arms turn a
+    little from cel to cel."""
+    cel, x = divmod(x, 12)
+    dx, dy = x - 5.5, y - 5.5
+    r = math.hypot(dx, dy)
+    arm = abs(math.sin(3 * math.atan2(dy, dx) + cel * 0.26))
+    cover = max(0.0, 1 - r / 6) * (1 if arm < 0.3 or r < 1.8 else 0.25)
+    return (240, 248, 255, 255 * min(1.0, cover * 1.6))
+
+
+def loading_pictures(data):
+    """The loading screen's dawn, strip, plaques, sun and snowflake."""
+    folder = os.path.join(data, "images/loading")
+    write_png(os.path.join(folder, "melt.png"), 1024, 768, loading_melt)
+    write_png(os.path.join(folder, "progress.png"), 420, 16, loading_progress)
+    write_png(os.path.join(folder, "title.png"), 480, 120, loading_title)
+    write_png(os.path.join(folder, "sun.png"), 200, 200, loading_sun)
+    write_png(os.path.join(folder, "plate.png"), 60, 44, loading_plate)
+    write_png(os.path.join(folder, "snow.png"), 48, 12, snow_flake)
+
+
 def menu_bergs(x, y):
     """IMAGE_MAINMENU_BERGS, 1024 x 160: a row of far icebergs on the horizon."""
     peaks = [(90, 60, 110), (300, 90, 150), (520, 50, 90), (700, 110, 170), (910, 70, 120)]
@@ -805,6 +873,52 @@ def menu_pictures(data):
     write_png(os.path.join(folder, "title_band.png"), 1024, 96, menu_title_band)
     write_png(os.path.join(data, "images/gui/slider_track.png"), 48, 16, slider_track)
     write_png(os.path.join(data, "images/gui/slider_thumb.png"), 16, 24, slider_thumb)
+
+
+def help_floe(x, y):
+    """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
+    d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
+    cover = max(0.0, min(1.0, (1 - d) * 12))
+    colour = mix((250, 253, 255), (150, 195, 225), y / 48)
+    return (*colour, int(255 * cover))
+
+
+def help_fish(x, y):
+    """IMAGE_HELP_FISH, 64 x 36: an orange fish facing right, with a tail."""
+    body = ((x + 0.5 - 38) / 24) ** 2 + ((y + 0.5 - 18) / 13) ** 2 < 1
+    tail = 2 <= x <= 16 and abs(y + 0.5 - 18) < (16 - x) * 0.9 + 1
+    eye = math.hypot(x + 0.5 - 52, y + 0.5 - 14) < 2.5
+    if eye:
+        return (20, 20, 30, 255)
+    if body or tail:
+        return (*mix((255, 170, 60), (220, 90, 30), y / 36), 255)
+    return (0, 0, 0, 0)
+
+
+def help_star(x, y):
+    """IMAGE_HELP_STAR, 40 x 40: a five-pointed yellow star."""
+    dx, dy = x + 0.5 - 20, y + 0.5 - 20
+    angle = math.atan2(dy, dx) + math.pi / 2
+    spike = abs(((angle / (2 * math.pi / 5)) % 1) - 0.5) * 2
+    radius = 8 + 11 * (1 - spike) ** 2
+    cover = max(0.0, min(1.0, radius - math.hypot(dx, dy) + 0.5))
+    return (255, 220, 70, int(255 * cover))
+
+
+def help_arrow(x, y):
+    """IMAGE_HELP_ARROW, 48 x 24: a white arrow pointing right."""
+    shaft = x < 30 and 8 <= y < 16
+    head = x >= 28 and abs(y + 0.5 - 12) < (48 - x) * 0.6
+    return (255, 255, 255, 230) if shaft or head else (0, 0, 0, 0)
+
+
+def help_pictures(data):
+    """The help window's pictures: a floe, a fish, a star and an arrow."""
+    folder = os.path.join(data, "images/help")
+    write_png(os.path.join(folder, "floe.png"), 96, 48, help_floe)
+    write_png(os.path.join(folder, "fish.png"), 64, 36, help_fish)
+    write_png(os.path.join(folder, "star.png"), 40, 40, help_star)
+    write_png(os.path.join(folder, "arrow.png"), 48, 24, help_arrow)
 
 
 if __name__ == "__main__":

@@ -84,8 +84,9 @@ effect element_rotation synth 0.08 sine 1500-1800 fade 0 0.08 0.05 vol 0.4
 effect danger synth 0.15 square 880 fade 0 0.15 0.1 vol 0.3
 effect water_elements_action synth 0.7 pinknoise sine 1800-600 fade 0.02 0.7 0.4 vol 0.4
 
+# A letter of a drop text landing: a soft falling knock.
+effect button_drop synth 0.12 sine 520-260 fade 0 0.12 0.09 vol 0.4
+
 # The options window's sound slider: the tone played at the new volume when the
 # slider is let go.
 effect volume_sample synth 0.3 sine 660 sine 990 fade 0.01 0.3 0.15 vol 0.6
-# A letter of a drop text landing: a soft falling knock.
-effect button_drop synth 0.12 sine 520-260 fade 0 0.12 0.09 vol 0.4

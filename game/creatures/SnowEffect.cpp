@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "engine/graphics/Graphics.h"
 #include "game/core/app/Random.h"
@@ -14,7 +13,7 @@ namespace kelvo {
 namespace {
 
     // A float truncated toward zero, held within the range of int32_t (and 0
-    // for not-a-number), so that a flake of scale 0 gets a finite life.
+    // for not-a-number).
     int32_t TruncateToInt(float value)
     {
         if (std::isnan(value))
@@ -23,8 +22,16 @@ namespace {
         return static_cast<int32_t>(std::clamp(value, -limit, limit));
     }
 
+    // A flake of scale 0 would live for ever, invisible, and keep its group
+    // full: it lives no time at all instead.
+    int32_t ScaledLifetime(int32_t lifetime, float scale)
+    {
+        float const scaled = static_cast<float>(lifetime) / scale;
+        return std::isfinite(scaled) ? TruncateToInt(scaled) : 0;
+    }
+
     // The flake's last second: the alpha falls from 255 to 0.
-    constexpr int32_t kFadeTime = 1000;
+    constexpr float kFadeTime = 1000.0f;
 
 }
 
@@ -41,7 +48,7 @@ CSnowflake::CSnowflake(CImage const& image, Engine::Vector2 const& pos, Engine::
     m_Image.SetScale(scale);
     m_Speed = Engine::Vector2(m_Speed.m_X * scale, m_Speed.m_Y * scale);
     m_Accel = Engine::Vector2(m_Accel.m_X * scale, m_Accel.m_Y * scale);
-    m_Lifetime = TruncateToInt(static_cast<float>(lifetime) / scale);
+    m_Lifetime = ScaledLifetime(lifetime, scale);
 }
 
 void CSnowflake::Update(float elapsed)
@@ -69,7 +76,7 @@ void CSnowflake::AdvanceFresh(int32_t time)
 
 void CSnowflake::Draw(Engine::Graphics& g)
 {
-    bool const fading = m_Age > static_cast<float>(m_Lifetime - kFadeTime);
+    bool const fading = m_Age > static_cast<float>(m_Lifetime) - kFadeTime;
     if (fading) {
         double const alpha = static_cast<float>(m_Lifetime - m_Age) * 255.0 / kFadeTime;
         g.SetColor(Engine::Color(255, 255, 255, static_cast<int32_t>(std::clamp(alpha, 0.0, 255.0))));
@@ -150,6 +157,15 @@ uint32_t CSnowEffect::CountSnowflakes(int32_t id) const
 void CSnowEffect::CopySnowflakes(CSnowEffect const& other)
 {
     m_Groups = other.m_Groups;
+    // The other effect's picture may belong to a resource group that is freed
+    // after the hand-over (the loading screen's is): its flakes go on with this
+    // effect's picture, and every other flake looks its picture up again.
+    for (auto& [id, flakes] : m_Groups) {
+        for (CSnowflake& flake : flakes) {
+            std::string const& image = flake.m_Image.m_Id;
+            flake.m_Image.SetImageId(image == other.m_ImageId ? m_ImageId : image);
+        }
+    }
 }
 
 bool CSnowEffect::CallScript(char const* function)

@@ -78,7 +78,8 @@ public:
     // groups ("enum_snowflakes").
     uint32_t CountSnowflakes(int32_t id) const;
     // Replaces this effect's flakes by a copy of the other's, so that a snowfall
-    // goes on where another one left off.
+    // goes on where another one left off. The copies of flakes that show the
+    // other effect's picture show this effect's picture instead.
     void CopySnowflakes(CSnowEffect const& other);
 
     std::map<int32_t, std::vector<CSnowflake>> m_Groups;

@@ -13,6 +13,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/screens/Game.h"
 #include "game/screens/Play.h"
 
 namespace kelvo {
@@ -166,8 +167,8 @@ void CLevel::Start(bool force)
     }
     CEventLua::Instance().CallFunction("on_level_start");
     CProfileManager& profiles = CProfileManager::Instance();
-    if (!IsTutorial() && m_Play)
-        profiles.SaveCurrentGame(*m_Play);
+    if (!IsTutorial() && m_Play && m_Play->m_Game)
+        profiles.SaveCurrentGame(*m_Play->m_Game);
     profiles.Save();
     CRecordTable::Instance().Save();
     m_IsActive = true;

@@ -15,6 +15,7 @@
 #include "game/play/Level.h"
 #include "game/play/element/ElementType.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
 #include "game/screens/Play.h"
@@ -59,8 +60,11 @@ CGame::CGame(bool continueGame)
 {
     if (m_App->m_ResourceManager)
         m_App->m_ResourceManager->LoadResources(kMapGroup);
-    // FIXME: the player data resets for a game, and a new game clears the
-    // current profile's progress, once the profiles exist.
+    CPlayerInfo::Instance().Reset();
+    if (!continueGame) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->StartNewGame();
+    }
 }
 
 CGame::~CGame()
@@ -68,9 +72,10 @@ CGame::~CGame()
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (player.m_Level && player.m_Level->m_Play)
         level_effects::Clear(player.m_Level->m_Play->m_Effects);
-    // FIXME: the profile manager saves the running game (when the screen allows
-    // it), the profiles and the records once the profiles exist.
-    CProfileManager::Instance().Save();
+    CProfileManager& profiles = CProfileManager::Instance();
+    if (m_State && m_State->CanSaveGame())
+        profiles.SaveCurrentGame(*this);
+    profiles.Save();
     CRecordTable::Instance().Save();
     DropState();
     m_NextState.reset();
@@ -117,12 +122,23 @@ void CGame::AddedToManager(Engine::WidgetManager* manager)
         RequestMainMenu();
         return;
     }
-    // FIXME: a continued game loads the current profile's saved game here once
-    // the profiles exist; until then it starts on the map of a new game.
+    if (m_Continue)
+        CProfileManager::Instance().LoadCurrentGame(*this);
     if (m_State)
         return;
-    // FIXME: a new game of a profile with the tutorial switched on starts on the
-    // tutorial once the profiles exist.
+    CProfile* profile = CPlayerInfo::GetProfile();
+    if (!m_Continue && profile && profile->m_ShowTutorial) {
+        profile->m_TutorialPending = true;
+        if (m_App->m_ResourceManager)
+            m_App->m_ResourceManager->LoadResources(kGameGroup);
+        m_GameLoaded = true;
+        m_State.reset(s_Screens.m_Play ? s_Screens.m_Play(this, true) : nullptr);
+        if (m_State)
+            m_State->Start();
+        return;
+    }
+    if (profile)
+        profile->m_TutorialPending = false;
     StartNewMap();
 }
 
@@ -205,10 +221,9 @@ void CGame::Update()
     ServeMainMenuRequest();
     SwitchScreen();
     CAppState::Update();
-    if (!IsPaused() && m_State && !m_ScreenRequested) {
+    if (!IsPaused() && m_State && !m_ScreenRequested)
         m_State->UpdateState();
-        ServeCampaignEnd();
-    }
+    ServeCampaignEnd();
     MarkDirty();
 }
 
@@ -217,8 +232,12 @@ void CGame::ServeCampaignEnd()
     if (!m_CampaignFinished)
         return;
     m_CampaignFinished = false;
-    SetNextState(s_Screens.m_Map ? s_Screens.m_Map(this, false) : nullptr);
-    SwitchScreen();
+    // The map needs no "Game": it replaces the play screen at once.
+    m_NextState.reset();
+    DropState();
+    m_State.reset(s_Screens.m_Map ? s_Screens.m_Map(this, false) : nullptr);
+    if (m_State)
+        m_State->Start();
     if (m_App->m_ResourceManager)
         m_App->m_ResourceManager->LoadResources(kMainMenuGroup);
     // Changing the application state deletes this game state later, when the
@@ -326,8 +345,7 @@ int32_t CGame::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
-    // FIXME: the player data writes its row once the profiles exist.
-    int32_t const playerRow = 0;
+    int32_t const playerRow = CPlayerInfo::Instance().Save();
     std::string state;
     if (m_State)
         save::FormatObjectReference(state, *m_State);
@@ -346,7 +364,7 @@ void CGame::Load(int32_t row)
     std::string state;
     if (save::g_Reader && save::g_Reader->IsLoaded() && row >= 0 && row < save::g_Reader->GetRowCount(kGame)) {
         save::g_Reader->GetRow(kGame, row, playerRow, state);
-        // FIXME: the player data reads its row playerRow once the profiles exist.
+        CPlayerInfo::Instance().Load(playerRow);
     }
     std::unique_ptr<save::CSaveObject> object;
     save::LoadObjectReference(state, object);

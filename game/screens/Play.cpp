@@ -27,6 +27,7 @@
 #include "game/creatures/Animal.h"
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
@@ -108,7 +109,7 @@ CPlay::CPlay(CGame* owner, bool tutorial)
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (tutorial) {
         m_CanSave = false;
-        player.m_LevelNumber = CCampaign::kTutorialIndex;
+        player.SetLevel(CCampaign::kTutorialIndex);
     }
     player.SetCursor(&m_Cursor);
     if (owner) {
@@ -131,13 +132,18 @@ CPlay::~CPlay()
 
 void CPlay::Start()
 {
-    // FIXME: the level start's story texts and help windows, the player data's
-    // level-start snapshot and the info panel's preparation come with the level
-    // start and the panel.
+    // FIXME: the story texts and help windows of a level start, and the info
+    // panel's preparation, join here with the level start and the panel.
     ReleaseHints();
     m_Cursor.Reset();
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    player.StoreLevelStartState();
+    if (!m_Tutorial) {
+        player.ResetLevelCounters();
+        player.LoadLevelInfoFromProfile();
+    }
     m_Won = false;
-    int32_t const index = CPlayerInfo::Instance().m_LevelNumber;
+    int32_t const index = player.m_LevelNumber;
     if (!m_Level.Init(index)) {
         // A level that cannot be played leads back to the main menu.
         std::printf("The level of index %d cannot be played: it has no playable record\n", index);
@@ -257,8 +263,10 @@ void CPlay::UpdateState()
     application.SetShutdownLocked(state != CLevel::NORMAL && state != CLevel::DANGER);
     if (state != CLevel::WIN && state != CLevel::LOSE)
         return;
-    // FIXME: the tutorial screen switches the profile's tutorial off here once
-    // the profiles exist.
+    if (m_Tutorial) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->m_ShowTutorial = false;
+    }
     m_Won = state == CLevel::WIN;
     if (state == CLevel::LOSE && !m_Level.IsBonus())
         LossFlow();
@@ -269,15 +277,17 @@ void CPlay::UpdateState()
 void CPlay::LossFlow()
 {
     CPlayerInfo& player = CPlayerInfo::Instance();
+    m_Paused = true;
+    m_DialogOpen = true;
     m_Cursor.SetState(CCursor::FREE);
-    // FIXME: the player data's level-end bookkeeping (OnLevelFinished with
-    // false) comes with the player data.
+    if (!m_Tutorial)
+        player.OnLevelFinished(false);
     int const again = ShowModal(new CStandardDialog("in_game_try_again", true), CStandardDialog::kDialogId);
     // Without an answer the program is closing: nothing more happens.
     if (again == Engine::DialogBase::NoResult)
         return;
     if (again != 0) {
-        // FIXME: the player data restores its level-start snapshot here.
+        player.RestoreLevelStartState();
         Start();
         m_Level.Start(true);
         return;
@@ -304,6 +314,8 @@ void CPlay::BackToMap()
 void CPlay::WinFlow()
 {
     CApplication& application = CApplication::Instance();
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    int32_t const state = m_Level.m_State;
     m_Cursor.SetState(CCursor::FREE);
     int32_t const number = m_Level.GetNumber();
     bool const last = number == CCampaign::GetLevelCount();
@@ -328,8 +340,8 @@ void CPlay::WinFlow()
             if (answer == Engine::DialogBase::NoResult)
                 return;
             if (answer != CStatisticWindow::kContinue) {
-                // FIXME: the player data restores its level-start snapshot and
-                // resets its level counters here.
+                player.RestoreLevelStartState();
+                player.ResetLevelCounters();
                 Start();
                 m_Level.m_Pipeline.ResetFading();
                 m_Level.Start(true);
@@ -338,8 +350,7 @@ void CPlay::WinFlow()
             m_ContinueText = MakeContinueText();
             application.m_WidgetManager->AddWidget(m_ContinueText);
             m_Level.StartFadeMelt(m_Won);
-            // FIXME: the player data's level-end bookkeeping (OnLevelFinished
-            // with m_Won) comes with the player data.
+            player.OnLevelFinished(m_Won);
         }
         if (!m_ContinueText || !m_ContinueClicked)
             return;
@@ -350,8 +361,8 @@ void CPlay::WinFlow()
             return;
         }
     }
-    // FIXME: a bonus level's percentage (UpdateBonusLevelPercent) comes with the
-    // player data.
+    if (m_Level.IsBonus())
+        player.UpdateBonusLevelPercent(state == CLevel::WIN ? 100 : 0);
     m_Paused = true;
     m_DialogOpen = true;
     BackToMap();
@@ -464,8 +475,11 @@ bool CPlay::DebugKey(int keyCode)
         int32_t const step = keyCode == KEY_F5 ? 1 : app.m_CtrlDown ? 99 : 10;
         int32_t const lastIndex = std::max(CCampaign::GetLevelCount() - 1, 0);
         player.m_LevelNumber = std::min(player.m_LevelNumber + step, lastIndex);
-        // FIXME: the player data stores its level-start snapshot here.
+        player.StoreLevelStartState();
         Start();
+    } else if (keyCode == KEY_F7) {
+        if (CProfile* profile = CPlayerInfo::GetProfile())
+            profile->m_ShowDebugStatistics = !profile->m_ShowDebugStatistics;
     } else if (keyCode == KEY_F8) {
         if (!m_Level.IsBonus())
             m_Level.DebugAddPearl();
@@ -485,8 +499,7 @@ bool CPlay::DebugKey(int keyCode)
     } else if (keyCode == KEY_PAGE_UP) {
         player.AddScore(1000, 1);
     }
-    // FIXME: F2 (a lightning cloud) waits for the clouds' table, F7 (the
-    // profile's statistics) for the profiles.
+    // FIXME: F2 (a lightning cloud) waits for the clouds' table.
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/app/Branch.h"
 #include "game/core/app/DataFileCheck.h"
 #include "game/core/data/IniFile.h"
+#include "game/core/data/LoadingImages.h"
 #include "game/core/data/WindowDesc.h"
 #include "game/core/sprites/Image.h"
 #include "game/core/text/StringTable.h"
@@ -115,8 +116,8 @@ CApplication::CApplication()
     if (desktopWidth > 0 && desktopHeight > 0 && (desktopWidth <= 1024 || desktopHeight <= 768))
         m_ForceFullscreen = true;
 
-    // FIXME: the loading screen's items are read from "properties\mainmenu.xml"
-    // and "properties\branches" here once the loading screen shows them.
+    // The loading screen's pictures are known before any resource is loaded.
+    LoadLoadingImages();
 
     CIniFile ini;
     ini.Load(kGameIni);
@@ -222,9 +223,12 @@ void CApplication::LoadingThreadCompleted()
 
     m_Properties.LoadAll();
 
-    // FIXME: the main menu takes over the loading screen's falling snow here once both have it.
-    if (CAppState* menu = MakeState(STATE_MAIN_MENU))
+    if (CAppState* menu = MakeState(STATE_MAIN_MENU)) {
+        CAppState* loading = GetCurrentState();
+        if (loading && m_Wiring.m_LoadingHandOver)
+            m_Wiring.m_LoadingHandOver(*loading, *menu);
         m_StateController.SetNextState(menu);
+    }
     SetCursor(0);
     if (!m_ShutdownRequested)
         m_ResourceManager->DeleteResources("Init");

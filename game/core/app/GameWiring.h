@@ -27,6 +27,9 @@ struct CGameWiring {
     // The states by the ids of CApplication::RequestState; the main menu's id
     // also names the state that follows the loading screen.
     std::map<int32_t, StateFactory> m_States;
+    // Run once loading is done, with the loading screen and the new main menu
+    // before the switch: the menu goes on with what the loading screen showed.
+    std::function<void(CAppState& loading, CAppState& menu)> m_LoadingHandOver;
     // The overlay that covers a change of screen; without one, requests wait.
     std::function<CScreenTransition*()> m_Transition;
     // The help window that CApplication::RequestHelpWindow opens; without one

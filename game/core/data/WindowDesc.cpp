@@ -77,12 +77,7 @@ namespace {
             control.m_Width = size.m_X;
             control.m_Height = size.m_Y;
             control.m_Label = label;
-            int32_t red = 0;
-            int32_t green = 0;
-            int32_t blue = 0;
-            int32_t alpha = 255;
-            ParseFourInts(color, red, green, blue, alpha);
-            control.m_Color = Engine::Color(red, green, blue, alpha);
+            control.m_Color = ParseColor(color);
             CWindowDesc& window = WindowOf(registry, windowId);
             // The control is moved left by half its own width when it is built.
             if (control.m_XCentered)
@@ -216,6 +211,16 @@ void ParseFourInts(std::string const& text, int32_t& first, int32_t& second, int
         return;
     }
     std::sscanf(text.c_str(), "%i %i %i %i", &first, &second, &third, &fourth);
+}
+
+Engine::Color ParseColor(std::string const& text)
+{
+    int32_t red = 0;
+    int32_t green = 0;
+    int32_t blue = 0;
+    int32_t alpha = 255;
+    ParseFourInts(text, red, green, blue, alpha);
+    return Engine::Color(red, green, blue, alpha);
 }
 
 }

@@ -122,5 +122,8 @@ CDialogDesc const* FindDialogDesc(CWindowDescList const& registry, std::string c
 // Reads up to four integers ("%i %i %i %i"); the empty text gives 255 255 255
 // 255, otherwise values that cannot be read keep what the caller put there.
 void ParseFourInts(std::string const& text, int32_t& first, int32_t& second, int32_t& third, int32_t& fourth);
+// A colour "red green blue alpha" of a data row by ParseFourInts: empty is
+// opaque white, channels the text leaves out are those of opaque black.
+Engine::Color ParseColor(std::string const& text);
 
 }

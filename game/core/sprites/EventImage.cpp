@@ -4,6 +4,26 @@
 
 namespace kelvo {
 
+namespace {
+    CEventImage::ScriptLookup& Lookup()
+    {
+        static CEventImage::ScriptLookup lookup;
+        return lookup;
+    }
+}
+
+CEventImage* CEventImageHandle::Find() const
+{
+    CEventImage::ScriptLookup const& lookup = Lookup();
+    CEventImage* image = lookup ? lookup(m_Id) : nullptr;
+    return image && image->m_ScriptSerial == m_Serial ? image : nullptr;
+}
+
+void CEventImage::SetScriptLookup(ScriptLookup lookup)
+{
+    Lookup() = std::move(lookup);
+}
+
 CEventImage::CEventImage(std::string const& id, int32_t layer, Engine::Vector2 const& position, float angle)
     : CImage(id, 0, 0)
     , m_DrawPos(position)

@@ -183,20 +183,8 @@ void CStandardDialog::SetupStandard(int width, int height)
 
 std::unique_ptr<CMyDialogButton> CStandardDialog::MakeButton(int id, std::string const& label)
 {
-    auto button = std::make_unique<CMyDialogButton>(id, this);
-    if (Engine::Font* font = FindButtonFont())
-        button->SetFont(font);
-    button->SetColor(0, Engine::Color(0, 97, 146));
-    button->SetColor(1, Engine::Color(0, 95, 202));
-    button->SetColor(6, Engine::Color(0, 157, 206, 128));
-    button->ShowHandCursor(true);
-    button->m_ButtonImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON");
-    button->m_OverImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON_OVER");
-    button->m_DownImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON_PRESS");
-    button->m_DisabledImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON_OFF");
-    button->m_Label = label;
-    int const height = button->m_ButtonImage ? button->m_ButtonImage->GetHeight() : 0;
-    button->Resize(0, 0, m_Width - m_ContentInsets.m_Right - m_ContentInsets.m_Left, height);
+    auto button = MakeStandardButton(id, this, label);
+    button->Resize(0, 0, m_Width - m_ContentInsets.m_Right - m_ContentInsets.m_Left, button->m_Height);
     AddWidget(button.get());
     return button;
 }

@@ -38,9 +38,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/display/DDImage.h"
-#include "engine/graphics/display/DDInterface.h"
-#include "engine/graphics/imagefile/PngCodec.h"
 #include "engine/support/MersenneTwister.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
@@ -53,7 +50,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
 #include "tests/support/LeakCheck.h"
-#include "tests/support/SceneCapture.h"
+#include "tests/support/ScreenShot.h"
 #include "tests/support/Stored3DChoice.h"
 
 namespace fs = std::filesystem;
@@ -149,22 +146,6 @@ Options ReadOptions(int argc, char** argv)
              "[--window] [--3d] STEPS");
     options.m_Steps = ReadSteps(stepsFile);
     return options;
-}
-
-// The screen as a PNG picture: the whole widget tree drawn now into the
-// display's own image and read back from it. The steps run at the start of
-// the play screen's update, so the picture shows the play after the previous
-// update whatever the machine's load (the main loop's own draws may come
-// several updates apart).
-bool WriteScreen(kelvo::CApplication& application, std::string const& path)
-{
-    Engine::DDImage* screen = application.m_DDInterface ? application.m_DDInterface->GetScreenImage() : nullptr;
-    if (!screen)
-        return false;
-    application.m_WidgetManager->MarkAllDirty();
-    application.m_WidgetManager->DrawScreen();
-    std::unique_ptr<ImageLib::Image> picture = Engine::Testing::CaptureImage(*screen);
-    return ImageLib::WritePNG(path.c_str(), picture.get());
 }
 
 // Counts the play screen's time: an effect of its list, updated with every
@@ -343,7 +324,7 @@ private:
             return true;
         }
         if (step.m_Verb == "shot") {
-            if (step.m_Arguments.empty() || !WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
+            if (step.m_Arguments.empty() || !Engine::Testing::WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
                 Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
             std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
                 kelvo::CPlayerInfo::Instance().m_Statistic.m_Score);

@@ -4,12 +4,14 @@
 
 #include <luabind/luabind.hpp>
 
+#include "game/core/script/ScriptHandle.h"
 #include "game/core/sprites/Action.h"
 
 // The script interface of the help window's event images: the class
-// "event_image_class" and the functions that attach timed actions to an image,
-// each with and without a trailing object that the action hands back to the
-// function it calls.
+// "event_image_class", a handle that finds its image by id on every use (a
+// handle whose image is gone reads defaults and ignores writes), and
+// the functions that attach timed actions to an image, each with and without a
+// trailing object that the action hands back to the function it calls.
 
 namespace kelvo {
 
@@ -25,10 +27,18 @@ namespace {
     }
 
     template <typename Action, typename Target>
-    void AddAction(CEventImage* image, Target const& to, int duration, std::string const& function, int callDelay,
-        std::shared_ptr<CScriptValue> object)
+    void AddAction(CEventImageHandle const& handle, Target const& to, int duration, std::string const& function,
+        int callDelay, std::shared_ptr<CScriptValue> object)
     {
-        image->AddAction(std::make_shared<Action>(image, to, duration, function, callDelay, std::move(object)));
+        if (CEventImage* image = handle.Find())
+            image->AddAction(std::make_shared<Action>(image, to, duration, function, callDelay, std::move(object)));
+    }
+
+    void AddDelayedCall(
+        CEventImageHandle const& handle, std::string const& function, int delay, std::shared_ptr<CScriptValue> object)
+    {
+        if (CEventImage* image = handle.Find())
+            image->AddAction(std::make_shared<actions::CTimedLuaCallAction>(image, function, delay, std::move(object)));
     }
 
     // Registers a property action's function under both argument lists.
@@ -37,14 +47,13 @@ namespace {
     {
         return luabind::def(
                    name,
-                   +[](CEventImage* image, Target to, int duration, std::string const& function, int callDelay) {
-                       AddAction<Action>(image, to, duration, function, callDelay, nullptr);
-                   }),
+                   +[](CEventImageHandle const& handle, Target to, int duration, std::string const& function,
+                        int callDelay) { AddAction<Action>(handle, to, duration, function, callDelay, nullptr); }),
                luabind::def(
                    name,
-                   +[](CEventImage* image, Target to, int duration, std::string const& function, int callDelay,
-                        luabind::object const& object) {
-                       AddAction<Action>(image, to, duration, function, callDelay, KeepObject(object));
+                   +[](CEventImageHandle const& handle, Target to, int duration, std::string const& function,
+                        int callDelay, luabind::object const& object) {
+                       AddAction<Action>(handle, to, duration, function, callDelay, KeepObject(object));
                    });
     }
 
@@ -52,34 +61,38 @@ namespace {
 
 void PushScriptObject(lua_State* state, CEventImage* image)
 {
-    luabind::object(state, image).push(state);
+    luabind::object(state, CEventImageHandle{ image->m_ScriptId, image->m_ScriptSerial }).push(state);
 }
 
 void CEventImage::RegisterLua(lua_State* state)
 {
     using namespace actions;
-    luabind::module(state)[luabind::class_<CEventImage>("event_image_class")
-                               .property("pos", &CEventImage::GetPos, &CEventImage::SetPos)
-                               .property("angle", &CEventImage::GetAngle, &CEventImage::SetAngle)
-                               .property("alpha", &CEventImage::GetAlpha, &CEventImage::SetAlpha)
-                               .def("get_layer", &CEventImage::GetLayer)
-                               .def("set_image", &CEventImage::SetImage)
-                               .def(
-                                   "get_image", +[](CEventImage* image) { return static_cast<CImage*>(image); }),
+    using Handle = CEventImageHandle;
+    luabind::module(
+        state)[luabind::class_<CEventImageHandle>("event_image_class")
+                   .property("pos", &HandleGet<Handle, &CEventImage::GetPos>, &HandleSet<Handle, &CEventImage::SetPos>)
+                   .property(
+                       "angle", &HandleGet<Handle, &CEventImage::GetAngle>, &HandleSet<Handle, &CEventImage::SetAngle>)
+                   .property(
+                       "alpha", &HandleGet<Handle, &CEventImage::GetAlpha>, &HandleSet<Handle, &CEventImage::SetAlpha>)
+                   .def("get_layer", &HandleGet<Handle, &CEventImage::GetLayer>)
+                   .def("set_image", &HandleSet<Handle, &CEventImage::SetImage>)
+                   .def(
+                       "get_image",
+                       +[](CEventImageHandle const& handle) { return static_cast<CImage*>(handle.Find()); }),
         PropertyActionFunctions<CMoveAction, Engine::Vector2>("add_move_action"),
         PropertyActionFunctions<CScaleAction, float>("add_scale_action"),
         PropertyActionFunctions<CRotateAction, float>("add_rotate_action"),
         PropertyActionFunctions<CAlphaAction, int>("add_alpha_action"),
         luabind::def(
             "add_delayed_call_action",
-            +[](CEventImage* image, std::string const& function, int delay) {
-                image->AddAction(std::make_shared<CTimedLuaCallAction>(image, function, delay, nullptr));
+            +[](CEventImageHandle const& handle, std::string const& function, int delay) {
+                AddDelayedCall(handle, function, delay, nullptr);
             }),
         luabind::def(
             "add_delayed_call_action",
-            +[](CEventImage* image, std::string const& function, int delay, luabind::object const& object) {
-                image->AddAction(std::make_shared<CTimedLuaCallAction>(image, function, delay, KeepObject(object)));
-            })];
+            +[](CEventImageHandle const& handle, std::string const& function, int delay,
+                 luabind::object const& object) { AddDelayedCall(handle, function, delay, KeepObject(object)); })];
 }
 
 }

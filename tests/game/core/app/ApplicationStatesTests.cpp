@@ -138,6 +138,8 @@ TEST_F(ApplicationStates, RequestedStateSwitchesBehindTheFreeze)
     m_App->UpdateFrames();
     EXPECT_TRUE(probeDeleted);
     EXPECT_NE(dynamic_cast<CMainMenu*>(m_App->GetCurrentState()), nullptr);
+    // The menu's own widgets came in over the overlay; the next frame puts it on top again.
+    m_App->UpdateFramesF(1.0f);
     EXPECT_EQ(Widgets().m_Widgets.back(), m_App->m_SlowEffect);
 
     // The melt runs out and the overlay goes.

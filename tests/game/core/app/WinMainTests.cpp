@@ -30,6 +30,7 @@ extern "C" {
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/HintControl.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/creatures/SnowWidget.h"
 #include "game/play/element/ElementType.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
@@ -86,9 +87,17 @@ protected:
 };
 
 // The whole widget tree drawn as the screen shows it, in 32-bit colour; only
-// the area given when it has a width.
+// the area given when it has a width. The snow is left out: its flakes carry
+// over from the loading screen, whose length depends on the machine.
 std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets, Engine::Rect area = {})
 {
+    std::vector<Engine::Widget*> snow;
+    for (Engine::Widget* widget : widgets.m_Widgets) {
+        if (dynamic_cast<kelvo::CSnowWidget*>(widget) && widget->m_Visible) {
+            widget->m_Visible = false;
+            snow.push_back(widget);
+        }
+    }
     if (area.m_Width == 0)
         area = Engine::Rect(0, 0, widgets.m_Width, widgets.m_Height);
     Engine::MemoryImage screen;
@@ -99,6 +108,8 @@ std::unique_ptr<ImageLib::Image> CaptureScreen(Engine::WidgetManager& widgets, E
     Engine::ModalFlags flags;
     widgets.InitModalFlags(&flags);
     widgets.DrawAll(&flags, &g);
+    for (Engine::Widget* widget : snow)
+        widget->m_Visible = true;
     return Engine::Testing::CaptureImage(screen);
 }
 

@@ -25,7 +25,18 @@ public:
         Run();
         SetScriptHost(this, CScriptArg("help window"));
     }
-    ~CHelpLua() override { ClearScriptHost(); }
+    ~CHelpLua() override
+    {
+        ClearScriptHost();
+        CEventImage::SetScriptLookup(nullptr);
+    }
+
+    // Scripts reach the image by the id 0, as the window's first image.
+    void Keep(CEventImage& image)
+    {
+        image.m_ScriptId = 0;
+        CEventImage::SetScriptLookup([&image](int32_t id) { return id == 0 ? &image : nullptr; });
+    }
 
     int CallCount()
     {
@@ -112,6 +123,7 @@ TEST(Action, FinishedActionCallsBackInTheSameUpdate)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
+    lua.Keep(image);
     lua.CallFunction("move_and_call", { &image });
     image.Update(60);
     EXPECT_EQ(lua.CallCount(), 0);
@@ -130,6 +142,7 @@ TEST(Action, DelayedCallWithoutObjectPassesNil)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
+    lua.Keep(image);
     lua.CallFunction("call_later", { &image });
     image.Update(499);
     EXPECT_EQ(lua.CallCount(), 0);
@@ -143,6 +156,7 @@ TEST(Action, ScriptErrorIsPrintedAndTheActionEnds)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
+    lua.Keep(image);
     lua.CallFunction("call_failing", { &image });
     EXPECT_EQ(Printed([&] { image.Update(10); }), "-- the page broke\n");
     EXPECT_TRUE(image.m_Actions.empty());
@@ -153,6 +167,7 @@ TEST(Action, AlphaIsKeptUnclampedAndActionsStartFromIt)
 {
     CHelpLua lua;
     CEventImage image("IMAGE_NONE", 0, Engine::Vector2(0, 0), 0.0f);
+    lua.Keep(image);
     lua.CallFunction("fade_from_high", { &image });
     EXPECT_EQ(image.GetAlpha(), 300);
     EXPECT_EQ(image.m_Alpha, 255);

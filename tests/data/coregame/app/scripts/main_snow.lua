@@ -1,0 +1,7 @@
+-- No snow.
+
+function init(snow, image)
+end
+
+function update(snow, image)
+end

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Runs the game's front end with the front-end driver on data/ and checks it:
+#   frontend-driver-check.sh <build folder>
+# Every picture the steps take equals its golden in tests/data/frontend/
+# exactly, no script reported an error (a line starting with "-- " or with the
+# time of day), and the game ended by itself after the last step.
+set -eu
+build=$(cd "${1:?build folder}" && pwd)
+source=$(cd "$(dirname "$0")/../../.." && pwd)
+goldens="$source/tests/data/frontend"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A home of its own: settings, saves and the one-instance lock.
+if ! XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  "$build/tests/game/screens/FrontEndDriver" --out "$work" "$goldens/frontend.steps" > "$work/run.log" 2>&1; then
+  cat "$work/run.log"
+  echo "the run failed"
+  exit 1
+fi
+if ! grep -qx ended "$work/run.log"; then
+  cat "$work/run.log"
+  echo "the game did not end by itself"
+  exit 1
+fi
+if grep -E '^(-- |[0-9][0-9]:[0-9][0-9]:[0-9][0-9]: )' "$work/run.log"; then
+  echo "a script reported an error"
+  exit 1
+fi
+failed=0
+for picture in $(sed -n 's/^shot //p' "$work/run.log"); do
+  "$build/tools/imgcmp" "$work/$picture" "$goldens/$picture" || failed=1
+done
+exit $failed
