@@ -376,7 +376,13 @@ TEST_F(InfoPanelTest, TheNextElementButtonWorksOnlyWhileTheLevelRunsWithItsCreat
 
 TEST_F(InfoPanelTest, EveryStartMakesTheButtonsAnewAndTheHintAreaOverThePearls)
 {
+    // The panel was made before its background was loaded; the start puts
+    // the background at the right edge.
+    AddImage("IMAGE_GUI_INFO_PANEL", 150, 8, [](int, int) { return 0xFF203040u; });
+    Load();
+    EXPECT_EQ(m_Panel.m_Pos, Engine::Vector2(1024.0f, 0.0f));
     m_Panel.Start();
+    EXPECT_EQ(m_Panel.m_Pos, Engine::Vector2(874.0f, 0.0f));
     kelvo::CImageButton* first = m_Panel.FindButton(kelvo::ID_PAUSE);
     first->m_Hidden = true;
     m_Panel.Start();
