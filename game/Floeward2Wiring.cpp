@@ -31,6 +31,8 @@
 #include "game/screens/InfoPanel.h"
 #include "game/screens/Loading.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Map.h"
+#include "game/screens/MapConfig.h"
 #include "game/screens/Play.h"
 #include "particles/ParticleHost.h"
 
@@ -105,6 +107,7 @@ namespace {
     {
         kelvo::CPlay::RegisterSaveType();
         kelvo::CGame::RegisterSaveType();
+        kelvo::CMap::RegisterSaveType();
         kelvo::level_effects::RegisterEffectSettingsReaders();
     }
 
@@ -113,7 +116,8 @@ namespace {
     {
         kelvo::CGame::s_Screens.m_Play
             = [](kelvo::CGame* owner, bool tutorial) { return new kelvo::CPlay(owner, tutorial); };
-        // FIXME: the map screen joins here with the map.
+        kelvo::CGame::s_Screens.m_Map
+            = [](kelvo::CGame* owner, bool newGame) -> kelvo::CGameState* { return new kelvo::CMap(owner, newGame); };
     }
 
     // The fireplace's "fire" rows stand in the campaign's files and are read
@@ -172,6 +176,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareMainMenuLogoSchema, &kelvo::ReadMainMenuLogos, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::ElementCreator] = { &kelvo::DeclareElementCreatorSchema,
         &kelvo::ReadElementCreatorSettings, &kelvo::CheckElementCreatorSettings };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Map]
+        = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
     wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
         = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
     return wiring;

@@ -342,9 +342,10 @@ def main():
     location_pictures(data)
     campaign_pictures(data)
     level_effect_pictures(data)
+    map_pictures(data)
+    help_pictures(data)
     info_panel_pictures(data)
     menu_pictures(data)
-    help_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -650,6 +651,213 @@ def level_effect_pictures(data):
     write_png(os.path.join(effects, "bonus_stream_back.png"), 1024, 160, bonus_stream(110))
 
 
+# The map: a bay seen from above whose two frozen halves are the campaign's two
+# locations, the level window's panel, the dots of the levels in their four
+# states, the chosen dot's glow, the medals and the bonus levels' fish.
+MAP_ICE = [(60, 140, 440, 400), (524, 140, 440, 400)]
+
+
+def map_background(x, y):
+    """IMAGE_MAP_BACKGROUND, 1024 x 768: open water with a rocky shore at the top."""
+    shore = 70 + 18 * math.sin(x / 53.0) + 9 * math.sin(x / 17.0 + 1)
+    if y < shore:
+        return (*mix((120, 110, 100), (80, 90, 85), y / 90), 255)
+    depth = min(1.0, (y - shore) / 620)
+    ripple = 0.06 * math.sin(x / 11.0 + y / 7.0) * math.sin(y / 23.0)
+    return (*mix((70, 150, 200), (15, 55, 110), depth + ripple), 255)
+
+
+def map_ice(width, height, seed):
+    """IMAGE_MAP_ICE_n: a rounded ice sheet with a few cracks, clear at its edge."""
+    def pixel(x, y):
+        d = ((x - width / 2) / (width / 2)) ** 4 + ((y - height / 2) / (height / 2)) ** 4
+        if d >= 1:
+            return (0, 0, 0, 0)
+        crack = abs(math.sin(x / 37.0 + seed) * 40 + math.sin(y / 29.0 - seed) * 40 + x * 0.3 - y * 0.5) % 90 < 1.5
+        shade = 0.15 * (y / height) + 0.05 * math.sin(x / 13.0 + y / 19.0 + seed)
+        colour = (150, 190, 215) if crack else mix((245, 250, 255), (190, 220, 240), shade)
+        return (*colour, int(255 * min(1.0, (1 - d) * 8)))
+    return pixel
+
+
+def map_window_panel(x, y):
+    """IMAGE_MAP_WINDOW, 1024 x 140: the level window's panel along the bottom."""
+    edge = min(x, 1023 - x, y, 139 - y)
+    if edge < 3:
+        return (40, 90, 140, 255)
+    return (*mix((235, 245, 252), (200, 225, 240), y / 140), 235)
+
+
+def map_dot(radius, fill, rim, star):
+    """A dot of the given radius: a filled disk (a five-pointed star for star
+    dots) with a darker rim, lit from the top left."""
+    def pixel(x, y):
+        dx, dy = x - radius + 0.5, y - radius + 0.5
+        r = math.hypot(dx, dy)
+        limit = radius - 1
+        if star:
+            angle = math.atan2(dy, dx) + math.pi / 2
+            limit *= 0.62 + 0.38 * abs(math.cos(2.5 * angle))
+        if r >= limit:
+            return (0, 0, 0, 0)
+        light = max(0.0, 1 - math.hypot(dx + radius * 0.35, dy + radius * 0.35) / (radius * 1.6))
+        colour = rim if r > limit - 2.5 else mix(fill, (255, 255, 255), light * 0.6)
+        return (*colour, 255)
+    return pixel
+
+
+MAP_DOT_STATES = [("", (80, 160, 220), (30, 80, 140)), ("_over", (140, 210, 250), (40, 110, 180)),
+                  ("_press", (250, 200, 60), (170, 110, 20)), ("_off", (150, 155, 160), (95, 100, 105))]
+
+
+def map_glow(x, y):
+    """IMAGE_GUI_MAP_GLOW_ACTIVE_BUTTON, 64 x 64: a soft halo with six rays."""
+    dx, dy = x - 31.5, y - 31.5
+    r = math.hypot(dx, dy) / 32
+    if r >= 1:
+        return (0, 0, 0, 0)
+    rays = 0.5 + 0.5 * math.cos(6 * math.atan2(dy, dx))
+    return (255, 230, 140, int(255 * (1 - r) ** 1.5 * (0.45 + 0.55 * rays)))
+
+
+def map_dot_floe(x, y):
+    """IMAGE_MAP_DOT_FLOE, 12 x 12: the little floe inside an open dot."""
+    d = ((x - 5.5) / 5.5) ** 2 + ((y - 5.5) / 3.5) ** 2
+    return (250, 252, 255, 255) if d < 1 else (0, 0, 0, 0)
+
+
+def map_dot_unknown(x, y):
+    """IMAGE_MAP_DOT_UNKNOWN, 12 x 12: a padlock inside a locked dot."""
+    body = 2 <= x <= 9 and 5 <= y <= 11
+    shackle = 3 <= y <= 5 and abs(math.hypot(x - 5.5, y - 5.5) - 3) < 1
+    return (60, 60, 70, 255) if body or shackle else (0, 0, 0, 0)
+
+
+def map_medal(shape, fill):
+    """IMAGE_GUI_MEDALS_*, 40 x 40: a round medal with a fish, star or sun on it."""
+    def pixel(x, y):
+        dx, dy = x - 19.5, y - 19.5
+        r = math.hypot(dx, dy)
+        if r >= 19:
+            return (0, 0, 0, 0)
+        if r > 16:
+            return (*mix(fill, (90, 70, 20), 0.5), 255)
+        angle = math.atan2(dy, dx)
+        if shape == "fish":
+            mark = (dx / 9) ** 2 + (dy / 5) ** 2 < 1 or (dx > 6 and abs(dy) < dx - 6 and dx < 13)
+        elif shape == "star":
+            mark = r < 11 * (0.5 + 0.5 * abs(math.cos(2.5 * (angle + math.pi / 2))))
+        else:
+            mark = r < 6 or (r < 12 and math.cos(8 * angle) > 0.6)
+        return (*((255, 255, 255) if mark else fill), 255)
+    return pixel
+
+
+def map_fish(body, fin):
+    """IMAGE_GUI_FISH_nn, 64 x 48: the fish of a bonus level."""
+    def pixel(x, y):
+        dx, dy = x - 26, y - 23.5
+        if (dx / 22) ** 2 + (dy / 14) ** 2 < 1:
+            if math.hypot(dx + 13, dy + 3) < 2.5:
+                return (20, 20, 30, 255)
+            return (*mix(body, (255, 255, 255), max(0.0, -dy / 30)), 255)
+        if 44 <= x < 62 and abs(dy) < (x - 44) * 0.9:
+            return (*fin, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def map_compass(x, y):
+    """IMAGE_MAP_COMPASS, 80 x 80: a compass rose drawn above the dots."""
+    dx, dy = x - 39.5, y - 39.5
+    r = math.hypot(dx, dy)
+    if r >= 39:
+        return (0, 0, 0, 0)
+    if r > 36:
+        return (60, 70, 90, 220)
+    angle = math.atan2(dy, dx)
+    if r >= 6 + 28 * abs(math.cos(2 * angle)) ** 6:
+        return (0, 0, 0, 0)
+    north = dy < 0 and abs(dx) < abs(dy)
+    lit = math.sin(4 * angle) > 0
+    return (210, 60, 50, 255) if north else (245, 245, 240, 240) if lit else (170, 175, 185, 240)
+
+
+def map_sun(x, y):
+    """IMAGE_MAP_SUN, 120 x 120: the sun over the bay once the campaign is won."""
+    dx, dy = x - 59.5, y - 59.5
+    r = math.hypot(dx, dy)
+    if r < 30:
+        return (255, 225, 90, 255)
+    rays = max(0.0, math.cos(12 * math.atan2(dy, dx)))
+    return (255, 210, 80, int(200 * rays * max(0.0, 1 - (r - 30) / 30)))
+
+
+def map_pictures(data):
+    folder = os.path.join(data, "images/map")
+    write_png(os.path.join(folder, "background.png"), 1024, 768, map_background)
+    for number, (_, _, width, height) in enumerate(MAP_ICE, 1):
+        write_png(os.path.join(folder, "ice_%d.png" % number), width, height, map_ice(width, height, number))
+    write_png(os.path.join(folder, "window.png"), 1024, 140, map_window_panel)
+    for kind, radius, star in [("smalldot", 12, False), ("bigdot", 17, False), ("stardot", 18, True)]:
+        for suffix, fill, rim in MAP_DOT_STATES:
+            write_png(os.path.join(folder, "%s%s.png" % (kind, suffix)), radius * 2, radius * 2,
+                      map_dot(radius, fill, rim, star))
+    write_png(os.path.join(folder, "glow_active_button.png"), 64, 64, map_glow)
+    write_png(os.path.join(folder, "dot_floe.png"), 12, 12, map_dot_floe)
+    write_png(os.path.join(folder, "dot_unknown.png"), 12, 12, map_dot_unknown)
+    write_png(os.path.join(folder, "compass.png"), 80, 80, map_compass)
+    write_png(os.path.join(folder, "sun.png"), 120, 120, map_sun)
+    for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
+        write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
+    for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
+        write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
+def help_floe(x, y):
+    """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
+    d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
+    cover = max(0.0, min(1.0, (1 - d) * 12))
+    colour = mix((250, 253, 255), (150, 195, 225), y / 48)
+    return (*colour, int(255 * cover))
+
+
+def help_fish(x, y):
+    """IMAGE_HELP_FISH, 64 x 36: an orange fish facing right, with a tail."""
+    body = ((x + 0.5 - 38) / 24) ** 2 + ((y + 0.5 - 18) / 13) ** 2 < 1
+    tail = 2 <= x <= 16 and abs(y + 0.5 - 18) < (16 - x) * 0.9 + 1
+    eye = math.hypot(x + 0.5 - 52, y + 0.5 - 14) < 2.5
+    if eye:
+        return (20, 20, 30, 255)
+    if body or tail:
+        return (*mix((255, 170, 60), (220, 90, 30), y / 36), 255)
+    return (0, 0, 0, 0)
+
+
+def help_star(x, y):
+    """IMAGE_HELP_STAR, 40 x 40: a five-pointed yellow star."""
+    dx, dy = x + 0.5 - 20, y + 0.5 - 20
+    angle = math.atan2(dy, dx) + math.pi / 2
+    spike = abs(((angle / (2 * math.pi / 5)) % 1) - 0.5) * 2
+    radius = 8 + 11 * (1 - spike) ** 2
+    cover = max(0.0, min(1.0, radius - math.hypot(dx, dy) + 0.5))
+    return (255, 220, 70, int(255 * cover))
+
+
+def help_arrow(x, y):
+    """IMAGE_HELP_ARROW, 48 x 24: a white arrow pointing right."""
+    shaft = x < 30 and 8 <= y < 16
+    head = x >= 28 and abs(y + 0.5 - 12) < (48 - x) * 0.6
+    return (255, 255, 255, 230) if shaft or head else (0, 0, 0, 0)
+
+
+def help_pictures(data):
+    """The help window's pictures: a floe, a fish, a star and an arrow."""
+    folder = os.path.join(data, "images/help")
+    write_png(os.path.join(folder, "floe.png"), 96, 48, help_floe)
+    write_png(os.path.join(folder, "fish.png"), 64, 36, help_fish)
+    write_png(os.path.join(folder, "star.png"), 40, 40, help_star)
+    write_png(os.path.join(folder, "arrow.png"), 48, 24, help_arrow)
+
+
 def info_panel_back(x, y):
     """IMAGE_GUI_INFO_PANEL, 150 x 768: a column of frosted ice with a bright left rim."""
     if x < 3:
@@ -873,52 +1081,6 @@ def menu_pictures(data):
     write_png(os.path.join(folder, "title_band.png"), 1024, 96, menu_title_band)
     write_png(os.path.join(data, "images/gui/slider_track.png"), 48, 16, slider_track)
     write_png(os.path.join(data, "images/gui/slider_thumb.png"), 16, 24, slider_thumb)
-
-
-def help_floe(x, y):
-    """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
-    d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
-    cover = max(0.0, min(1.0, (1 - d) * 12))
-    colour = mix((250, 253, 255), (150, 195, 225), y / 48)
-    return (*colour, int(255 * cover))
-
-
-def help_fish(x, y):
-    """IMAGE_HELP_FISH, 64 x 36: an orange fish facing right, with a tail."""
-    body = ((x + 0.5 - 38) / 24) ** 2 + ((y + 0.5 - 18) / 13) ** 2 < 1
-    tail = 2 <= x <= 16 and abs(y + 0.5 - 18) < (16 - x) * 0.9 + 1
-    eye = math.hypot(x + 0.5 - 52, y + 0.5 - 14) < 2.5
-    if eye:
-        return (20, 20, 30, 255)
-    if body or tail:
-        return (*mix((255, 170, 60), (220, 90, 30), y / 36), 255)
-    return (0, 0, 0, 0)
-
-
-def help_star(x, y):
-    """IMAGE_HELP_STAR, 40 x 40: a five-pointed yellow star."""
-    dx, dy = x + 0.5 - 20, y + 0.5 - 20
-    angle = math.atan2(dy, dx) + math.pi / 2
-    spike = abs(((angle / (2 * math.pi / 5)) % 1) - 0.5) * 2
-    radius = 8 + 11 * (1 - spike) ** 2
-    cover = max(0.0, min(1.0, radius - math.hypot(dx, dy) + 0.5))
-    return (255, 220, 70, int(255 * cover))
-
-
-def help_arrow(x, y):
-    """IMAGE_HELP_ARROW, 48 x 24: a white arrow pointing right."""
-    shaft = x < 30 and 8 <= y < 16
-    head = x >= 28 and abs(y + 0.5 - 12) < (48 - x) * 0.6
-    return (255, 255, 255, 230) if shaft or head else (0, 0, 0, 0)
-
-
-def help_pictures(data):
-    """The help window's pictures: a floe, a fish, a star and an arrow."""
-    folder = os.path.join(data, "images/help")
-    write_png(os.path.join(folder, "floe.png"), 96, 48, help_floe)
-    write_png(os.path.join(folder, "fish.png"), 64, 36, help_fish)
-    write_png(os.path.join(folder, "star.png"), 40, 40, help_star)
-    write_png(os.path.join(folder, "arrow.png"), 48, 24, help_arrow)
 
 
 if __name__ == "__main__":

@@ -90,3 +90,8 @@ effect button_drop synth 0.12 sine 520-260 fade 0 0.12 0.09 vol 0.4
 # The options window's sound slider: the tone played at the new volume when the
 # slider is let go.
 effect volume_sample synth 0.3 sine 660 sine 990 fade 0.01 0.3 0.15 vol 0.6
+
+# The map: the mouse entering a level's dot, and a completed location's ice
+# melting away.
+effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
+effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4

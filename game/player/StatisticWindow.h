@@ -14,7 +14,7 @@ namespace kelvo {
 // each answers 1 (continue) at once without showing anything.
 class CStatisticWindow : public Engine::Dialog {
 public:
-    static constexpr int32_t kDialogId = 7;
+    static constexpr int32_t kDialogId = 10;
     static constexpr int32_t kContinue = 1;
 
     explicit CStatisticWindow(int32_t levelIndex);

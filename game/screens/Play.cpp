@@ -28,9 +28,11 @@
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
+#include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "platform/Clock.h"
 
 namespace kelvo {
@@ -104,6 +106,7 @@ namespace {
 CPlay::CPlay(CGame* owner, bool tutorial)
     : CGameState(owner)
     , m_Level(this)
+    , m_InfoPanel(this)
     , m_Tutorial(tutorial)
 {
     CPlayerInfo& player = CPlayerInfo::Instance();
@@ -132,8 +135,6 @@ CPlay::~CPlay()
 
 void CPlay::Start()
 {
-    // FIXME: the story texts and help windows of a level start, and the info
-    // panel's preparation, join here with the level start and the panel.
     ReleaseHints();
     m_Cursor.Reset();
     CPlayerInfo& player = CPlayerInfo::Instance();
@@ -143,6 +144,7 @@ void CPlay::Start()
         player.LoadLevelInfoFromProfile();
     }
     m_Won = false;
+    m_InfoPanel.Start();
     int32_t const index = player.m_LevelNumber;
     if (!m_Level.Init(index)) {
         // A level that cannot be played leads back to the main menu.
@@ -152,8 +154,12 @@ void CPlay::Start()
         return;
     }
     m_Level.ActivateEnvironment();
+    if (CCampaign::CLevelInfo const* level = CCampaign::GetLevelInfo(index))
+        m_InfoPanel.LockForLevel(*level);
     RemoveContinueText();
     m_ContinueClicked = false;
+    // The level's start effect starts the play once its titles have gone.
+    level_start_texts::Show(*this);
 }
 
 void CPlay::Activate()
@@ -222,7 +228,7 @@ void CPlay::Update(float elapsed)
     }
     level_effects::UpdateAll(m_Effects, elapsed);
     float const scaled = elapsed * PauseFactor(elapsed);
-    // FIXME: the info panel's update joins here with the panel.
+    m_InfoPanel.Update(elapsed);
     m_Level.Update(scaled, elapsed, false);
     m_Cursor.Update(scaled, elapsed);
 }
@@ -231,7 +237,7 @@ void CPlay::Draw(Engine::Graphics* g)
 {
     CLayerRenderableList::Instance().DrawAll(*g);
     m_Level.DrawEffects(*g);
-    // FIXME: the info panel draws here with the panel.
+    m_InfoPanel.Draw(*g);
     level_effects::DrawAll(m_Effects, *g);
 }
 
@@ -255,7 +261,8 @@ void CPlay::UpdateState()
         return;
     }
     if (m_MenuRequested) {
-        // FIXME: the info panel's menu button (id 2) opens the pause dialog here.
+        // As if the menu button had been pressed: nothing while it is locked.
+        m_InfoPanel.OnButton(ID_MENU, m_Cursor);
         m_MenuRequested = false;
     }
     if (state == CLevel::ENDING && m_Cursor.m_State != CCursor::FREE)
@@ -374,7 +381,13 @@ void CPlay::FinishCampaign()
     CPlayerInfo::Instance().ShowTrophyRoom(this);
     ShowModal(new CTotalStatisticWindow(), -1);
     application.StartSlowEffect();
-    // FIXME: the records window shows here with the records.
+    // The records window comes once the overlay covers the screen; it is not
+    // deleted by the wait.
+    auto* records = new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game);
+    application.RequestShowWidget(records);
+    SetPaused(true);
+    m_DialogOpen = true;
+    records->WaitForResult(false);
     // The game state carries the change out once this update has returned:
     // replacing the screen deletes it.
     if (m_Game)
@@ -408,7 +421,7 @@ CDropTextWidget* CPlay::MakeContinueText()
 
 void CPlay::OnButton(int id)
 {
-    // FIXME: the info panel handles the button with the cursor first.
+    m_InfoPanel.OnButton(id, m_Cursor);
     if (id == kContinueButtonId)
         m_ContinueClicked = true;
 }
@@ -450,7 +463,7 @@ void CPlay::OnKeyDown(int keyCode)
     }
     if (CApplication::Instance().IsCheatsEnabled() && DebugKey(keyCode))
         return;
-    // FIXME: the info panel's keys (menu, pause, help) join here with the panel.
+    m_InfoPanel.OnKey(keyCode, m_Cursor);
 }
 
 bool CPlay::DebugKey(int keyCode)
@@ -514,8 +527,7 @@ int32_t CPlay::Save()
 
 void CPlay::Load(int32_t row)
 {
-    // FIXME: the info panel rebuilds its buttons here and refreshes itself
-    // after the load.
+    m_InfoPanel.Reload();
     if (!save::g_Reader || !save::g_Reader->IsLoaded() || row < 0 || row >= save::g_Reader->GetRowCount(kPlay))
         return;
     int32_t levelRow = 0;
@@ -529,6 +541,7 @@ void CPlay::Load(int32_t row)
     m_Level.Load(levelRow);
     m_Cursor.Load(cursorRow);
     m_Level.m_Play = this;
+    m_InfoPanel.RestoreAfterLoad();
     m_Cursor.Update(0.0f, 0.0f);
 }
 

@@ -8,6 +8,7 @@
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/screens/GameState.h"
+#include "game/screens/InfoPanel.h"
 
 namespace Engine {
 class Dialog;
@@ -87,7 +88,7 @@ public:
 
     CLevel m_Level;
     CCursor m_Cursor;
-    // FIXME: the info panel (m_InfoPanel) joins here with the panel's header.
+    CInfoPanel m_InfoPanel;
     // The continue text after a won level (owned; null when none).
     CDropTextWidget* m_ContinueText = nullptr;
     bool m_ContinueClicked = false;

@@ -6,8 +6,8 @@ namespace kelvo {
 
 namespace {
 
-    // One table: its name and its columns in order, separated by commas; a column
-    // with a default other than the empty text is written "name=default".
+    // One table: its name and its columns in order, separated by commas; every
+    // column reads as the empty text where a row leaves it out.
     struct TableLayout {
         PropertyTables m_Group;
         char const* m_Name;
@@ -17,12 +17,6 @@ namespace {
     TableLayout const kLayouts[] = {
         { PropertyTables::Animals, "animal",
             "id,type,behavior,move,rotate,think,logo_image,scale,min_z,max_z,min_y,max_y" },
-        { PropertyTables::Map, "map_window_image", "image,pos,from_level,to_level,front,anim,move,melt=4" },
-        { PropertyTables::Map, "map_window_dot", "pos,type,image,image_offset" },
-        { PropertyTables::Map, "config_map",
-            "text_level_number_pos,text_level_score_pos,text_color,gray_image_alpha,gray_image_luminosity,"
-            "gray_image_saturation,medal_start_center_pos,medal_offset,fish_center_pos,medal_dark_color,"
-            "fish_dark_color,gameplay_element_unknown" },
         { PropertyTables::Birds, "bird", "image,miny,maxy,deltay,score,sound" },
         { PropertyTables::LightningClouds, "lightning_cloud", "image,miny,maxy,score" },
         { PropertyTables::Sun, "sun",
@@ -52,12 +46,7 @@ void DeclareBuiltInTables(PropertyTables group, CXmlDataReader& reader)
             size_t end = columns.find(',', start);
             if (end == std::string::npos)
                 end = columns.size();
-            std::string const column = columns.substr(start, end - start);
-            size_t const equals = column.find('=');
-            if (equals == std::string::npos)
-                reader.DefineColumn(layout.m_Name, column, "");
-            else
-                reader.DefineColumn(layout.m_Name, column.substr(0, equals), column.substr(equals + 1));
+            reader.DefineColumn(layout.m_Name, columns.substr(start, end - start), "");
             start = end + 1;
         }
     }

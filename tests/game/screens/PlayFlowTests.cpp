@@ -13,6 +13,7 @@
 #include "game/core/app/ScreenTransition.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
@@ -104,7 +105,11 @@ protected:
             kelvo::CCampaign::m_Levels.push_back(level);
         }
         m_Profile.StartNewGame();
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = index;
+        m_Profile.m_ShowHints = false;
+        kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+        // The story texts of a level start have been shown in this game.
+        player.m_Flags |= 0x2 | 0x4 | 0x80 | 0x100 | 0x200 | 0x400;
+        player.m_LevelNumber = index;
         m_Play.Start();
         ASSERT_NE(m_Play.m_Level.m_LevelInfo, nullptr);
         m_Play.m_Level.Start(true);
@@ -220,6 +225,12 @@ TEST_F(PlayFlow, TheLastLevelShowsTheWinTextThenEndsTheCampaignThroughTheGameSta
     m_Play.OnButton(CPlay::kContinueButtonId);
     m_Play.UpdateState();
     EXPECT_EQ(m_Shown, (std::vector<std::string>{ "win_game", "statistics", "total statistics" }));
+    // The records follow once the overlay covers the screen.
+    kelvo::CApplication& application = kelvo::CApplication::Instance();
+    EXPECT_NE(dynamic_cast<kelvo::CRecordsWindow*>(application.m_PendingWidget), nullptr);
+    delete application.m_PendingWidget;
+    application.m_PendingWidget = nullptr;
+    application.m_ShowWidgetRequested = false;
     // The game state puts a map in place once the flow has returned.
     EXPECT_EQ(CTestMap::s_Started, 0);
     m_Game->Update();

@@ -136,10 +136,6 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
     EXPECT_EQ(animals[0][0], "SEAL");
     EXPECT_EQ(animals[0][1], "$300");
     EXPECT_EQ(animals[1][0], "FISH");
-    // A built-in column's default other than the empty text.
-    auto const& mapImage = properties.GetReader().GetSchema().at("map_window_image").m_Columns;
-    ASSERT_EQ(mapImage.size(), 8u);
-    EXPECT_EQ(mapImage[7].m_Default, "4");
     // gui.xml is damaged: it is skipped and the files after it still load.
     EXPECT_TRUE(properties.GetKeptRows("window").empty());
     // The branches file's constants override those of constants.xml.

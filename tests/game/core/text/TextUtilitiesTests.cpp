@@ -66,4 +66,31 @@ TEST(TextUtilitiesTest, MessagesAreCutAndVectorsRotate)
     EXPECT_NEAR(vector.m_Y, 2.0f, 1e-6f);
 }
 
+TEST(TextUtilitiesTest, AFormatFromTheDataIsUsedOnlyWithTheArgumentsItsConversionsTake)
+{
+    struct Case {
+        char const* m_Format;
+        char const* m_Kinds;
+        bool m_Fits;
+    };
+    Case const cases[] = {
+        { "Location %d, level %i: %s", "iis", true },
+        { "%-08d|%+5i %.12s", "iis", true },
+        { "100%% of %s", "s", true },
+        { "no conversions", "", true },
+        { "%s in %d", "iis", false },
+        { "%d %d %s extra %d", "iis", false },
+        // What cannot be passed an int or a text safely.
+        { "%ld", "i", false },
+        { "%*d", "i", false },
+        { "%.*s", "s", false },
+        { "%d %d %n", "iis", false },
+        { "%p", "i", false },
+        { "%d %", "i", false },
+        { "%5", "", false },
+    };
+    for (Case const& test : cases)
+        EXPECT_EQ(kelvo::FormatConversionsAre(test.m_Format, test.m_Kinds), test.m_Fits) << test.m_Format;
+}
+
 }
