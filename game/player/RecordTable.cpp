@@ -1,7 +1,6 @@
 #include "game/player/RecordTable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include <loki/Singleton.h>
@@ -16,6 +15,7 @@
 #include "game/core/save/SaveFile.h"
 #include "game/core/text/LocalizedText.h"
 #include "game/core/text/StringTable.h"
+#include "game/core/text/TextUtilities.h"
 #include "game/player/Profile.h"
 #include "platform/SystemTime.h"
 
@@ -29,34 +29,6 @@ namespace {
     constexpr char const* kRecordAttributes[] = { "name", "score", "sun_medal", "star_medal", "fish_medal", "crown",
         "sended", "date_low", "date_high", "generated", "level" };
     constexpr int32_t kLevelLabelString = 410;
-
-    // Whether the text is a printf format whose only conversions are exactly
-    // two integer ones (%d or %i with flags, width and precision; "%%" is a
-    // percent sign), so that it can be given two ints.
-    bool IsTwoIntegerFormat(std::string const& format)
-    {
-        int conversions = 0;
-        for (size_t i = 0; i < format.size(); ++i) {
-            if (format[i] != '%')
-                continue;
-            ++i;
-            if (i < format.size() && format[i] == '%')
-                continue;
-            while (i < format.size() && std::string("-+ #0").find(format[i]) != std::string::npos)
-                ++i;
-            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                ++i;
-            if (i < format.size() && format[i] == '.') {
-                ++i;
-                while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                    ++i;
-            }
-            if (i >= format.size() || (format[i] != 'd' && format[i] != 'i'))
-                return false;
-            ++conversions;
-        }
-        return conversions == 2;
-    }
 
     template <typename Records>
     std::vector<int32_t> SaveAll(Records& records)
@@ -162,7 +134,7 @@ std::string CRecordTable::FormatLevelLabel(int32_t levelNumber)
     int32_t const location = (levelNumber - 1) / 10 + 1;
     int32_t const level = (levelNumber - 1) % 10 + 1;
     std::string const format = CStringTable::Instance().GetString(kLevelLabelString);
-    if (!IsTwoIntegerFormat(format)) {
+    if (!FormatConversionsAre(format, "ii")) {
         Engine::DebugPrint(
             "String %d is no format of two integers; the level label is plain\n", static_cast<int>(kLevelLabelString));
         return std::to_string(location) + "-" + std::to_string(level);

@@ -219,8 +219,7 @@ CInfoPanel::CInfoPanel(CPlay* play)
     : m_Play(play)
     , m_Background(kBackgroundImage, 0, 0)
 {
-    float const width = m_Background.m_Image ? static_cast<float>(m_Background.m_Image->GetWidth()) : 0.0f;
-    m_Pos = Engine::Vector2(kScreenWidth - width, 0.0f);
+    PlaceBackground();
     for (CImageInfo const& info : m_ImageInfos) {
         CImage image(info.m_Id, static_cast<int32_t>(info.m_Pos.m_X), static_cast<int32_t>(info.m_Pos.m_Y));
         image.SetScale(info.m_Scale);
@@ -317,9 +316,17 @@ void CInfoPanel::DeleteButtons()
     m_PauseButton = nullptr;
 }
 
+void CInfoPanel::PlaceBackground()
+{
+    float const width = m_Background.m_Image ? static_cast<float>(m_Background.m_Image->GetWidth()) : 0.0f;
+    m_Pos = Engine::Vector2(kScreenWidth - width, 0.0f);
+}
+
 void CInfoPanel::ResetButtons()
 {
     m_Background.ResetImageId(kBackgroundImage);
+    // The play screen may be made before the game's pictures are loaded.
+    PlaceBackground();
     DeleteButtons();
     CreateButtons();
     CEventLua::Instance().CallFunction("hint_main");

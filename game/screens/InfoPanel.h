@@ -142,6 +142,8 @@ public:
     CHintControl m_Control{ -1 };
 
 private:
+    // The background stands at the right edge of the 1024-pixel screen.
+    void PlaceBackground();
     void CreateButtons();
     void DeleteButtons();
     // What Start shares with Reload: the background restarts, the buttons

@@ -146,25 +146,18 @@ protected:
         EXPECT_TRUE(button) << id;
         return *button;
     }
-    // The ids of the locked and of the hidden buttons.
-    std::vector<int32_t> Locked()
+    // The ids of the buttons with the flag set (locked, hidden), in order.
+    std::vector<int32_t> IdsWith(bool kelvo::CImageButton::*flag)
     {
         std::vector<int32_t> ids;
         for (kelvo::CImageButton* button : m_Panel.m_Buttons) {
-            if (button->m_Locked)
+            if (button->*flag)
                 ids.push_back(button->m_Id);
         }
         return ids;
     }
-    std::vector<int32_t> Hidden()
-    {
-        std::vector<int32_t> ids;
-        for (kelvo::CImageButton* button : m_Panel.m_Buttons) {
-            if (button->m_Hidden)
-                ids.push_back(button->m_Id);
-        }
-        return ids;
-    }
+    std::vector<int32_t> Locked() { return IdsWith(&kelvo::CImageButton::m_Locked); }
+    std::vector<int32_t> Hidden() { return IdsWith(&kelvo::CImageButton::m_Hidden); }
     bool PauseWindowOpen() { return kelvo::CApplication::Instance().GetDialog(kelvo::CPauseDialog::kDialogId); }
 
     kelvo::CCampaign::CLevelInfo m_Plain;
@@ -383,7 +376,13 @@ TEST_F(InfoPanelTest, TheNextElementButtonWorksOnlyWhileTheLevelRunsWithItsCreat
 
 TEST_F(InfoPanelTest, EveryStartMakesTheButtonsAnewAndTheHintAreaOverThePearls)
 {
+    // The panel was made before its background was loaded; the start puts
+    // the background at the right edge.
+    AddImage("IMAGE_GUI_INFO_PANEL", 150, 8, [](int, int) { return 0xFF203040u; });
+    Load();
+    EXPECT_EQ(m_Panel.m_Pos, Engine::Vector2(1024.0f, 0.0f));
     m_Panel.Start();
+    EXPECT_EQ(m_Panel.m_Pos, Engine::Vector2(874.0f, 0.0f));
     kelvo::CImageButton* first = m_Panel.FindButton(kelvo::ID_PAUSE);
     first->m_Hidden = true;
     m_Panel.Start();
