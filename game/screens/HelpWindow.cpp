@@ -18,6 +18,7 @@
 #include "game/screens/CreditsWindow.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/HelpLua.h"
+#include "game/screens/Play.h"
 
 namespace kelvo {
 
