@@ -122,13 +122,6 @@ namespace {
         return !Engine::gAppBase || Engine::gAppBase->m_IsWindowed;
     }
 
-    Engine::Vector2 ReadPoint(std::string const& text)
-    {
-        Engine::Vector2 point;
-        FromText(text, point);
-        return point;
-    }
-
 }
 
 int32_t ControlIdFromName(std::string const& name)
@@ -205,11 +198,9 @@ void ReadInfoPanel(CXmlDataReader& reader, CApplication*)
 
     int32_t const rects = reader.GetRowCount(kPointRectTable);
     for (int32_t row = 0; row < rects; ++row) {
-        std::string leftTop;
-        std::string rightBottom;
-        reader.GetRow(kPointRectTable, row, leftTop, rightBottom);
-        Engine::Vector2 const lt = ReadPoint(leftTop);
-        Engine::Vector2 const rb = ReadPoint(rightBottom);
+        Engine::Vector2 lt;
+        Engine::Vector2 rb;
+        reader.GetRow(kPointRectTable, row, lt, rb);
         CInfoPanel::m_HintRect = Engine::Rect(static_cast<int32_t>(lt.m_X), static_cast<int32_t>(lt.m_Y),
             static_cast<int32_t>(rb.m_X - lt.m_X), static_cast<int32_t>(rb.m_Y - lt.m_Y));
     }
