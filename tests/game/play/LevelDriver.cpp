@@ -50,6 +50,7 @@
 #include "game/core/save/SaveFile.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Play.h"
 #include "tests/support/LeakCheck.h"
@@ -281,7 +282,13 @@ private:
                 Fail("the saved game does not load: " + error);
             return true;
         }
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = m_Options.m_Level;
+        kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+        player.m_LevelNumber = m_Options.m_Level;
+        // The runs are about the play: the level start's story texts count
+        // as shown, so that no dialog holds the level.
+        using namespace kelvo::level_start_texts;
+        player.m_Flags |= SHOWN_FIRST_HELP | SHOWN_SECOND_HELP | SHOWN_START_GAME | SHOWN_HALF_CAMPAIGN
+            | SHOWN_LAST_LEVEL | SHOWN_BONUS_DESCRIPTION;
         m_App.StartSlowEffect();
         game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
         return true;
