@@ -16,6 +16,7 @@
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "game/screens/Play.h"
 #include "tests/game/play/level/LevelFixture.h"
 
@@ -104,7 +105,13 @@ protected:
             kelvo::CCampaign::m_Levels.push_back(level);
         }
         m_Profile.StartNewGame();
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = index;
+        kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+        player.m_LevelNumber = index;
+        // The level start's help windows and story texts count as shown: the
+        // scripts answer the end of the level only.
+        using namespace kelvo::level_start_texts;
+        player.m_Flags |= SHOWN_FIRST_HELP | SHOWN_SECOND_HELP | SHOWN_START_GAME | SHOWN_HALF_CAMPAIGN
+            | SHOWN_LAST_LEVEL | SHOWN_BONUS_DESCRIPTION;
         m_Play.Start();
         ASSERT_NE(m_Play.m_Level.m_LevelInfo, nullptr);
         m_Play.m_Level.Start(true);
