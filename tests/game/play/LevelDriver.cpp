@@ -286,9 +286,7 @@ private:
         player.m_LevelNumber = m_Options.m_Level;
         // The runs are about the play: the level start's story texts count
         // as shown, so that no dialog holds the level.
-        using namespace kelvo::level_start_texts;
-        player.m_Flags |= SHOWN_FIRST_HELP | SHOWN_SECOND_HELP | SHOWN_START_GAME | SHOWN_HALF_CAMPAIGN
-            | SHOWN_LAST_LEVEL | SHOWN_BONUS_DESCRIPTION;
+        player.m_Flags |= kelvo::level_start_texts::kAllShown;
         m_App.StartSlowEffect();
         game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
         return true;

@@ -109,9 +109,7 @@ protected:
         player.m_LevelNumber = index;
         // The level start's help windows and story texts count as shown: the
         // scripts answer the end of the level only.
-        using namespace kelvo::level_start_texts;
-        player.m_Flags |= SHOWN_FIRST_HELP | SHOWN_SECOND_HELP | SHOWN_START_GAME | SHOWN_HALF_CAMPAIGN
-            | SHOWN_LAST_LEVEL | SHOWN_BONUS_DESCRIPTION;
+        player.m_Flags |= kelvo::level_start_texts::kAllShown;
         m_Play.Start();
         ASSERT_NE(m_Play.m_Level.m_LevelInfo, nullptr);
         m_Play.m_Level.Start(true);
