@@ -1,7 +1,5 @@
 #include "game/screens/LevelStartTexts.h"
 
-#include "engine/app/AppBase.h"
-#include "engine/widgets/WidgetManager.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
@@ -35,17 +33,11 @@ namespace {
         return story;
     }
 
-    // The help window holds and releases the play screen itself; it is
-    // waited for without being deleted here.
+    // The help window holds and releases the play screen itself and closes
+    // itself; it is waited for like the screen's other dialogs.
     void OpenHelp(CPlay& play, int32_t page)
     {
-        Engine::AppBase* app = Engine::gAppBase;
-        if (!app)
-            return;
-        auto* help = new CHelpWindow(play.m_Game, page);
-        app->AddDialog(help);
-        app->m_WidgetManager->SetFocus(help);
-        help->WaitForResult(false);
+        CPlay::s_RunModal(new CHelpWindow(play.m_Game, page), CHelpWindow::kDialogId);
     }
 
     void ShowStory(CPlay& play, Text const& text)

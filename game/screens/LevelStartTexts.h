@@ -23,6 +23,9 @@ namespace level_start_texts {
         SHOWN_SECOND_HELP = 0x200,
         SHOWN_HALF_CAMPAIGN = 0x400,
     };
+    // Every text of a level start.
+    constexpr uint32_t kAllShown = SHOWN_FIRST_HELP | SHOWN_BONUS_DESCRIPTION | SHOWN_START_GAME | SHOWN_LAST_LEVEL
+        | SHOWN_SECOND_HELP | SHOWN_HALF_CAMPAIGN;
 
     // Won levels in a row after which the next start praises the player.
     constexpr int32_t kGoodPlayingRun = 4;

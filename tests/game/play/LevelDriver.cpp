@@ -61,6 +61,7 @@
 #include "game/player/ProfileManager.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Map.h"
 #include "game/screens/PauseDialog.h"
@@ -98,10 +99,6 @@ constexpr int kMostStepUpdates = 60 * 100;
 // Play time between an input and the next, so that the play screen has run a
 // frame (the cursor places its piece by the mouse in its update), in ms.
 constexpr float kInputPause = 30.0f;
-// The player data's marks of the help windows and story texts a game has
-// shown.
-constexpr uint32_t kStoryTextsShown = 0x2 | 0x4 | 0x80 | 0x100 | 0x200 | 0x400;
-
 [[noreturn]] void Fail(std::string const& message)
 {
     Engine::Testing::FailDriver("LevelDriver", message);
@@ -272,9 +269,9 @@ private:
         }
         kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
         player.m_LevelNumber = m_Options.m_Level;
-        // The story texts of a level start count as read: the level opens
-        // straight into its titles.
-        player.m_Flags |= kStoryTextsShown;
+        // The runs are about the play: the level start's story texts count
+        // as shown, so that no dialog holds the level.
+        player.m_Flags |= kelvo::level_start_texts::kAllShown;
         m_App.StartSlowEffect();
         game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
         return true;

@@ -231,9 +231,7 @@ TEST_F(PlayScreenStart, TheTutorialScreenShowsNoText)
     kelvo::CPlayerInfo::Instance().m_ConsecutivelyWinCount = 4;
     tutorial.Start();
     EXPECT_TRUE(m_Shown.empty());
-    uint32_t const texts = SHOWN_FIRST_HELP | SHOWN_BONUS_DESCRIPTION | SHOWN_START_GAME | SHOWN_LAST_LEVEL
-        | SHOWN_SECOND_HELP | SHOWN_HALF_CAMPAIGN;
-    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Flags & texts, 0u);
+    EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Flags & kAllShown, 0u);
     EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_ConsecutivelyWinCount, 4);
 }
 

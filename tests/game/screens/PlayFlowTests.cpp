@@ -17,6 +17,7 @@
 #include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/LevelStartTexts.h"
 #include "game/screens/Play.h"
 #include "tests/game/play/level/LevelFixture.h"
 
@@ -107,9 +108,10 @@ protected:
         m_Profile.StartNewGame();
         m_Profile.m_ShowHints = false;
         kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
-        // The story texts of a level start have been shown in this game.
-        player.m_Flags |= 0x2 | 0x4 | 0x80 | 0x100 | 0x200 | 0x400;
         player.m_LevelNumber = index;
+        // The level start's help windows and story texts count as shown: the
+        // scripts answer the end of the level only.
+        player.m_Flags |= kelvo::level_start_texts::kAllShown;
         m_Play.Start();
         ASSERT_NE(m_Play.m_Level.m_LevelInfo, nullptr);
         m_Play.m_Level.Start(true);
