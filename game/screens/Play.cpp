@@ -39,6 +39,10 @@ namespace kelvo {
 
 std::function<int(Engine::Dialog* dialog, int dialogId)> CPlay::s_RunModal = [](Engine::Dialog* dialog, int dialogId) {
     CApplication& application = CApplication::Instance();
+    if (dialogId == CPlay::kShowWhenCovered) {
+        application.RequestShowWidget(dialog);
+        return dialog->WaitForResult(false);
+    }
     if (dialogId < 0)
         application.AddDialog(dialog);
     else
@@ -386,11 +390,7 @@ void CPlay::FinishCampaign()
     application.StartSlowEffect();
     // The records window comes once the overlay covers the screen; it is not
     // deleted by the wait.
-    auto* records = new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game);
-    application.RequestShowWidget(records);
-    SetPaused(true);
-    m_DialogOpen = true;
-    records->WaitForResult(false);
+    ShowModal(new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game), kShowWhenCovered);
     // The game state carries the change out once this update has returned:
     // replacing the screen deletes it.
     if (m_Game)
