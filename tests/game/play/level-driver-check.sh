@@ -126,8 +126,13 @@ flow)
   cp -R "$source/data" "$work/data"
   sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
   run flow --flow --data "$work/data" "$source/tests/data/gameflow/flow.steps"
-  for picture in map titles complete map_after_level1; do
+  for picture in titles complete; do
     "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+  done
+  # The map's glow follows the frames' own times, which the machine's load
+  # splits differently: its pictures are compared within a tolerance.
+  for picture in map map_after_level1; do
+    "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
   done
   ;;
 *)
