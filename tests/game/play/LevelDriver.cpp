@@ -186,6 +186,11 @@ public:
             m_LevelRequested = true;
         }
         if (play && !m_Clock) {
+            // The effect scripts' draws start from the seed with the level:
+            // the screens before it draw from the C library's generator for
+            // as many frames as loading took.
+            if (!m_Options.m_Flow)
+                std::srand(m_Options.m_Seed);
             m_Clock = std::make_shared<CPlayClock>();
             m_ClockPlay = play;
             m_Clock->m_OnFrame = [this](float elapsed) { Frame(elapsed); };
