@@ -2,14 +2,14 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=931680680
-constants.xml=2258518533
+constants.xml=2047714250
 data.xml=2793634361
 gameplay.xml=683048341
 gui.xml=1495639526
 level_config.xml=916177278
-locations.xml=2878085500
+locations.xml=4116077165
 mainmenu.xml=3855090534
-resources.xml=3194567875
+resources.xml=705472218
 strings.xml=1449710106
 trophy.xml=1226834950
 trophy_room.xml=981925322
