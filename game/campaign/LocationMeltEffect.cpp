@@ -17,6 +17,8 @@ namespace {
     constexpr int32_t kGlowRadius = 10;
     constexpr int32_t kGlowSide = 2 * kGlowRadius + 1;
     constexpr int32_t kGlowArea = kGlowSide * kGlowSide;
+    char const kGlowGroup[] = "glow_melt_effect";
+    char const kGlowWithParticlesGroup[] = "flash_with_particles_melt_effect";
 
     int32_t ReadInt(char const* group, char const* name)
     {
@@ -247,7 +249,6 @@ void CGlowingMeltEffect::DrawPulse(Engine::Graphics& g, std::string const& group
     constants.GetInt(group, "melt_speed", speed);
     if (withBegin)
         constants.GetInt(group, "melt_begin", begin);
-    // The range is the pulse's period: without one there is no pulse to fade.
     if (range <= 0 || !m_Work)
         m_Active = false;
     if (!m_Active) {
@@ -280,12 +281,20 @@ void CGlowingMeltEffect::DrawPulse(Engine::Graphics& g, std::string const& group
 CGlowLocationMeltEffect::CGlowLocationMeltEffect(std::string const& imageId, Engine::Vector2 const& pos, int32_t layer)
     : CGlowingMeltEffect(imageId, pos, layer)
 {
-    if (!m_Work)
-        m_Active = false;
+}
+
+bool CGlowingMeltEffect::HasPulse(std::string const& group) const
+{
+    int32_t range = 0;
+    CConstants::Instance().GetInt(group, "melt_range", range);
+    return m_Work && range > 0;
 }
 
 void CGlowLocationMeltEffect::Update(float elapsed)
 {
+    // The range is the pulse's period: without one there is no pulse to fade.
+    if (!HasPulse(kGlowGroup))
+        m_Active = false;
     m_Finished = !m_Active;
     if (!m_Finished)
         m_Time += static_cast<int32_t>(elapsed);
@@ -293,7 +302,7 @@ void CGlowLocationMeltEffect::Update(float elapsed)
 
 void CGlowLocationMeltEffect::DrawEffect(Engine::Graphics& g)
 {
-    DrawPulse(g, "glow_melt_effect", true);
+    DrawPulse(g, kGlowGroup, true);
     g.PopState();
 }
 
@@ -337,12 +346,12 @@ CFlashWithParticlesLocationMeltEffect::CFlashWithParticlesLocationMeltEffect(
     : CGlowingMeltEffect(imageId, pos, layer)
     , m_Particles(imageId, script)
 {
-    if (!m_Work)
-        m_Active = false;
 }
 
 void CFlashWithParticlesLocationMeltEffect::Update(float elapsed)
 {
+    if (!HasPulse(kGlowWithParticlesGroup))
+        m_Active = false;
     m_Finished = !m_Active && !m_Particles.HasParticles();
     if (m_Finished)
         return;
@@ -352,7 +361,7 @@ void CFlashWithParticlesLocationMeltEffect::Update(float elapsed)
 
 void CFlashWithParticlesLocationMeltEffect::DrawEffect(Engine::Graphics& g)
 {
-    DrawPulse(g, "flash_with_particles_melt_effect", false);
+    DrawPulse(g, kGlowWithParticlesGroup, false);
     m_Particles.Draw();
     g.PopState();
 }

@@ -101,6 +101,8 @@ public:
     bool m_Active = true;
 
 protected:
+    // False without a glow image or a positive "melt_range" (the pulse's period).
+    bool HasPulse(std::string const& group) const;
     // Draws the pulse with the constants of the group; with a begin constant
     // the fade starts only at that time. Leaves the drawing state pushed.
     void DrawPulse(Engine::Graphics& g, std::string const& group, bool withBegin);
