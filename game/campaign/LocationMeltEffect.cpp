@@ -151,15 +151,21 @@ std::shared_ptr<Engine::MemoryImage> MakeGlowImage(Engine::Image& picture)
 }
 
 CLineLocationMeltEffect::CLineLocationMeltEffect(std::string const& imageId, Engine::Vector2 const& pos, int32_t layer)
+    : CLineLocationMeltEffect(imageId, pos, layer, FindPixelImage(imageId), FindPixelImage("IMAGE_STRIPE"),
+        ReadInt("line_melt_effect", "melt_time"), ReadInt("line_melt_effect", "move_time"))
+{
+}
+
+CLineLocationMeltEffect::CLineLocationMeltEffect(std::string const& imageId, Engine::Vector2 const& pos, int32_t layer,
+    Engine::MemoryImage* picture, Engine::MemoryImage* stripe, int32_t meltTime, int32_t moveTime)
     : CLocationMeltEffect(imageId, pos, layer)
-    , m_MeltTime(ReadInt("line_melt_effect", "melt_time"))
-    , m_MoveTime(ReadInt("line_melt_effect", "move_time"))
-    , m_Picture(FindPixelImage(imageId))
+    , m_MeltTime(meltTime)
+    , m_MoveTime(moveTime)
+    , m_Picture(picture)
 {
     if (!m_Picture)
         return;
     m_Work = CopyPixels(*m_Picture);
-    Engine::MemoryImage* stripe = FindPixelImage("IMAGE_STRIPE");
     int32_t const stripeWidth = stripe ? stripe->GetWidth() : 1;
     int32_t const stripeHeight = stripe ? stripe->GetHeight() : 1;
     m_Strip = std::make_shared<Engine::MemoryImage>();

@@ -77,6 +77,10 @@ void BlurGlowDirect(uint32_t const* from, int32_t width, int32_t height, uint32_
 class CLineLocationMeltEffect : public CLocationMeltEffect {
 public:
     CLineLocationMeltEffect(std::string const& imageId, Engine::Vector2 const& pos, int32_t layer);
+    // The same on the given picture and stripe (not owned; a null picture melts
+    // nothing) with the given times.
+    CLineLocationMeltEffect(std::string const& imageId, Engine::Vector2 const& pos, int32_t layer,
+        Engine::MemoryImage* picture, Engine::MemoryImage* stripe, int32_t meltTime, int32_t moveTime);
 
     void Update(float elapsed) override;
     void DrawEffect(Engine::Graphics& g) override;
