@@ -44,7 +44,10 @@ std::function<int(Engine::Dialog* dialog, int dialogId)> CPlay::s_RunModal = [](
     else
         application.AddDialog(dialogId, dialog);
     application.m_WidgetManager->SetFocus(dialog);
-    return dialog->WaitForResult(true);
+    int const result = dialog->WaitForResult(true);
+    // The keys go to the game again, not to the dialog that has gone.
+    application.FocusCurrentState();
+    return result;
 };
 
 namespace {
