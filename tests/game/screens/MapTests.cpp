@@ -511,9 +511,9 @@ TEST_F(MapTest, TheShippedMapNamesOnlyWhatTheDataHolds)
         EXPECT_EQ(config.m_Dots[static_cast<size_t>(dot)].m_Type == CMapDot::STAR, bonus) << dot;
         EXPECT_NE(kelvo::FindImageResource(config.m_Dots[static_cast<size_t>(dot)].m_Image), nullptr) << dot;
     }
-    std::vector<std::string> pictures = { config.m_GameplayElementUnknown, "IMAGE_GUI_MAP_GLOW_ACTIVE_BUTTON",
-        "IMAGE_GUI_MEDALS_FISH", "IMAGE_GUI_MEDALS_STAR", "IMAGE_GUI_MEDALS_SUN", "IMAGE_GUI_FISH_01",
-        "IMAGE_GUI_FISH_02" };
+    std::vector<std::string> pictures
+        = { config.m_GameplayElementUnknown, "IMAGE_GUI_MAP_GLOW_ACTIVE_BUTTON", "IMAGE_GUI_MEDALS_FISH",
+              "IMAGE_GUI_MEDALS_STAR", "IMAGE_GUI_MEDALS_SUN", "IMAGE_GUI_FISH_01", "IMAGE_GUI_FISH_02" };
     for (CMapConfig::CImageRecord const& record : config.m_Images)
         pictures.push_back(record.m_Image);
     for (char const* kind : { "SMALLDOT", "BIGDOT", "STARDOT" }) {
