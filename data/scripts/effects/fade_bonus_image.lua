@@ -2,9 +2,10 @@
 -- Called every frame while the picture fades with the root particle, the
 -- elapsed milliseconds, the picture's top-left corner and its sprite.
 
-local emit_every = 120
-local most_particles = 10
-local since_emit = emit_every
+local burst_every = 360
+local burst_size = 3
+local most_particles = 12
+local until_burst = 0
 
 local function bubble(position, sprite)
     local size = sprite:get_dimensions()
@@ -18,10 +19,14 @@ local function bubble(position, sprite)
     return p
 end
 
+-- The bubbles rise in small bursts.
 function update(root, dt, position, sprite)
-    since_emit = since_emit + dt
-    if since_emit >= emit_every and root:EnumChilds() < most_particles then
-        since_emit = 0
+    until_burst = until_burst - dt
+    if until_burst > 0 then
+        return
+    end
+    until_burst = burst_every
+    for _ = 1, math.min(burst_size, most_particles - root:EnumChilds()) do
         root:AddChild(bubble(position, sprite))
     end
 end

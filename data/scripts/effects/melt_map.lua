@@ -4,7 +4,6 @@
 
 local emit_every = 140
 local most_particles = 8
-local since_emit = emit_every
 
 local function glint(position, sprite)
     local size = sprite:get_dimensions()
@@ -19,10 +18,10 @@ local function glint(position, sprite)
     return p
 end
 
+-- A glint comes with a chance that grows with the frame's length, so the
+-- glints stay irregular.
 function update(root, dt, position, sprite)
-    since_emit = since_emit + dt
-    if since_emit >= emit_every and root:EnumChilds() < most_particles then
-        since_emit = 0
+    if root:EnumChilds() < most_particles and math.random() * emit_every < dt then
         root:AddChild(glint(position, sprite))
     end
 end
