@@ -9,6 +9,9 @@
 
 #include "game/campaign/Location.h"
 #include "game/campaign/LocationMeltEffect.h"
+#include "game/core/data/DataError.h"
+#include "game/core/data/XmlDataReader.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/game/core/TestResources.h"
 
 using kelvo::CCampaign;
@@ -210,4 +213,38 @@ TEST_F(Location, TheLocationsResourceGroupIsExchangedOnlyForAnotherLocation)
         EXPECT_EQ(kelvo::FindImageResource("IMAGE_FIRST") != nullptr, c.first);
         EXPECT_EQ(kelvo::FindImageResource("IMAGE_SECOND") != nullptr, c.second);
     }
+}
+
+// The saved row holds the level index; loading it builds that level's scenery,
+// or restores only the index when the campaign has no such level.
+TEST_F(Location, TheSavedLevelIsBuiltAgainOnLoad)
+{
+    LoadScenery();
+    CLocation::RegisterSaveType();
+    m_Info.m_Images = { Record("IMAGE_A"), Record("IMAGE_B", 2) };
+    CCampaign::m_Levels.assign(3, CCampaign::CLevelInfo());
+    for (int32_t index = 0; index < 3; ++index) {
+        CCampaign::m_Levels[static_cast<size_t>(index)].m_Number = index + 1;
+        CCampaign::m_Levels[static_cast<size_t>(index)].m_Location = &m_Info;
+    }
+    CLocation saved;
+    saved.StartLevel(CCampaign::m_Levels[1]);
+    int32_t row = -1;
+    std::string const text = SaveToText(
+        m_Root / "game.sav", [&] { return saved.Save(); }, row);
+    EXPECT_NE(text.find("<location level=\"1\""), std::string::npos) << text;
+    kelvo::save::g_Reader->LoadText(text, "game.sav");
+    CLocation loaded;
+    loaded.Load(row);
+    EXPECT_EQ(loaded.m_Level, 1);
+    EXPECT_EQ(Ids(loaded.m_Images), std::vector<std::string>{ "IMAGE_A" });
+    EXPECT_EQ(loaded.m_MeltImages.size(), 1u);
+    EXPECT_THROW(loaded.Load(row + 1), kelvo::CDataError);
+
+    kelvo::save::g_Reader->LoadText(ReplaceOnce(text, "level=\"1\"", "level=\"7\""), "game.sav");
+    CLocation unknown;
+    unknown.Load(row);
+    EXPECT_EQ(unknown.m_Level, 7);
+    EXPECT_TRUE(unknown.m_Images.empty());
+    CCampaign::m_Levels.clear();
 }
