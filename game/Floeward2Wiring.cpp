@@ -6,6 +6,7 @@
 #include "game/campaign/FireSettings.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/campaign/LevelScriptFunctions.h"
+#include "game/campaign/Location.h"
 #include "game/campaign/PearlCreator.h"
 #include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
@@ -88,6 +89,7 @@ namespace {
         kelvo::CPearlCreator::s_LogEnabled = application.IsLogEnabled();
         kelvo::CPearlCreator::RegisterSaveType();
         kelvo::CFireState::RegisterSaveType();
+        kelvo::CLocation::RegisterSaveType();
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);
         kelvo::CCursor::RegisterSaveType();

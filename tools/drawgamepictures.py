@@ -346,6 +346,7 @@ def main():
     help_pictures(data)
     info_panel_pictures(data)
     menu_pictures(data)
+    scenery_melt_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1081,6 +1082,30 @@ def menu_pictures(data):
     write_png(os.path.join(folder, "title_band.png"), 1024, 96, menu_title_band)
     write_png(os.path.join(data, "images/gui/slider_track.png"), 48, 16, slider_track)
     write_png(os.path.join(data, "images/gui/slider_thumb.png"), 16, 24, slider_thumb)
+
+
+def melt_stripe(x, y):
+    """IMAGE_STRIPE, 64 x 24: the wet edge that eats melting scenery, repeated
+    side by side; opaque below a wave that spans the width twice."""
+    edge = 9 + 5 * math.sin(x * 6.283 / 32) + 2 * math.sin(x * 6.283 / 16 + 1)
+    if y < edge:
+        return (0, 0, 0, 0)
+    return (*mix((255, 255, 255), (150, 200, 235), min(1.0, (y - edge) / 10)), 255)
+
+
+def bonus_ray(x, y):
+    """IMAGE_BONUS_UNDERWATER_LIGHT, 96 x 640: a beam of light from the surface,
+    brightest along its middle and fading downwards."""
+    across = max(0.0, 1 - abs(x + 0.5 - 48) / 48) ** 1.5
+    down = (1 - y / 640) ** 1.2
+    return (220, 240, 255, int(255 * across * down))
+
+
+def scenery_melt_pictures(data):
+    """The melting scenery's edge and the bonus level's light beam."""
+    effects = os.path.join(data, "images/effects")
+    write_png(os.path.join(effects, "stripe.png"), 64, 24, melt_stripe)
+    write_png(os.path.join(effects, "bonus_rays.png"), 96, 640, bonus_ray)
 
 
 if __name__ == "__main__":

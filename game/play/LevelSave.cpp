@@ -104,6 +104,8 @@ void CLevel::Load(int32_t row)
 
     m_LevelInfo = level;
     TakeLocationLayer();
+    // The level's scenery stands again (the environment keeps no record of its own yet).
+    m_Environment.StartLevel(*level);
     if (level->m_IsBonus) {
         m_Effects.push_back(std::make_shared<level_effects::CBonusClockEffect>(*this, BonusClockTime(*level)));
     } else {

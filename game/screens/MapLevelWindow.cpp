@@ -34,15 +34,12 @@ namespace {
     constexpr size_t kTitleLength = 1024;
 
     // The melt of a completed location's map picture, by the picture's melt kind;
-    // null for a kind that melts nothing.
-    //
-    // FIXME: the line, glow, flash and particle melts come with the
-    // level-features issue; until then every melting picture fades.
+    // null for a kind that melts nothing (the map has no plain fade kind).
     std::shared_ptr<CLocationMeltEffect> MakeMeltEffect(CMapConfig::CImageRecord const& record)
     {
         if (record.m_Melt < CLocationMeltEffect::LINE || record.m_Melt > CLocationMeltEffect::PARTICLES)
             return nullptr;
-        return std::make_shared<CFadeLocationMeltEffect>(record.m_Image, record.m_Pos, 0);
+        return MakeLocationMeltEffect(record.m_Melt, record.m_Image, record.m_Pos, 0, "scripts/effects/melt_map.lua");
     }
 
     // The title "location, level, name" from entry 142. An entry whose

@@ -81,6 +81,7 @@ protected:
         AddSound("SOUND_MAP_BUTTON_ON");
         AddSound("SOUND_MELT");
         AddConstant("fade_melt_effect", "melt_time", "100");
+        AddConstant("particle_melt_effect", "melt_time", "100");
         AddConstant("glow_button_map", "scale_for_small", "2");
         AddConstant("glow_button_map", "scale_for_big", "3");
         AddConstant("glow_button_map", "delta_scale", "50");
@@ -337,7 +338,8 @@ TEST_F(MapTest, ACompletedLocationMeltsOnceAProfileAndNeverOnANewGamesMap)
         EXPECT_EQ(m_Profile.m_MeltedLocations, std::set<int32_t>{ 0 });
         EXPECT_EQ(Played("SOUND_MELT"), 1);
         EXPECT_TRUE(map->m_Melted);
-        // The melt fades over its 100 ms and leaves the list.
+        // The melt (the particle kind, the pictures' default) fades over its
+        // 100 ms and leaves the list.
         for (int step = 0; step < 3; ++step)
             map->Update(60.0f);
         EXPECT_EQ(map->m_MeltEffects.size(), 1u);
