@@ -2,14 +2,14 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=931680680
-constants.xml=1308844381
+constants.xml=4036342642
 data.xml=2793634361
 gameplay.xml=683048341
 gui.xml=1495639526
 level_config.xml=916177278
-locations.xml=2878085500
+locations.xml=4116077165
 mainmenu.xml=3855090534
-resources.xml=2582837372
+resources.xml=2429836429
 strings.xml=3318994568
 trophy.xml=1226834950
 trophy_room.xml=981925322

@@ -67,7 +67,6 @@
 #include "game/screens/PauseDialog.h"
 #include "game/screens/Play.h"
 #include "tests/support/DriverScript.h"
-#include "tests/support/LeakCheck.h"
 #include "tests/support/ScreenShot.h"
 #include "tests/support/Stored3DChoice.h"
 
@@ -504,7 +503,6 @@ int main(int argc, char** argv)
     });
     if (driver)
         kelvo::CApplication::Instance().m_WidgetManager->RemoveWidget(driver.get());
-    Engine::Testing::CheckLeaksBeforeExit();
     if (status != 0 || !driver || !driver->m_Done) {
         std::fprintf(stderr, "LevelDriver: the script did not run to its end\n");
         return 1;

@@ -18,6 +18,10 @@
 # tests/data/gameflow/.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 set -eu
+# The leak checker's tracer can crash on the dynamic thread-local storage of
+# Mesa's drivers, which every run loads for its 3D test: these runs check for
+# memory errors, the unit tests for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 build=$(cd "${1:?build folder}" && pwd)
 mode=${2:?mode}
 source=$(cd "$(dirname "$0")/../../.." && pwd)

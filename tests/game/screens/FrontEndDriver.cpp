@@ -36,7 +36,6 @@
 #include "game/creatures/SnowWidget.h"
 #include "game/screens/MainMenu.h"
 #include "tests/support/DriverScript.h"
-#include "tests/support/LeakCheck.h"
 #include "tests/support/ScreenShot.h"
 
 namespace fs = std::filesystem;
@@ -216,7 +215,6 @@ int main(int argc, char** argv)
     });
     if (driver)
         kelvo::CApplication::Instance().m_WidgetManager->RemoveWidget(driver.get());
-    Engine::Testing::CheckLeaksBeforeExit();
     if (status != 0 || !driver || !driver->Finished()) {
         std::fprintf(stderr, "FrontEndDriver: the script did not run to its end\n");
         return 1;

@@ -5,6 +5,10 @@
 # exactly, no script reported an error (a line starting with "-- " or with the
 # time of day), and the game ended by itself after the last step.
 set -eu
+# The leak checker's tracer can crash on the dynamic thread-local storage of
+# Mesa's drivers, which every run loads for its 3D test: these runs check for
+# memory errors, the unit tests for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 build=$(cd "${1:?build folder}" && pwd)
 source=$(cd "$(dirname "$0")/../../.." && pwd)
 goldens="$source/tests/data/frontend"
