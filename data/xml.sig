@@ -2,7 +2,7 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=4211824033
-constants.xml=2404929450
+constants.xml=2119295645
 data.xml=2793634361
 gameplay.xml=683048341
 gui.xml=1495639526
