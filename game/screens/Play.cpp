@@ -39,12 +39,19 @@ namespace kelvo {
 
 std::function<int(Engine::Dialog* dialog, int dialogId)> CPlay::s_RunModal = [](Engine::Dialog* dialog, int dialogId) {
     CApplication& application = CApplication::Instance();
+    if (dialogId == CPlay::kShowWhenCovered) {
+        application.RequestShowWidget(dialog);
+        return dialog->WaitForResult(false);
+    }
     if (dialogId < 0)
         application.AddDialog(dialog);
     else
         application.AddDialog(dialogId, dialog);
     application.m_WidgetManager->SetFocus(dialog);
-    return dialog->WaitForResult(true);
+    int const result = dialog->WaitForResult(true);
+    // The keys go to the game again, not to the dialog that has gone.
+    application.FocusCurrentState();
+    return result;
 };
 
 namespace {
@@ -383,11 +390,7 @@ void CPlay::FinishCampaign()
     application.StartSlowEffect();
     // The records window comes once the overlay covers the screen; it is not
     // deleted by the wait.
-    auto* records = new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game);
-    application.RequestShowWidget(records);
-    SetPaused(true);
-    m_DialogOpen = true;
-    records->WaitForResult(false);
+    ShowModal(new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game), kShowWhenCovered);
     // The game state carries the change out once this update has returned:
     // replacing the screen deletes it.
     if (m_Game)
