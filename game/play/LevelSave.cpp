@@ -89,8 +89,9 @@ void CLevel::Load(int32_t row)
         m_Creator.Load(creatorRow);
     if (read > 3)
         m_Water.Load(waterRow);
-    // A bonus level has no fire, and a level saved without one keeps its own.
-    if (read > 4 && !level->m_IsBonus)
+    // A bonus level has no fire, and a level saved without a fire record (an
+    // older save names row 0 and holds none) keeps its own.
+    if (read > 4 && !level->m_IsBonus && fireRow < save::g_Reader->GetRowCount("fire"))
         m_Fire.Load(fireRow);
     m_State = state;
     // A bonus level's clock only runs down: a saved time beyond its whole

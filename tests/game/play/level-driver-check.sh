@@ -70,7 +70,9 @@ continue)
   run save "$steps/level1_save.steps"
   run continue --continue "$work/level1_third.xml" "$steps/level1_continue.steps"
   expect continue "state 0"
-  same level1_continued.png level1_won.png
+  # The fireplace's glow pulses from the moment the level is built and its
+  # phase is not saved: the continued game's glow differs a little.
+  "$build/tools/imgcmp" --tolerance 8 "$work/level1_continued.png" "$steps/level1_won.png"
   ;;
 window)
   for tool in xvfb-run xwd xwininfo convert; do
