@@ -1,11 +1,11 @@
 #include "game/campaign/ElementEffects.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
+#include "game/core/data/WindowDesc.h"
 #include "game/core/text/TextUtilities.h"
 #include "game/play/element/Element.h"
 #include "particles/game/Particle.h"
@@ -41,13 +41,7 @@ Engine::Color CSpreadEffect::GetColor(int32_t type)
 {
     std::string text;
     CConstants::Instance().GetString("spread_effect", std::to_string(type), text);
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    int alpha = 255;
-    if (text.empty() || std::sscanf(text.c_str(), "%i %i %i %i", &red, &green, &blue, &alpha) < 1)
-        return Engine::Color(0, 0, 0, 255);
-    return Engine::Color(red, green, blue, alpha);
+    return text.empty() ? Engine::Color(0, 0, 0, 255) : ParseColor(text);
 }
 
 CSpreadEffect::CSpreadEffect(

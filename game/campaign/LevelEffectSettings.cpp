@@ -1,8 +1,7 @@
 #include "game/campaign/LevelEffectSettings.h"
 
-#include <cstdio>
-
 #include "game/core/data/Constants.h"
+#include "game/core/data/WindowDesc.h"
 
 namespace kelvo::level_effects {
 
@@ -67,12 +66,7 @@ namespace {
         ReadMotion(values, s);
         std::string color;
         ReadGroupValue(values, "color", color);
-        int red = 0;
-        int green = 0;
-        int blue = 0;
-        int alpha = 0;
-        std::sscanf(color.c_str(), "%i %i %i %i", &red, &green, &blue, &alpha);
-        s.m_Color = Engine::Color(red, green, blue, alpha);
+        s.m_Color = ParseColor(color);
         ReadGroupValue(values, "font", s.m_Font);
     }
 
