@@ -3,7 +3,7 @@
 #include "engine/controls/StandardDialogs.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
-#include "game/campaign/FireSettings.h"
+#include "game/campaign/Fire.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/Location.h"
@@ -88,7 +88,7 @@ namespace {
         kelvo::CPearl::RegisterSaveType();
         kelvo::CPearlCreator::s_LogEnabled = application.IsLogEnabled();
         kelvo::CPearlCreator::RegisterSaveType();
-        kelvo::CFireState::RegisterSaveType();
+        kelvo::CFire::RegisterSaveType();
         kelvo::CLocation::RegisterSaveType();
         kelvo::CGrid::RegisterSaveTypes();
         kelvo::CEventLua::AddRegistration(&kelvo::CGridContainer::RegisterLua);

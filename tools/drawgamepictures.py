@@ -347,6 +347,7 @@ def main():
     info_panel_pictures(data)
     menu_pictures(data)
     scenery_melt_pictures(data)
+    fire_feature_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1106,6 +1107,32 @@ def scenery_melt_pictures(data):
     effects = os.path.join(data, "images/effects")
     write_png(os.path.join(effects, "stripe.png"), 64, 24, melt_stripe)
     write_png(os.path.join(effects, "bonus_rays.png"), 96, 640, bonus_ray)
+
+
+def fireplace_glow(x, y):
+    """The warm light over the hearth, 96 x 48, pulsed by its alpha."""
+    amount = max(0.0, 1 - math.hypot((x - 48) / 48, (y - 30) / 26))
+    return (255, 170, 80, int(200 * amount ** 1.5))
+
+
+def haze_puff(x, y):
+    """A soft grey puff of a burnt piece, 32 x 32."""
+    amount = max(0.0, 1 - math.hypot(x - 15.5, y - 15.5) / 16)
+    return (200, 200, 205, int(255 * amount ** 2))
+
+
+def spread_shard(x, y):
+    """A white shard of a piece taken out of play, 12 x 12, tinted when drawn."""
+    u, v = abs(x - 5.5), abs(y - 5.5)
+    if u + v * 1.6 > 6:
+        return (0, 0, 0, 0)
+    return (255, 255, 255, int(255 * (1 - (u + v) / 12)))
+
+
+def fire_feature_pictures(data):
+    write_png(os.path.join(data, "images/fire/fireplace_glow.png"), 96, 48, fireplace_glow)
+    write_png(os.path.join(data, "images/effects/haze.png"), 32, 32, haze_puff)
+    write_png(os.path.join(data, "images/effects/spread.png"), 12, 12, spread_shard)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
-// fontgen <folder> <name> <point size> [bold]: draws DejaVu Sans at the point size
-// (96 dots per inch) into the glyph sheet <folder>/<name>.png and writes the image
-// font descriptor <folder>/<name>.txt for it: every printable Windows-1252
+// fontgen <folder> <name> <point size> [bold | boldgloss]: draws DejaVu Sans at the
+// point size (96 dots per inch) into the glyph sheet <folder>/<name>.png and writes
+// the image font descriptor <folder>/<name>.txt for it: every printable Windows-1252
 // character, a main layer and a half-transparent black shadow layer drawn under
-// it one pixel to the right and down. The descriptor is 8-bit text. Exit 0 when
+// it one pixel to the right and down. "boldgloss" draws only the gloss of the bold
+// glyphs, their ink fading out from the line's top to below its middle, without a
+// shadow: an overlay for text drawn in the bold font at the same size. The descriptor is 8-bit text. Exit 0 when
 // both files are written, 1 when the face cannot be opened or a file not written,
 // 2 on wrong arguments.
 #include "engine/graphics/imagefile/PngCodec.h"
@@ -93,14 +95,16 @@ Glyph Render(plat::FontRasterizer& rasterizer, unsigned char code)
 
 int main(int argc, char** argv)
 {
-    if (argc < 4 || argc > 5 || (argc == 5 && std::string(argv[4]) != "bold")) {
-        std::fprintf(stderr, "usage: fontgen <folder> <name> <point size> [bold]\n");
+    std::string const style = argc == 5 ? argv[4] : "";
+    if (argc < 4 || argc > 5 || (argc == 5 && style != "bold" && style != "boldgloss")) {
+        std::fprintf(stderr, "usage: fontgen <folder> <name> <point size> [bold | boldgloss]\n");
         return 2;
     }
     std::string folder = argv[1];
     std::string name = argv[2];
     int pointSize = std::atoi(argv[3]);
     bool bold = argc == 5;
+    bool gloss = style == "boldgloss";
     if (pointSize < 1) {
         std::fprintf(stderr, "fontgen: the point size must be at least 1\n");
         return 2;
@@ -134,12 +138,17 @@ int main(int argc, char** argv)
     }
     int sheetHeight = y + rowHeight;
 
-    // White ink whose alpha is the coverage, so a layer's colour tints it.
+    // White ink whose alpha is the coverage, so a layer's colour tints it. The
+    // gloss keeps the ink of the upper part of the line only, fading out
+    // toward 0.6 of the ascent.
     ImageLib::Image sheet(kSheetWidth, sheetHeight);
+    double const glossDepth = 0.6 * std::max(rasterizer->GetAscent(), 1);
     for (Glyph const& glyph : glyphs) {
         for (int row = 0; row < glyph.m_Height; ++row) {
+            double const fade = gloss ? std::clamp(1.0 - (glyph.m_OffsetY + row) / glossDepth, 0.0, 1.0) : 1.0;
             for (int column = 0; column < glyph.m_Width; ++column) {
-                uint32_t coverage = glyph.m_Coverage[static_cast<size_t>(row) * glyph.m_Width + column];
+                uint32_t coverage
+                    = static_cast<uint32_t>(glyph.m_Coverage[static_cast<size_t>(row) * glyph.m_Width + column] * fade);
                 if (coverage != 0)
                     sheet.GetBits()[static_cast<size_t>(glyph.m_SheetY + row) * kSheetWidth + glyph.m_SheetX + column]
                         = (coverage << 24) | 0xFFFFFF;
@@ -162,18 +171,19 @@ int main(int argc, char** argv)
         offsets += separator + "(" + std::to_string(glyph.m_OffsetX) + " " + std::to_string(glyph.m_OffsetY) + ")";
         widths += separator + std::to_string(glyph.m_Advance);
     }
-    std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + ", " + std::to_string(pointSize)
-        + " points (" + std::to_string(pixelHeight) + " pixels), drawn by tools/fontgen.\n" + "SetDefaultPointSize "
-        + std::to_string(pointSize) + ";\n" + "CreateLayer Main;\n" + "LayerSetImage Main '" + name + ".png';\n"
-        + "LayerSetPointSize Main " + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main "
+    std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + (gloss ? " gloss" : "") + ", "
+        + std::to_string(pointSize) + " points (" + std::to_string(pixelHeight) + " pixels), drawn by tools/fontgen.\n"
+        + "SetDefaultPointSize " + std::to_string(pointSize) + ";\n" + "CreateLayer Main;\n" + "LayerSetImage Main '"
+        + name + ".png';\n" + "LayerSetPointSize Main " + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main "
         + std::to_string(rasterizer->GetAscent()) + ";\n" + "LayerSetHeight Main "
         + std::to_string(rasterizer->GetHeight()) + ";\n" + "Define Chars (" + chars + ");\n" + "Define Rects (" + rects
         + ");\n" + "Define Offsets (" + offsets + ");\n" + "Define Widths (" + widths + ");\n"
         + "LayerSetImageMap Main Chars Rects;\n" + "LayerSetCharOffsets Main Chars Offsets;\n"
-        + "LayerSetCharWidths Main Chars Widths;\n"
-        + "# The shadow: the same glyphs in half-transparent black, under every main glyph.\n"
-        + "CreateLayerFrom Shadow Main;\n" + "LayerSetColorMult Shadow (0 0 0 0.5);\n"
-        + "LayerSetOffset Shadow (1 1);\n" + "LayerSetBaseOrder Shadow -1;\n";
+        + "LayerSetCharWidths Main Chars Widths;\n";
+    if (!gloss)
+        descriptor += std::string("# The shadow: the same glyphs in half-transparent black, under every main glyph.\n")
+            + "CreateLayerFrom Shadow Main;\n" + "LayerSetColorMult Shadow (0 0 0 0.5);\n"
+            + "LayerSetOffset Shadow (1 1);\n" + "LayerSetBaseOrder Shadow -1;\n";
     std::string descriptorPath = folder + "/" + name + ".txt";
     std::ofstream file(descriptorPath, std::ios::binary);
     file << descriptor;

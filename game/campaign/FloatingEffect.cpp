@@ -17,8 +17,12 @@ CFloatingEffect::CFloatingEffect(
 {
 }
 
-void CFloatingEffect::Move(float elapsed, float verticalVel, float time)
+void CFloatingEffect::Move(float elapsed, float verticalVel, float time, int32_t period)
 {
+    if (time <= 0.0f || period <= 0) {
+        m_Finished = true;
+        return;
+    }
     m_Pos.m_Y += verticalVel * elapsed / 1000.0f;
     m_Time += elapsed;
     if (m_Time >= time) {
@@ -27,14 +31,19 @@ void CFloatingEffect::Move(float elapsed, float verticalVel, float time)
     }
 }
 
+int32_t CFloatingEffect::GetAlpha(int32_t colorAlpha, float time) const
+{
+    float const t = std::clamp(m_Time / time, 0.0f, 1.0f);
+    return static_cast<int32_t>(std::floor((1.0f - t) * static_cast<float>(colorAlpha)));
+}
+
 void CFloatingEffect::DrawFading(
     Engine::Graphics& g, Engine::Color const& color, float time, int32_t period, Engine::Font* overlay) const
 {
     if (!m_Font || time <= 0.0f)
         return;
     g.PushState();
-    float const t = std::clamp(m_Time / time, 0.0f, 1.0f);
-    int32_t const alpha = static_cast<int32_t>(std::floor((1.0f - t) * static_cast<float>(color.m_Alpha)));
+    int32_t const alpha = GetAlpha(color.m_Alpha, time);
     // The remainder is taken on whole milliseconds; 6.283 stands for a turn.
     float const phase
         = period > 0 ? static_cast<float>(static_cast<int32_t>(m_Time) % period) / static_cast<float>(period) : 0.0f;

@@ -26,12 +26,17 @@ public:
     float m_Amplitude = 0.0f;
     Engine::Font* m_Font = nullptr;
 
+    // The text's alpha from the colour's: faded to 0 over the time (ms,
+    // greater than 0), rounded down.
+    int32_t GetAlpha(int32_t colorAlpha, float time) const;
+
 protected:
     CFloatingEffect(std::string const& text, Engine::Vector2 const& position, float amplitude, Engine::Font* font);
 
     // Moves by the vertical speed (pixels per second) and ends after the
-    // time (ms, greater than 0).
-    void Move(float elapsed, float verticalVel, float time);
+    // time (ms). A time or a sway period of 0 or less ends it at once, since
+    // both divide.
+    void Move(float elapsed, float verticalVel, float time, int32_t period);
     // Draws the text in the colour, its alpha faded over the time, swayed
     // with the period (ms); again in white in the overlay font when one is
     // given. Nothing without a font or with a time of 0 or less; no sway with

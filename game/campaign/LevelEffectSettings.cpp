@@ -1,12 +1,14 @@
 #include "game/campaign/LevelEffectSettings.h"
 
 #include "game/core/data/Constants.h"
+#include "game/core/data/WindowDesc.h"
 
 namespace kelvo::level_effects {
 
 LevelStartSettings g_LevelStart;
 LevelCompleteSettings g_LevelComplete;
 FloatingTextSettings g_FloatingText;
+FloatingScoreSettings g_FloatingScore;
 PearlEffectSettings g_PearlEffect;
 
 namespace {
@@ -45,13 +47,27 @@ namespace {
         ReadGroupValue(values, "break_time", s.m_BreakTime);
     }
 
-    void ReadFloatingText(CConstants::Group const& values)
+    void ReadMotion(CConstants::Group const& values, FloatingTextSettings& s)
     {
-        FloatingTextSettings& s = g_FloatingText;
         ReadGroupValue(values, "time", s.m_Time);
         ReadGroupValue(values, "vertical_vel", s.m_VerticalVel);
         ReadGroupValue(values, "period", s.m_Period);
         ReadGroupValue(values, "amplitude", s.m_Amplitude);
+    }
+
+    void ReadFloatingText(CConstants::Group const& values)
+    {
+        ReadMotion(values, g_FloatingText);
+    }
+
+    void ReadFloatingScore(CConstants::Group const& values)
+    {
+        FloatingScoreSettings& s = g_FloatingScore;
+        ReadMotion(values, s);
+        std::string color;
+        ReadGroupValue(values, "color", color);
+        s.m_Color = ParseColor(color);
+        ReadGroupValue(values, "font", s.m_Font);
     }
 
     void ReadPearlEffect(CConstants::Group const& values)
@@ -70,6 +86,7 @@ void RegisterEffectSettingsReaders()
     CConstants::RegisterGroupReader("level_start_effect", &ReadLevelStart);
     CConstants::RegisterGroupReader("level_complete_effect", &ReadLevelComplete);
     CConstants::RegisterGroupReader("floating_text_combo", &ReadFloatingText);
+    CConstants::RegisterGroupReader("floating_score", &ReadFloatingScore);
     CConstants::RegisterGroupReader("pearl_effect", &ReadPearlEffect);
 }
 

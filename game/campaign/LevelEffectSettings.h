@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/support/Color.h"
 #include "engine/support/Vector2.h"
 
 namespace kelvo::level_effects {
@@ -53,6 +54,13 @@ struct FloatingTextSettings {
     int32_t m_Amplitude = 0;
 };
 
+// "floating_score": the motion of a floating score, its colour ("%i %i %i %i":
+// red, green, blue, alpha) and its font's resource id.
+struct FloatingScoreSettings : FloatingTextSettings {
+    Engine::Color m_Color;
+    std::string m_Font;
+};
+
 // "pearl_effect": the flight of a pearl to the pearl counter.
 struct PearlEffectSettings {
     Engine::Vector2 m_TargetPos;
@@ -64,9 +72,10 @@ struct PearlEffectSettings {
 extern LevelStartSettings g_LevelStart;
 extern LevelCompleteSettings g_LevelComplete;
 extern FloatingTextSettings g_FloatingText;
+extern FloatingScoreSettings g_FloatingScore;
 extern PearlEffectSettings g_PearlEffect;
 
-// Enters the readers of the four groups above into the constants registry.
+// Enters the readers of the five groups above into the constants registry.
 void RegisterEffectSettingsReaders();
 
 }

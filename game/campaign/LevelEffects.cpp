@@ -6,9 +6,6 @@ namespace kelvo::level_effects {
 
 namespace {
 
-    // How long a pair effect stays, in milliseconds.
-    constexpr float kPairEffectTime = 1000.0f;
-
     // Drops the finished effects; the others keep their order.
     void Prune(LevelEffectList& effects)
     {
@@ -65,26 +62,6 @@ void CFadeElementEffect::Draw(Engine::Graphics& g)
 {
     if (!m_Finished)
         m_Element.Draw(g);
-}
-
-CInsertTwoWaterElementsEffect::CInsertTwoWaterElementsEffect(CGrid& grid, std::vector<CGridCell const*> path)
-    : m_Grid(grid)
-    , m_Path(std::move(path))
-    , m_TimeLeft(kPairEffectTime)
-{
-}
-
-void CInsertTwoWaterElementsEffect::Update(float elapsed)
-{
-    m_TimeLeft -= elapsed;
-    m_Finished = m_TimeLeft <= 0.0f;
-}
-
-CInsertTwoFireElementsEffect::CInsertTwoFireElementsEffect(
-    CGrid& grid, std::vector<CGridCell const*> path, CElement const& element)
-    : CInsertTwoWaterElementsEffect(grid, std::move(path))
-    , m_NewElement(element)
-{
 }
 
 }

@@ -13,9 +13,6 @@ class Graphics;
 
 namespace kelvo {
 
-class CGrid;
-struct CGridCell;
-
 namespace level_effects {
 
     // An effect that the level or the play state runs over the field: updated
@@ -53,29 +50,6 @@ namespace level_effects {
         void Draw(Engine::Graphics& g) override;
 
         CElement m_Element;
-    };
-
-    // Runs along the chain of figure cells that joins two water pieces of a
-    // grid; the path runs from the earlier piece's cell to the new one's.
-    //
-    // FIXME: the water's own particles along the path come with the level
-    // features; until then the effect lives as long as one fade.
-    class CInsertTwoWaterElementsEffect : public CLevelEffect {
-    public:
-        CInsertTwoWaterElementsEffect(CGrid& grid, std::vector<CGridCell const*> path);
-        void Update(float elapsed) override;
-
-        CGrid& m_Grid;
-        std::vector<CGridCell const*> m_Path;
-        float m_TimeLeft;
-    };
-
-    // The same for two fire pieces; it also knows the new piece.
-    class CInsertTwoFireElementsEffect : public CInsertTwoWaterElementsEffect {
-    public:
-        CInsertTwoFireElementsEffect(CGrid& grid, std::vector<CGridCell const*> path, CElement const& element);
-
-        CElement m_NewElement;
     };
 
 }

@@ -1,28 +1,56 @@
 #pragma once
 
+#include <memory>
+
+#include <boost/shared_ptr.hpp>
+
 #include "engine/support/Vector2.h"
+#include "engine/widgets/Widget.h"
 #include "game/campaign/LevelEffects.h"
+#include "game/core/script/KelvoLua.h"
 #include "game/core/sprites/Image.h"
 #include "game/play/grid/Grid.h"
+#include "particles/game/ParticleSystem.h"
+
+namespace gk::graphics {
+class CParticle;
+}
 
 namespace kelvo::level_effects {
+
+// A tiny widget on top of the whole screen that draws an effect over every
+// other widget: its rectangle is one pixel and it does not clip.
+template <typename Effect>
+class CWidgetAdapter : public Engine::Widget {
+public:
+    explicit CWidgetAdapter(Effect* effect)
+        : m_Effect(effect)
+    {
+    }
+    void Draw(Engine::Graphics* g) override { m_Effect->DrawOnTop(*g); }
+
+    Effect* m_Effect;
+};
 
 // A pearl won on the field, flying in a straight line from where it was won to
 // the pearl counter ("target_pos" of "pearl_effect") over the group's "time";
 // 200 ms before it arrives the counter's pearl plays its animation. It fades
-// over its last 250 ms.
-//
-// FIXME: the script's particles (scripts/effects/pearl.lua) and the widget
-// that draws the pearl over the whole screen come with the level-features
-// issue; until then the level draws the pearl with its effects and the effect
-// ends on arrival.
+// over its last 250 ms. The particles of scripts/effects/pearl.lua follow it
+// ("init" with the system, "update" with the system, the time and the pearl's
+// position); the effect ends when they are gone. It is drawn by its own widget
+// over the whole screen, not with the level's effects.
 class CPearlEffect : public CLevelEffect {
 public:
     explicit CPearlEffect(Engine::Vector2 const& start);
+    ~CPearlEffect() override;
 
     void Update(float elapsed) override;
-    void Draw(Engine::Graphics& g) override;
+    // The pearl, then its particles (the adapter widget's draw).
+    void DrawOnTop(Engine::Graphics& g);
 
+    CParticleSystem m_Particles;
+    CKelvoLua m_Lua;
+    std::shared_ptr<CWidgetAdapter<CPearlEffect>> m_Widget;
     Engine::Vector2 m_Pos;
     Engine::Vector2 m_Start;
     float m_TimeLeft;
@@ -42,21 +70,24 @@ public:
     Engine::Vector2 m_Pos;
 };
 
-// The pearl a large combo earns. It is credited exactly once: when the flight
-// to the counter is nearly over, or at the effect's destruction if that comes
-// first (the play screen empties its list before the game is saved).
-//
-// FIXME: the particles rising from the combo's pieces
-// (scripts/effects/give_pearl.lua) come with the level-features issue; until
-// then the flight lasts the "time" of "pearl_effect" and draws nothing.
+// The pearl a large combo earns: the particles of
+// scripts/effects/give_pearl.lua rise from every piece of the combo to the
+// pearl counter ("init_lifetime" with the first piece's position and the
+// target, "init" per piece with the root, its position, the target and its
+// number as text, "update" per particle). The pearl is credited exactly once:
+// when the longest-living particle has 500 ms or less left, or at the
+// effect's destruction if that comes first (the play screen empties its list
+// before the game is saved).
 class CPearlForComboEffect : public CLevelEffect {
 public:
     explicit CPearlForComboEffect(CGrid::ElementSet const& combo);
     ~CPearlForComboEffect() override;
 
     void Update(float elapsed) override;
+    void Draw(Engine::Graphics& g) override;
 
-    float m_TimeLeft;
+    CKelvoLua m_Lua;
+    boost::shared_ptr<gk::graphics::CParticle> m_Particles;
     bool m_Credited = false;
 
 private:

@@ -1,45 +1,41 @@
 #include "game/campaign/ScoreEffects.h"
 
-#include "engine/app/AppBase.h"
-#include "engine/resources/ResourceManager.h"
-#include "game/core/data/Constants.h"
+#include <cstdlib>
+
+#include "game/campaign/LevelEffectSettings.h"
+#include "game/core/windows/WindowSupport.h"
 
 namespace kelvo::level_effects {
 
 namespace {
 
-    char const kGroup[] = "floating_score";
-
-    float Setting(char const* name)
+    // "+50", "-20", or "0".
+    std::string ScoreText(int32_t score)
     {
-        return CConstants::Instance().GetFloatValue(kGroup, name);
-    }
-
-    Engine::Font* FontSetting()
-    {
-        std::string font;
-        CConstants::Instance().GetString(kGroup, "font", font);
-        if (font.empty() || !Engine::gAppBase || !Engine::gAppBase->m_ResourceManager)
-            return nullptr;
-        return Engine::gAppBase->m_ResourceManager->GetFont(font);
+        if (score > 0)
+            return "+" + std::to_string(score);
+        if (score < 0)
+            return "-" + std::to_string(std::abs(static_cast<int64_t>(score)));
+        return "0";
     }
 
 }
 
 CFloatingScoreEffect::CFloatingScoreEffect(int32_t score, Engine::Vector2 const& position)
-    : CFloatingEffect(
-        score > 0 ? "+" + std::to_string(score) : std::to_string(score), position, Setting("amplitude"), FontSetting())
+    : CFloatingEffect(ScoreText(score), position, static_cast<float>(g_FloatingScore.m_Amplitude),
+        FindFontResource(g_FloatingScore.m_Font))
 {
 }
 
 void CFloatingScoreEffect::Update(float elapsed)
 {
-    Move(elapsed, Setting("vertical_vel"), Setting("time"));
+    Move(elapsed, g_FloatingScore.m_VerticalVel, static_cast<float>(g_FloatingScore.m_Time), g_FloatingScore.m_Period);
 }
 
 void CFloatingScoreEffect::Draw(Engine::Graphics& g)
 {
-    DrawFading(g, Engine::Color(255, 255, 255, 255), Setting("time"), static_cast<int32_t>(Setting("period")), nullptr);
+    DrawFading(
+        g, g_FloatingScore.m_Color, static_cast<float>(g_FloatingScore.m_Time), g_FloatingScore.m_Period, nullptr);
 }
 
 }

@@ -13,10 +13,8 @@ class Font;
 namespace kelvo::level_effects {
 
 // A score such as "+50" that drifts from where it was earned, sways sideways
-// and fades out over the "floating_score" constants' time.
-//
-// FIXME: the score's colour and font constants come with the level-features
-// issue; until then the text is drawn white in the font named by "font".
+// and fades out, with the motion, colour and font of "floating_score". A font
+// id that names no font leaves the score undrawn.
 class CFloatingScoreEffect : public CFloatingEffect {
 public:
     CFloatingScoreEffect(int32_t score, Engine::Vector2 const& position);

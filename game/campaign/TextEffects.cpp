@@ -25,7 +25,13 @@ CFloatingTextEffect::CFloatingTextEffect(
 
 void CFloatingTextEffect::Update(float elapsed)
 {
-    Move(elapsed, g_FloatingText.m_VerticalVel, static_cast<float>(g_FloatingText.m_Time));
+    // The text was measured in its font: without one there is nothing to
+    // show.
+    if (!m_Font) {
+        m_Finished = true;
+        return;
+    }
+    Move(elapsed, g_FloatingText.m_VerticalVel, static_cast<float>(g_FloatingText.m_Time), g_FloatingText.m_Period);
 }
 
 void CFloatingTextEffect::Draw(Engine::Graphics& g)

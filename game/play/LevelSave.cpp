@@ -40,10 +40,9 @@ int32_t CLevel::Save()
     int32_t const pipelineRow = m_Pipeline.Save();
     int32_t const creatorRow = m_Creator.Save();
     int32_t const waterRow = m_Water.Save();
-    // FIXME: the fire's, the environment's and the lightning clouds' records
-    // come with the level-features and creatures issues; until then they save
-    // as row 0 and load nothing.
-    int32_t const fireRow = 0;
+    int32_t const fireRow = m_Fire.Save();
+    // FIXME: the environment's and the lightning clouds' records come with the
+    // creatures issue; until then they save as row 0 and load nothing.
     int32_t const environmentRow = 0;
     int32_t const cloudRow = 0;
     return save::g_Writer->WriteRow(kLevel, gridRow, pipelineRow, creatorRow, waterRow, fireRow, environmentRow,
@@ -90,6 +89,10 @@ void CLevel::Load(int32_t row)
         m_Creator.Load(creatorRow);
     if (read > 3)
         m_Water.Load(waterRow);
+    // A bonus level has no fire, and a level saved without a fire record (an
+    // older save names row 0 and holds none) keeps its own.
+    if (read > 4 && !level->m_IsBonus && fireRow < save::g_Reader->GetRowCount("fire"))
+        m_Fire.Load(fireRow);
     m_State = state;
     // A bonus level's clock only runs down: a saved time beyond its whole
     // time, or one that is no number, cannot come from play.

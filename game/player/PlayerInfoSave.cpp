@@ -5,6 +5,7 @@
 
 #include "engine/support/StringHelpers.h"
 #include "game/campaign/Campaign.h"
+#include "game/campaign/FireSettings.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/core/save/SaveLists.h"
@@ -58,6 +59,12 @@ namespace {
         int32_t value = 0;
         FromText(text, value);
         return value;
+    }
+
+    // A fire level from a save, within the levels the fireplace has.
+    int32_t ClampFireLevel(int32_t level)
+    {
+        return std::clamp(level, 0, kMostFireLevel);
     }
 
     bool ToBool(std::string const& text)
@@ -142,14 +149,14 @@ void CPlayerInfo::Load(int32_t row)
     m_LevelNumber = ClampLevel(ToInt(cells[8]));
     m_IsBonusLevel = ToBool(cells[9]);
     m_Points = ToInt(cells[10]);
-    m_FireLevel = ToInt(cells[11]);
+    m_FireLevel = ClampFireLevel(ToInt(cells[11]));
     m_FreeSpace = ToInt(cells[12]);
     m_ElementsNum = ToInt(cells[13]);
     ReadSlots(cells[14], m_BonusCount);
     ReadSlots(cells[15], m_BonusUsedFlags);
     ReadCustomData(cells[16], m_CustomData);
     LevelStartStateT& start = s_LevelStartState;
-    start.m_FireLevel = ToInt(cells[17]);
+    start.m_FireLevel = ClampFireLevel(ToInt(cells[17]));
     start.m_Score = ToInt(cells[18]);
     start.m_LevelNumber = ClampLevel(ToInt(cells[19]));
     start.m_IsBonusLevel = ToBool(cells[20]);

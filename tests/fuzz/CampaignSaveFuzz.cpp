@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/graphics/Graphics.h"
-#include "game/campaign/FireSettings.h"
+#include "game/campaign/Fire.h"
 #include "game/campaign/Pearl.h"
 #include "game/campaign/PearlCreator.h"
 #include "game/core/data/DataError.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static bool const registered = [] {
         kelvo::CImage::RegisterSaveType();
-        kelvo::CFireState::RegisterSaveType();
+        kelvo::CFire::RegisterSaveType();
         kelvo::CPearlCreator::RegisterSaveType();
         kelvo::CPearl::RegisterSaveType();
         return true;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         return 0;
     }
     try {
-        kelvo::CFireState fire;
+        kelvo::CFire fire;
         fire.Load(0);
         float const most = 1.5f * static_cast<float>(std::max(fire.m_Delay, 0));
         if (!(fire.m_DelayTimeLeft >= 0.0f && fire.m_DelayTimeLeft <= most))

@@ -39,3 +39,20 @@ function fire_element_update(time, tree, element)
         tree:AddChild(flame(position.x, position.y))
     end
 end
+
+-- Two fire pieces joined through a grid: flames run over every cell of the
+-- path, and every piece on it melts away in smoke. The effect ends with the
+-- last flame.
+
+function add_fire(root, position, up)
+    for i = 1, 2 do
+        local p = flame(position.x, position.y + (up and 4 or -4))
+        p:SetLifeTime(700 + math.random(0, 200))
+        root:AddChild(p)
+    end
+end
+
+function add_melt(root, element)
+    local position = element.pos
+    root:AddChild(smoke(position.x, position.y))
+end

@@ -38,3 +38,45 @@ function water_element_update(time_a, time_b, tree_a, tree_b, position)
         tree_b:AddChild(glint(position))
     end
 end
+
+-- Two water pieces joined through a grid: frost runs over the cells between
+-- them, vapours and sparks rise from every cell of the path, and each new
+-- piece of ice blinks. The effect freezes the cells when the frost is gone
+-- and ends with the vapours.
+
+local function frost(position, up)
+    local p = CParticle(CParticle.die_after_lifetime_expires, "")
+    p:SetImage("flake")
+    p:SetLifeTime(500 + math.random(0, 200))
+    p:SetPosition(CVector2(position.x + math.random(-6, 6), position.y + (up and 4 or -4)))
+    p:SetAngleSpeed(math.random(-90, 90))
+    p:SetSize(CVector2(10, 10))
+    p:SetColor(CColor(220, 240, 255, 220))
+    return p
+end
+
+function add_freeze(root, position, up)
+    root:AddChild(frost(position, up))
+    root:AddChild(frost(position, up))
+end
+
+function add_vapours(root, position)
+    local p = CParticle(CParticle.die_after_lifetime_expires, "")
+    p:SetImage("smoke")
+    p:SetLifeTime(900 + math.random(0, 300))
+    p:SetPosition(CVector2(position.x + math.random(-8, 8), position.y))
+    p:SetSpeed(CVector2(math.random(-6, 6), -25))
+    p:SetSize(CVector2(12, 12))
+    p:SetColor(CColor(235, 245, 255, 110))
+    root:AddChild(p)
+end
+
+function add_sparks(root, position)
+    local p = glint(position)
+    p:SetLifeTime(600)
+    root:AddChild(p)
+end
+
+function add_blink_effect(element)
+    element:add_blink_effect(200, 300)
+end

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/graphics/MemoryImage.h"
-#include "game/campaign/LevelEffects.h"
+#include "game/campaign/PairEffects.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"

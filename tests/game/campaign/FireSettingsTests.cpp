@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign/FireSettings.h"
+#include "game/campaign/Fire.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "tests/game/core/SaveText.h"
 #include "tests/support/ScratchFolder.h"
 
+using kelvo::CFire;
 using kelvo::CFireSettings;
-using kelvo::CFireState;
 
 namespace {
 
@@ -45,7 +45,7 @@ class FireSettings : public ::testing::Test {
 protected:
     FireSettings()
     {
-        CFireSettings::m_Info = kelvo::FireInfoT();
+        CFire::m_Info = kelvo::FireInfoT();
         // Declared twice, as when the campaign declares it again.
         CFireSettings::DeclareProperties(m_Reader);
         CFireSettings::DeclareProperties(m_Reader);
@@ -69,7 +69,7 @@ TEST_F(FireSettings, EveryColumnFillsItsFieldAndTheLastRowWins)
         wood_image="WOOD" wood_offset="3 4" wood_image_1="WOOD1" wood_image_2="WOOD2" wood_image_3="WOOD3"
         wood_light="LIGHT"/>)",
         "config.xml");
-    kelvo::FireInfoT const& info = CFireSettings::m_Info;
+    kelvo::FireInfoT const& info = CFire::m_Info;
     EXPECT_EQ(info.image, "FLAME");
     EXPECT_EQ(info.image_on, "FLAME_ON");
     EXPECT_EQ(info.delay_0, 9000);
@@ -102,7 +102,7 @@ TEST_F(FireSettings, EveryColumnFillsItsFieldAndTheLastRowWins)
     ReadFile(R"(<fire image="C"/>)", "level_config.xml");
     ReadFile("", "locations.xml");
     EXPECT_EQ(info.image, "C");
-    EXPECT_EQ(CFireSettings::GetPropertiesRow(m_Reader, "fire", 0, CFireSettings::m_Info), 0);
+    EXPECT_EQ(CFireSettings::GetPropertiesRow(m_Reader, "fire", 0, CFire::m_Info), 0);
 }
 
 TEST_F(FireSettings, TheSampleDataNamesPicturesTheResourcesHold)
@@ -110,7 +110,7 @@ TEST_F(FireSettings, TheSampleDataNamesPicturesTheResourcesHold)
     std::string const data = std::string(FLOEWARD_TEST_DATA) + "/../../data/properties/";
     m_Reader.LoadFile(data + "config.xml");
     CFireSettings::LoadProperties(m_Reader, nullptr);
-    kelvo::FireInfoT const& info = CFireSettings::m_Info;
+    kelvo::FireInfoT const& info = CFire::m_Info;
     // Each fire level costs more than the one before.
     EXPECT_GT(kelvo::GetFireUpgradeCost(1), 0);
     EXPECT_GT(kelvo::GetFireUpgradeCost(2), kelvo::GetFireUpgradeCost(1));
@@ -129,17 +129,17 @@ protected:
     static void SetUpTestSuite()
     {
         kelvo::CImage::RegisterSaveType();
-        CFireState::RegisterSaveType();
+        CFire::RegisterSaveType();
     }
 
     FireSave()
     {
-        CFireSettings::m_Info = kelvo::FireInfoT();
-        CFireSettings::m_Info.image = "FLAME";
-        CFireSettings::m_Info.wood_image = "WOOD";
+        CFire::m_Info = kelvo::FireInfoT();
+        CFire::m_Info.image = "FLAME";
+        CFire::m_Info.wood_image = "WOOD";
     }
 
-    std::string SaveText(CFireState& fire, int32_t& row)
+    std::string SaveText(CFire& fire, int32_t& row)
     {
         return SaveToText(
             m_Scratch.Root() / "game.sav", [&] { return fire.Save(); }, row);
@@ -150,7 +150,7 @@ protected:
 
 TEST_F(FireSave, TheFireComesBackAsItWasSaved)
 {
-    CFireState fire;
+    CFire fire;
     fire.m_IsFaded = true;
     fire.m_Pos = Engine::Vector2(812.5f, 404.0f);
     fire.m_FirePos = Engine::Vector2(800.0f, 420.25f);
@@ -172,7 +172,7 @@ TEST_F(FireSave, TheFireComesBackAsItWasSaved)
     EXPECT_NE(text.find(R"( rect="790 380 64 96")"), std::string::npos) << text;
 
     kelvo::save::g_Reader->LoadText(text, "game.sav");
-    CFireState loaded;
+    CFire loaded;
     loaded.Load(row);
     EXPECT_TRUE(loaded.m_IsFaded);
     EXPECT_FLOAT_EQ(loaded.m_Pos.m_X, 812.5f);
@@ -197,7 +197,7 @@ TEST_F(FireSave, TheFireComesBackAsItWasSaved)
 
 TEST_F(FireSave, ADamagedRowKeepsItsSpritesAndAClockThatRuns)
 {
-    CFireState fire;
+    CFire fire;
     fire.m_Delay = 1000;
     fire.m_Wood.SetImageId("WOOD3");
     int32_t row = -1;
@@ -216,7 +216,7 @@ TEST_F(FireSave, ADamagedRowKeepsItsSpritesAndAClockThatRuns)
         // not the save's first sprite row.
         text = ReplaceOnce(text, R"( wood="2")", "");
         kelvo::save::g_Reader->LoadText(text, "game.sav");
-        CFireState loaded;
+        CFire loaded;
         loaded.Load(row);
         EXPECT_FLOAT_EQ(loaded.m_DelayTimeLeft, c.m_Expected) << c.m_TimeLeft;
         EXPECT_EQ(loaded.m_Wood.m_Id, "WOOD") << c.m_TimeLeft;

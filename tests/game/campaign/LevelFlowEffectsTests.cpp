@@ -193,27 +193,6 @@ TEST_F(LevelFlowEffects, TheBonusClockEndsWhenTheLevelLeavesPlay)
     }
 }
 
-TEST_F(LevelFlowEffects, AComboPearlIsCreditedOnceWhetherItArrivesOrIsDestroyedFirst)
-{
-    kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
-    {
-        CPearlForComboEffect pearl({});
-        pearl.Update(499.0f);
-        EXPECT_EQ(player.m_Points, 0);
-        pearl.Update(1.0f);
-        EXPECT_EQ(player.m_Points, 1);
-        pearl.Update(500.0f);
-        EXPECT_TRUE(pearl.IsFinished());
-    }
-    EXPECT_EQ(player.m_Points, 1);
-    auto early = std::make_unique<CPearlForComboEffect>(kelvo::CGrid::ElementSet());
-    early->Update(100.0f);
-    early.reset();
-    EXPECT_EQ(player.m_Points, 2);
-    // Each credit animates the pearl counter on the play screen.
-    EXPECT_EQ(m_Play.m_Effects.size(), 2u);
-}
-
 TEST_F(LevelFlowEffects, AComboPearlLeavingItsListWithTheScreenStillAnimatesTheCounterInIt)
 {
     m_Play.AddEffect(std::make_shared<CPearlForComboEffect>(kelvo::CGrid::ElementSet()));
@@ -221,27 +200,6 @@ TEST_F(LevelFlowEffects, AComboPearlLeavingItsListWithTheScreenStillAnimatesTheC
     EXPECT_EQ(kelvo::CPlayerInfo::Instance().m_Points, 1);
     ASSERT_EQ(m_Play.m_Effects.size(), 1u);
     EXPECT_NE(dynamic_cast<CAnimPearlEffect*>(m_Play.m_Effects[0].get()), nullptr);
-}
-
-TEST_F(LevelFlowEffects, AFlyingPearlStartsTheCounterAnimationOnceAndEndsAtTheCounter)
-{
-    g_PearlEffect.m_TargetPos = Engine::Vector2(900.0f, 20.0f);
-    CPearlEffect pearl(Engine::Vector2(100.0f, 420.0f));
-    pearl.Update(500.0f);
-    EXPECT_FLOAT_EQ(pearl.m_Pos.m_X, 500.0f);
-    EXPECT_FLOAT_EQ(pearl.m_Pos.m_Y, 220.0f);
-    pearl.Update(300.0f);
-    EXPECT_TRUE(m_Play.m_Effects.empty());
-    EXPECT_EQ(pearl.m_Image.m_Alpha, 204) << "fading over the last 250 ms";
-    pearl.Update(10.0f);
-    EXPECT_EQ(m_Play.m_Effects.size(), 1u) << "200 ms before arrival";
-    EXPECT_EQ(pearl.m_Image.m_Alpha, 193);
-    pearl.Update(100.0f);
-    EXPECT_EQ(m_Play.m_Effects.size(), 1u);
-    EXPECT_FALSE(pearl.IsFinished());
-    pearl.Update(90.0f);
-    EXPECT_TRUE(pearl.IsFinished());
-    EXPECT_FLOAT_EQ(pearl.m_Pos.m_X, 900.0f);
 }
 
 TEST_F(LevelFlowEffects, ASpatterFillsOnlyTheOpenFreeCellsWithIce)

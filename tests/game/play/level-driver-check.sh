@@ -74,7 +74,8 @@ continue)
   run save "$steps/level1_save.steps"
   run continue --continue "$work/level1_third.xml" "$steps/level1_continue.steps"
   expect continue "state 0"
-  # The scenery moves on its own clock, which a saved game does not keep.
+  # The scenery and the fireplace's glow move on clocks of their own, which a
+  # saved game does not keep: the continued game has a picture of its own.
   same level1_continued.png level1_continued.png
   ;;
 window)

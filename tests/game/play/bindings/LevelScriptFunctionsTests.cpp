@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/campaign/Campaign.h"
-#include "game/campaign/FireSettings.h"
+#include "game/campaign/Fire.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/HintControl.h"
@@ -70,7 +70,7 @@ protected:
         kelvo::CCampaign::m_Bonuses.assign(5, kelvo::BonusInfo());
         kelvo::CCampaign::m_Bonuses[1].m_Cost = 150;
         kelvo::CCampaign::m_Bonuses[4].m_Cost = 40;
-        kelvo::CFireSettings::m_Info.cost = { 300, 600, 900 };
+        kelvo::CFire::m_Info.cost = { 300, 600, 900 };
         kelvo::CHint::s_MovieFactory = [](std::string const& movie, Engine::Vector2 const& pos) {
             return std::shared_ptr<Engine::Widget>(std::make_shared<kelvo::CFlashWidget>(movie, pos));
         };
@@ -80,7 +80,7 @@ protected:
     {
         kelvo::CHint::s_MovieFactory = nullptr;
         kelvo::CCampaign::m_Bonuses.clear();
-        kelvo::CFireSettings::m_Info.cost = {};
+        kelvo::CFire::m_Info.cost = {};
     }
 
     static std::string Answered(char const* call)

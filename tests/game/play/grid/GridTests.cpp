@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/campaign/PairEffects.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/DataError.h"
 #include "tests/game/play/grid/GridFixture.h"
