@@ -1,7 +1,6 @@
 #include "game/player/RecordTable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include <loki/Singleton.h>
@@ -16,7 +15,9 @@
 #include "game/core/save/SaveFile.h"
 #include "game/core/text/LocalizedText.h"
 #include "game/core/text/StringTable.h"
+#include "game/core/text/TextUtilities.h"
 #include "game/player/Profile.h"
+#include "game/player/SaveRows.h"
 #include "platform/SystemTime.h"
 
 namespace kelvo {
@@ -29,54 +30,6 @@ namespace {
     constexpr char const* kRecordAttributes[] = { "name", "score", "sun_medal", "star_medal", "fish_medal", "crown",
         "sended", "date_low", "date_high", "generated", "level" };
     constexpr int32_t kLevelLabelString = 410;
-
-    // Whether the text is a printf format whose only conversions are exactly
-    // two integer ones (%d or %i with flags, width and precision; "%%" is a
-    // percent sign), so that it can be given two ints.
-    bool IsTwoIntegerFormat(std::string const& format)
-    {
-        int conversions = 0;
-        for (size_t i = 0; i < format.size(); ++i) {
-            if (format[i] != '%')
-                continue;
-            ++i;
-            if (i < format.size() && format[i] == '%')
-                continue;
-            while (i < format.size() && std::string("-+ #0").find(format[i]) != std::string::npos)
-                ++i;
-            while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                ++i;
-            if (i < format.size() && format[i] == '.') {
-                ++i;
-                while (i < format.size() && std::isdigit(static_cast<unsigned char>(format[i])))
-                    ++i;
-            }
-            if (i >= format.size() || (format[i] != 'd' && format[i] != 'i'))
-                return false;
-            ++conversions;
-        }
-        return conversions == 2;
-    }
-
-    template <typename Records>
-    std::vector<int32_t> SaveAll(Records& records)
-    {
-        std::vector<int32_t> rows;
-        for (auto& record : records)
-            rows.push_back(record.Save());
-        return rows;
-    }
-
-    template <typename Records>
-    void LoadAll(std::string const& text, Records& records)
-    {
-        std::vector<int32_t> rows;
-        ParseIntList(text, rows);
-        for (int32_t const row : rows) {
-            records.emplace_back();
-            records.back().Load(row);
-        }
-    }
 
 }
 
@@ -162,7 +115,7 @@ std::string CRecordTable::FormatLevelLabel(int32_t levelNumber)
     int32_t const location = (levelNumber - 1) / 10 + 1;
     int32_t const level = (levelNumber - 1) % 10 + 1;
     std::string const format = CStringTable::Instance().GetString(kLevelLabelString);
-    if (!IsTwoIntegerFormat(format)) {
+    if (!FormatConversionsAre(format, "ii")) {
         Engine::DebugPrint(
             "String %d is no format of two integers; the level label is plain\n", static_cast<int>(kLevelLabelString));
         return std::to_string(location) + "-" + std::to_string(level);
@@ -218,8 +171,8 @@ int32_t CRecordTable::Save()
 {
     int32_t row = -1;
     bool const written = save::WriteSaveFile(GetFilePath(), [this, &row] {
-        std::vector<int32_t> const local = SaveAll(m_Local);
-        std::vector<int32_t> const queue = SaveAll(m_SendQueue);
+        std::vector<int32_t> const local = save::SaveEach(m_Local);
+        std::vector<int32_t> const queue = save::SaveEach(m_SendQueue);
         row = save::g_Writer->WriteRow(kTableElement, local, m_LastRecord, queue);
     });
     return written ? row : -1;
@@ -239,8 +192,8 @@ void CRecordTable::Load(int32_t)
             std::string localRows;
             std::string queueRows;
             if (save::g_Reader->GetRow(kTableElement, 0, localRows, lastRecord, queueRows) != 0) {
-                LoadAll(localRows, local);
-                LoadAll(queueRows, queue);
+                save::LoadEach(localRows, local, [] { return CRecord(); });
+                save::LoadEach(queueRows, queue, [] { return CRecord(); });
             }
             save::g_Reader->Clear();
         },
