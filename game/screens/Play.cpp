@@ -16,6 +16,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Application.h"
+#include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
@@ -39,12 +40,19 @@ namespace kelvo {
 
 std::function<int(Engine::Dialog* dialog, int dialogId)> CPlay::s_RunModal = [](Engine::Dialog* dialog, int dialogId) {
     CApplication& application = CApplication::Instance();
+    if (dialogId == CPlay::kShowWhenCovered) {
+        application.RequestShowWidget(dialog);
+        return dialog->WaitForResult(false);
+    }
     if (dialogId < 0)
         application.AddDialog(dialog);
     else
         application.AddDialog(dialogId, dialog);
     application.m_WidgetManager->SetFocus(dialog);
-    return dialog->WaitForResult(true);
+    int const result = dialog->WaitForResult(true);
+    // The keys go to the game again, not to the dialog that has gone.
+    application.FocusCurrentState();
+    return result;
 };
 
 namespace {
@@ -52,6 +60,9 @@ namespace {
     char const kPlay[] = "play";
     char const* const kColumns[] = { "level", "cursor", "pause", "max_pause", "pause_k" };
 
+    // The story numbers of the texts after a loss and after the last level.
+    constexpr int32_t kDoNotLeaveStory = 158;
+    constexpr int32_t kWinGameStory = 153;
     // The string-table entry of the continue text.
     constexpr int32_t kContinueString = 393;
     // The music tracks whose fade speed the won level sets.
@@ -301,7 +312,7 @@ void CPlay::LossFlow()
     }
     if (player.m_LostCount >= 2) {
         auto* dialog = new CStandardDialog("do_not_leave", true);
-        // FIXME: the story settings of 158 + rnd mod 3 come with the level start.
+        level_start_texts::ApplyStorySettings(*dialog, kDoNotLeaveStory + Rand() % 3);
         ShowModal(dialog, CStandardDialog::kDialogId);
     }
     BackToMap();
@@ -337,8 +348,11 @@ void CPlay::WinFlow()
     }
     if (!m_Tutorial) {
         if (!m_ContinueText) {
-            if (last)
-                ShowModal(new CStandardDialog("win_game", true), CStandardDialog::kDialogId);
+            if (last) {
+                auto* dialog = new CStandardDialog("win_game", true);
+                level_start_texts::ApplyStorySettings(*dialog, kWinGameStory);
+                ShowModal(dialog, CStandardDialog::kDialogId);
+            }
             int32_t const levelIndex = number - 1;
             Engine::Dialog* statistics = m_Level.IsBonus() ? static_cast<Engine::Dialog*>(new CBonusStatisticWindow(
                                              m_Won, static_cast<int32_t>(m_Level.m_TimeLeft), levelIndex))
@@ -383,11 +397,7 @@ void CPlay::FinishCampaign()
     application.StartSlowEffect();
     // The records window comes once the overlay covers the screen; it is not
     // deleted by the wait.
-    auto* records = new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game);
-    application.RequestShowWidget(records);
-    SetPaused(true);
-    m_DialogOpen = true;
-    records->WaitForResult(false);
+    ShowModal(new CRecordsWindow(CPlayerInfo::Instance().m_GameCompleted, m_Game), kShowWhenCovered);
     // The game state carries the change out once this update has returned:
     // replacing the screen deletes it.
     if (m_Game)

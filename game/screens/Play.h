@@ -27,6 +27,9 @@ public:
     static constexpr int32_t kTypeId = 1;
     // The button id of the continue text after a won level.
     static constexpr int32_t kContinueButtonId = 50;
+    // The dialog id of ShowModal for a window that the application shows once
+    // the freeze overlay covers the screen, and that the wait does not delete.
+    static constexpr int kShowWhenCovered = -2;
 
     // With an owner the constructor waits until the owner's group "Game" is
     // loaded. The tutorial screen plays the campaign's tutorial level and
@@ -72,10 +75,11 @@ public:
     void SetDialogOpen(bool open) { m_DialogOpen = open; }
     void AddEffect(level_effects::LevelEffectPtr const& effect) { m_Effects.push_back(effect); }
 
-    // Shows the dialog modally under its own id (dialogId < 0) or the given
-    // one: the screen is held (paused, dialog open) while the application runs
-    // until the dialog has a result; the dialog is then deleted. Returns the
-    // result.
+    // Shows the dialog modally under its own id (dialogId -1), the given one,
+    // or once the screen is covered (kShowWhenCovered): the screen is held
+    // (paused, dialog open) while the application runs until the dialog has a
+    // result; the dialog is then deleted, except a covered-screen one. Returns
+    // the result.
     int ShowModal(Engine::Dialog* dialog, int dialogId);
     // How a modal dialog is waited for: added to the application, focused, and
     // waited for with auto-delete. Tests answer from a script instead.

@@ -5,7 +5,7 @@
 // the script asks for.
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
-//               [--out FOLDER] [--window] [--3d] STEPS_FILE
+//               [--out FOLDER] [--window] [--3d] [--flow] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -21,11 +21,22 @@
 //   end            the game runs until the level is won or lost
 //   until S        the game runs until the level's state is S (0 won, 1 lost,
 //                  2 danger, 3 ending, 4 starting, 5 normal)
+//   screen NAME    the game runs until the screen NAME (menu, map or play) is
+//                  up and uncovered
+//   key CODE       a key (a virtual-key code) pressed and let go
+//   answer N       the standard dialog shown gets the answer N (0 left, 1
+//                  right, 2 centre); the step waits for one
+//   continue       a click on the continue text of a won level, once it shows
+//   menu           the pause dialog's menu button pressed, once it shows
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
 // is asked to close. --3d plays as a player who chose the 3D path: the game
 // draws through OpenGL although its card list refuses this machine's driver.
+// --flow leaves the main menu to the steps: the game opens as a player opens
+// it, and waits count the driver's updates (10 ms each) outside the play
+// screen. Every run plays on a profile without hints or tutorial; outside a
+// flow the level's story texts count as read.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -45,9 +56,16 @@
 #include "game/core/app/Random.h"
 #include "game/core/app/WinMain.h"
 #include "game/core/save/SaveFile.h"
+#include "game/core/windows/MyDialogButton.h"
+#include "game/core/windows/StandardDialog.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/Profile.h"
+#include "game/player/ProfileManager.h"
+#include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/Map.h"
+#include "game/screens/PauseDialog.h"
 #include "game/screens/Play.h"
 #include "tests/support/LeakCheck.h"
 #include "tests/support/ScreenShot.h"
@@ -70,6 +88,8 @@ struct Options {
     std::string m_Continue;
     bool m_Window = false;
     bool m_3D = false;
+    // The steps lead through the game's screens from the main menu on.
+    bool m_Flow = false;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -83,6 +103,9 @@ constexpr int kMostStepUpdates = 60 * 100;
 // Play time between an input and the next, so that the play screen has run a
 // frame (the cursor places its piece by the mouse in its update), in ms.
 constexpr float kInputPause = 30.0f;
+// The player data's marks of the help windows and story texts a game has
+// shown.
+constexpr uint32_t kStoryTextsShown = 0x2 | 0x4 | 0x80 | 0x100 | 0x200 | 0x400;
 
 [[noreturn]] void Fail(std::string const& message)
 {
@@ -136,6 +159,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Window = true;
         else if (argument == "--3d")
             options.m_3D = true;
+        else if (argument == "--flow")
+            options.m_Flow = true;
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -143,7 +168,7 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
-             "[--window] [--3d] STEPS");
+             "[--window] [--3d] [--flow] STEPS");
     options.m_Steps = ReadSteps(stepsFile);
     return options;
 }
@@ -154,13 +179,8 @@ Options ReadOptions(int argc, char** argv)
 // meet the play at the same points in every run whatever the machine's load.
 class CPlayClock : public kelvo::level_effects::CLevelEffect {
 public:
-    void Update(float elapsed) override
-    {
-        m_Time += elapsed;
-        m_OnFrame();
-    }
-    float m_Time = 0.0f;
-    std::function<void()> m_OnFrame;
+    void Update(float elapsed) override { m_OnFrame(elapsed); }
+    std::function<void(float elapsed)> m_OnFrame;
 };
 
 // Starts the game into the level from inside the widget tree, then runs the
@@ -184,33 +204,36 @@ public:
             StartGame();
             return;
         }
-        if (m_Clock) {
-            // While a dialog of the play screen runs its level is held and the
-            // clock stands: the steps that wait for the level's state go on
-            // from here.
-            auto* game = dynamic_cast<kelvo::CGame*>(m_App.GetCurrentState());
-            auto* play = game ? dynamic_cast<kelvo::CPlay*>(game->GetState()) : nullptr;
-            if (play && play->m_DialogOpen)
-                Frame(*game, *play);
-            if (m_Next < m_Options.m_Steps.size())
-                Timeout("step on line " + std::to_string(m_Options.m_Steps[m_Next].m_Line) + " did not complete");
-            return;
-        }
         auto* game = dynamic_cast<kelvo::CGame*>(m_App.GetCurrentState());
-        if (!game)
-            return Timeout("the game did not open");
-        if (!m_LevelRequested) {
+        auto* play = game ? dynamic_cast<kelvo::CPlay*>(game->GetState()) : nullptr;
+        // The clock leaves with its play screen.
+        if (m_Clock && play != m_ClockPlay) {
+            m_Clock.reset();
+            m_ClockPlay = nullptr;
+        }
+        if (!m_Options.m_Flow && !m_LevelRequested) {
+            if (!game)
+                return Timeout("the game did not open");
             if (!EnterLevel(*game))
                 return Timeout("the level did not open");
             m_LevelRequested = true;
         }
-        auto* play = dynamic_cast<kelvo::CPlay*>(game->GetState());
-        if (!play)
+        if (play && !m_Clock) {
+            m_Clock = std::make_shared<CPlayClock>();
+            m_ClockPlay = play;
+            m_Clock->m_OnFrame = [this](float elapsed) { Frame(elapsed); };
+            play->AddEffect(m_Clock);
+        }
+        // The steps run on the play screen's frames while it plays; while a
+        // dialog holds it (its clock stands), or on the other screens of a
+        // flow, they run from here.
+        bool const held = play && (play->m_DialogOpen || play->m_Paused);
+        if (held || (m_Options.m_Flow && !play))
+            Frame(10.0f);
+        else if (!play)
             return Timeout("the play screen did not open");
-        m_Clock = std::make_shared<CPlayClock>();
-        m_Clock->m_OnFrame = [this, game, play] { Frame(*game, *play); };
-        play->AddEffect(m_Clock);
-        m_StepUpdates = 0;
+        if (m_Next < m_Options.m_Steps.size())
+            Timeout("step on line " + std::to_string(m_Options.m_Steps[m_Next].m_Line) + " did not complete");
     }
 
     bool m_Done = false;
@@ -218,10 +241,15 @@ public:
     int32_t m_Score = 0;
 
 private:
-    void Frame(kelvo::CGame& game, kelvo::CPlay& play)
+    // A step's turn after the elapsed milliseconds: the play screen's frame
+    // time while it plays, else 10 ms a driver update.
+    void Frame(float elapsed)
     {
-        if (m_Done || m_Clock->m_Time < m_WaitUntil)
+        m_WaitLeft -= elapsed;
+        if (m_Done || m_WaitLeft > 0.0f)
             return;
+        auto* game = dynamic_cast<kelvo::CGame*>(m_App.GetCurrentState());
+        kelvo::CPlay* play = game ? dynamic_cast<kelvo::CPlay*>(game->GetState()) : nullptr;
         if (m_Next >= m_Options.m_Steps.size())
             return Finish(play);
         if (RunStep(game, play, m_Options.m_Steps[m_Next])) {
@@ -242,9 +270,19 @@ private:
         Engine::SeedEngineRandom(m_Options.m_Seed);
         // The effect scripts draw from Lua's math.random, the C library's.
         std::srand(m_Options.m_Seed);
+        // The player neither reads hints nor plays the tutorial.
+        kelvo::CProfileManager& profiles = kelvo::CProfileManager::Instance();
+        if (!profiles.m_CurrentProfile)
+            profiles.AddProfile("Driver", true);
+        profiles.m_CurrentProfile->m_ShowHints = false;
+        profiles.m_CurrentProfile->m_ShowTutorial = false;
+        m_Started = true;
+        m_StepUpdates = 0;
+        // A flow's steps open the game themselves.
+        if (m_Options.m_Flow)
+            return;
         m_App.StartSlowEffect();
         m_App.RequestState(kelvo::CApplication::STATE_GAME_NEW);
-        m_Started = true;
         m_StepUpdates = 0;
     }
 
@@ -262,24 +300,78 @@ private:
                 Fail("the saved game does not load: " + error);
             return true;
         }
-        kelvo::CPlayerInfo::Instance().m_LevelNumber = m_Options.m_Level;
+        kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+        player.m_LevelNumber = m_Options.m_Level;
+        // The story texts of a level start count as read: the level opens
+        // straight into its titles.
+        player.m_Flags |= kStoryTextsShown;
         m_App.StartSlowEffect();
         game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
         return true;
     }
 
     // One step; false while it waits (the step runs again next update).
-    bool RunStep(kelvo::CGame& game, kelvo::CPlay& play, Step const& step)
+    bool RunStep(kelvo::CGame* game, kelvo::CPlay* screen, Step const& step)
     {
         Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
-        kelvo::CLevel& level = play.m_Level;
         auto const number = [&](size_t index) {
             if (index >= step.m_Arguments.size())
                 Fail("line " + std::to_string(step.m_Line) + ": " + step.m_Verb + " needs more values");
             return std::stoi(step.m_Arguments[index]);
         };
         if (step.m_Verb == "wait") {
-            m_WaitUntil = m_Clock->m_Time + static_cast<float>(number(0));
+            m_WaitLeft = static_cast<float>(number(0));
+            return true;
+        }
+        if (step.m_Verb == "shot") {
+            if (step.m_Arguments.empty() || !Engine::Testing::WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
+                Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
+            std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), screen ? screen->m_Level.m_State : -1,
+                kelvo::CPlayerInfo::Instance().m_Statistic.m_Score);
+            return true;
+        }
+        if (step.m_Verb == "screen")
+            return ScreenIs(step.m_Arguments.empty() ? std::string() : step.m_Arguments[0]);
+        if (step.m_Verb == "key") {
+            widgets.KeyDown(number(0));
+            widgets.KeyUp(number(0));
+            WaitAfterInput();
+            return true;
+        }
+        if (step.m_Verb == "answer") {
+            // The standard dialog shown now gets the answer, as its button
+            // would give it.
+            auto* dialog = dynamic_cast<Engine::DialogBase*>(m_App.GetDialog(kelvo::CStandardDialog::kDialogId));
+            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
+                return false;
+            dialog->m_Result = number(0);
+            return true;
+        }
+        if (step.m_Verb == "menu") {
+            // The pause dialog's menu button, pressed as its release reports it.
+            auto* pause = dynamic_cast<kelvo::CPauseDialog*>(m_App.GetDialog(kelvo::CPauseDialog::kDialogId));
+            if (!pause || !pause->m_MenuButton || !pause->m_WidgetManager)
+                return false;
+            pause->ButtonRelease(pause->m_MenuButton->m_Id);
+            return true;
+        }
+        if (step.m_Verb == "save") {
+            if (!game)
+                return false;
+            if (step.m_Arguments.empty()
+                || !kelvo::save::WriteSaveFile(OutputPath(step.m_Arguments[0]), [&] { game->Save(); }))
+                Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
+            return true;
+        }
+        // The other steps act on the play screen and wait for one.
+        if (!screen)
+            return false;
+        kelvo::CPlay& play = *screen;
+        kelvo::CLevel& level = play.m_Level;
+        if (step.m_Verb == "continue") {
+            if (!play.m_ContinueText || !play.m_ContinueText->m_WidgetManager)
+                return false;
+            ClickCentre(widgets, *play.m_ContinueText);
             return true;
         }
         if (step.m_Verb == "take") {
@@ -323,19 +415,6 @@ private:
             Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, -1);
             return true;
         }
-        if (step.m_Verb == "shot") {
-            if (step.m_Arguments.empty() || !Engine::Testing::WriteScreen(m_App, OutputPath(step.m_Arguments[0])))
-                Fail("line " + std::to_string(step.m_Line) + ": the picture was not written");
-            std::printf("%s: state %d, score %d\n", step.m_Arguments[0].c_str(), level.m_State,
-                kelvo::CPlayerInfo::Instance().m_Statistic.m_Score);
-            return true;
-        }
-        if (step.m_Verb == "save") {
-            if (step.m_Arguments.empty()
-                || !kelvo::save::WriteSaveFile(OutputPath(step.m_Arguments[0]), [&] { game.Save(); }))
-                Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
-            return true;
-        }
         if (step.m_Verb == "end")
             return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
         if (step.m_Verb == "until")
@@ -353,11 +432,35 @@ private:
         WaitAfterInput();
     }
 
-    void WaitAfterInput() { m_WaitUntil = m_Clock->m_Time + kInputPause; }
-
-    void Finish(kelvo::CPlay& play)
+    void ClickCentre(Engine::WidgetManager& widgets, Engine::Widget& widget)
     {
-        m_State = play.m_Level.m_State;
+        Engine::Point const origin = widget.GetAbsPos();
+        Click(widgets, origin.m_X + widget.m_Width / 2, origin.m_Y + widget.m_Height / 2, 1);
+    }
+
+    void WaitAfterInput() { m_WaitLeft = kInputPause; }
+
+    // Whether the named screen (menu, map or play) is up and no screen change
+    // covers it.
+    bool ScreenIs(std::string const& name) const
+    {
+        if (m_App.m_SlowEffect)
+            return false;
+        kelvo::CAppState* state = m_App.GetCurrentState();
+        if (name == "menu")
+            return dynamic_cast<kelvo::CMainMenu*>(state) != nullptr;
+        auto* game = dynamic_cast<kelvo::CGame*>(state);
+        kelvo::CGameState* screen = game ? game->GetState() : nullptr;
+        if (name == "map")
+            return dynamic_cast<kelvo::CMap*>(screen) != nullptr;
+        if (name == "play")
+            return dynamic_cast<kelvo::CPlay*>(screen) != nullptr;
+        Fail("no screen is called " + name);
+    }
+
+    void Finish(kelvo::CPlay* play)
+    {
+        m_State = play ? play->m_Level.m_State : -1;
         m_Score = kelvo::CPlayerInfo::Instance().m_Statistic.m_Score;
         m_Done = true;
         if (!m_Options.m_Window) {
@@ -396,7 +499,11 @@ private:
     int m_MenuUpdates = 0;
     int m_StepUpdates = 0;
     std::shared_ptr<CPlayClock> m_Clock;
-    float m_WaitUntil = 0.0f;
+    // The play screen the clock runs on.
+    kelvo::CPlay* m_ClockPlay = nullptr;
+
+    // What the step waits yet, in ms.
+    float m_WaitLeft = 0.0f;
     size_t m_Next = 0;
     bool m_Started = false;
     bool m_LevelRequested = false;

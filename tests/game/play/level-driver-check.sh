@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow
 # win: six placements win (state 0) with the expected score; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
 # continue: a game saved after the third placement, loaded into a fresh game,
@@ -11,6 +11,11 @@
 # own for 300 updates; particles: level 1 with a water and a fire piece, whose
 # particles show on the 3D path (within a tolerance: llvmpipe's rounding) and
 # not in software, where the run logs no error.
+# flow: a new game from the main menu through the map, level 1 won, the map
+# with level 2 open, level 2 lost twice, and the pause dialog's way back to the
+# main menu, on a copy of data/ with the cheat keys on; its pictures (the map,
+# the titles, the complete text, the map after level 1) against
+# tests/data/gameflow/.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 set -eu
 build=$(cd "${1:?build folder}" && pwd)
@@ -116,6 +121,19 @@ particles)
   run gl --3d "$steps/level1_particles.steps"
   grep -q "^3D renderer:" "$work/gl.log" || { cat "$work/gl.log"; echo "the 3D run did not draw through OpenGL"; exit 1; }
   "$build/tools/imgcmp" --tolerance 4 "$work/particles.png" "$steps/level1_particles_gl.png"
+  ;;
+flow)
+  cp -R "$source/data" "$work/data"
+  sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
+  run flow --flow --data "$work/data" "$source/tests/data/gameflow/flow.steps"
+  for picture in titles complete; do
+    "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+  done
+  # The map's glow follows the frames' own times, which the machine's load
+  # splits differently: its pictures are compared within a tolerance.
+  for picture in map map_after_level1; do
+    "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+  done
   ;;
 *)
   echo "unknown mode $mode"

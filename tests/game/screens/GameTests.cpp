@@ -255,6 +255,17 @@ TEST_F(GameState, APausedGameStateDrawsItsScreenButNeitherUpdatesNorFeedsIt)
             "new-map UpdateState", "new-map Update 10", "new-map key 65", "new-map down -2", "new-map button 4" }));
 }
 
+TEST_F(GameState, AnEmptyCampaignRefusesANewGameAndGoesBackToTheMainMenu)
+{
+    kelvo::CCampaign::m_Levels.clear();
+    CGame& game = Open();
+    EXPECT_EQ(game.GetState(), nullptr);
+    game.Update();
+    EXPECT_TRUE(App().m_StateRequested);
+    EXPECT_EQ(App().m_PendingStateId, kelvo::CApplication::STATE_MAIN_MENU);
+    App().m_StateRequested = false;
+}
+
 TEST_F(GameState, FocusChangesPauseTheScreenAroundItsOwnHooks)
 {
     CGame& game = Open();

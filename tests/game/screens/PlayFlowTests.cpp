@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/app/AppBase.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/ScreenTransition.h"
+#include "game/core/data/XmlDataReader.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/RecordsWindow.h"
@@ -18,7 +20,9 @@
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/Play.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/game/play/level/LevelFixture.h"
+#include "tests/game/play/level/LevelSaveTypes.h"
 
 using kelvo::CGame;
 using kelvo::CLevel;
@@ -88,6 +92,8 @@ protected:
             return "bonus statistics";
         if (dynamic_cast<kelvo::CTotalStatisticWindow*>(&dialog))
             return "total statistics";
+        if (dynamic_cast<kelvo::CRecordsWindow*>(&dialog))
+            return "records";
         return "statistics";
     }
 
@@ -224,13 +230,9 @@ TEST_F(PlayFlow, TheLastLevelShowsTheWinTextThenEndsTheCampaignThroughTheGameSta
     EXPECT_EQ(m_Shown, (std::vector<std::string>{ "win_game", "statistics" }));
     m_Play.OnButton(CPlay::kContinueButtonId);
     m_Play.UpdateState();
-    EXPECT_EQ(m_Shown, (std::vector<std::string>{ "win_game", "statistics", "total statistics" }));
-    // The records follow once the overlay covers the screen.
-    kelvo::CApplication& application = kelvo::CApplication::Instance();
-    EXPECT_NE(dynamic_cast<kelvo::CRecordsWindow*>(application.m_PendingWidget), nullptr);
-    delete application.m_PendingWidget;
-    application.m_PendingWidget = nullptr;
-    application.m_ShowWidgetRequested = false;
+    // The records follow the total statistics.
+    EXPECT_EQ(m_Shown, (std::vector<std::string>{ "win_game", "statistics", "total statistics", "records" }));
+
     // The game state puts a map in place once the flow has returned.
     EXPECT_EQ(CTestMap::s_Started, 0);
     m_Game->Update();
@@ -254,6 +256,43 @@ TEST_F(PlayFlow, AFocusLossWithoutADialogAsksForThePauseMenuOnceTheFocusIsBack)
     m_Play.SetDialogOpen(true);
     m_Play.OnAppDeactivated();
     EXPECT_FALSE(m_Play.m_MenuRequested);
+}
+
+TEST_F(PlayFlow, ASavedPlayScreenKeepsItsPausesWithinBounds)
+{
+    RegisterLevelSaveTypes();
+    CPlay::RegisterSaveType();
+    StartLevel(0);
+    struct Case {
+        char const* m_Pause;
+        char const* m_MaxPause;
+        char const* m_Factor;
+        float m_ExpectedPause;
+        float m_ExpectedMaxPause;
+        float m_ExpectedFactor;
+    };
+    Case const cases[] = {
+        { "nan", "inf", "7", 0.0f, 0.0f, 1.0f },
+        { "-300", "12000", "-2", 0.0f, 12000.0f, 0.0f },
+        { "2500", "-inf", "nan", 2500.0f, 0.0f, 0.0f },
+    };
+    int32_t row = -1;
+    std::string const saved = SaveToText(
+        m_Root / "play.sav", [&] { return m_Play.Save(); }, row);
+    for (Case const& c : cases) {
+        std::string text
+            = std::regex_replace(saved, std::regex(" pause=\"[^\"]*\""), std::string(" pause=\"") + c.m_Pause + "\"");
+        text = std::regex_replace(
+            text, std::regex("max_pause=\"[^\"]*\""), std::string("max_pause=\"") + c.m_MaxPause + "\"");
+        text
+            = std::regex_replace(text, std::regex("pause_k=\"[^\"]*\""), std::string("pause_k=\"") + c.m_Factor + "\"");
+        kelvo::save::g_Reader->LoadText(text, "play.sav");
+        CPlay loaded;
+        loaded.Load(row);
+        EXPECT_FLOAT_EQ(loaded.m_Pause, c.m_ExpectedPause) << c.m_Pause;
+        EXPECT_FLOAT_EQ(loaded.m_MaxPause, c.m_ExpectedMaxPause) << c.m_MaxPause;
+        EXPECT_FLOAT_EQ(loaded.m_PauseK, c.m_ExpectedFactor) << c.m_Factor;
+    }
 }
 
 class PlayKeys : public PlayFlow {
