@@ -2,7 +2,7 @@
 animals.xml=2189073969
 atlas.xml=1043664155
 config.xml=931680680
-constants.xml=319950577
+constants.xml=1159630813
 data.xml=2793634361
 gameplay.xml=683048341
 gui.xml=1495639526
