@@ -12,7 +12,7 @@ PACKAGES="
   libvorbisidec-dev libogg-dev sox vorbis-tools
   fonts-dejavu-core libfreetype-dev libfontconfig-dev
   libpixman-1-dev libsdl2-mixer-dev x11-apps x11-utils imagemagick xdotool
-  libssl-dev openssl binutils
+  libssl-dev openssl binutils libxml2-utils
 "
 
 missing=""

@@ -9,7 +9,10 @@
 #include "game/core/data/Constants.h"
 #include "game/creatures/Aquarium.h"
 #include "game/play/Level.h"
+#include "game/play/cursor/Cursor.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/TrophyRoom.h"
+#include "game/screens/Play.h"
 
 namespace kelvo {
 
@@ -18,6 +21,9 @@ namespace {
     // Bit 3 of the markers: a level was started from the profile and has not
     // finished yet.
     constexpr uint32_t kLevelInProgress = 0x8;
+    // The trophy room's mode when it opens over a running level (the main
+    // menu's is 0).
+    constexpr int32_t kTrophyRoomOverLevel = 1;
 
     bool IsSlot(int32_t slot)
     {
@@ -297,8 +303,16 @@ bool CPlayerInfo::HasNewTrophies() const
 
 void CPlayerInfo::ShowTrophyRoom(CPlay* play)
 {
-    // FIXME: the trophy room (CTrophyRoom) comes with the main-menu issue
-    // (issue 24); until then the new trophies wait in the profile.
+    if (!play)
+        return;
+    if (m_Cursor)
+        m_Cursor->SetState(CCursor::FREE);
+    // The level stands still while the room is open over it.
+    if (m_Level)
+        m_Level->m_IsActive = false;
+    play->ShowModal(new CTrophyRoom(kTrophyRoomOverLevel, 255), CTrophyRoom::kDialogId);
+    if (m_Level)
+        m_Level->m_IsActive = true;
 }
 
 int CPlayerInfo::GetLevelMusicChannel()

@@ -10,6 +10,7 @@
 #include "game/core/data/XmlDataWriter.h"
 #include "game/core/save/SaveLists.h"
 #include "game/player/PlayerInfo.h"
+#include "game/player/SaveRows.h"
 
 namespace kelvo {
 
@@ -29,17 +30,6 @@ namespace {
         return std::vector<int32_t>(slots.begin(), slots.end());
     }
 
-    // The first five numbers of the text fill the slots in order; slots the
-    // text does not reach are 0.
-    template <typename Slot>
-    void ReadSlots(std::string const& text, std::array<Slot, CPlayerInfo::kBonusSlots>& slots)
-    {
-        std::vector<int32_t> numbers;
-        ParseIntList(text, numbers);
-        for (size_t i = 0; i < slots.size(); ++i)
-            slots[i] = static_cast<Slot>(i < numbers.size() ? numbers[i] : 0);
-    }
-
     // A level index from a save: inside the campaign, or the tutorial's.
     int32_t ClampLevel(int32_t level)
     {
@@ -54,24 +44,10 @@ namespace {
         return std::isfinite(milliseconds) && milliseconds >= 0.0f ? milliseconds : 0.0f;
     }
 
-    int32_t ToInt(std::string const& text)
-    {
-        int32_t value = 0;
-        FromText(text, value);
-        return value;
-    }
-
     // A fire level from a save, within the levels the fireplace has.
     int32_t ClampFireLevel(int32_t level)
     {
         return std::clamp(level, 0, kMostFireLevel);
-    }
-
-    bool ToBool(std::string const& text)
-    {
-        bool value = false;
-        FromText(text, value);
-        return value;
     }
 
 }
@@ -139,36 +115,36 @@ void CPlayerInfo::Load(int32_t row)
     if (!cells || count < kAttributeCount)
         return;
     ParseStatistic(cells[0], m_Statistic);
-    m_ConsecutivelyWinCount = ToInt(cells[1]);
-    m_Flags = static_cast<uint32_t>(ToInt(cells[2]));
-    m_LostLevelCount = ToInt(cells[3]);
-    m_PearlCreator.Load(ToInt(cells[4]));
+    m_ConsecutivelyWinCount = save::IntCell(cells[1]);
+    m_Flags = static_cast<uint32_t>(save::IntCell(cells[2]));
+    m_LostLevelCount = save::IntCell(cells[3]);
+    m_PearlCreator.Load(save::IntCell(cells[4]));
     m_Name = cells[5];
-    m_LastLostLevel = ToInt(cells[6]);
-    m_LostCount = ToInt(cells[7]);
-    m_LevelNumber = ClampLevel(ToInt(cells[8]));
-    m_IsBonusLevel = ToBool(cells[9]);
-    m_Points = ToInt(cells[10]);
-    m_FireLevel = ClampFireLevel(ToInt(cells[11]));
-    m_FreeSpace = ToInt(cells[12]);
-    m_ElementsNum = ToInt(cells[13]);
-    ReadSlots(cells[14], m_BonusCount);
-    ReadSlots(cells[15], m_BonusUsedFlags);
+    m_LastLostLevel = save::IntCell(cells[6]);
+    m_LostCount = save::IntCell(cells[7]);
+    m_LevelNumber = ClampLevel(save::IntCell(cells[8]));
+    m_IsBonusLevel = save::BoolCell(cells[9]);
+    m_Points = save::IntCell(cells[10]);
+    m_FireLevel = ClampFireLevel(save::IntCell(cells[11]));
+    m_FreeSpace = save::IntCell(cells[12]);
+    m_ElementsNum = save::IntCell(cells[13]);
+    save::ReadSlots(cells[14], m_BonusCount);
+    save::ReadSlots(cells[15], m_BonusUsedFlags);
     ReadCustomData(cells[16], m_CustomData);
     LevelStartStateT& start = s_LevelStartState;
-    start.m_FireLevel = ClampFireLevel(ToInt(cells[17]));
-    start.m_Score = ToInt(cells[18]);
-    start.m_LevelNumber = ClampLevel(ToInt(cells[19]));
-    start.m_IsBonusLevel = ToBool(cells[20]);
-    start.m_Points = ToInt(cells[21]);
-    start.m_FreeSpace = ToInt(cells[22]);
-    start.m_ElementsNum = ToInt(cells[23]);
-    ReadSlots(cells[24], start.m_BonusCount);
-    m_StartLevel = ClampLevel(ToInt(cells[25]));
+    start.m_FireLevel = ClampFireLevel(save::IntCell(cells[17]));
+    start.m_Score = save::IntCell(cells[18]);
+    start.m_LevelNumber = ClampLevel(save::IntCell(cells[19]));
+    start.m_IsBonusLevel = save::BoolCell(cells[20]);
+    start.m_Points = save::IntCell(cells[21]);
+    start.m_FreeSpace = save::IntCell(cells[22]);
+    start.m_ElementsNum = save::IntCell(cells[23]);
+    save::ReadSlots(cells[24], start.m_BonusCount);
+    m_StartLevel = ClampLevel(save::IntCell(cells[25]));
     bool* const flags[]
         = { &m_IsDestroyElementInFire, &m_IsBuyBonus, &m_IsInWaterElements, &m_IsNoCaughtElements, &m_PearlWas };
     for (size_t i = 0; i < std::size(flags); ++i)
-        *flags[i] = ToBool(cells[26 + i]);
+        *flags[i] = save::BoolCell(cells[26 + i]);
     save::ReadIntListField(cells[31], m_BonusLevelPercents);
 }
 

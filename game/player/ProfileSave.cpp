@@ -10,6 +10,7 @@
 #include "game/core/save/SaveLists.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/SaveRows.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 
@@ -51,63 +52,13 @@ namespace {
         return cells && count >= expected ? cells : nullptr;
     }
 
-    // Saves each object and lists the rows they returned.
-    template <typename Objects>
-    std::vector<int32_t> SaveAll(Objects& objects)
-    {
-        std::vector<int32_t> rows;
-        for (auto& object : objects)
-            rows.push_back(object.Save());
-        return rows;
-    }
-
-    // Appends one object per row index of the text, each loaded from its row,
-    // up to limit objects.
-    template <typename Object, typename Make>
-    void LoadAll(std::string const& text, std::vector<Object>& objects, size_t limit, Make const& make)
-    {
-        std::vector<int32_t> rows;
-        ParseIntList(text, rows);
-        for (int32_t const row : rows) {
-            if (objects.size() >= limit)
-                break;
-            objects.push_back(make());
-            objects.back().Load(row);
-        }
-    }
-
-    int32_t ToInt(std::string const& text)
-    {
-        int32_t value = 0;
-        FromText(text, value);
-        return value;
-    }
-
-    bool ToBool(std::string const& text)
-    {
-        bool value = false;
-        FromText(text, value);
-        return value;
-    }
-
-    // The first five numbers of the list fill the slots in order; slots the
-    // list does not reach are 0.
-    void FillSlots(std::string const& text, std::array<int32_t, 5>& slots)
-    {
-        std::vector<int32_t> numbers;
-        ParseIntList(text, numbers);
-        slots.fill(0);
-        for (size_t i = 0; i < slots.size() && i < numbers.size(); ++i)
-            slots[i] = numbers[i];
-    }
-
 }
 
 int32_t CProfile::CProfileLevelInfo::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
-    std::vector<int32_t> const animals = SaveAll(m_AnimalsInfo);
+    std::vector<int32_t> const animals = save::SaveEach(m_AnimalsInfo);
     return save::g_Writer->WriteRow(kLevelInfoElement, m_Score, m_PearlsCount, m_AnimalReleased, m_FireLevel,
         std::vector<int32_t>(m_BonusCount.begin(), m_BonusCount.end()), m_NoMedal[0] != 0, m_NoMedal[1] != 0,
         m_NoMedal[2] != 0, animals);
@@ -118,14 +69,15 @@ void CProfile::CProfileLevelInfo::Load(int32_t row)
     std::string const* cells = FindRow(kLevelInfoElement, row, std::size(kLevelInfoAttributes));
     if (!cells)
         return;
-    m_Score = ToInt(cells[0]);
-    m_PearlsCount = ToInt(cells[1]);
-    m_AnimalReleased = ToInt(cells[2]);
-    m_FireLevel = ToInt(cells[3]);
-    FillSlots(cells[4], m_BonusCount);
+    m_Score = save::IntCell(cells[0]);
+    m_PearlsCount = save::IntCell(cells[1]);
+    m_AnimalReleased = save::IntCell(cells[2]);
+    m_FireLevel = save::IntCell(cells[3]);
+    save::ReadSlots(cells[4], m_BonusCount);
     for (size_t k = 0; k < m_NoMedal.size(); ++k)
-        m_NoMedal[k] = ToBool(cells[5 + k]) ? 1 : 0;
-    LoadAll(cells[8], m_AnimalsInfo, kMaxAnimalsPerLevel, [] { return CAnimal::AnimalInfoT(); });
+        m_NoMedal[k] = save::BoolCell(cells[5 + k]) ? 1 : 0;
+    save::LoadEach(
+        cells[8], m_AnimalsInfo, [] { return CAnimal::AnimalInfoT(); }, kMaxAnimalsPerLevel);
 }
 
 void CProfile::CProfileLevelInfo::RegisterSaveType()
@@ -149,22 +101,22 @@ void CProfile::CLevelLog::Load(int32_t row)
     std::string const* cells = FindRow(kLevelLogElement, row, std::size(kLevelLogAttributes));
     if (!cells)
         return;
-    m_Number = ToInt(cells[0]);
-    m_IsComplete = ToBool(cells[1]);
-    m_Score = ToInt(cells[2]);
-    m_TotalScore = ToInt(cells[3]);
-    m_GainedPearls = ToInt(cells[4]);
-    m_SpendedPearls = ToInt(cells[5]);
+    m_Number = save::IntCell(cells[0]);
+    m_IsComplete = save::BoolCell(cells[1]);
+    m_Score = save::IntCell(cells[2]);
+    m_TotalScore = save::IntCell(cells[3]);
+    m_GainedPearls = save::IntCell(cells[4]);
+    m_SpendedPearls = save::IntCell(cells[5]);
     save::ReadIntMapField(cells[6], m_FreeAnimals);
     save::ReadIntMapField(cells[7], m_BuyAnimals);
     save::ReadIntMapField(cells[8], m_UseAnimals);
     int32_t* const numbers[] = { &m_Medals, &m_MaxCombo, &m_FireLevel, &m_Trophys, &m_ScoreFromShell,
         &m_CountClickOnAnimals, &m_MaxFps, &m_MinFps, &m_AverageFps, &m_CountCheckFps };
     for (size_t i = 0; i < std::size(numbers); ++i)
-        *numbers[i] = ToInt(cells[9 + i]);
-    m_NewGame = ToBool(cells[19]);
-    m_Tutorial = ToBool(cells[20]);
-    m_CompletePercent = ToInt(cells[21]);
+        *numbers[i] = save::IntCell(cells[9 + i]);
+    m_NewGame = save::BoolCell(cells[19]);
+    m_Tutorial = save::BoolCell(cells[20]);
+    m_CompletePercent = save::IntCell(cells[21]);
 }
 
 void CProfile::CLevelLog::RegisterSaveType()
@@ -176,8 +128,8 @@ int32_t CProfile::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
-    std::vector<int32_t> const levelInfos = SaveAll(m_LevelInfos);
-    std::vector<int32_t> const levelLogs = SaveAll(m_LevelLogs);
+    std::vector<int32_t> const levelInfos = save::SaveEach(m_LevelInfos);
+    std::vector<int32_t> const levelLogs = save::SaveEach(m_LevelLogs);
     std::string name;
     EncodeBase64(name, m_Name);
     return save::g_Writer->WriteRow(kProfileElement, name, m_MaxLevel, m_IsSaved, m_SaveFileNum, m_SavePath,
@@ -197,17 +149,18 @@ void CProfile::Load(int32_t row)
         return;
     m_Medals.clear();
     DecodeBase64(m_Name, cells[0].c_str());
-    m_MaxLevel = ToInt(cells[1]);
-    m_IsSaved = ToBool(cells[2]);
-    m_SaveFileNum = ToInt(cells[3]);
+    m_MaxLevel = save::IntCell(cells[1]);
+    m_IsSaved = save::BoolCell(cells[2]);
+    m_SaveFileNum = save::IntCell(cells[3]);
     m_SavePath = cells[4];
-    m_ShowHints = ToBool(cells[5]);
+    m_ShowHints = save::BoolCell(cells[5]);
     save::ReadIntMapField(cells[6], m_Medals);
-    m_Crown = ToBool(cells[7]);
+    m_Crown = save::BoolCell(cells[7]);
     // One record per campaign level: a file with fewer gets fresh ones, the
     // records past the campaign are dropped.
     size_t const levels = static_cast<size_t>(std::max(CCampaign::GetLevelCount(), 0));
-    LoadAll(cells[8], m_LevelInfos, levels, [] { return CProfileLevelInfo(); });
+    save::LoadEach(
+        cells[8], m_LevelInfos, [] { return CProfileLevelInfo(); }, levels);
     m_LevelInfos.resize(levels);
     std::set<int32_t>* const sets[] = { &m_CompletedBonusLevels, &m_LevelsWithoutDestroyElements,
         &m_LevelsWithFreeAllAnimals, &m_LevelsWithoutBlizzard, &m_LevelsWithoutUseBonus, &m_LevelsWithoutBuyBonus };
@@ -216,23 +169,18 @@ void CProfile::Load(int32_t row)
     int32_t* const counts[] = { &m_CountInsertedElements, &m_CountInsertedRandomElements, &m_CountPearls, &m_CountBirds,
         &m_TrophyFlags, &m_CountDestroyedElements };
     for (size_t i = 0; i < std::size(counts); ++i)
-        *counts[i] = ToInt(cells[15 + i]);
+        *counts[i] = save::IntCell(cells[15 + i]);
     FromText(cells[21], m_PlayTime);
     if (!std::isfinite(m_PlayTime) || m_PlayTime < 0.0f)
         m_PlayTime = 0.0f;
-    m_TotalCountBirds = ToInt(cells[22]);
-    m_TotalCountAnimals = ToInt(cells[23]);
-    m_CountFreeAnimals = ToInt(cells[24]);
-    m_MaxCombo = ToInt(cells[25]);
-    m_ShowTutorial = ToBool(cells[26]);
-    m_MaxCountBetweenWaterElements = ToInt(cells[27]);
+    m_TotalCountBirds = save::IntCell(cells[22]);
+    m_TotalCountAnimals = save::IntCell(cells[23]);
+    m_CountFreeAnimals = save::IntCell(cells[24]);
+    m_MaxCombo = save::IntCell(cells[25]);
+    m_ShowTutorial = save::BoolCell(cells[26]);
+    m_MaxCountBetweenWaterElements = save::IntCell(cells[27]);
     save::ReadIntSetField(cells[28], m_MeltedLocations);
-    std::vector<int32_t> logs;
-    ParseIntList(cells[29], logs);
-    for (int32_t const log : logs) {
-        m_LevelLogs.emplace_back(false, false);
-        m_LevelLogs.back().Load(log);
-    }
+    save::LoadEach(cells[29], m_LevelLogs, [] { return CLevelLog(false, false); });
     // The furthest level stays inside the campaign.
     if (m_MaxLevel < 0)
         m_MaxLevel = 0;

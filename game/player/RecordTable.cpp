@@ -17,6 +17,7 @@
 #include "game/core/text/StringTable.h"
 #include "game/core/text/TextUtilities.h"
 #include "game/player/Profile.h"
+#include "game/player/SaveRows.h"
 #include "platform/SystemTime.h"
 
 namespace kelvo {
@@ -29,26 +30,6 @@ namespace {
     constexpr char const* kRecordAttributes[] = { "name", "score", "sun_medal", "star_medal", "fish_medal", "crown",
         "sended", "date_low", "date_high", "generated", "level" };
     constexpr int32_t kLevelLabelString = 410;
-
-    template <typename Records>
-    std::vector<int32_t> SaveAll(Records& records)
-    {
-        std::vector<int32_t> rows;
-        for (auto& record : records)
-            rows.push_back(record.Save());
-        return rows;
-    }
-
-    template <typename Records>
-    void LoadAll(std::string const& text, Records& records)
-    {
-        std::vector<int32_t> rows;
-        ParseIntList(text, rows);
-        for (int32_t const row : rows) {
-            records.emplace_back();
-            records.back().Load(row);
-        }
-    }
 
 }
 
@@ -190,8 +171,8 @@ int32_t CRecordTable::Save()
 {
     int32_t row = -1;
     bool const written = save::WriteSaveFile(GetFilePath(), [this, &row] {
-        std::vector<int32_t> const local = SaveAll(m_Local);
-        std::vector<int32_t> const queue = SaveAll(m_SendQueue);
+        std::vector<int32_t> const local = save::SaveEach(m_Local);
+        std::vector<int32_t> const queue = save::SaveEach(m_SendQueue);
         row = save::g_Writer->WriteRow(kTableElement, local, m_LastRecord, queue);
     });
     return written ? row : -1;
@@ -211,8 +192,8 @@ void CRecordTable::Load(int32_t)
             std::string localRows;
             std::string queueRows;
             if (save::g_Reader->GetRow(kTableElement, 0, localRows, lastRecord, queueRows) != 0) {
-                LoadAll(localRows, local);
-                LoadAll(queueRows, queue);
+                save::LoadEach(localRows, local, [] { return CRecord(); });
+                save::LoadEach(queueRows, queue, [] { return CRecord(); });
             }
             save::g_Reader->Clear();
         },

@@ -11,7 +11,8 @@ namespace kelvo {
 // again.
 //
 // FIXME: the statistics and records issue builds these windows; until then
-// each answers 1 (continue) at once without showing anything.
+// each answers 1 (continue) at once without showing anything, and a level's
+// window enters the finished game into the record table.
 class CStatisticWindow : public Engine::Dialog {
 public:
     static constexpr int32_t kDialogId = 10;

@@ -17,6 +17,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
+#include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
@@ -93,6 +94,8 @@ protected:
             return "bonus statistics";
         if (dynamic_cast<kelvo::CTotalStatisticWindow*>(&dialog))
             return "total statistics";
+        if (dynamic_cast<kelvo::CTrophyRoom*>(&dialog))
+            return "trophy room";
         if (dynamic_cast<kelvo::CRecordsWindow*>(&dialog))
             return "records";
         return "statistics";
@@ -232,8 +235,9 @@ TEST_F(PlayFlow, TheLastLevelShowsTheWinTextThenEndsTheCampaignThroughTheGameSta
     EXPECT_EQ(m_Shown, (std::vector<std::string>{ "win_game", "statistics" }));
     m_Play.OnButton(CPlay::kContinueButtonId);
     m_Play.UpdateState();
-    // The records follow the total statistics.
-    EXPECT_EQ(m_Shown, (std::vector<std::string>{ "win_game", "statistics", "total statistics", "records" }));
+    // The trophy room comes first, the records follow the total statistics.
+    EXPECT_EQ(
+        m_Shown, (std::vector<std::string>{ "win_game", "statistics", "trophy room", "total statistics", "records" }));
 
     // The game state puts a map in place once the flow has returned.
     EXPECT_EQ(CTestMap::s_Started, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/controls/Dialog.h"
 #include "game/campaign/LevelScriptFunctions.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
@@ -52,12 +53,18 @@ function main() end
         AddConstant("pearl_shell", "max_pearls_count", "2");
         AddConstant("bonus_spatter", "cell_count", "3");
         kelvo::CProfileManager::Instance().m_CurrentProfile = &m_Profile;
+        // The play screen's dialogs (the trophy room over a level) close at once.
+        kelvo::CPlay::s_RunModal = [](Engine::Dialog* dialog, int) {
+            delete dialog;
+            return 0;
+        };
     }
 
     ~LevelFixture() override
     {
         kelvo::CPlayerInfo::Instance().m_Level = nullptr;
         kelvo::CProfileManager::Instance().m_CurrentProfile = nullptr;
+        kelvo::CPlay::s_RunModal = m_RunModal;
     }
 
     // Loads the pictures and constants, gives index 0 the layer and prepares
@@ -148,6 +155,7 @@ function main() end
 
     // The current profile while the level runs; Prepare gives it a record per level.
     kelvo::CProfile m_Profile{ "Anna" };
+    decltype(kelvo::CPlay::s_RunModal) const m_RunModal = kelvo::CPlay::s_RunModal;
 
     // The effects of a list that are of the type.
     template <typename Effect>
