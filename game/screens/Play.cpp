@@ -522,7 +522,7 @@ bool CPlay::DebugKey(int keyCode)
     } else if (keyCode == KEY_PAGE_UP) {
         player.AddScore(1000, 1);
     }
-    // FIXME: F2 (a lightning cloud) waits for the clouds' table.
+    // FIXME: F2 (a lightning cloud) comes with the lightning clouds (issue 30).
     return false;
 }
 

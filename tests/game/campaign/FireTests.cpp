@@ -14,6 +14,7 @@
 #include "game/play/cursor/Cursor.h"
 #include "particles/game/Particle.h"
 #include "tests/game/core/SaveText.h"
+#include "tests/game/core/script/EventScriptNotes.h"
 #include "tests/game/play/ElementFixture.h"
 
 using kelvo::CCursor;
@@ -74,16 +75,7 @@ function main() end
         TakeSeen();
     }
 
-    static std::string TakeSeen()
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        lua_getglobal(state, "seen");
-        std::string const text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
-        lua_pop(state, 1);
-        lua_pushstring(state, "");
-        lua_setglobal(state, "seen");
-        return text;
-    }
+    static std::string TakeSeen() { return kelvo::testing::TakeSeen(); }
 
     // The cursor carries a piece of the kind, taken from the stream or, with
     // the octopus, from a grid.

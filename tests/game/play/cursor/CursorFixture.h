@@ -12,6 +12,7 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
+#include "tests/game/core/script/EventScriptNotes.h"
 #include "tests/game/play/ElementFixture.h"
 #include "tests/support/FakeSound.h"
 
@@ -71,17 +72,7 @@ function main() end
         return count;
     }
 
-    // What the event script has noted since the last call.
-    static std::string TakeSeen()
-    {
-        lua_State* state = kelvo::CEventLua::Instance().GetState();
-        lua_getglobal(state, "seen");
-        std::string const text = lua_tostring(state, -1) ? lua_tostring(state, -1) : "";
-        lua_pop(state, 1);
-        lua_pushstring(state, "");
-        lua_setglobal(state, "seen");
-        return text;
-    }
+    static std::string TakeSeen() { return kelvo::testing::TakeSeen(); }
 
     void MoveMouse(int32_t x, int32_t y)
     {
