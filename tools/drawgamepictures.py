@@ -380,8 +380,8 @@ LOCATION_TINTS = {1: (150, 200, 235), 2: (120, 150, 215)}
 
 
 def location_sky(tint):
-    """IMAGE_LOCn_SKY, 256 x 64: a sky that darkens upwards, stretched by the scenery."""
-    return lambda x, y: (*mix(tint, (30, 50, 90), 1 - y / 63), 255)
+    """IMAGE_LOCn_SKY, 1024 x 560: the sky above the water, darkening upwards."""
+    return lambda x, y: (*mix(tint, (30, 50, 90), 1 - y / 559), 255)
 
 
 def location_floe(tint):
@@ -405,7 +405,8 @@ def location_berg(tint):
 
 
 def location_water(tint):
-    """IMAGE_LOCn_WATER, 128 x 24: a band of water whose top waves once across."""
+    """IMAGE_LOCn_WATER, 1024 x 24: a band of water across the screen whose top
+    waves every 128 pixels."""
     def pixel(x, y):
         top = 4 + 3 * math.sin(2 * math.pi * x / 128)
         if y < top:
@@ -424,8 +425,8 @@ def location_net(tint):
 
 def location_pictures(data):
     for group, tint in LOCATION_TINTS.items():
-        for name, width, height, picture in [("sky", 256, 64, location_sky), ("floe", 96, 32, location_floe),
-                                             ("berg", 64, 64, location_berg), ("water", 128, 24, location_water),
+        for name, width, height, picture in [("sky", 1024, 560, location_sky), ("floe", 96, 32, location_floe),
+                                             ("berg", 64, 64, location_berg), ("water", 1024, 24, location_water),
                                              ("net", 64, 32, location_net)]:
             write_png(os.path.join(data, "images/location/loc%d_%s.png" % (group, name)), width, height,
                       picture(tint))

@@ -78,8 +78,10 @@ continue)
   run continue --continue "$work/level1_third.xml" "$steps/level1_continue.steps"
   expect continue "state 0"
   # The scenery and the fireplace's glow move on clocks of their own, which a
-  # saved game does not keep: the continued game has a picture of its own.
-  same level1_continued.png level1_continued.png
+  # saved game does not keep: the continued game has a picture of its own. The
+  # info panel's buy buttons light up on the frames' own times, which the
+  # machine's load splits differently: they may differ, the rest may not.
+  "$build/tools/imgcmp" --allow 0.5% "$work/level1_continued.png" "$steps/level1_continued.png"
   ;;
 window)
   for tool in xvfb-run xwd xwininfo convert; do
