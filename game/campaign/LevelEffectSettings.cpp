@@ -13,16 +13,24 @@ PearlEffectSettings g_PearlEffect;
 
 namespace {
 
+    // The falling titles' timing and place, which the level start's and the
+    // level complete's groups name alike.
+    template <typename Settings>
+    void ReadTitleDrop(CConstants::Group const& values, Settings& s)
+    {
+        ReadGroupValue(values, "drop_time", s.m_DropTime);
+        ReadGroupValue(values, "drop_pause", s.m_DropPause);
+        ReadGroupValue(values, "start_vel", s.m_StartVel);
+        ReadGroupValue(values, "drop_coords", s.m_DropCoords);
+    }
+
     void ReadLevelStart(CConstants::Group const& values)
     {
         LevelStartSettings& s = g_LevelStart;
         ReadGroupValue(values, "start_drop_level", s.m_StartDropLevel);
         ReadGroupValue(values, "start_drop_location", s.m_StartDropLocation);
         ReadGroupValue(values, "start_drop_down", s.m_StartDropDown);
-        ReadGroupValue(values, "drop_time", s.m_DropTime);
-        ReadGroupValue(values, "drop_pause", s.m_DropPause);
-        ReadGroupValue(values, "start_vel", s.m_StartVel);
-        ReadGroupValue(values, "drop_coords", s.m_DropCoords);
+        ReadTitleDrop(values, s);
     }
 
     void ReadLevelComplete(CConstants::Group const& values)
@@ -36,10 +44,7 @@ namespace {
         ReadGroupValue(values, "grid_fade_start", s.m_GridFadeStart);
         ReadGroupValue(values, "grid_fade_time", s.m_GridFadeTime);
         ReadGroupValue(values, "start_drop", s.m_StartDrop);
-        ReadGroupValue(values, "drop_time", s.m_DropTime);
-        ReadGroupValue(values, "drop_pause", s.m_DropPause);
-        ReadGroupValue(values, "start_vel", s.m_StartVel);
-        ReadGroupValue(values, "drop_coords", s.m_DropCoords);
+        ReadTitleDrop(values, s);
         ReadGroupValue(values, "drop_text", s.m_DropText);
         ReadGroupValue(values, "drop_win_text", s.m_DropWinText);
         ReadGroupValue(values, "drop_time_up_text", s.m_DropTimeUpText);
