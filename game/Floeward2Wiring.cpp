@@ -15,6 +15,7 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Animal.h"
+#include "game/creatures/FishMovers.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -112,6 +113,7 @@ namespace {
         kelvo::CGame::RegisterSaveType();
         kelvo::CMap::RegisterSaveType();
         kelvo::level_effects::RegisterEffectSettingsReaders();
+        kelvo::FishConstants::RegisterReaders();
     }
 
     // The game state's screens: the play screen of a level and the map.
