@@ -239,7 +239,7 @@ void CAnimal::Update(float dt)
 void CAnimal::PickScale()
 {
     if (IsBonusLevel())
-        m_Scale = 1.0f - static_cast<float>(m_MaxZ - m_Layer) / 40.0f;
+        m_Scale = 1.0f - (static_cast<float>(m_MaxZ) - static_cast<float>(m_Layer)) / 40.0f;
     else
         m_Scale = m_MinScale + (m_MaxScale - m_MinScale) * (static_cast<float>(Rand() % 1000) / 1000.0f);
 }
