@@ -256,10 +256,14 @@ void CAnimal::Draw(Engine::Graphics& g)
     if (!IsBonusLevel())
         return;
     // The farther (smaller) the animal, the more the depth tint covers it.
-    int32_t const alpha = std::clamp(TruncToInt(255.0f - 255.0f * m_Scale), 0, 255);
     g.SetTintImages(true);
-    g.SetColor(Engine::Color(255, 255, 255, alpha));
+    g.SetColor(Engine::Color(255, 255, 255, DepthAlpha(m_Scale)));
     DrawSprite(g, m_DepthImage, left, top);
+}
+
+int32_t CAnimal::DepthAlpha(float scale)
+{
+    return std::clamp(TruncToInt(255.0f - 255.0f * scale), 0, 255);
 }
 
 void CAnimal::DrawSprite(Engine::Graphics& g, CImage& image, int32_t left, int32_t top)
