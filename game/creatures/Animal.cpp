@@ -58,7 +58,8 @@ namespace {
         return chosen->second.get();
     }
 
-    // Steps 2 to 4 and 6 to 8 of the factory around the bonus placement.
+    // A clone of the prototype facing a random way on a random layer of its
+    // range, placed, drawn from now on and handed to the current aquarium.
     template <typename Place>
     CAnimal* Create(
         std::map<std::string, std::unique_ptr<CAnimal>> const& prototypes, std::string const& id, Place const& place)
