@@ -20,14 +20,12 @@ class CRecordExchange {
 public:
     enum State : int32_t { RUNNING = -1, FAILED = 0, SUCCEEDED = 1 };
 
-    // The whole exchange may take this long before it is given up.
-    static constexpr int32_t kTimeLimit = 30000;
-
     std::string m_Url;
     uint8_t m_Key = 0;
     // The system time at the start, after the queue was pruned.
     uint64_t m_Now = 0;
-    int32_t m_TimeLimit = kTimeLimit;
+    // The whole exchange may take this long (ms) before it is given up.
+    int32_t m_TimeLimit = 30000;
     std::list<CRecordTable::CRecord> m_Queue;
     std::vector<CRecordTable::CRecord> m_Local;
     // The server's tables as the reply gave them (at most 100 records each).

@@ -206,6 +206,7 @@ std::shared_ptr<CRecordExchange> CRecordTable::StartSend(std::string const& url,
     auto exchange = std::make_shared<CRecordExchange>();
     exchange->m_Url = url;
     exchange->m_Key = key;
+    exchange->m_TimeLimit = m_SendTimeLimit;
     exchange->m_Now = plat::GetSystemTimeAsFileTime();
     exchange->m_Queue = m_SendQueue;
     exchange->m_Local = m_Local;

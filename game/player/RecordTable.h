@@ -132,6 +132,8 @@ public:
     int32_t m_LastRecord = -1;
     // The request of the exchanges, reused for each; used by the worker.
     Engine::HTTPTransfer m_Transfer;
+    // How long an exchange may take in all, in ms; the tests shorten it.
+    int32_t m_SendTimeLimit = 30000;
 
 private:
     std::thread m_Worker;

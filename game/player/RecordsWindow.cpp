@@ -60,6 +60,7 @@ namespace {
 }
 
 CRecordsWindow::Layout CRecordsWindow::s_Layout;
+std::function<int32_t(Engine::Dialog* dialog)> CRecordsWindow::s_RunModal;
 
 void CRecordsWindow::ReadConstants(CConstants::Group const& values)
 {
@@ -221,13 +222,16 @@ void CRecordsWindow::ScrollPositionChanged(int, double value)
 
 int32_t CRecordsWindow::AskDialog(Engine::Dialog* dialog)
 {
-    if (!Engine::gAppBase) {
+    int32_t result = Engine::DialogBase::NoResult;
+    if (s_RunModal) {
+        result = s_RunModal(dialog);
+    } else if (!Engine::gAppBase) {
         delete dialog;
-        return Engine::DialogBase::NoResult;
+    } else {
+        Engine::gAppBase->AddDialog(CStandardDialog::kDialogId, dialog);
+        Engine::gAppBase->m_WidgetManager->SetFocus(dialog);
+        result = dialog->WaitForResult(true);
     }
-    Engine::gAppBase->AddDialog(CStandardDialog::kDialogId, dialog);
-    Engine::gAppBase->m_WidgetManager->SetFocus(dialog);
-    int32_t const result = dialog->WaitForResult(true);
     if (m_WidgetManager)
         m_WidgetManager->SetFocus(this);
     return result;

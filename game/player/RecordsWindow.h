@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ public:
         Engine::Vector2 m_ScrollSize;
     };
     static Layout s_Layout;
+    // Shows a dialog of the window (connecting, connection failed, clear) and
+    // waits for its result, deleting it afterwards. Unset: the application
+    // adds it, focuses it and runs the main loop until it has a result; tests
+    // put their own in its place.
+    static std::function<int32_t(Engine::Dialog* dialog)> s_RunModal;
     // The reader of group "records_window"; a missing position keeps its value.
     static void ReadConstants(CConstants::Group const& values);
 
