@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/support/HTTPTransfer.h"
 #include "game/player/RecordTable.h"
 
 namespace kelvo {
@@ -31,6 +33,9 @@ public:
     // The server's tables as the reply gave them (at most 100 records each).
     std::vector<CRecordTable::CRecord> m_Daily;
     std::vector<CRecordTable::CRecord> m_Global;
+    // The request, made on the main thread (with the application's demo
+    // recording as its host) and posted and polled by the worker.
+    std::unique_ptr<Engine::HTTPTransfer> m_Transfer;
     std::atomic<int32_t> m_State{ RUNNING };
     // Set by the main thread to end the exchange early (the dialog closed).
     std::atomic<bool> m_Abort{ false };

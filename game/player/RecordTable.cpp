@@ -112,7 +112,8 @@ CRecordTable::CRecordTable()
 
 CRecordTable::~CRecordTable()
 {
-    m_Transfer.Abort();
+    if (m_Exchange)
+        AbortSend(*m_Exchange);
     if (m_Worker.joinable())
         m_Worker.join();
 }
@@ -210,6 +211,8 @@ std::shared_ptr<CRecordExchange> CRecordTable::StartSend(std::string const& url,
     exchange->m_Now = plat::GetSystemTimeAsFileTime();
     exchange->m_Queue = m_SendQueue;
     exchange->m_Local = m_Local;
+    exchange->m_Transfer = std::make_unique<Engine::HTTPTransfer>();
+    m_Exchange = exchange;
     m_Worker = std::thread([this, exchange] {
         exchange->m_State.store(Send(*exchange) ? CRecordExchange::SUCCEEDED : CRecordExchange::FAILED);
     });
@@ -223,16 +226,16 @@ bool CRecordTable::Send(CRecordExchange& exchange)
     std::string const encoded = EncodeTransferText(text, exchange.m_Key);
     std::printf("TRANSFER CRYPTED STRING BEGIN\n%sTRANSFER CRYPTED STRING END\n", encoded.c_str());
 
-    m_Transfer.SetTimeLimits(std::min(kConnectLimit, exchange.m_TimeLimit), exchange.m_TimeLimit);
-    m_Transfer.Post(exchange.m_Url, "Data=" + encoded);
+    exchange.m_Transfer->SetTimeLimits(std::min(kConnectLimit, exchange.m_TimeLimit), exchange.m_TimeLimit);
+    exchange.m_Transfer->Post(exchange.m_Url, "Data=" + encoded);
     // The whole exchange has its limit, whatever the transfer's own are; an
     // abort is noticed at the next poll, even one that came before the post.
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(exchange.m_TimeLimit);
     bool givenUp = false;
     int32_t code = 0;
-    while ((code = m_Transfer.GetResultCode()) == Engine::HTTPTransfer::InProgress) {
+    while ((code = exchange.m_Transfer->GetResultCode()) == Engine::HTTPTransfer::InProgress) {
         if (!givenUp && (exchange.m_Abort.load() || std::chrono::steady_clock::now() >= deadline)) {
-            m_Transfer.Abort();
+            exchange.m_Transfer->Abort();
             givenUp = true;
         }
         std::this_thread::sleep_for(kPollInterval);
@@ -240,7 +243,7 @@ bool CRecordTable::Send(CRecordExchange& exchange)
     std::printf("TRANSFER RESULT %i\n", static_cast<int>(code));
 
     std::printf("DECODED STRING BEGIN\n%sDECODED STRING END\n", DecodeTransferText(encoded, exchange.m_Key).c_str());
-    std::string const reply = m_Transfer.GetContent();
+    std::string const reply = exchange.m_Transfer->GetContent();
     std::printf("CONTENT IN BEGIN\n%sCONTENT IN END\n", reply.c_str());
     bool const received = code == Engine::HTTPTransfer::Finished && !givenUp
         && ParseRecordReply(reply, exchange.m_Daily, exchange.m_Global);
@@ -253,7 +256,7 @@ bool CRecordTable::Send(CRecordExchange& exchange)
 void CRecordTable::AbortSend(CRecordExchange& exchange)
 {
     exchange.m_Abort.store(true);
-    m_Transfer.Abort();
+    exchange.m_Transfer->Abort();
 }
 
 void CRecordTable::ApplyExchange(CRecordExchange const& exchange)

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/support/HTTPTransfer.h"
 #include "game/core/save/SaveObject.h"
 
 namespace kelvo {
@@ -130,13 +129,13 @@ public:
     // The 1-based place of the latest game that entered the local table; -1
     // when there is none.
     int32_t m_LastRecord = -1;
-    // The request of the exchanges, reused for each; used by the worker.
-    Engine::HTTPTransfer m_Transfer;
     // How long an exchange may take in all, in ms; the tests shorten it.
     int32_t m_SendTimeLimit = 30000;
 
 private:
     std::thread m_Worker;
+    // The latest exchange, for the destructor to abort.
+    std::shared_ptr<CRecordExchange> m_Exchange;
 };
 
 }

@@ -110,7 +110,8 @@ CRecordsWindow::CRecordsWindow(bool highlightLast, CGame* game)
         tab->SetColor(0, Engine::Color(255, 255, 255, 128));
         tab->SetColor(1, kNormal);
         tab->SetColor(6, kNormal);
-        tab->SetFont(FindFontResource("FONT_TEXT"));
+        if (Engine::Font* font = FindFontResource("FONT_TEXT"))
+            tab->SetFont(font);
     }
     RebuildMedalImages();
     UpdateBookmarks();
