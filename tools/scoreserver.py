@@ -116,6 +116,8 @@ def main():
                 self.send_error(400)
                 return
             tables.add(games)
+            for game in games:
+                sys.stderr.write("scoreserver: game %s %d\n" % (game[0], game[1]))
             body = tables.reply().encode("cp1252", "replace")
             self.send_response(200)
             self.send_header("Content-Type", "text/plain")

@@ -38,6 +38,8 @@ namespace {
     constexpr auto kPollInterval = std::chrono::milliseconds(50);
     // The transfer's own limits never exceed these.
     constexpr int32_t kConnectLimit = 10000;
+    // How long an aborted transfer may take to stop before it is left behind.
+    constexpr auto kAbortGrace = std::chrono::seconds(2);
 
     // The same finished game: the one sent is the one queued.
     bool SameGame(CRecordTable::CRecord const& first, CRecordTable::CRecord const& second)
@@ -232,12 +234,19 @@ bool CRecordTable::Send(CRecordExchange& exchange)
     // abort is noticed at the next poll, even one that came before the post.
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(exchange.m_TimeLimit);
     bool givenUp = false;
+    auto givenUpAt = deadline;
     int32_t code = 0;
     while ((code = exchange.m_Transfer->GetResultCode()) == Engine::HTTPTransfer::InProgress) {
-        if (!givenUp && (exchange.m_Abort.load() || std::chrono::steady_clock::now() >= deadline)) {
+        auto const now = std::chrono::steady_clock::now();
+        if (!givenUp && (exchange.m_Abort.load() || now >= deadline)) {
             exchange.m_Transfer->Abort();
             givenUp = true;
+            givenUpAt = now;
         }
+        // A transfer stuck where it cannot notice the abort (a name lookup
+        // that does not return) is left behind.
+        if (givenUp && now >= givenUpAt + kAbortGrace)
+            break;
         std::this_thread::sleep_for(kPollInterval);
     }
     std::printf("TRANSFER RESULT %i\n", static_cast<int>(code));
