@@ -1,8 +1,5 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "game/core/data/Base64.h"
+#include "tests/support/LoopbackSocket.h"
 
 // A score server on 127.0.0.1 with a port of the system's choice, on a thread
 // of its own: it takes one request per connection, keeps the request and the
@@ -26,15 +24,7 @@ public:
     explicit ScoreServer(uint8_t key)
         : m_Key(key)
     {
-        m_Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
-        listen(m_Listener, 4);
+        m_Listener = Engine::Testing::ListenOnLoopback(m_Port);
         m_Thread = std::thread([this] { Serve(); });
     }
 
@@ -73,15 +63,7 @@ public:
     }
 
 private:
-    bool WaitReadable(int socket)
-    {
-        while (!m_Quit) {
-            pollfd entry{ socket, POLLIN, 0 };
-            if (poll(&entry, 1, 10) > 0)
-                return true;
-        }
-        return false;
-    }
+    bool WaitReadable(int socket) { return Engine::Testing::WaitReadable(socket, m_Quit); }
 
     void Serve()
     {
@@ -91,7 +73,7 @@ private:
                 continue;
             std::string request;
             char piece[4096];
-            while (!Complete(request) && WaitReadable(connection)) {
+            while (!Engine::Testing::IsRequestComplete(request) && WaitReadable(connection)) {
                 ssize_t count = recv(connection, piece, sizeof(piece), 0);
                 if (count <= 0)
                     break;
@@ -115,18 +97,6 @@ private:
                 send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
             close(connection);
         }
-    }
-
-    static bool Complete(std::string const& request)
-    {
-        size_t end = request.find("\r\n\r\n");
-        if (end == std::string::npos)
-            return false;
-        size_t length = 0;
-        size_t header = request.find("Content-Length: ");
-        if (header != std::string::npos && header < end)
-            length = std::stoul(request.substr(header + 16));
-        return request.size() >= end + 4 + length;
     }
 
     // What the server reads out of a request: "Data=" and the escaped Base64
