@@ -37,18 +37,6 @@ namespace {
         return static_cast<int>(value);
     }
 
-    // A medal count through string 100 when it is a format of exactly one
-    // integer; any other text is drawn as it stands.
-    std::string FormatMedalCount(int32_t count)
-    {
-        std::string const format = CStringTable::Instance().GetString(kMedalCountString);
-        if (!FormatConversionsAre(format, "i"))
-            return format;
-        char text[256];
-        std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(count));
-        return text;
-    }
-
     CImage RowImage(char const* id, Engine::Vector2 const& pos, int row)
     {
         CImage image(id, Pixel(pos.m_X), Pixel(pos.m_Y) + row * CRecordsWindow::s_Layout.m_LineSpace);
@@ -61,6 +49,16 @@ namespace {
 
 CRecordsWindow::Layout CRecordsWindow::s_Layout;
 std::function<int32_t(Engine::Dialog* dialog)> CRecordsWindow::s_RunModal;
+
+std::string CRecordsWindow::FormatMedalCount(int32_t count)
+{
+    std::string const format = CStringTable::Instance().GetString(kMedalCountString);
+    if (!FormatConversionsAre(format, "i"))
+        return format;
+    char text[256];
+    std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(count));
+    return text;
+}
 
 void CRecordsWindow::ReadConstants(CConstants::Group const& values)
 {

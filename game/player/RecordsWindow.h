@@ -56,6 +56,10 @@ public:
     // The reader of group "records_window"; a missing position keeps its value.
     static void ReadConstants(CConstants::Group const& values);
 
+    // A medal count through string 100 when that is a format of exactly one
+    // integer; any other text is drawn as it stands.
+    static std::string FormatMedalCount(int32_t count);
+
     // highlightLast: the local table's latest record is shown yellow; game:
     // the running game state, null from the main menu (kept, not used).
     CRecordsWindow(bool highlightLast, CGame* game);

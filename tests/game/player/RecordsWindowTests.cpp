@@ -349,3 +349,23 @@ TEST_F(RecordsTest, AFailedExchangeSaysSoAndKeepsTheTabWhileCancellingSaysNothin
     EXPECT_EQ(window.m_Tab, CRecordsWindow::TAB_GLOBAL);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
+
+TEST_F(RecordsTest, TheMedalCountIsFormattedOnlyByAFormatOfOneInteger)
+{
+    struct {
+        char const* m_Text;
+        char const* m_Drawn;
+    } const cases[] = {
+        { "x%d", "x7" },
+        { "%i medals", "7 medals" },
+        { "%s", "%s" },
+        { "%d of %d", "%d of %d" },
+        { "%n", "%n" },
+        { "plain", "plain" },
+    };
+    for (auto const& c : cases) {
+        ASSERT_TRUE(kelvo::CStringTable::Instance().Load(m_Scratch.Write(
+            "medals.xml", std::string("<strings><string id=\"100\">") + c.m_Text + "</string></strings>")));
+        EXPECT_EQ(CRecordsWindow::FormatMedalCount(7), c.m_Drawn) << c.m_Text;
+    }
+}
