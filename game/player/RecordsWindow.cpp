@@ -113,8 +113,6 @@ CRecordsWindow::CRecordsWindow(bool highlightLast, CGame* game)
     }
     RebuildMedalImages();
     UpdateBookmarks();
-    if (m_ClearButton)
-        m_ClearButton->SetDisabled(false);
 }
 
 CRecordsWindow::~CRecordsWindow() = default;
