@@ -33,8 +33,8 @@ public:
     // The server's tables as the reply gave them (at most 100 records each).
     std::vector<CRecordTable::CRecord> m_Daily;
     std::vector<CRecordTable::CRecord> m_Global;
-    // The request, made on the main thread (with the application's demo
-    // recording as its host) and posted and polled by the worker.
+    // The request, made on the main thread and posted and polled by the
+    // worker; it bypasses the demo recording, which belongs to the main thread.
     std::unique_ptr<Engine::HTTPTransfer> m_Transfer;
     std::atomic<int32_t> m_State{ RUNNING };
     // Set by the main thread to end the exchange early (the dialog closed).

@@ -41,6 +41,17 @@ namespace {
     // How long an aborted transfer may take to stop before it is left behind.
     constexpr auto kAbortGrace = std::chrono::seconds(2);
 
+    // The exchange's request is posted and polled on its worker, where the
+    // application's demo recording may not be touched: it goes past the
+    // recording (a replay exchanges anew).
+    class CUnrecordedTransfers : public Engine::HTTPTransferHost {
+    public:
+        bool IsReplayingHTTP() override { return false; }
+        bool TakeRecordedHTTPResult(int32_t, int32_t&, std::string&) override { return false; }
+        void RecordHTTPResult(int32_t, int32_t, std::string const&) override { }
+    };
+    CUnrecordedTransfers g_UnrecordedTransfers;
+
     // The same finished game: the one sent is the one queued.
     bool SameGame(CRecordTable::CRecord const& first, CRecordTable::CRecord const& second)
     {
@@ -213,7 +224,7 @@ std::shared_ptr<CRecordExchange> CRecordTable::StartSend(std::string const& url,
     exchange->m_Now = plat::GetSystemTimeAsFileTime();
     exchange->m_Queue = m_SendQueue;
     exchange->m_Local = m_Local;
-    exchange->m_Transfer = std::make_unique<Engine::HTTPTransfer>();
+    exchange->m_Transfer = std::make_unique<Engine::HTTPTransfer>(&g_UnrecordedTransfers);
     m_Exchange = exchange;
     m_Worker = std::thread([this, exchange] {
         exchange->m_State.store(Send(*exchange) ? CRecordExchange::SUCCEEDED : CRecordExchange::FAILED);
