@@ -28,6 +28,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/player/RecordsWindow.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
@@ -60,6 +61,7 @@ namespace {
         kelvo::CPlayerInfo::RegisterSaveType();
         kelvo::CProfileManager::RegisterSaveType();
         kelvo::CRecordTable::RegisterSaveType();
+        kelvo::CConstants::RegisterGroupReader("records_window", &kelvo::CRecordsWindow::ReadConstants);
         kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
     }
 
