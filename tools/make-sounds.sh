@@ -95,3 +95,8 @@ effect volume_sample synth 0.3 sine 660 sine 990 fade 0.01 0.3 0.15 vol 0.6
 # melting away.
 effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
 effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4
+
+# The lightning clouds: a cloud darkening, a strike, a cloud clicked away.
+effect cloud_transform synth 1.2 brownnoise sine 90-60 fade 0.3 1.2 0.6 vol 0.5
+effect cloud_shot synth 0.6 whitenoise square 60-30 fade 0 0.6 0.5 vol 0.6
+effect cloud_destroy synth 0.5 pinknoise sine 300-900 fade 0.02 0.5 0.3 vol 0.4

@@ -51,3 +51,7 @@ function tutorial_on_drop_in_air(element) end
 -- button (blocked: the press does not count) or on the pearl counter.
 function hint_main() end
 function on_mouse_click(control_id, x, y, cursor, blocked) end
+
+-- A lightning cloud has turned half dark, or was clicked away before that
+-- (cloud: its CLightningCloud; cloud:GetCenterPos() is its middle).
+function on_cloud_darkening(cloud) end
