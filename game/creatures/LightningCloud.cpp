@@ -288,7 +288,9 @@ void CLightningCloud::UpdateStates(float dt)
         Move(dt);
         if (m_Dead)
             return;
-        if (m_LeftTimeCloud == 0.0f)
+        // Fully dark, and done darkening (without a darkening time a cloud
+        // is at 0 from the start).
+        if (m_LeftTimeCloud == 0.0f && !m_IsDarking)
             Hunt();
         if (m_LeftShootCount >= s_ShotCount)
             StartLeaving();

@@ -149,8 +149,7 @@ int32_t CLightningCloudController::Save()
     for (CLightningCloud& cloud : m_Clouds) {
         if (saved++ == kMostSavedClouds)
             break;
-        FormatInt(clouds, cloud.Save());
-        clouds += ' ';
+        clouds += IntToString(cloud.Save()) + ' ';
     }
     clouds += ' ';
     return save::g_Writer->WriteRow(kElement, clouds, m_Time, m_Disable, m_ForceOneCloud);
