@@ -9,6 +9,7 @@
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/d3d/TextureData.h"
 #include "engine/graphics/display/DDImage.h"
 #include "game/campaign/ElementEffects.h"
 #include "game/core/app/Application.h"
@@ -59,10 +60,14 @@ namespace {
         return std::abs(point.m_X) <= kFarthest && std::abs(point.m_Y) <= kFarthest;
     }
 
-    // A private copy of a picture, owned by the caller.
+    // A private copy of a picture, owned by the caller. On the 3D path it
+    // becomes one texture of the next powers of two (up to the device's
+    // largest), made once on the main thread when it is first drawn.
     std::shared_ptr<Engine::MemoryImage> CopyPicture(Engine::Image* picture)
     {
-        return std::shared_ptr<Engine::MemoryImage>(Engine::gAppBase->CopyImage(picture));
+        std::shared_ptr<Engine::MemoryImage> copy(Engine::gAppBase->CopyImage(picture));
+        copy->m_TextureFlags |= Engine::TEXTURE_MIN_SUBDIVIDE;
+        return copy;
     }
 
 }

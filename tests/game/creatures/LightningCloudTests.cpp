@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/d3d/TextureData.h"
+#include "engine/graphics/d3d/TextureFormat.h"
 #include "game/campaign/ElementEffects.h"
 #include "game/core/app/Random.h"
 #include "tests/game/creatures/CloudFixture.h"
@@ -377,4 +379,30 @@ TEST_F(LightningCloud, AKindWithoutAllThreePicturesOfOneSizeMakesNoCloudAndIsRep
         EXPECT_NE(printed.find(kind), std::string::npos) << kind;
         EXPECT_EQ(printed.find('\n'), printed.size() - 1) << printed;
     }
+}
+
+TEST_F(LightningCloud, TheDarkAndTheGlowPictureEachMakeOneTexture)
+{
+    AddImage("WIDE", 300, 200, [](int, int) { return 0xFF808080u; });
+    AddImage("WIDE_DARK", 300, 200, [](int, int) { return 0xFF202020u; });
+    AddImage("WIDE_MASK", 300, 200, [](int, int) { return 0xFF0000FFu; });
+    Start();
+    Engine::SetTextureLimits(1, 1, 1024, 1024, 0);
+    CLightningCloud cloud = MakeCloud(300.0f, 0.0f, "WIDE");
+    auto* dark = dynamic_cast<Engine::MemoryImage*>(cloud.m_DarkImage.m_Image);
+    ASSERT_NE(dark, nullptr);
+    for (Engine::MemoryImage* picture : { dark, cloud.m_Effect->m_Image.get() }) {
+        Engine::TextureData data;
+        data.CreateTextureDimensions(*picture);
+        EXPECT_EQ(data.m_Textures.size(), 1u);
+        EXPECT_EQ(data.m_TexPieceWidth, 512);
+        EXPECT_EQ(data.m_TexPieceHeight, 256);
+    }
+    // Cut the standard way, a picture of this size takes two.
+    auto* source = dynamic_cast<Engine::MemoryImage*>(kelvo::FindImageResource("WIDE"));
+    ASSERT_NE(source, nullptr);
+    Engine::TextureData standard;
+    standard.CreateTextureDimensions(*source);
+    EXPECT_EQ(standard.m_Textures.size(), 2u);
+    Engine::ResetTextureLimits();
 }
