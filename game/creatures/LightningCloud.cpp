@@ -167,23 +167,27 @@ bool CLightningCloud::SetImage(std::string const& imageId)
     m_DarkImage.SetImageHandle(m_DarkPicture.get());
 
     // The dark picture: saturation and lightness shifted, the plain picture's
-    // opacity kept.
+    // opacity kept. A run of pixels of one colour shares its conversion: the
+    // clouds are drawn in rows of one colour under a changing opacity.
     Engine::AppBase& app = *Engine::gAppBase;
     uint32_t const* plain = m_Picture->GetBits();
     uint32_t* dark = m_DarkPicture->GetBits();
     int const count = m_Picture->GetWidth() * m_Picture->GetHeight();
-    app.ConvertRGBToHSL(plain, dark, count);
-    for (int i = 0; i < count; ++i) {
-        uint32_t const hsl = dark[i];
+    for (int i = 0; i < count;) {
+        uint32_t const colour = plain[i] & 0x00FFFFFFu;
+        int end = i + 1;
+        while (end < count && (plain[end] & 0x00FFFFFFu) == colour)
+            ++end;
+        uint32_t hsl = 0;
+        app.ConvertRGBToHSL(&plain[i], &hsl, 1);
         int32_t const saturation = std::clamp(static_cast<int32_t>(hsl >> 8 & 0xFFu) + s_Saturation, 0, 255);
         int32_t const lightness = std::clamp(static_cast<int32_t>(hsl >> 16 & 0xFFu) + s_Luminosity, 0, 255);
-        dark[i] = 0xFF000000u | static_cast<uint32_t>(lightness) << 16 | static_cast<uint32_t>(saturation) << 8
+        uint32_t shifted = 0xFF000000u | static_cast<uint32_t>(lightness) << 16 | static_cast<uint32_t>(saturation) << 8
             | (hsl & 0xFFu);
+        app.ConvertHSLToRGB(&shifted, &shifted, 1);
+        for (; i < end; ++i)
+            dark[i] = (shifted & 0x00FFFFFFu) | (plain[i] & 0xFF000000u);
     }
-    m_DarkPicture->MarkBitsChanged();
-    app.ConvertHSLToRGB(dark, dark, count);
-    for (int i = 0; i < count; ++i)
-        dark[i] = (dark[i] & 0x00FFFFFFu) | (plain[i] & 0xFF000000u);
     m_DarkPicture->MarkBitsChanged();
 
     m_LightningImage.SetImageId(kBolt);
