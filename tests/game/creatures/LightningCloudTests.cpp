@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/d3d/TextureData.h"
 #include "engine/graphics/d3d/TextureFormat.h"
@@ -405,4 +406,39 @@ TEST_F(LightningCloud, TheDarkAndTheGlowPictureEachMakeOneTexture)
     standard.CreateTextureDimensions(*source);
     EXPECT_EQ(standard.m_Textures.size(), 2u);
     Engine::ResetTextureLimits();
+}
+
+TEST_F(LightningCloud, AStrikingCloudDrawsItsBoltFromItsLowerQuarterDownToTheTarget)
+{
+    Start();
+    CLightningCloud cloud = DarkCloud(100.0f, -1e-9f);
+    cloud.m_State = CLightningCloud::Striking;
+    cloud.m_Target = Engine::Vector2(120.0f, 300.0f);
+    cloud.m_LightningImage.PlayAnimationOnce();
+    Engine::MemoryImage picture;
+    picture.Create(300, 400);
+    {
+        Engine::Graphics g(&picture);
+        cloud.Draw(g);
+    }
+    auto const at = [&](int x, int y) { return picture.GetBits()[y * 300 + x]; };
+    // The cloud covers (100, 100) to (140, 120), dark; the bolt (8 wide,
+    // white, drawn with the blend that keeps 255/256 of a channel) runs from
+    // y 115 to the target's 300.
+    EXPECT_NE(at(105, 105), 0u);
+    EXPECT_EQ(at(105, 99), 0u);
+    EXPECT_EQ(at(120, 200), 0xFFFEFEFEu);
+    EXPECT_EQ(at(117, 299), 0xFFFEFEFEu);
+    EXPECT_EQ(at(120, 300), 0u);
+    EXPECT_EQ(at(125, 200), 0u);
+    // Hunting, the bolt is gone.
+    cloud.m_State = CLightningCloud::Hunting;
+    Engine::MemoryImage hunting;
+    hunting.Create(300, 400);
+    {
+        Engine::Graphics g(&hunting);
+        cloud.Draw(g);
+    }
+    EXPECT_EQ(hunting.GetBits()[200 * 300 + 120], 0u);
+    EXPECT_EQ(hunting.GetBits()[105 * 300 + 105], picture.GetBits()[105 * 300 + 105]);
 }
