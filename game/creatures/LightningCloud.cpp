@@ -424,10 +424,9 @@ bool CLightningCloud::HitTest(int32_t x, int32_t y) const
 {
     if (m_Dead || m_State == Approaching || m_State == Leaving)
         return false;
-    int32_t const left = static_cast<int32_t>(m_Pos.m_X);
-    int32_t const top = static_cast<int32_t>(m_Pos.m_Y);
-    return x >= left && x < left + static_cast<int32_t>(m_Image.m_Dimensions.m_X) && y >= top
-        && y < top + static_cast<int32_t>(m_Image.m_Dimensions.m_Y);
+    Engine::Rect const area(static_cast<int32_t>(m_Pos.m_X), static_cast<int32_t>(m_Pos.m_Y),
+        static_cast<int32_t>(m_Image.m_Dimensions.m_X), static_cast<int32_t>(m_Image.m_Dimensions.m_Y));
+    return area.Contains(x, y);
 }
 
 Engine::Vector2 CLightningCloud::GetCenterPos() const
