@@ -67,7 +67,16 @@ namespace {
     {
         std::shared_ptr<Engine::MemoryImage> copy(Engine::gAppBase->CopyImage(picture));
         copy->m_TextureFlags |= Engine::TEXTURE_MIN_SUBDIVIDE;
+        copy->ScanAlphaAfterChange();
         return copy;
+    }
+
+    // After the pixels were edited: the draws see the new pixels and their
+    // opacity (a copy starts out taken for opaque until it is scanned).
+    void CommitPixels(Engine::MemoryImage& picture)
+    {
+        picture.MarkBitsChanged();
+        picture.ScanAlphaAfterChange();
     }
 
 }
@@ -87,7 +96,7 @@ CLightningCloudEffect::CLightningCloudEffect(std::string const& imageId)
         uint32_t const m = maskBits ? maskBits[i] : 0u;
         bits[i] = (~bits[i] & 0x00FFFFFFu) | (m & 0xFFu) << 24;
     }
-    m_Image->MarkBitsChanged();
+    CommitPixels(*m_Image);
 }
 
 void CLightningCloudEffect::Update(float dt)
@@ -110,10 +119,13 @@ int32_t CLightningCloudEffect::GetAlpha(int32_t min, int32_t max) const
 
 void CLightningCloudEffect::Draw(Engine::Graphics& g, Engine::Vector2 const& pos)
 {
+    int32_t const alpha = std::clamp(GetAlpha(ConstantInt("flash_min_alpha"), ConstantInt("flash_max_alpha")), 0, 255);
+    // A tint of opacity 0 would draw the glow whole.
+    if (alpha == 0)
+        return;
     g.PushState();
-    int32_t const alpha = GetAlpha(ConstantInt("flash_min_alpha"), ConstantInt("flash_max_alpha"));
     g.SetTintImages(true);
-    g.SetColor(Engine::Color(255, 255, 255, std::clamp(alpha, 0, 255)));
+    g.SetColor(Engine::Color(255, 255, 255, alpha));
     g.SetDrawMode(ConstantInt("flash_additive_mode") != 0 ? Engine::DRAWMODE_ADDITIVE : Engine::DRAWMODE_NORMAL);
     g.DrawImage(m_Image.get(), static_cast<int32_t>(pos.m_X), static_cast<int32_t>(pos.m_Y));
     g.PopState();
@@ -188,7 +200,7 @@ bool CLightningCloud::SetImage(std::string const& imageId)
         for (; i < end; ++i)
             dark[i] = (shifted & 0x00FFFFFFu) | (plain[i] & 0xFF000000u);
     }
-    m_DarkPicture->MarkBitsChanged();
+    CommitPixels(*m_DarkPicture);
 
     m_LightningImage.SetImageId(kBolt);
     m_LightningImage.AddFlags(CImage::STOP_ANIMATION);
@@ -412,8 +424,11 @@ void CLightningCloud::Draw(Engine::Graphics& g)
     int32_t const y = static_cast<int32_t>(m_Pos.m_Y);
     CImage& under = m_IsLightning ? m_DarkImage : m_Image;
     CImage& over = m_IsLightning ? m_Image : m_DarkImage;
-    under.Draw(g, x, y);
-    over.Draw(g, x, y);
+    // A tint of opacity 0 would draw a picture whole: a faded-out one is left out.
+    for (CImage* picture : { &under, &over }) {
+        if (picture->m_Alpha > 0)
+            picture->Draw(g, x, y);
+    }
     if ((m_State == Hunting || m_State == Striking) && m_Effect)
         m_Effect->Draw(g, m_Pos);
     level_effects::DrawAll(m_StrikeEffects, g);

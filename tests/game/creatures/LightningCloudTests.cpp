@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
@@ -431,14 +433,34 @@ TEST_F(LightningCloud, AStrikingCloudDrawsItsBoltFromItsLowerQuarterDownToTheTar
     EXPECT_EQ(at(117, 299), 0xFFFEFEFEu);
     EXPECT_EQ(at(120, 300), 0u);
     EXPECT_EQ(at(125, 200), 0u);
-    // Hunting, the bolt is gone.
-    cloud.m_State = CLightningCloud::Hunting;
-    Engine::MemoryImage hunting;
-    hunting.Create(300, 400);
-    {
-        Engine::Graphics g(&hunting);
-        cloud.Draw(g);
+}
+
+TEST_F(LightningCloud, APictureOrGlowFadedToNothingIsNotDrawn)
+{
+    Start();
+    // Each cloud drawn as a whole against its one picture that shows: the
+    // light one's plain picture (the dark one at opacity 0), the hunting
+    // one's dark picture (the plain one at 0, the glow at its minimum of 0).
+    CLightningCloud light = MakeCloud(100.0f, 0.0f);
+    Put(6); // far ahead of the dark one, which goes on hunting
+    CLightningCloud dark = DarkCloud(100.0f, 1e-9f);
+    dark.m_IsDarking = true;
+    dark.Update(0.0f, false);
+    ASSERT_EQ(dark.m_State, CLightningCloud::Hunting);
+    ASSERT_EQ(dark.m_Image.m_Alpha, 0);
+    for (auto [cloud, shown] : { std::pair{ &light, &light.m_Image }, std::pair{ &dark, &dark.m_DarkImage } }) {
+        Engine::MemoryImage whole;
+        Engine::MemoryImage alone;
+        for (Engine::MemoryImage* picture : { &whole, &alone }) {
+            picture->Create(200, 200);
+            std::fill(picture->GetBits(), picture->GetBits() + 200 * 200, 0xFF0000FFu);
+        }
+        {
+            Engine::Graphics g(&whole);
+            cloud->Draw(g);
+            Engine::Graphics h(&alone);
+            shown->Draw(h, 100, 100);
+        }
+        EXPECT_TRUE(std::equal(whole.GetBits(), whole.GetBits() + 200 * 200, alone.GetBits())) << cloud->m_State;
     }
-    EXPECT_EQ(hunting.GetBits()[200 * 300 + 120], 0u);
-    EXPECT_EQ(hunting.GetBits()[105 * 300 + 105], picture.GetBits()[105 * 300 + 105]);
 }
