@@ -102,3 +102,7 @@ effect shark_eat synth 0.3 pinknoise square 140-60 fade 0 0.3 0.2 vol 0.5
 # The records window: the exchange with the score server failed, a falling
 # two-tone buzz.
 effect connection_error synth 0.4 square 440-220 square 330-165 fade 0.01 0.4 0.2 vol 0.3
+# The lightning clouds: a cloud darkening, a strike, a cloud clicked away.
+effect cloud_transform synth 1.2 brownnoise sine 90-60 fade 0.3 1.2 0.6 vol 0.5
+effect cloud_shot synth 0.6 whitenoise square 60-30 fade 0 0.6 0.5 vol 0.6
+effect cloud_destroy synth 0.5 pinknoise sine 300-900 fade 0.02 0.5 0.3 vol 0.4

@@ -54,3 +54,6 @@ function on_mouse_click(control_id, x, y, cursor, blocked) end
 
 -- An animal dropped into the water at that point (a vector2).
 function on_drop_in_water(id, pos) end
+-- A lightning cloud has turned half dark, or was clicked away before that
+-- (cloud: its CLightningCloud; cloud:GetCenterPos() is its middle).
+function on_cloud_darkening(cloud) end

@@ -145,11 +145,17 @@ bool CLevel::OnFreeCursorClick(int32_t x, int32_t y, CCursor& cursor)
             && (m_ForceElementPickup == -1 || m_ForceElementPickup == m_Pipeline.GetElementIndex(element)))
             return PickUp(*element, cursor);
     }
-    // FIXME: hitting a bird (its fading picture, score and trophy check) and a
-    // lightning cloud (its score and destruction) comes with the creatures
-    // issues, which give birds and clouds; until then none is ever found.
-    if (m_BirdController.GetBirdAt(x, y) || m_LightningCloudController.GetCloudAt(x, y))
+    // FIXME: hitting a bird (its fading picture, score and trophy check) comes
+    // with the birds; until then none is ever found.
+    if (m_BirdController.GetBirdAt(x, y))
         return true;
+    // A cloud clicked away scores and leaves.
+    if (CLightningCloud* cloud = m_LightningCloudController.GetCloudAt(x, y)) {
+        CPlayerInfo::Instance().AddScore(cloud->GetScore(), 1);
+        AddFloatingScore(*this, cloud->GetScore(), cloud->GetCenterPos());
+        cloud->Destroy();
+        return true;
+    }
     if (CPearlShellController::CPearlShell* shell = m_PearlShellController.GetShellAt(x, y))
         return CollectShell(*shell);
     return false;

@@ -11,4 +11,10 @@ namespace kelvo {
 int32_t Rand();
 void SeedRandom(uint32_t seed);
 
+// One draw from low to high, both included: low + Rand() % (high - low + 1).
+// Every range that data bounds draws through it. A range of width 0 or less
+// gives low without drawing, so data whose upper bound lies below its lower one
+// neither divides by zero nor moves the generator.
+int32_t RandRange(int32_t low, int32_t high);
+
 }
