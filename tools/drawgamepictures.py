@@ -348,6 +348,7 @@ def main():
     menu_pictures(data)
     scenery_melt_pictures(data)
     fire_feature_pictures(data)
+    statistics_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -811,8 +812,6 @@ def map_pictures(data):
     write_png(os.path.join(folder, "dot_unknown.png"), 12, 12, map_dot_unknown)
     write_png(os.path.join(folder, "compass.png"), 80, 80, map_compass)
     write_png(os.path.join(folder, "sun.png"), 120, 120, map_sun)
-    for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
-        write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
     for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
         write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
 def help_floe(x, y):
@@ -1134,6 +1133,58 @@ def fire_feature_pictures(data):
     write_png(os.path.join(data, "images/fire/fireplace_glow.png"), 96, 48, fireplace_glow)
     write_png(os.path.join(data, "images/effects/haze.png"), 32, 32, haze_puff)
     write_png(os.path.join(data, "images/effects/spread.png"), 12, 12, spread_shard)
+
+
+MEDAL_CELS = 6
+
+
+def glinting(cel_pixel, side, radius):
+    """A strip of MEDAL_CELS cels of side x side: cel 0 is the picture itself,
+    the others carry a bright band that sweeps across it from the top left
+    corner to the bottom right, inside the given radius from the middle."""
+    def pixel(x, y):
+        cel, x = divmod(x, side)
+        colour = cel_pixel(x, y)
+        if cel == 0 or colour[3] == 0:
+            return colour
+        centre = (side - 1) / 2
+        if math.hypot(x - centre, y - centre) >= radius:
+            return colour
+        band = (x + y) - 2 * side * cel / MEDAL_CELS
+        amount = max(0.0, 1 - abs(band) / 4) * 0.7
+        return (*mix(colour[:3], (255, 255, 255), amount), colour[3])
+    return pixel
+
+
+def medal_crown(x, y):
+    """IMAGE_GUI_MEDALS_CROWN, one 40 x 40 cel: a golden crown of three points
+    with a red stone on its band, won with the campaign's last level."""
+    band = 24 <= y <= 32 and 6 <= x <= 33
+    if band:
+        if math.hypot(x - 19.5, y - 28) < 3:
+            return (200, 30, 40, 255)
+        return (*mix((250, 210, 70), (170, 120, 20), (y - 24) / 8), 255)
+    if 8 <= y < 24 and 6 <= x <= 33:
+        # Three points: their tips at x 7, 19.5 and 32, reaching up to y 8.
+        for tip in (7.5, 19.5, 31.5):
+            if abs(x - tip) <= (y - 8) * 0.45 + 1:
+                return (*mix((255, 235, 120), (220, 170, 40), (y - 8) / 16), 255)
+    for tip in (7.5, 19.5, 31.5):
+        if math.hypot(x - tip, y - 6) < 2.5:
+            return (255, 245, 200, 255)
+    return (0, 0, 0, 0)
+
+
+def statistics_pictures(data):
+    """The medals of the statistics windows and the map, each a strip whose
+    glint plays once the medal is won, the crown of the campaign's end, and the
+    bonus levels' fish."""
+    folder = os.path.join(data, "images/map")
+    for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
+        write_png(os.path.join(folder, "medal_%s.png" % shape), 40 * MEDAL_CELS, 40,
+                  glinting(map_medal(shape, fill), 40, 16))
+    write_png(os.path.join(folder, "medal_crown.png"), 40 * MEDAL_CELS, 40, glinting(medal_crown, 40, 20))
+    write_png(os.path.join(folder, "fish_03.png"), 64, 48, map_fish((190, 120, 220), (140, 70, 180)))
 
 
 if __name__ == "__main__":

@@ -95,3 +95,10 @@ effect volume_sample synth 0.3 sine 660 sine 990 fade 0.01 0.3 0.15 vol 0.6
 # melting away.
 effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
 effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4
+
+# The statistics windows: the three chimes of medals lighting up, rising from
+# one to the next, and the tick of score counted up.
+effect medal1 synth 0.5 sine 880 sine 1320 fade 0 0.5 0.4 vol 0.5
+effect medal2 synth 0.5 sine 988 sine 1482 fade 0 0.5 0.4 vol 0.5
+effect medal3 synth 0.6 sine 1175 sine 1760 fade 0 0.6 0.5 vol 0.5
+effect count synth 0.05 square 1200 fade 0 0.05 0.03 vol 0.25

@@ -51,3 +51,43 @@ function tutorial_on_drop_in_air(element) end
 -- button (blocked: the press does not count) or on the pearl counter.
 function hint_main() end
 function on_mouse_click(control_id, x, y, cursor, blocked) end
+
+-- The statistics windows' medals: the ids their hint controls carry, and what
+-- a rest of the mouse on a medal tells, won or not (disabled: not won).
+controls = controls or {}
+controls.medal_sun = 18
+controls.medal_star = 19
+controls.medal_fish = 20
+controls.medal_crown = 21
+
+medal_hints = {
+    [controls.medal_sun] = { "The sun: no blizzard struck the level.", "The sun shines on a level without a blizzard." },
+    [controls.medal_star] = { "The star: the level was won without bonuses.", "The star goes to a level won without bonuses." },
+    [controls.medal_fish] = { "The fish: every animal of the level was freed.", "The fish goes to a level whose animals were all freed." },
+    [controls.medal_crown] = { "The crown: the whole voyage is done!", "The crown waits at the end of the voyage." },
+}
+
+local function show_medal_hint(control_id, disabled)
+    local texts = medal_hints[control_id]
+    local pos = get_control_pos(control_id)
+    add_hint_to_control(control_id, texts[disabled and 2 or 1], pos, 260, 44, 3000, 0, false, false, true)
+end
+
+-- Medals answer first; any other control goes to the handler defined before.
+local earlier_mouse_hold = on_mouse_hold
+function on_mouse_hold(control_id, x, y, disabled)
+    if medal_hints[control_id] then
+        show_medal_hint(control_id, disabled)
+    elseif earlier_mouse_hold then
+        earlier_mouse_hold(control_id, x, y, disabled)
+    end
+end
+
+local earlier_widget_click = on_widget_click
+function on_widget_click(control_id, x, y, not_won)
+    if medal_hints[control_id] then
+        show_medal_hint(control_id, not_won)
+    elseif earlier_widget_click then
+        earlier_widget_click(control_id, x, y, not_won)
+    end
+end
