@@ -812,6 +812,8 @@ def map_pictures(data):
     write_png(os.path.join(folder, "dot_unknown.png"), 12, 12, map_dot_unknown)
     write_png(os.path.join(folder, "compass.png"), 80, 80, map_compass)
     write_png(os.path.join(folder, "sun.png"), 120, 120, map_sun)
+    for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
+        write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
     for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
         write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
 def help_floe(x, y):
@@ -1176,13 +1178,9 @@ def medal_crown(x, y):
 
 
 def statistics_pictures(data):
-    """The medals of the statistics windows and the map, each a strip whose
-    glint plays once the medal is won, the crown of the campaign's end, and the
-    bonus levels' fish."""
+    """The crown of the campaign's end, a strip whose glint plays once it is
+    won, and the third bonus level's fish."""
     folder = os.path.join(data, "images/map")
-    for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
-        write_png(os.path.join(folder, "medal_%s.png" % shape), 40 * MEDAL_CELS, 40,
-                  glinting(map_medal(shape, fill), 40, 16))
     write_png(os.path.join(folder, "medal_crown.png"), 40 * MEDAL_CELS, 40, glinting(medal_crown, 40, 20))
     write_png(os.path.join(folder, "fish_03.png"), 64, 48, map_fish((190, 120, 220), (140, 70, 180)))
 
