@@ -118,8 +118,10 @@ SHOOT
     exit 1
   fi
   expect window "state 0"
-  # The window shows the desktop's 24-bit colour; the headless display draws in 16 bits.
-  same window.png level1_won_window.png
+  # The window shows the desktop's 24-bit colour; the headless display draws in
+  # 16 bits. The last frame is the level's statistics, under which the
+  # icebergs drift on their own clock: they may differ, the rest may not.
+  "$build/tools/imgcmp" --allow 0.5% "$work/window.png" "$steps/level1_won_window.png"
   ;;
 campaign)
   for level in 1 5 12; do
