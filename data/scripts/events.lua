@@ -52,14 +52,8 @@ function tutorial_on_drop_in_air(element) end
 function hint_main() end
 function on_mouse_click(control_id, x, y, cursor, blocked) end
 
--- The statistics windows' medals: the ids their hint controls carry, and what
--- a rest of the mouse on a medal tells, won or not (disabled: not won).
-controls = controls or {}
-controls.medal_sun = 18
-controls.medal_star = 19
-controls.medal_fish = 20
-controls.medal_crown = 21
-
+-- The statistics windows' medals: what a rest of the mouse on a medal, or a
+-- click, tells, won or not (not_won: the medal's hint control is disabled).
 medal_hints = {
     [controls.medal_sun] = { "The sun: no blizzard struck the level.", "The sun shines on a level without a blizzard." },
     [controls.medal_star] = { "The star: the level was won without bonuses.", "The star goes to a level won without bonuses." },
@@ -74,20 +68,16 @@ local function show_medal_hint(control_id, disabled)
 end
 
 -- Medals answer first; any other control goes to the handler defined before.
-local earlier_mouse_hold = on_mouse_hold
-function on_mouse_hold(control_id, x, y, disabled)
-    if medal_hints[control_id] then
-        show_medal_hint(control_id, disabled)
-    elseif earlier_mouse_hold then
-        earlier_mouse_hold(control_id, x, y, disabled)
+local function answer_medals(earlier)
+    return function(control_id, x, y, not_won)
+        if medal_hints[control_id] then
+            show_medal_hint(control_id, not_won)
+        elseif earlier then
+            earlier(control_id, x, y, not_won)
+        end
     end
 end
 
-local earlier_widget_click = on_widget_click
-function on_widget_click(control_id, x, y, not_won)
-    if medal_hints[control_id] then
-        show_medal_hint(control_id, not_won)
-    elseif earlier_widget_click then
-        earlier_widget_click(control_id, x, y, not_won)
-    end
-end
+-- The mouse rested on a control, or clicked it.
+on_mouse_hold = answer_medals(on_mouse_hold)
+on_widget_click = answer_medals(on_widget_click)

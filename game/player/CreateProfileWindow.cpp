@@ -28,20 +28,8 @@ void CCreateProfileWindow::AddedToManager(Engine::WidgetManager* manager)
         manager->SetFocus(m_Edit);
 }
 
-void CCreateProfileWindow::ButtonRelease(int id)
+void CCreateProfileWindow::Confirm(std::string const& name)
 {
-    if (m_Busy)
-        return;
-    CMyWindow::ButtonRelease(id);
-    if (m_CancelButton && id == m_CancelButton->m_Id) {
-        Close(0);
-        return;
-    }
-    if (!m_OkButton || id != m_OkButton->m_Id)
-        return;
-    std::string const name = GetName();
-    if (name.empty())
-        return;
     if (m_Profiles.FindProfile(name)) {
         ShowConflict();
         return;

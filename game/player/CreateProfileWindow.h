@@ -21,7 +21,9 @@ public:
     CCreateProfileWindow(CProfileManager& profiles, bool noCancel, std::string const& initialName);
 
     void AddedToManager(Engine::WidgetManager* manager) override;
-    void ButtonRelease(int id) override;
+
+protected:
+    void Confirm(std::string const& name) override;
 
 private:
     CProfileManager& m_Profiles;

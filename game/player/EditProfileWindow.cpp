@@ -30,20 +30,8 @@ void CEditProfileWindow::AddedToManager(Engine::WidgetManager* manager)
     FocusEdit();
 }
 
-void CEditProfileWindow::ButtonRelease(int id)
+void CEditProfileWindow::Confirm(std::string const& name)
 {
-    if (m_Busy)
-        return;
-    CMyWindow::ButtonRelease(id);
-    if (m_CancelButton && id == m_CancelButton->m_Id) {
-        Close(0);
-        return;
-    }
-    if (!m_OkButton || id != m_OkButton->m_Id)
-        return;
-    std::string const name = GetName();
-    if (name.empty())
-        return;
     CProfileManager& profiles = CProfileManager::Instance();
     CProfile* current = profiles.m_CurrentProfile;
     if (!current) {

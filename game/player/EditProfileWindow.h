@@ -16,7 +16,9 @@ public:
     CEditProfileWindow();
 
     void AddedToManager(Engine::WidgetManager* manager) override;
-    void ButtonRelease(int id) override;
+
+protected:
+    void Confirm(std::string const& name) override;
 };
 
 }

@@ -75,6 +75,22 @@ void CProfileNameWindow::KeyDown(int keyCode)
         ButtonRelease(m_CancelButton->m_Id);
 }
 
+void CProfileNameWindow::ButtonRelease(int id)
+{
+    if (m_Busy)
+        return;
+    CMyWindow::ButtonRelease(id);
+    if (m_CancelButton && id == m_CancelButton->m_Id) {
+        Close(0);
+        return;
+    }
+    if (!m_OkButton || id != m_OkButton->m_Id)
+        return;
+    std::string const name = GetName();
+    if (!name.empty())
+        Confirm(name);
+}
+
 void CProfileNameWindow::ShowConflict()
 {
     m_Busy = true;

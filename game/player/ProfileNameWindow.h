@@ -19,6 +19,9 @@ public:
     void Update() override;
     // Return presses an enabled "ok", Escape an enabled "cancel".
     void KeyDown(int keyCode) override;
+    // Nothing while a message is open; "cancel" ends with 0, "ok" hands a
+    // name that is not empty to Confirm.
+    void ButtonRelease(int id) override;
 
     CMyDialogButton* m_OkButton = nullptr;
     CMyDialogButton* m_CancelButton = nullptr;
@@ -29,6 +32,8 @@ public:
 protected:
     CProfileNameWindow(std::string const& windowId, std::string const& text);
 
+    // Stores the confirmed name and closes, or shows why it cannot.
+    virtual void Confirm(std::string const& name) = 0;
     // The box's text as a name: without control characters.
     std::string GetName() const;
     // Shows "profile_conflict" and waits for it; the box has the focus again.

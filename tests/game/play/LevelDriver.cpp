@@ -61,8 +61,8 @@
 #include "game/player/CreateProfileWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
-#include "game/player/StatisticWindow.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
@@ -337,8 +337,8 @@ private:
         }
         if (step.m_Verb == "ok") {
             // The end-of-level statistics, left as their ok button leaves them.
-            auto* statistics = dynamic_cast<kelvo::CStatisticWindowBase*>(
-                m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
+            auto* statistics
+                = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
             if (!statistics || !statistics->m_WidgetManager || !statistics->m_OkButton
                 || statistics->m_OkButton->m_Disabled)
                 return false;

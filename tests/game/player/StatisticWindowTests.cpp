@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
+#include "game/core/windows/Hint.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/player/Profile.h"
@@ -304,4 +306,29 @@ TEST_F(StatisticWindow, ACountTooSlowForOneUnitAnUpdateStillEnds)
         window.Update();
     EXPECT_EQ(window.m_TimeLeft, 0);
     EXPECT_FALSE(window.m_OkButton->m_Disabled);
+}
+
+TEST_F(StatisticWindow, AClickOnAMedalAsksTheGamesEventScriptForItsHint)
+{
+    // The game's own event script, as the game runs it.
+    std::filesystem::create_directories(m_Root / "scripts");
+    std::filesystem::copy_file(DataFolder() / "scripts" / "events.lua", m_Root / "scripts" / "events.lua");
+    Finish(3, 0);
+    kelvo::CPlayerInfo::Instance().m_Statistic.m_AnyBonusUsed = true;
+    CStatisticWindow window(3);
+    Run(window, 600);
+    CStatisticWindow::CMedalItem& sun = window.m_Medals[CStatisticWindow::SLOT_SUN];
+    CStatisticWindow::CMedalItem& star = window.m_Medals[CStatisticWindow::SLOT_STAR];
+    ASSERT_TRUE(sun.m_Awarded);
+    ASSERT_FALSE(star.m_Awarded);
+    for (CStatisticWindow::CMedalItem* medal : { &sun, &star }) {
+        Engine::TRect<int32_t> const& rect = medal->m_Rect;
+        window.MouseDownClicks(rect.m_X + rect.m_Width / 2, rect.m_Y + rect.m_Height / 2, 1);
+        EXPECT_TRUE(medal->m_Hovered);
+        ASSERT_NE(medal->m_Hint->m_Hint, nullptr);
+    }
+    EXPECT_EQ(sun.m_Hint->m_Hint->m_Text.GetResolved(), "The sun: no blizzard struck the level.");
+    EXPECT_EQ(star.m_Hint->m_Hint->m_Text.GetResolved(), "The star goes to a level won without bonuses.");
+    // Outside the medals the press goes on to the window.
+    window.MouseDownClicks(1, 1, 1);
 }
