@@ -28,6 +28,7 @@
 //                  right, 2 centre); the step waits for one
 //   continue       a click on the continue text of a won level, once it shows
 //   menu           the pause dialog's menu button pressed, once it shows
+//   statistics     the game runs until the end-of-level statistics show
 //   ok             the statistics window's ok pressed, once the window shows
 //                  and its count is done
 // --continue starts from a saved game instead of a new one. --window keeps
@@ -335,12 +336,15 @@ private:
             pause->ButtonRelease(pause->m_MenuButton->m_Id);
             return true;
         }
-        if (step.m_Verb == "ok") {
-            // The end-of-level statistics, left as their ok button leaves them.
+        if (step.m_Verb == "statistics" || step.m_Verb == "ok") {
+            // The end-of-level statistics; ok leaves them as their button does.
             auto* statistics
                 = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
-            if (!statistics || !statistics->m_WidgetManager || !statistics->m_OkButton
-                || statistics->m_OkButton->m_Disabled)
+            if (!statistics || !statistics->m_WidgetManager)
+                return false;
+            if (step.m_Verb == "statistics")
+                return true;
+            if (!statistics->m_OkButton || statistics->m_OkButton->m_Disabled)
                 return false;
             statistics->ButtonRelease(statistics->m_OkButton->m_Id);
             return true;
