@@ -1177,12 +1177,28 @@ def medal_crown(x, y):
     return (0, 0, 0, 0)
 
 
+def list_arrow(up, fill, mark):
+    """IMAGE_GUI_SCROLL_ARROWUP / _ARROWDOWN, 28 x 28: a rounded button with a
+    white triangle pointing up or down, for the profile list's arrows."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 28, 28, 6)
+        row = (27 - y) if not up else y
+        inside = 9 <= row <= 18 and abs(x - 13.5) <= (row - 8) * 0.8
+        colour = mark if inside else fill
+        return (*colour, int(255 * cover))
+    return pixel
+
+
 def statistics_pictures(data):
     """The crown of the campaign's end, a strip whose glint plays once it is
-    won, and the third bonus level's fish."""
+    won, the third bonus level's fish, and the arrows of the profile list."""
     folder = os.path.join(data, "images/map")
     write_png(os.path.join(folder, "medal_crown.png"), 40 * MEDAL_CELS, 40, glinting(medal_crown, 40, 20))
     write_png(os.path.join(folder, "fish_03.png"), 64, 48, map_fish((190, 120, 220), (140, 70, 180)))
+    for direction, up in [("up", True), ("down", False)]:
+        for suffix, fill in [("", (60, 120, 180)), ("_over", (90, 160, 220)), ("_press", (30, 80, 130))]:
+            write_png(os.path.join(data, "images/gui/scroll_arrow%s%s.png" % (direction, suffix)), 28, 28,
+                      list_arrow(up, fill, (245, 250, 255)))
 
 
 if __name__ == "__main__":

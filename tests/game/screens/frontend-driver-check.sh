@@ -45,12 +45,6 @@ if [ "$(printf '%s\n' "$saved" | grep -c '<profile ')" != 1 ] \
 fi
 failed=0
 for picture in $(sed -n 's/^shot //p' "$work/run.log"); do
-  # The profile list's scroll arrows are drawn from the scroll bar's pictures,
-  # which may look otherwise: they may differ, the rest of the picture may not.
-  case $picture in
-  profiles.png | delete_profile.png) allow="--allow 0.5%" ;;
-  *) allow="" ;;
-  esac
-  "$build/tools/imgcmp" $allow "$work/$picture" "$goldens/$picture" || failed=1
+  "$build/tools/imgcmp" "$work/$picture" "$goldens/$picture" || failed=1
 done
 exit $failed
