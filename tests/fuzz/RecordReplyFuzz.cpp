@@ -1,6 +1,7 @@
 // Reads a score server's reply from arbitrary bytes and checks that a refused
 // reply leaves the tables as they were and an accepted one holds at most 100
 // records a table, with names and labels free of control characters.
+#include "game/core/text/TextUtilities.h"
 #include "game/player/RecordExchange.h"
 
 #include <cstdlib>

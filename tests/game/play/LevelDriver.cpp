@@ -28,6 +28,9 @@
 //                  right, 2 centre); the step waits for one
 //   continue       a click on the continue text of a won level, once it shows
 //   menu           the pause dialog's menu button pressed, once it shows
+//   statistics     the game runs until the end-of-level statistics show
+//   ok             the statistics window's ok pressed, once the window shows
+//                  and its count is done
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -56,9 +59,11 @@
 #include "game/core/save/SaveFile.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/player/CreateProfileWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/StatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
@@ -235,6 +240,11 @@ private:
     {
         if (!dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) || m_App.m_SlowEffect)
             return Timeout("the main menu did not open");
+        // A first start asks for the player's name: the one proposed is taken.
+        auto* firstName
+            = dynamic_cast<kelvo::CCreateProfileWindow*>(m_App.GetDialog(kelvo::CCreateProfileWindow::kDialogId));
+        if (firstName && firstName->m_OkButton)
+            firstName->ButtonRelease(firstName->m_OkButton->m_Id);
         if (++m_MenuUpdates < kMenuUpdates)
             return;
         kelvo::SeedRandom(m_Options.m_Seed);
@@ -324,6 +334,19 @@ private:
             if (!pause || !pause->m_MenuButton || !pause->m_WidgetManager)
                 return false;
             pause->ButtonRelease(pause->m_MenuButton->m_Id);
+            return true;
+        }
+        if (step.m_Verb == "statistics" || step.m_Verb == "ok") {
+            // The end-of-level statistics; ok leaves them as their button does.
+            auto* statistics
+                = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
+            if (!statistics || !statistics->m_WidgetManager)
+                return false;
+            if (step.m_Verb == "statistics")
+                return true;
+            if (!statistics->m_OkButton || statistics->m_OkButton->m_Disabled)
+                return false;
+            statistics->ButtonRelease(statistics->m_OkButton->m_Id);
             return true;
         }
         if (step.m_Verb == "save") {
