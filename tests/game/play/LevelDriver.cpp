@@ -27,6 +27,10 @@
 //   answer N       the standard dialog shown gets the answer N (0 left, 1
 //                  right, 2 centre); the step waits for one
 //   continue       a click on the continue text of a won level, once it shows
+//   won            the game runs until a won level shows its continue text
+//                  (from then on its scenery melts)
+//   melts N        the screen up (the map or the play screen) melts exactly N
+//                  location pictures now; the run fails otherwise
 //   menu           the pause dialog's menu button pressed, once it shows
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
@@ -50,6 +54,7 @@
 #include "engine/support/MersenneTwister.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
+#include "game/campaign/Location.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/app/WinMain.h"
@@ -326,6 +331,18 @@ private:
             pause->ButtonRelease(pause->m_MenuButton->m_Id);
             return true;
         }
+        if (step.m_Verb == "melts") {
+            if (!game)
+                return false;
+            auto* map = dynamic_cast<kelvo::CMap*>(game->GetState());
+            size_t const melts = map ? map->m_MeltEffects.size()
+                : screen             ? screen->m_Level.m_Environment.m_Location.m_MeltEffects.size()
+                                     : 0;
+            if (melts != static_cast<size_t>(number(0)))
+                Fail("line " + std::to_string(step.m_Line) + ": " + std::to_string(melts) + " pictures melt, not "
+                    + step.m_Arguments[0]);
+            return true;
+        }
         if (step.m_Verb == "save") {
             if (!game)
                 return false;
@@ -339,8 +356,11 @@ private:
             return false;
         kelvo::CPlay& play = *screen;
         kelvo::CLevel& level = play.m_Level;
+        bool const continueShown = play.m_ContinueText && play.m_ContinueText->m_WidgetManager;
+        if (step.m_Verb == "won")
+            return continueShown;
         if (step.m_Verb == "continue") {
-            if (!play.m_ContinueText || !play.m_ContinueText->m_WidgetManager)
+            if (!continueShown)
                 return false;
             ClickCentre(widgets, *play.m_ContinueText);
             return true;

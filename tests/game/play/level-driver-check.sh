@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus
 # win: six placements win (state 0) with the expected score; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
 # continue: a game saved after the third placement, loaded into a fresh game,
@@ -16,6 +16,10 @@
 # main menu, on a copy of data/ with the cheat keys on; its pictures (the map,
 # the titles, the complete text, the map after level 1) against
 # tests/data/gameflow/.
+# melt: with the cheat keys, F5 up to level 10, filled (F10) and won: its
+# scenery mid-melt, the map melting the first location, and the map once more
+# after the main menu, melting nothing; bonus: level 5 under way and at its
+# end (the bonus statistics); pictures against tests/data/features/.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 set -eu
 # The leak checker's tracer can crash on the dynamic thread-local storage of
@@ -48,6 +52,12 @@ expect() {
     echo "the $1 run did not print \"$2\""
     exit 1
   fi
+}
+
+# A copy of data/ with the cheat keys on, for the runs that use them.
+cheat_data() {
+  cp -R "$source/data" "$work/data"
+  sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
 }
 
 same() {
@@ -134,8 +144,7 @@ particles)
   "$build/tools/imgcmp" --tolerance 4 "$work/particles.png" "$steps/level1_particles_gl.png"
   ;;
 flow)
-  cp -R "$source/data" "$work/data"
-  sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
+  cheat_data
   run flow --flow --data "$work/data" "$source/tests/data/gameflow/flow.steps"
   for picture in titles complete; do
     "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
@@ -144,6 +153,23 @@ flow)
   # splits differently: its pictures are compared within a tolerance.
   for picture in map map_after_level1; do
     "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+  done
+  ;;
+melt)
+  cheat_data
+  run melt --flow --data "$work/data" "$source/tests/data/features/melt.steps"
+  "$build/tools/imgcmp" "$work/scenery_melt.png" "$source/tests/data/features/scenery_melt.png"
+  # The map's glow follows the frames' own times (see flow).
+  for picture in map_melt map_again; do
+    "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/features/$picture.png"
+  done
+  ;;
+bonus)
+  cheat_data
+  run bonus --flow --data "$work/data" "$source/tests/data/features/bonus.steps"
+  expect bonus "state 0"
+  for picture in bonus_play bonus_end; do
+    "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/features/$picture.png"
   done
   ;;
 *)
