@@ -5,7 +5,8 @@
 // the script asks for.
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
-//               [--out FOLDER] [--window] [--3d] [--flow] STEPS_FILE
+//               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
+//               STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -32,6 +33,8 @@
 //   melts N        the screen up (the map or the play screen) melts exactly N
 //                  location pictures now; the run fails otherwise
 //   menu           the pause dialog's menu button pressed, once it shows
+//   report         prints the play screen's level number, the player's
+//                  pearls and score: "level N, pearls P, score S"
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -39,8 +42,10 @@
 // draws through OpenGL although its card list refuses this machine's driver.
 // --flow leaves the main menu to the steps: the game opens as a player opens
 // it, and waits count the driver's updates (10 ms each) outside the play
-// screen. Every run plays on a profile without hints or tutorial; outside a
-// flow the level's story texts count as read.
+// screen. Every run plays on a profile without hints or tutorial, the
+// profile named by --profile (chosen when the per-user folder has it, else
+// made) or the one the folder has current (else a new one, "Driver"); outside
+// a flow the level's story texts count as read.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -90,6 +95,8 @@ struct Options {
     bool m_3D = false;
     // The steps lead through the game's screens from the main menu on.
     bool m_Flow = false;
+    // The profile played on; empty: the current one.
+    std::string m_Profile;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -131,6 +138,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_3D = true;
         else if (argument == "--flow")
             options.m_Flow = true;
+        else if (argument == "--profile")
+            options.m_Profile = value();
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -138,7 +147,7 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
-             "[--window] [--3d] [--flow] STEPS");
+             "[--window] [--3d] [--flow] [--profile NAME] STEPS");
     if (!Engine::Testing::ReadDriverSteps(stepsFile, options.m_Steps))
         Fail("cannot read the steps " + stepsFile);
     return options;
@@ -248,7 +257,11 @@ private:
         std::srand(m_Options.m_Seed);
         // The player neither reads hints nor plays the tutorial.
         kelvo::CProfileManager& profiles = kelvo::CProfileManager::Instance();
-        if (!profiles.m_CurrentProfile)
+        if (!m_Options.m_Profile.empty() && profiles.FindProfile(m_Options.m_Profile))
+            profiles.SelectProfile(m_Options.m_Profile);
+        else if (!m_Options.m_Profile.empty())
+            profiles.AddProfile(m_Options.m_Profile, true);
+        else if (!profiles.m_CurrentProfile)
             profiles.AddProfile("Driver", true);
         profiles.m_CurrentProfile->m_ShowHints = false;
         profiles.m_CurrentProfile->m_ShowTutorial = false;
@@ -363,6 +376,12 @@ private:
             if (!continueShown)
                 return false;
             ClickCentre(widgets, *play.m_ContinueText);
+            return true;
+        }
+        if (step.m_Verb == "report") {
+            kelvo::CPlayerInfo const& player = kelvo::CPlayerInfo::Instance();
+            std::printf(
+                "level %d, pearls %d, score %d\n", level.GetNumber(), player.m_Points, player.m_Statistic.m_Score);
             return true;
         }
         if (step.m_Verb == "take") {
