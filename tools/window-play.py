@@ -26,6 +26,8 @@ import sys
 import tempfile
 import time
 
+import gamedata
+
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WIDTH, HEIGHT = 1024, 768
 
@@ -208,12 +210,7 @@ def play(program, out):
     work = tempfile.mkdtemp()
     try:
         data = os.path.join(work, "data")
-        shutil.copytree(os.path.join(SOURCE, "data"), data)
-        ini = os.path.join(data, "game.ini")
-        with open(ini) as file:
-            settings = file.read()
-        with open(ini, "w") as file:
-            file.write(re.sub(r"^log=0", "log=1", settings, flags=re.M))
+        gamedata.copy_with_switch(os.path.join(SOURCE, "data"), data, "log")
         os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
         os.environ["XDG_DATA_HOME"] = os.path.join(work, "home")
         game = Game(program, data, out)

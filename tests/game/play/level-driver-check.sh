@@ -54,10 +54,21 @@ expect() {
   fi
 }
 
-# A copy of data/ with the cheat keys on, for the runs that use them.
-cheat_data() {
+# A run of the steps in tests/data/FOLDER from the main menu on, on a copy of
+# data/ with the cheat keys on: flow_run NAME FOLDER
+flow_run() {
   cp -R "$source/data" "$work/data"
   sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
+  run "$1" --flow --data "$work/data" "$source/tests/data/$2/$1.steps"
+}
+
+# A picture of a flow against its golden in tests/data/FOLDER, with imgcmp's
+# options after the name: golden FOLDER NAME [OPTION...]
+golden() {
+  folder=$1
+  picture=$2
+  shift 2
+  "$build/tools/imgcmp" "$@" "$work/$picture.png" "$source/tests/data/$folder/$picture.png"
 }
 
 same() {
@@ -144,32 +155,29 @@ particles)
   "$build/tools/imgcmp" --tolerance 4 "$work/particles.png" "$steps/level1_particles_gl.png"
   ;;
 flow)
-  cheat_data
-  run flow --flow --data "$work/data" "$source/tests/data/gameflow/flow.steps"
+  flow_run flow gameflow
   for picture in titles complete; do
-    "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+    golden gameflow $picture
   done
   # The map's glow follows the frames' own times, which the machine's load
   # splits differently: its pictures are compared within a tolerance.
   for picture in map map_after_level1; do
-    "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+    golden gameflow $picture --tolerance 32
   done
   ;;
 melt)
-  cheat_data
-  run melt --flow --data "$work/data" "$source/tests/data/features/melt.steps"
-  "$build/tools/imgcmp" "$work/scenery_melt.png" "$source/tests/data/features/scenery_melt.png"
+  flow_run melt features
+  golden features scenery_melt
   # The map's glow follows the frames' own times (see flow).
   for picture in map_melt map_again; do
-    "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/features/$picture.png"
+    golden features $picture --tolerance 32
   done
   ;;
 bonus)
-  cheat_data
-  run bonus --flow --data "$work/data" "$source/tests/data/features/bonus.steps"
+  flow_run bonus features
   expect bonus "state 0"
   for picture in bonus_play bonus_end; do
-    "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/features/$picture.png"
+    golden features $picture
   done
   ;;
 *)

@@ -116,15 +116,12 @@ def check_records(text):
 
 def main():
     driver, savetool, source = sys.argv[1], sys.argv[2], sys.argv[3]
+    sys.path.insert(0, os.path.join(source, "tools"))
+    import gamedata
     steps = os.path.join(source, "tests", "data", "player")
     with tempfile.TemporaryDirectory() as home:
         data = os.path.join(home, "game")
-        shutil.copytree(os.path.join(source, "data"), data)
-        ini = os.path.join(data, "game.ini")
-        with open(ini) as file:
-            settings = file.read()
-        with open(ini, "w") as file:
-            file.write(re.sub(r"^cheats=0", "cheats=1", settings, flags=re.M))
+        gamedata.copy_with_switch(os.path.join(source, "data"), data, "cheats")
         try:
             first = play(driver, home, data, os.path.join(steps, "anna_first.steps"), "first")
             expect_line(first, "level 1, pearls 1, score 120", "first")
