@@ -7,18 +7,20 @@ PROGRAM is the game tools/run.sh builds and runs (build/release/game/floeward2
 by default; the asan build's works too, slower). The script runs it under
 xvfb-run on a 1280 x 1024 x 24 screen, on a copy of data/ with the log on and
 in a per-user folder of its own (a new profile), and drives it with xdotool:
-the main menu's Play, the tutorial's grid filled from the stream, the map's
-Play, level 1's story text (Return), the window's close request during its
-dropping titles (ignored:
-the game plays on), level 1's grid filled, its continue text, the map, its
-Menu button, the main menu, and the close request there, which ends the game.
-It then checks that the game ended with status 0 and that output.txt names
-no error. The screens are found by sampling a few pixels of what the X server
-shows in the window; a picture of each step goes to FOLDER (by default a new folder, kept).
+the main menu's Play, the tutorial's grid filled from the stream (pieces at
+rest, put on empty places drawn at random until the level is won), the map's Play,
+level 1's story text (Return), the window's close request during its dropping
+titles (ignored: the game plays on), level 1's grid filled, its continue text,
+the map, its Menu button, the main menu, and the close request there, which
+ends the game. It then checks that the game ended with status 0 and that
+output.txt names no error. The screens are found by sampling a few pixels of
+what the X server shows in the window; a picture of each step goes to FOLDER
+(by default a new folder, kept).
 Needs xvfb-run, xdotool, xwd and ImageMagick's convert (tools/setup-debian.sh).
 """
 
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -158,22 +160,26 @@ class Game:
         self.process.terminate()
 
     def fill(self, pieces, done, seconds):
-        """Takes pieces from the stream and puts them on the cells, round and
-        round (a piece a filled cell refuses goes back to the water), until
+        """Takes resting pieces from the stream and puts each on a piece's
+        place drawn at random among those whose cells still show empty, until
         done tells the level is won."""
         end = time.monotonic() + seconds
-        turn = 0
+        draw = random.Random(1)
         while time.monotonic() < end:
             screen = self.screen()
             if done(screen):
                 return
+            free = [(column, row) for column, row in pieces
+                    if cell_is_free(screen, column, row) and cell_is_free(screen, column + 1, row)]
             piece = rightmost_piece(screen)
-            if piece is None:
+            # A piece still moving (one on its way back to the water) is not
+            # where the picture shows it: only a piece at rest is taken.
+            time.sleep(0.2)
+            if not free or piece is None or not same_place(piece, rightmost_piece(self.screen())):
                 time.sleep(0.3)
                 continue
             self.click(*piece)
-            column, row = pieces[turn % len(pieces)]
-            turn += 1
+            column, row = draw.choice(free)
             self.click(GRID_OFFSET[0] + 20 * column + PIECE_CENTRE[0], GRID_OFFSET[1] + 35 * row + PIECE_CENTRE[1])
             time.sleep(0.3)
         self.shot("unfilled")
@@ -197,6 +203,21 @@ def rightmost_piece(screen):
         if len(run) >= 16 and (best is None or run[-1] > best[0]):
             best = (run[-1], run[len(run) // 2], row)
     return None if best is None else (best[1], best[2])
+
+
+def same_place(piece, again):
+    """Whether two sightings of the rightmost piece are one piece at rest
+    (the waves rock it a little)."""
+    return again is not None and abs(piece[0] - again[0]) <= 3 and abs(piece[1] - again[1]) <= 8
+
+
+def cell_is_free(screen, column, row):
+    """Whether the grid cell shows its glass, not a piece: a placed piece is
+    light where the empty cell is a darker blue (red below 195)."""
+    up = (column + row) % 2 == 0
+    x = GRID_OFFSET[0] + 20 * column + 20
+    y = GRID_OFFSET[1] + 35 * row + (23 if up else 12)
+    return screen.pixel(x, y)[0] < 195
 
 
 def errors_in(path):
