@@ -181,10 +181,22 @@ Cell NearestCell(Point const& p)
     std::exit(1);
 }
 
+// A one-cell type (the level's debug fill) turns about the centre a grid
+// gives an up cell, 23 pixels below its apex: turned by an odd step its
+// picture is the down triangle whose top edge lies 12 pixels above that point,
+// where a grid puts a down cell's centre. So an element set at a cell's
+// centre, turned once on a down cell, covers exactly that cell.
+constexpr Point kUpCellCentre{ 20, 23 };
+constexpr Point kDownCellCentre{ 40, 12 };
+Cell const kDownCell{ 1, 0 };
+
 TypeLayout Layout(int type, TypeDesc const& desc)
 {
     TypeLayout layout;
-    Point const pivot = Pivot(desc.m_Cells);
+    bool const oneCell = desc.m_Cells.size() == 1;
+    if (oneCell && desc.m_Cells[0] != Cell{ 0, 0 })
+        Fail(type, "a one-cell type is the up cell 0,0");
+    Point const pivot = oneCell ? kUpCellCentre : Pivot(desc.m_Cells);
     double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
     for (Cell const& cell : desc.m_Cells) {
         for (Point const& v : Vertices(cell)) {
@@ -202,9 +214,16 @@ TypeLayout Layout(int type, TypeDesc const& desc)
     for (int s = 0; s < 6; ++s) {
         double const angle = s * kStepAngle;
         std::set<Cell> turned;
+        // Where the element's position lies among the turned cells.
+        Point position = pivot;
+        if (oneCell && s % 2 != 0) {
+            turned.insert(kDownCell);
+            position = kDownCellCentre;
+        }
         double bMinX = 1e9, bMinY = 1e9, bMaxX = -1e9, bMaxY = -1e9;
         for (Cell const& cell : desc.m_Cells) {
-            turned.insert(NearestCell(Turn(Centroid(cell), pivot, -angle)));
+            if (!oneCell || s % 2 == 0)
+                turned.insert(NearestCell(Turn(Centroid(cell), pivot, -angle)));
             for (Point const& v : Vertices(cell)) {
                 Point const t = Turn(v, pivot, -angle);
                 bMinX = std::min(bMinX, t.x);
@@ -240,7 +259,7 @@ TypeLayout Layout(int type, TypeDesc const& desc)
         Step& step = layout.m_Steps[static_cast<size_t>(s)];
         for (Cell const& cell : turned)
             step.m_Cells.insert({ cell.first + dx, cell.second + dy });
-        step.m_Center = { pivot.x + 20.0 * dx, pivot.y + 35.0 * dy };
+        step.m_Center = { position.x + 20.0 * dx, position.y + 35.0 * dy };
         step.m_CursorCenter = { std::round(pivot.x - bMinX), std::round(pivot.y - bMinY) };
         step.m_Size = { std::round(bMaxX - bMinX), std::round(bMaxY - bMinY) };
     }

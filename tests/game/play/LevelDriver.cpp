@@ -5,7 +5,8 @@
 // the script asks for.
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
-//               [--out FOLDER] [--window] [--3d] [--flow] STEPS_FILE
+//               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
+//               STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -27,10 +28,16 @@
 //   answer N       the standard dialog shown gets the answer N (0 left, 1
 //                  right, 2 centre); the step waits for one
 //   continue       a click on the continue text of a won level, once it shows
+//   won            the game runs until a won level shows its continue text
+//                  (from then on its scenery melts)
+//   melts N        the screen up (the map or the play screen) melts exactly N
+//                  location pictures now; the run fails otherwise
 //   menu           the pause dialog's menu button pressed, once it shows
 //   statistics     the game runs until the end-of-level statistics show
 //   ok             the statistics window's ok pressed, once the window shows
 //                  and its count is done
+//   report         prints the play screen's level number, the player's
+//                  pearls and score: "level N, pearls P, score S"
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -38,8 +45,10 @@
 // draws through OpenGL although its card list refuses this machine's driver.
 // --flow leaves the main menu to the steps: the game opens as a player opens
 // it, and waits count the driver's updates (10 ms each) outside the play
-// screen. Every run plays on a profile without hints or tutorial; outside a
-// flow the level's story texts count as read.
+// screen. Every run plays on a profile without hints or tutorial, the
+// profile named by --profile (chosen when the per-user folder has it, else
+// made) or the one the folder has current (else a new one, "Driver"); outside
+// a flow the level's story texts count as read.
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -53,6 +62,7 @@
 #include "engine/support/MersenneTwister.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
+#include "game/campaign/Location.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/app/WinMain.h"
@@ -90,6 +100,8 @@ struct Options {
     bool m_3D = false;
     // The steps lead through the game's screens from the main menu on.
     bool m_Flow = false;
+    // The profile played on; empty: the current one.
+    std::string m_Profile;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -131,6 +143,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_3D = true;
         else if (argument == "--flow")
             options.m_Flow = true;
+        else if (argument == "--profile")
+            options.m_Profile = value();
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -138,7 +152,7 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
-             "[--window] [--3d] [--flow] STEPS");
+             "[--window] [--3d] [--flow] [--profile NAME] STEPS");
     if (!Engine::Testing::ReadDriverSteps(stepsFile, options.m_Steps))
         Fail("cannot read the steps " + stepsFile);
     return options;
@@ -253,7 +267,11 @@ private:
         std::srand(m_Options.m_Seed);
         // The player neither reads hints nor plays the tutorial.
         kelvo::CProfileManager& profiles = kelvo::CProfileManager::Instance();
-        if (!profiles.m_CurrentProfile)
+        if (!m_Options.m_Profile.empty() && profiles.FindProfile(m_Options.m_Profile))
+            profiles.SelectProfile(m_Options.m_Profile);
+        else if (!m_Options.m_Profile.empty())
+            profiles.AddProfile(m_Options.m_Profile, true);
+        else if (!profiles.m_CurrentProfile)
             profiles.AddProfile("Driver", true);
         profiles.m_CurrentProfile->m_ShowHints = false;
         profiles.m_CurrentProfile->m_ShowTutorial = false;
@@ -349,6 +367,18 @@ private:
             statistics->ButtonRelease(statistics->m_OkButton->m_Id);
             return true;
         }
+        if (step.m_Verb == "melts") {
+            if (!game)
+                return false;
+            auto* map = dynamic_cast<kelvo::CMap*>(game->GetState());
+            size_t const melts = map ? map->m_MeltEffects.size()
+                : screen             ? screen->m_Level.m_Environment.m_Location.m_MeltEffects.size()
+                                     : 0;
+            if (melts != static_cast<size_t>(number(0)))
+                Fail("line " + std::to_string(step.m_Line) + ": " + std::to_string(melts) + " pictures melt, not "
+                    + step.m_Arguments[0]);
+            return true;
+        }
         if (step.m_Verb == "save") {
             if (!game)
                 return false;
@@ -362,10 +392,19 @@ private:
             return false;
         kelvo::CPlay& play = *screen;
         kelvo::CLevel& level = play.m_Level;
+        bool const continueShown = play.m_ContinueText && play.m_ContinueText->m_WidgetManager;
+        if (step.m_Verb == "won")
+            return continueShown;
         if (step.m_Verb == "continue") {
-            if (!play.m_ContinueText || !play.m_ContinueText->m_WidgetManager)
+            if (!continueShown)
                 return false;
             ClickCentre(widgets, *play.m_ContinueText);
+            return true;
+        }
+        if (step.m_Verb == "report") {
+            kelvo::CPlayerInfo const& player = kelvo::CPlayerInfo::Instance();
+            std::printf(
+                "level %d, pearls %d, score %d\n", level.GetNumber(), player.m_Points, player.m_Statistic.m_Score);
             return true;
         }
         if (step.m_Verb == "take") {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus
 # win: six placements win (state 0) with the expected score, and the level's
 # statistics show, counting and with the medals lit; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
@@ -17,6 +17,10 @@
 # main menu, on a copy of data/ with the cheat keys on; its pictures (the map,
 # the titles, the complete text, the map after level 1) against
 # tests/data/gameflow/.
+# melt: with the cheat keys, F5 up to level 10, filled (F10) and won: its
+# scenery mid-melt, the map melting the first location, and the map once more
+# after the main menu, melting nothing; bonus: level 5 under way and at its
+# end (the bonus statistics); pictures against tests/data/features/.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 set -eu
 # The leak checker's tracer can crash on the dynamic thread-local storage of
@@ -49,6 +53,23 @@ expect() {
     echo "the $1 run did not print \"$2\""
     exit 1
   fi
+}
+
+# A run of the steps in tests/data/FOLDER from the main menu on, on a copy of
+# data/ with the cheat keys on: flow_run NAME FOLDER
+flow_run() {
+  cp -R "$source/data" "$work/data"
+  sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
+  run "$1" --flow --data "$work/data" "$source/tests/data/$2/$1.steps"
+}
+
+# A picture of a flow against its golden in tests/data/FOLDER, with imgcmp's
+# options after the name: golden FOLDER NAME [OPTION...]
+golden() {
+  folder=$1
+  picture=$2
+  shift 2
+  "$build/tools/imgcmp" "$@" "$work/$picture.png" "$source/tests/data/$folder/$picture.png"
 }
 
 same() {
@@ -143,16 +164,29 @@ particles)
   "$build/tools/imgcmp" --tolerance 4 "$work/particles.png" "$steps/level1_particles_gl.png"
   ;;
 flow)
-  cp -R "$source/data" "$work/data"
-  sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
-  run flow --flow --data "$work/data" "$source/tests/data/gameflow/flow.steps"
+  flow_run flow gameflow
   for picture in titles complete; do
-    "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+    golden gameflow $picture
   done
   # The map's glow follows the frames' own times, which the machine's load
   # splits differently: its pictures are compared within a tolerance.
   for picture in map map_after_level1; do
-    "$build/tools/imgcmp" --tolerance 32 "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+    golden gameflow $picture --tolerance 32
+  done
+  ;;
+melt)
+  flow_run melt features
+  golden features scenery_melt
+  # The map's glow follows the frames' own times (see flow).
+  for picture in map_melt map_again; do
+    golden features $picture --tolerance 32
+  done
+  ;;
+bonus)
+  flow_run bonus features
+  expect bonus "state 0"
+  for picture in bonus_play bonus_end; do
+    golden features $picture
   done
   ;;
 *)
