@@ -14,6 +14,9 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/creatures/Aquarium.h"
+#include "game/creatures/Environment.h"
+#include "game/creatures/Sun.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -136,6 +139,13 @@ namespace {
         kelvo::CCampaign::Load(reader, application);
     }
 
+    // The level's surroundings: the aquarium's and the environment's records.
+    void StartSurroundings(kelvo::CApplication&)
+    {
+        kelvo::CAquarium::RegisterSaveType();
+        kelvo::CEnvironment::RegisterSaveType();
+    }
+
     // The main menu's snow goes on from where the loading screen's left off.
     void HandOverTheSnow(kelvo::CAppState& loading, kelvo::CAppState& menu)
     {
@@ -182,6 +192,9 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
     wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
         = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
+    wiring.m_StartupHooks.push_back(StartSurroundings);
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Sun]
+        = { &kelvo::CSun::DeclareProperties, &kelvo::CSun::LoadProperties, nullptr };
     return wiring;
 }
 
