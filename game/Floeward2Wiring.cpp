@@ -14,6 +14,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/creatures/AnimalSave.h"
 #include "game/creatures/Aquarium.h"
 #include "game/creatures/Environment.h"
 #include "game/creatures/Sun.h"
@@ -139,9 +140,10 @@ namespace {
         kelvo::CCampaign::Load(reader, application);
     }
 
-    // The level's surroundings: the aquarium's and the environment's records.
+    // The level's surroundings: the animals', the aquarium's and the environment's records.
     void StartSurroundings(kelvo::CApplication&)
     {
+        kelvo::RegisterAnimalSaveTypes();
         kelvo::CAquarium::RegisterSaveType();
         kelvo::CEnvironment::RegisterSaveType();
     }
