@@ -337,3 +337,27 @@ TEST_F(Environment, TheRecordKeepsTheLevelTheSunAndTheWind)
     hostile.Load(row + 1);
     EXPECT_EQ(hostile.m_Sun.GetPosition(), Engine::Vector2(5, 6));
 }
+
+TEST_F(Environment, TheShippedFeedbackScriptChoosesTheMusicAndLetsSnowFall)
+{
+    Engine::Testing::WorkingFolder data(std::string(FLOEWARD_TEST_DATA) + "/../../data");
+    kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+    NotingMusic music;
+    CEnvironment environment(m_Level, m_Level.m_Pipeline, m_Level.m_BirdController);
+    CGlobals::s_Music.m_Music = &music;
+    testing::internal::CaptureStdout();
+    environment.Activate();
+    for (int frame = 0; frame < 100; ++frame)
+        environment.Update(50);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The first song of the first kind of location, faded in; the others fade out.
+    ASSERT_FALSE(music.m_Calls.empty());
+    EXPECT_EQ(music.m_Calls.front(), "stop 0");
+    EXPECT_NE(std::find(music.m_Calls.begin(), music.m_Calls.end(), "fade_out 2 true 0.005"), music.m_Calls.end());
+    EXPECT_EQ(music.m_Calls.back(), "fade_in 1 0 0.005 false");
+    EXPECT_EQ(player.m_LastMusic, 1);
+    EXPECT_EQ(player.m_MusicRepetitionsCount, 1);
+    kelvo::CParticleSystem* snow = environment.m_ParticleController.get_system(0);
+    ASSERT_NE(snow, nullptr);
+    EXPECT_GT(snow->enum_particles(), 5);
+}
