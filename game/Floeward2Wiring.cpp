@@ -14,6 +14,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/creatures/Animal.h"
 #include "game/creatures/AnimalSave.h"
 #include "game/creatures/Aquarium.h"
 #include "game/creatures/Environment.h"
@@ -194,6 +195,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
     wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
         = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Animals]
+        = { &kelvo::CAnimal::DeclareProperties, &kelvo::CAnimal::LoadPrototypes, nullptr };
     wiring.m_StartupHooks.push_back(StartSurroundings);
     wiring.m_PropertyHooks[kelvo::PropertyTables::Sun]
         = { &kelvo::CSun::DeclareProperties, &kelvo::CSun::LoadProperties, nullptr };

@@ -95,3 +95,7 @@ effect volume_sample synth 0.3 sine 660 sine 990 fade 0.01 0.3 0.15 vol 0.6
 # melting away.
 effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
 effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4
+
+# The animals: a clicked animal's bubbly blip, the shark's snapping bite.
+effect interactive_animal synth 0.18 sine 600-1100 sine 900-1500 fade 0.01 0.18 0.1 vol 0.4
+effect shark_eat synth 0.3 pinknoise square 140-60 fade 0 0.3 0.2 vol 0.5

@@ -51,3 +51,6 @@ function tutorial_on_drop_in_air(element) end
 -- button (blocked: the press does not count) or on the pearl counter.
 function hint_main() end
 function on_mouse_click(control_id, x, y, cursor, blocked) end
+
+-- An animal dropped into the water at that point (a vector2).
+function on_drop_in_water(id, pos) end

@@ -12,8 +12,10 @@
 
 namespace kelvo {
 
-std::map<std::string, std::unique_ptr<CAnimal>> CAnimal::s_Prototypes;
-std::map<std::string, std::unique_ptr<CAnimal>> CAnimal::s_BonusPrototypes;
+std::map<std::string, std::unique_ptr<CAnimal>>& CAnimal::s_Prototypes
+    = *new std::map<std::string, std::unique_ptr<CAnimal>>();
+std::map<std::string, std::unique_ptr<CAnimal>>& CAnimal::s_BonusPrototypes
+    = *new std::map<std::string, std::unique_ptr<CAnimal>>();
 std::vector<std::string> CAnimal::s_BonusNames;
 CAnimal::Path CAnimal::s_Path;
 CAnimal::Path CAnimal::s_BonusPath;

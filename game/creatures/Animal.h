@@ -116,6 +116,9 @@ public:
     virtual void DrawFront(Engine::Graphics& g) { }
 
     int32_t GetTypeId() const override { return kTypeId; }
+    // The ranges of the prototype's data whose greatest value lies below the
+    // least (the loader warns of them; their draws give the least).
+    virtual std::vector<std::string> RangeProblems() const;
 
     // The running action reacts to the click on its next update.
     void SetClicked() { m_IsClicked = true; }
@@ -165,9 +168,10 @@ public:
     int32_t m_Layer = 0;
 
     // The factory's prototypes by id, in ascending id order, and the ids of the
-    // bonus prototypes in the order of their rows.
-    static std::map<std::string, std::unique_ptr<CAnimal>> s_Prototypes;
-    static std::map<std::string, std::unique_ptr<CAnimal>> s_BonusPrototypes;
+    // bonus prototypes in the order of their rows. The prototypes stay to the
+    // end of the program: they are in the layer list, which goes first at exit.
+    static std::map<std::string, std::unique_ptr<CAnimal>>& s_Prototypes;
+    static std::map<std::string, std::unique_ptr<CAnimal>>& s_BonusPrototypes;
     static std::vector<std::string> s_BonusNames;
     // The per-level state (SetupLevel).
     static Path s_Path;

@@ -54,6 +54,14 @@ float DropFlightTime(float rise, float velY)
     return (std::sqrt(discriminant) - 2.0f * velY) / 1200.0f;
 }
 
+float DrawHeightBetween(int32_t low, int32_t high)
+{
+    if (high < low)
+        low = high = static_cast<int32_t>((static_cast<int64_t>(low) + high) / 2);
+    return static_cast<float>(low)
+        + static_cast<float>(Rand() % 1000) / 1000.0f * static_cast<float>(static_cast<int64_t>(high) - low);
+}
+
 bool FindWaterLine(float& waterLine)
 {
     CPipeline const* pipeline = CPipeline::s_Current;
@@ -333,12 +341,9 @@ bool CFishFall::Start()
     float const targetX = DrawDropTargetX(animal.m_Pos.m_X);
     Engine::Vector2 const size = animal.GetSize();
     int32_t const halfHeight = TruncToInt(0.5f * size.m_Y);
-    int32_t low = TruncToInt(static_cast<float>(animal.m_MinY + halfHeight) + m_DDown);
-    int32_t high = TruncToInt(static_cast<float>(animal.m_MaxY - halfHeight) - m_DUp);
-    if (high < low)
-        low = high = static_cast<int32_t>((static_cast<int64_t>(low) + high) / 2);
-    float const targetY = static_cast<float>(low)
-        + static_cast<float>(Rand() % 1000) / 1000.0f * static_cast<float>(static_cast<int64_t>(high) - low);
+    float const targetY
+        = DrawHeightBetween(TruncToInt(static_cast<float>(animal.m_MinY) + static_cast<float>(halfHeight) + m_DDown),
+            TruncToInt(static_cast<float>(animal.m_MaxY) - static_cast<float>(halfHeight) - m_DUp));
     float const seconds = DropFlightTime(targetY - animal.m_Pos.m_Y, m_Vel.m_Y);
     m_Time = 1000.0f * seconds;
     m_Vel.m_X = (targetX - animal.m_Pos.m_X) / seconds;

@@ -30,6 +30,9 @@ float DrawDropTargetX(float x);
 // under 600 pixels per second squared; a target out of reach gives the time
 // of the highest point.
 float DropFlightTime(float rise, float velY);
+// A random height in [low, high] in thousandths of the range; a range whose
+// greatest value lies below the least gives its middle.
+float DrawHeightBetween(int32_t low, int32_t high);
 // The water line of the running level; false without one.
 bool FindWaterLine(float& waterLine);
 // The animal crosses the water line: it is put on the line, slows to a

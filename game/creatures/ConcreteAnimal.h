@@ -83,6 +83,18 @@ public:
             m_Mover.DrawFront(g);
     }
 
+    std::vector<std::string> RangeProblems() const override
+    {
+        std::vector<std::string> problems = CAnimal::RangeProblems();
+        if (m_Mover.m_MaxRepeat < m_Mover.m_MinRepeat)
+            problems.push_back("the greatest length of \"move\" lies below its least");
+        if (m_Thinker.m_MaxTime < m_Thinker.m_MinTime)
+            problems.push_back("the greatest pause of \"think\" lies below its least");
+        if (m_Thinker.m_MaxRepeat < 1)
+            problems.push_back("the repetition bound of \"think\" lies below 1");
+        return problems;
+    }
+
     int32_t Save() override { return SaveAnimalRow(m_Mover, m_Rotater, m_Thinker, m_Controller, m_IsFirstTime); }
     void Load(int32_t row) override { LoadAnimalRow(row, m_Mover, m_Rotater, m_Thinker, m_Controller, m_IsFirstTime); }
     int32_t GetTypeId() const override { return Kind; }

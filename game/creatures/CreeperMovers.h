@@ -108,9 +108,9 @@ public:
     float m_Y = 0.0f;
 
 protected:
-    // The strokes of a movement, with the state that means moving and the
-    // repeat count already drawn.
-    void StartStrokes(int32_t moving, int32_t count);
+    // The strokes of a movement, with the state that means moving: a random
+    // count of animation passes; nothing more without animation.
+    void StartStrokes(int32_t moving);
     // One step of the strokes; stopped is the state an edge sets.
     bool UpdateStrokes(float dt, int32_t moving, int32_t stopped);
     // The angle for the animal's facing.

@@ -92,8 +92,9 @@ public:
 
 protected:
     // One swimming step with the swimming and stopped states; leaving the
-    // play width also ends the golden mode when asked.
-    void Swim(float dt, int32_t swimming, int32_t stopped, bool edgeEndsGolden);
+    // play width also ends the golden mode when asked. True while the stroke
+    // goes on.
+    bool Swim(float dt, int32_t swimming, int32_t stopped, bool edgeEndsGolden);
     // The dart's speed factor for its time left.
     float DartFactor() const;
     // The size pulse of the two glow sprites.
