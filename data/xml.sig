@@ -1,7 +1,7 @@
 [crc]
 animals.xml=518914046
 atlas.xml=1043664155
-config.xml=4211824033
+config.xml=1556567782
 constants.xml=954514055
 data.xml=2793634361
 gameplay.xml=1164165904
@@ -9,7 +9,7 @@ gui.xml=1495639526
 level_config.xml=916177278
 locations.xml=280139475
 mainmenu.xml=3855090534
-resources.xml=3662563092
+resources.xml=3330688642
 strings.xml=3029763242
 trophy.xml=1226834950
 trophy_room.xml=981925322

@@ -22,15 +22,15 @@ namespace kelvo {
 
 namespace {
 
-    constexpr char const* kAnimal[] = { "id", "state", "image", "logoimage", "pos", "targetpos", "minscale",
-        "maxscale", "scale", "isfalling", "minz", "maxz", "dir", "mover", "rotater", "thinker", "controller",
-        "isfirsttime", "angle" };
+    constexpr char const* kAnimal[]
+        = { "id", "state", "image", "logoimage", "pos", "targetpos", "minscale", "maxscale", "scale", "isfalling",
+              "minz", "maxz", "dir", "mover", "rotater", "thinker", "controller", "isfirsttime", "angle" };
     constexpr char const* kNoColumns[] = { nullptr };
     constexpr char const* kFishController[] = { "last_dy", "time", "y", "inited" };
     constexpr char const* kCreeperMover[] = { "acc", "time", "vel", "under_water" };
     constexpr char const* kBonusCreeperMover[] = { "acc", "time", "vel" };
-    constexpr char const* kFishFall[] = { "d_up", "d_down", "acc", "target_scale", "max_time", "time", "vel",
-        "d_scale", "is_underwater" };
+    constexpr char const* kFishFall[]
+        = { "d_up", "d_down", "acc", "target_scale", "max_time", "time", "vel", "d_scale", "is_underwater" };
     constexpr char const* kFishMover[] = { "time", "vel", "state", "fall", "on_mouse_move" };
     constexpr char const* kBonusFishMover[] = { "time", "vel", "state", "on_mouse_move" };
     constexpr char const* kSharkMover[] = { "time", "vel", "state", "fall" };
@@ -112,15 +112,22 @@ namespace {
     template <typename Component>
     void Register()
     {
-        save::RegisterType(Component::kTypeId, nullptr, &Component::DeclareReaderSchema, &Component::DeclareWriterSchema);
+        save::RegisterType(
+            Component::kTypeId, nullptr, &Component::DeclareReaderSchema, &Component::DeclareWriterSchema);
     }
 
 }
 
 // The components' rows: the same names in the same order to the writer and the reader.
-#define KELVO_ROW_SCHEMA(Component, element, columns)                                                                 \
-    void Component::DeclareWriterSchema(CXmlDataWriter& writer) { DeclareRow(writer, element, columns); }              \
-    void Component::DeclareReaderSchema(CXmlDataReader& reader) { DeclareRow(reader, element, columns); }
+#define KELVO_ROW_SCHEMA(Component, element, columns)                                                                  \
+    void Component::DeclareWriterSchema(CXmlDataWriter& writer)                                                        \
+    {                                                                                                                  \
+        DeclareRow(writer, element, columns);                                                                          \
+    }                                                                                                                  \
+    void Component::DeclareReaderSchema(CXmlDataReader& reader)                                                        \
+    {                                                                                                                  \
+        DeclareRow(reader, element, columns);                                                                          \
+    }
 
 KELVO_ROW_SCHEMA(CCreeperController, "creeper_controller", kNoColumns)
 KELVO_ROW_SCHEMA(CFishController, "fish_controller", kFishController)
@@ -190,7 +197,9 @@ int32_t CCreeperController::Save()
     return WriteRow("creeper_controller");
 }
 
-void CCreeperController::Load(int32_t) { }
+void CCreeperController::Load(int32_t)
+{
+}
 
 int32_t CFishController::Save()
 {
@@ -232,8 +241,7 @@ int32_t CFishFall::Save()
 
 void CFishFall::Load(int32_t row)
 {
-    ReadRow("fish_fall", row, m_DUp, m_DDown, m_Acc, m_TargetScale, m_MaxTime, m_Time, m_Vel, m_DScale,
-        m_IsUnderwater);
+    ReadRow("fish_fall", row, m_DUp, m_DDown, m_Acc, m_TargetScale, m_MaxTime, m_Time, m_Vel, m_DScale, m_IsUnderwater);
 }
 
 int32_t CCreeperMover::Save()

@@ -22,22 +22,23 @@ namespace {
     void BindGlobals(lua_State* state, char const* name)
     {
         using G = CGlobals;
-        luabind::module(state)[luabind::class_<G>(name)
-                                   .def(luabind::constructor<>())
-                                   .property(
-                                       "pipeline", +[](G const&) { return G::s_Pipeline; })
-                                   .property(
-                                       "bird_controller", +[](G const&) { return G::s_BirdController; })
-                                   .property(
-                                       "level", +[](G const&) { return G::s_Level; })
-                                   .property(
-                                       "profile", +[](G const&) { return CProfileManager::Instance().m_CurrentProfile; })
-                                   .property(
-                                       "music", +[](G const&) { return &G::s_Music; })
-                                   .property(
-                                       "player", +[](G const&) { return &CPlayerInfo::Instance(); })
-                                   .property(
-                                       "fade_time", +[](G const&) { return G::s_FadeTime; })];
+        luabind::module(
+            state)[luabind::class_<G>(name)
+                       .def(luabind::constructor<>())
+                       .property(
+                           "pipeline", +[](G const&) { return G::s_Pipeline; })
+                       .property(
+                           "bird_controller", +[](G const&) { return G::s_BirdController; })
+                       .property(
+                           "level", +[](G const&) { return G::s_Level; })
+                       .property(
+                           "profile", +[](G const&) { return CProfileManager::Instance().m_CurrentProfile; })
+                       .property(
+                           "music", +[](G const&) { return &G::s_Music; })
+                       .property(
+                           "player", +[](G const&) { return &CPlayerInfo::Instance(); })
+                       .property(
+                           "fade_time", +[](G const&) { return G::s_FadeTime; })];
     }
 
     void BindMusic(lua_State* state, char const* name)
@@ -56,19 +57,20 @@ namespace {
     void BindPlayer(lua_State* state, char const* name)
     {
         using P = CPlayerInfo;
-        luabind::module(state)[luabind::class_<P>(name)
-                                   .def(
-                                       "feedback_occur", +[](P& player) { player.m_Statistic.m_FeedbackOccurred = true; })
-                                   .def(
-                                       "get_last_music", +[](P const& player) { return player.m_LastMusic; })
-                                   .def(
-                                       "set_last_music", +[](P& player, int32_t value) { player.m_LastMusic = value; })
-                                   .def(
-                                       "get_music_repetitions_count",
-                                       +[](P const& player) { return player.m_MusicRepetitionsCount; })
-                                   .def(
-                                       "set_music_repetitions_count",
-                                       +[](P& player, int32_t value) { player.m_MusicRepetitionsCount = value; })];
+        luabind::module(
+            state)[luabind::class_<P>(name)
+                       .def(
+                           "feedback_occur", +[](P& player) { player.m_Statistic.m_FeedbackOccurred = true; })
+                       .def(
+                           "get_last_music", +[](P const& player) { return player.m_LastMusic; })
+                       .def(
+                           "set_last_music", +[](P& player, int32_t value) { player.m_LastMusic = value; })
+                       .def(
+                           "get_music_repetitions_count",
+                           +[](P const& player) { return player.m_MusicRepetitionsCount; })
+                       .def(
+                           "set_music_repetitions_count",
+                           +[](P& player, int32_t value) { player.m_MusicRepetitionsCount = value; })];
     }
 
     // The profile is handed to the script only as a token (nil without a

@@ -33,8 +33,7 @@ protected:
     Aquarium()
     {
         AddImage(
-            "BLOCK", 160, 20, [](int, int) { return 0xFF406080u; },
-            "cols=\"4\" anim=\"loop\" framedelay=\"100\"");
+            "BLOCK", 160, 20, [](int, int) { return 0xFF406080u; }, "cols=\"4\" anim=\"loop\" framedelay=\"100\"");
         Load();
         CAnimal::ClearPrototypes();
         kelvo::CPlayerInfo::Instance() = kelvo::CPlayerInfo();
@@ -109,8 +108,7 @@ protected:
 
 TEST_F(Aquarium, EveryKindComesBackMidFallMidTurnAndMidThought)
 {
-    char const* const kinds[]
-        = { "crab", "fish", "octopus", "shark", "bonus_crab", "bonus_fish", "bonus_octopus" };
+    char const* const kinds[] = { "crab", "fish", "octopus", "shark", "bonus_crab", "bonus_fish", "bonus_octopus" };
     for (char const* kind : kinds) {
         for (int32_t state = CAnimal::MOVE; state <= CAnimal::THINK; ++state) {
             std::string const what = std::string(kind) + " in state " + std::to_string(state);
@@ -150,8 +148,8 @@ TEST_F(Aquarium, RowsCountPerElementAndReferencesNameThem)
     int32_t row = -1;
     std::string const text = SaveText(aquarium, row);
     EXPECT_EQ(row, 0);
-    EXPECT_NE(text.find("<aquarium animals=\"'fish' '0' 'fish' '1' 'crab' '2' 'bonus_fish' '3'  \"/>"),
-        std::string::npos)
+    EXPECT_NE(
+        text.find("<aquarium animals=\"'fish' '0' 'fish' '1' 'crab' '2' 'bonus_fish' '3'  \"/>"), std::string::npos)
         << text;
     // Each fish's fall is stored just before its mover; the bonus fish has none.
     EXPECT_NE(text.find("fall=\"0\""), std::string::npos);
@@ -190,8 +188,8 @@ TEST_F(Aquarium, AReferenceToARowThatIsNotThereLeavesTheMemberAsCloned)
     Make("fish");
     std::string const early = SaveText(fresh, row);
     EXPECT_NE(early.find("isfirsttime=\"1\""), std::string::npos);
-    auto& first = static_cast<kelvo::CFishAnimal&>(*Loaded(early, row)->m_Animals.front());
-    EXPECT_TRUE(first.m_IsFirstTime);
+    std::unique_ptr<CAquarium> const loadedEarly = Loaded(early, row);
+    EXPECT_TRUE(static_cast<kelvo::CFishAnimal&>(*loadedEarly->m_Animals.front()).m_IsFirstTime);
 }
 
 TEST_F(Aquarium, HostileRowsLoadWithinBounds)
@@ -204,8 +202,8 @@ TEST_F(Aquarium, HostileRowsLoadWithinBounds)
     // No number keeps the prototype's value; states beyond their phases are
     // brought into them; an id no prototype has is skipped with the item after it.
     text = ReplaceOnce(text, "'shark' '0'", "'nosuch' '0' 'shark' '0'");
-    text = ReplaceOnce(text, " scale=\"", " scale=\"nan\" was=\"");
-    text = ReplaceOnce(text, " pos=\"", " pos=\"nan 3\" was=\"");
+    text = ReplaceOnce(text, " scale=\"", " scale=\"nan\" old_scale=\"");
+    text = ReplaceOnce(text, " pos=\"", " pos=\"nan 3\" old_pos=\"");
     text = ReplaceOnce(text, " state=\"0\" image=", " state=\"9\" image=");
     text = ReplaceOnce(text, "<thinker state=\"", "<thinker state=\"9\" was=\"");
     text = ReplaceOnce(text, " state=\"0\" fall=\"0\"/>", " state=\"-4\" fall=\"0\"/>");

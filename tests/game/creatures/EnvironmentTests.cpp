@@ -311,7 +311,8 @@ TEST_F(Environment, TheRecordKeepsTheLevelTheSunAndTheWind)
         m_Root / "game.sav", [&] { return saved.Save(); }, row);
     EXPECT_EQ(row, 0);
     EXPECT_NE(text.find("<aquarium animals=\" \"/>"), std::string::npos) << text;
-    EXPECT_NE(text.find("<environment level=\"1\" location=\"0\" aquarium=\"0\" sun_pos=\"200.5 90.25 \" wind=\"-42.\"/>"),
+    EXPECT_NE(
+        text.find("<environment level=\"1\" location=\"0\" aquarium=\"0\" sun_pos=\"200.5 90.25 \" wind=\"-42.\"/>"),
         std::string::npos)
         << text;
 
@@ -325,8 +326,8 @@ TEST_F(Environment, TheRecordKeepsTheLevelTheSunAndTheWind)
 
     // Values that are no number keep those the environment had; a row that
     // is not there still puts the sun in its place.
-    kelvo::save::g_Reader->LoadText(
-        ReplaceOnce(ReplaceOnce(text, "wind=\"-42.\"", "wind=\"nan\""), "sun_pos=\"200.5 90.25 \"", "sun_pos=\"inf 3\""),
+    kelvo::save::g_Reader->LoadText(ReplaceOnce(ReplaceOnce(text, "wind=\"-42.\"", "wind=\"nan\""),
+                                        "sun_pos=\"200.5 90.25 \"", "sun_pos=\"inf 3\""),
         "game.sav");
     CEnvironment hostile(m_Level, m_Level.m_Pipeline, m_Level.m_BirdController);
     float const drawn = hostile.m_Wind;
