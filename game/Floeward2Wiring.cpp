@@ -15,10 +15,14 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Animal.h"
+<<<<<<< HEAD
 #include "game/creatures/AnimalSave.h"
 #include "game/creatures/Aquarium.h"
 #include "game/creatures/Environment.h"
 #include "game/creatures/Sun.h"
+=======
+#include "game/creatures/FishMovers.h"
+>>>>>>> i28-animals
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -116,6 +120,7 @@ namespace {
         kelvo::CGame::RegisterSaveType();
         kelvo::CMap::RegisterSaveType();
         kelvo::level_effects::RegisterEffectSettingsReaders();
+        kelvo::FishConstants::RegisterReaders();
     }
 
     // The game state's screens: the play screen of a level and the map.

@@ -1,8 +1,8 @@
 #include "game/creatures/CreeperMovers.h"
 
-#include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
+#include "game/core/windows/WindowSupport.h"
 
 namespace kelvo {
 
@@ -82,7 +82,7 @@ bool CCreeperMover::FinishStep()
     // A plain creeper turns round when clicked, an interactive one stops to
     // think; the new action is already running.
     if (clicked && !m_IsInteractive)
-        CApplication::Instance().PlaySound("SOUND_INTERACTIVE_ANIMAL");
+        PlaySoundResource("SOUND_INTERACTIVE_ANIMAL");
     animal.SetState(m_IsInteractive ? CAnimal::THINK : CAnimal::TURN);
     animal.m_IsClicked = false;
     m_Time = 0.0f;

@@ -9,9 +9,9 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/campaign/ElementEffects.h"
-#include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
+#include "game/core/windows/WindowSupport.h"
 #include "game/creatures/Animal.h"
 #include "game/play/Level.h"
 #include "game/play/element/Element.h"
@@ -22,19 +22,21 @@ namespace kelvo {
 
 namespace {
 
-    void ReadGlow(CConstants& constants, char const* prefix, FishConstants::Glow& glow)
+    void ReadGlow(CConstants::Group const& values, char const* side, FishConstants::Glow& glow)
     {
-        std::string const side = prefix;
-        auto const value
-            = [&](char const* name) { return constants.GetFloatValue("interactive_goldy", side + "_image_" + name); };
-        glow.m_Time = value("time");
-        glow.m_MinScale = value("min_scale");
-        glow.m_MaxScale = value("max_scale");
-        glow.m_MinAlpha = value("min_alpha");
-        glow.m_MaxAlpha = value("max_alpha");
-        glow.m_MinAngle = value("min_angle");
-        glow.m_MaxAngle = value("max_angle");
-        glow.m_Additive = value("additive_mode") != 0.0f;
+        std::string const prefix = std::string(side) + "_image_";
+        auto const read
+            = [&](char const* name, float& value) { ReadGroupValue(values, (prefix + name).c_str(), value); };
+        read("time", glow.m_Time);
+        read("min_scale", glow.m_MinScale);
+        read("max_scale", glow.m_MaxScale);
+        read("min_alpha", glow.m_MinAlpha);
+        read("max_alpha", glow.m_MaxAlpha);
+        read("min_angle", glow.m_MinAngle);
+        read("max_angle", glow.m_MaxAngle);
+        float additive = 0.0f;
+        read("additive_mode", additive);
+        glow.m_Additive = additive != 0.0f;
     }
 
     // The glow's period in whole milliseconds; 0 (no pulse) below one.
@@ -63,22 +65,19 @@ namespace {
 
 }
 
-FishConstants FishConstants::Read()
-{
-    CConstants& constants = CConstants::Instance();
-    FishConstants values;
-    values.m_AccTime = constants.GetFloatValue("interactive_animal", "score_fish_acc_time");
-    values.m_ReactionTime = constants.GetFloatValue("interactive_animal", "score_fish_reaction_time");
-    values.m_FastK = constants.GetFloatValue("interactive_animal", "score_fish_fast_k");
-    ReadGlow(constants, "back", values.m_Back);
-    ReadGlow(constants, "front", values.m_Front);
-    return values;
-}
+FishConstants FishConstants::s_Values;
 
-FishConstants const& FishConstants::Get()
+void FishConstants::RegisterReaders()
 {
-    static FishConstants const values = Read();
-    return values;
+    CConstants::RegisterGroupReader("interactive_animal", [](CConstants::Group const& values) {
+        ReadGroupValue(values, "score_fish_acc_time", s_Values.m_AccTime);
+        ReadGroupValue(values, "score_fish_reaction_time", s_Values.m_ReactionTime);
+        ReadGroupValue(values, "score_fish_fast_k", s_Values.m_FastK);
+    });
+    CConstants::RegisterGroupReader("interactive_goldy", [](CConstants::Group const& values) {
+        ReadGlow(values, "back", s_Values.m_Back);
+        ReadGlow(values, "front", s_Values.m_Front);
+    });
 }
 
 void CSwimMover::StartStrokeTime()
@@ -227,7 +226,7 @@ bool CBonusFishMover::Swim(float dt, int32_t swimming, int32_t stopped, bool edg
         if (animal.m_IsClicked && m_OnMouseMove == 2) {
             m_IsGolden = !m_IsGolden;
             animal.m_IsClicked = false;
-            CApplication::Instance().PlaySound("SOUND_INTERACTIVE_ANIMAL");
+            PlaySoundResource("SOUND_INTERACTIVE_ANIMAL");
         }
         if (m_IsGolden)
             PulseGlow();
@@ -428,7 +427,7 @@ void CSharkMover::Eat(float reach)
             level->AddEffect(std::make_shared<level_effects::CSpreadEffect>(
                 *element, 4000, Engine::Vector2(mouthX, animal.m_Pos.m_Y), 1.0f, -1));
         pipeline->RemoveElement(element, false, false);
-        CApplication::Instance().PlaySound("SOUND_SHARK_EAT");
+        PlaySoundResource("SOUND_SHARK_EAT");
     }
 }
 
@@ -489,7 +488,7 @@ bool CSharkMover::Update(float dt)
         return false;
     }
     if (m_State == SWIMMING && animal.m_IsClicked) {
-        CApplication::Instance().PlaySound("SOUND_INTERACTIVE_ANIMAL");
+        PlaySoundResource("SOUND_INTERACTIVE_ANIMAL");
         animal.SetState(CAnimal::THINK);
         animal.m_IsClicked = false;
     }

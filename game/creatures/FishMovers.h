@@ -34,8 +34,9 @@ protected:
     float DriftSpeed(float dy) const;
 };
 
-// The mouse reactions and glow of the fish (the "interactive_animal" and
-// "interactive_goldy" constants, read once).
+// The mouse reactions and glow of the fish: the "interactive_animal" and
+// "interactive_goldy" constants, taken by their group readers whenever the
+// constants load (a missing one is 0).
 struct FishConstants {
     float m_AccTime = 0.0f;
     float m_ReactionTime = 0.0f;
@@ -53,10 +54,13 @@ struct FishConstants {
     Glow m_Back;
     Glow m_Front;
 
-    // Read from the constants on first use.
-    static FishConstants const& Get();
-    // Read from the constants now.
-    static FishConstants Read();
+    static FishConstants const& Get() { return s_Values; }
+    // Enters the two group readers; called once at start-up, before the
+    // constants load.
+    static void RegisterReaders();
+
+private:
+    static FishConstants s_Values;
 };
 
 // The fish of a bonus level: swims in the water from the start, never falls.
