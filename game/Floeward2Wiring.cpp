@@ -15,14 +15,11 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/Animal.h"
-<<<<<<< HEAD
 #include "game/creatures/AnimalSave.h"
 #include "game/creatures/Aquarium.h"
 #include "game/creatures/Environment.h"
-#include "game/creatures/Sun.h"
-=======
 #include "game/creatures/FishMovers.h"
->>>>>>> i28-animals
+#include "game/creatures/Sun.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
