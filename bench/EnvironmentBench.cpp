@@ -25,7 +25,8 @@ void MakePrototypes()
     if (!kelvo::CAnimal::s_Prototypes.empty())
         return;
     for (char const* id : { "shark", "crab", "snail", "fish" }) {
-        auto prototype = std::make_unique<kelvo::CCreeperAnimal>("50 20 30", "CRAWL 30 1 3 1", "TURN", "THINK 300 600 2 1");
+        auto prototype
+            = std::make_unique<kelvo::CCreeperAnimal>("50 20 30", "CRAWL 30 1 3 1", "TURN", "THINK 300 600 2 1");
         prototype->m_Id = id;
         kelvo::CAnimal::s_Prototypes[id] = std::move(prototype);
     }

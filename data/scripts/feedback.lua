@@ -131,12 +131,7 @@ function snow_update(system, dt)
     end
     snow_clock = 0
     local flake = particle_class("IMAGE_PARTICLE_FLAKE", vector2(math.random(0, 1024), -16), 0, 9000)
-    -- The flakes drift with the level's wind.
-    local drift = 0
-    if globals ~= nil and globals.level ~= nil then
-        drift = globals.level:get_wind() / 3
-    end
-    flake.vel = vector2(drift + math.random(-12, 12), 40 + math.random(0, 30))
+    flake.vel = vector2(math.random(-12, 12), 40 + math.random(0, 30))
     flake.angular_vel = math.random(-10, 10) / 10
     flake.color = blizzard and blizzard_color or flake_color
     flake:set_scaling(0.6 + math.random(0, 4) / 10, 0.5)
