@@ -25,7 +25,6 @@ namespace {
     constexpr char const* kAnimal[]
         = { "id", "state", "image", "logoimage", "pos", "targetpos", "minscale", "maxscale", "scale", "isfalling",
               "minz", "maxz", "dir", "mover", "rotater", "thinker", "controller", "isfirsttime", "angle" };
-    constexpr char const* kNoColumns[] = { nullptr };
     constexpr char const* kFishController[] = { "last_dy", "time", "y", "inited" };
     constexpr char const* kCreeperMover[] = { "acc", "time", "vel", "under_water" };
     constexpr char const* kBonusCreeperMover[] = { "acc", "time", "vel" };
@@ -91,24 +90,6 @@ namespace {
         return std::clamp(state, 0, last);
     }
 
-    // The schemas of one row: the same names in the same order to both.
-    template <size_t N>
-    void DeclareRow(CXmlDataWriter& writer, char const* element, char const* const (&columns)[N])
-    {
-        writer.DefineElement(element);
-        for (char const* column : columns)
-            if (column)
-                writer.DefineAttribute(element, column);
-    }
-    template <size_t N>
-    void DeclareRow(CXmlDataReader& reader, char const* element, char const* const (&columns)[N])
-    {
-        reader.DefineTable(element);
-        for (char const* column : columns)
-            if (column)
-                reader.DefineColumn(element, column, "");
-    }
-
     template <typename Component>
     void Register()
     {
@@ -122,14 +103,13 @@ namespace {
 #define KELVO_ROW_SCHEMA(Component, element, columns)                                                                  \
     void Component::DeclareWriterSchema(CXmlDataWriter& writer)                                                        \
     {                                                                                                                  \
-        DeclareRow(writer, element, columns);                                                                          \
+        save::DeclareColumns(writer, element, columns);                                                                \
     }                                                                                                                  \
     void Component::DeclareReaderSchema(CXmlDataReader& reader)                                                        \
     {                                                                                                                  \
-        DeclareRow(reader, element, columns);                                                                          \
+        save::DeclareColumns(reader, element, columns);                                                                \
     }
 
-KELVO_ROW_SCHEMA(CCreeperController, "creeper_controller", kNoColumns)
 KELVO_ROW_SCHEMA(CFishController, "fish_controller", kFishController)
 KELVO_ROW_SCHEMA(CCreeperMover, "creeper_mover", kCreeperMover)
 KELVO_ROW_SCHEMA(CBonusCreeperMover, "bonus_creeper_mover", kBonusCreeperMover)
@@ -143,6 +123,17 @@ KELVO_ROW_SCHEMA(CRotater, "rotater", kRotater)
 KELVO_ROW_SCHEMA(CThinker, "thinker", kThinker)
 
 #undef KELVO_ROW_SCHEMA
+
+// A creeper's controller has a row without attributes.
+void CCreeperController::DeclareWriterSchema(CXmlDataWriter& writer)
+{
+    writer.DefineElement("creeper_controller");
+}
+
+void CCreeperController::DeclareReaderSchema(CXmlDataReader& reader)
+{
+    reader.DefineTable("creeper_controller");
+}
 
 // The kinds' "animal" row. The sprites and the components write their rows
 // first, in the order of the row's references.
@@ -361,8 +352,8 @@ void RegisterAnimalSaveTypes()
     Register<CRotater>();
     Register<CThinker>();
     save::RegisterType(
-        CAnimal::kTypeId, nullptr, [](CXmlDataReader& reader) { DeclareRow(reader, "animal", kAnimal); },
-        [](CXmlDataWriter& writer) { DeclareRow(writer, "animal", kAnimal); });
+        CAnimal::kTypeId, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, "animal", kAnimal); },
+        [](CXmlDataWriter& writer) { save::DeclareColumns(writer, "animal", kAnimal); });
 }
 
 }
