@@ -58,7 +58,8 @@ namespace {
         return chosen->second.get();
     }
 
-    // Steps 2 to 4 and 6 to 8 of the factory around the bonus placement.
+    // A clone of the prototype facing a random way on a random layer of its
+    // range, placed, drawn from now on and handed to the current aquarium.
     template <typename Place>
     CAnimal* Create(
         std::map<std::string, std::unique_ptr<CAnimal>> const& prototypes, std::string const& id, Place const& place)
@@ -242,7 +243,7 @@ void CAnimal::Update(float dt)
 void CAnimal::PickScale()
 {
     if (IsBonusLevel())
-        m_Scale = 1.0f - static_cast<float>(m_MaxZ - m_Layer) / 40.0f;
+        m_Scale = 1.0f - (static_cast<float>(m_MaxZ) - static_cast<float>(m_Layer)) / 40.0f;
     else
         m_Scale = m_MinScale + (m_MaxScale - m_MinScale) * (static_cast<float>(Rand() % 1000) / 1000.0f);
 }
@@ -259,10 +260,14 @@ void CAnimal::Draw(Engine::Graphics& g)
     if (!IsBonusLevel())
         return;
     // The farther (smaller) the animal, the more the depth tint covers it.
-    int32_t const alpha = std::clamp(TruncToInt(255.0f - 255.0f * m_Scale), 0, 255);
     g.SetTintImages(true);
-    g.SetColor(Engine::Color(255, 255, 255, alpha));
+    g.SetColor(Engine::Color(255, 255, 255, DepthAlpha(m_Scale)));
     DrawSprite(g, m_DepthImage, left, top);
+}
+
+int32_t CAnimal::DepthAlpha(float scale)
+{
+    return std::clamp(TruncToInt(255.0f - 255.0f * scale), 0, 255);
 }
 
 void CAnimal::DrawSprite(Engine::Graphics& g, CImage& image, int32_t left, int32_t top)

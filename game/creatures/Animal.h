@@ -128,6 +128,9 @@ public:
     bool HitTest(int32_t x, int32_t y) const;
     // The record that brings the animal back in a later level.
     AnimalInfoT GetInfo() const;
+    // The opacity of the depth tint over an animal of that size on a bonus
+    // level: none at full size, all of it at size 0 and below.
+    static int32_t DepthAlpha(float scale);
 
     // What the components change on the sprite (the depth overlay follows on
     // a bonus level).

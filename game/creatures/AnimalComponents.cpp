@@ -136,9 +136,9 @@ void CCreeperController::ReadWeights(std::string const& text)
     CSetupText fields(text);
     int32_t begin = 0;
     for (auto& range : m_Ranges) {
-        // A negative weight counts as none.
-        int32_t const weight = std::max(fields.Int(), 0);
-        range = { begin, begin + weight };
+        // A negative weight counts as none; the total holds at the int range.
+        int64_t const end = static_cast<int64_t>(begin) + std::max(fields.Int(), 0);
+        range = { begin, static_cast<int32_t>(std::min<int64_t>(end, std::numeric_limits<int32_t>::max())) };
         begin = range[1];
     }
     m_Total = begin;

@@ -146,7 +146,7 @@ bool CBonusCreeperMover::Update(float dt)
     // Deeper animals walk higher up the screen.
     float const coefficient = CConstants::Instance().GetFloatValue("bonus_level", "animal_creeper_coef");
     animal.m_Pos.m_Y = static_cast<float>(m_BonusPath->Evaluate(TruncToInt(animal.m_Pos.m_X)))
-        - static_cast<float>(animal.m_MaxZ - animal.m_Layer) * coefficient
+        - (static_cast<float>(animal.m_MaxZ) - static_cast<float>(animal.m_Layer)) * coefficient
         - static_cast<float>(TruncToInt(0.5f * animal.GetSize().m_Y));
     if (m_IsInteractive)
         animal.m_Pos.m_Y += 4.0f * animal.m_Scale;

@@ -103,7 +103,10 @@ protected:
     float DartFactor() const;
     // The size pulse of the two glow sprites.
     void PulseGlow();
-    void DrawGlow(Engine::Graphics& g, CImage& image, FishConstants::Glow const& glow, float pulses, float phase);
+    // One glow sprite centred on the fish, its opacity pulsing as
+    // sin(u * pulseFactor + pulsePhase) over the period.
+    void DrawGlow(
+        Engine::Graphics& g, CImage& image, FishConstants::Glow const& glow, float pulseFactor, float pulsePhase);
 };
 
 // The fish of a plain level: 0 falling, 1 stopped at an edge, 2 swimming; it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -278,4 +279,11 @@ TEST_F(Animals, AClickLastsOneUpdateAndTheRectangleHoldsItsTopLeftEdges)
     EXPECT_TRUE(crab.m_IsUnderMouse);
     crab.MouseMove(120.5f, 640.0f);
     EXPECT_FALSE(crab.m_IsUnderMouse);
+}
+
+TEST_F(Animals, OnABonusLevelTheDepthTintCoversTheSmallerAnimalsMore)
+{
+    for (auto const& [scale, alpha] : { std::pair{ 1.0f, 0 }, std::pair{ 0.5f, 127 }, std::pair{ 1.5f, 0 },
+             std::pair{ -0.5f, 255 }, std::pair{ std::nanf(""), 0 } })
+        EXPECT_EQ(CAnimal::DepthAlpha(scale), alpha) << "scale " << scale;
 }

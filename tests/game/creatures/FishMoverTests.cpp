@@ -230,3 +230,23 @@ TEST_F(FishMovers, WhileTheLevelIsWonTheSharkEatsNothingAndBeginsNoPass)
     EXPECT_EQ(hunter.m_Dir, 1);
     EXPECT_EQ(hunter.m_Pos.m_Y, 610.0f);
 }
+
+TEST_F(FishMovers, ATakenBonusFreesItsSharkWhichDropsInAndEatsAFloatingPiece)
+{
+    kelvo::CCampaign::m_Bonuses[kelvo::CBonus::SHARK].m_Animals = { "shark" };
+    AddLanded({ 1 });
+    kelvo::CElement holder(1, kelvo::CBonus::SHARK, 0);
+    holder.m_Pos = Engine::Vector2(450.0f, 300.0f);
+    holder.m_Bonus.Award();
+    ASSERT_EQ(m_Aquarium->m_Animals.size(), 1u);
+    auto* shark = dynamic_cast<kelvo::CSharkAnimal*>(m_Aquarium->m_Animals.front());
+    ASSERT_NE(shark, nullptr);
+    EXPECT_EQ(shark->m_Pos.m_X, 450.0f);
+    EXPECT_TRUE(shark->m_IsFalling);
+    // It drops into the water, hunts off screen, comes back along the surface.
+    for (int step = 0; step < 6000 && !Stream().m_Elements.empty(); ++step)
+        shark->Update(10.0f);
+    EXPECT_TRUE(Stream().m_Elements.empty());
+    EXPECT_EQ(Played("SOUND_SHARK_EAT"), 1);
+    EXPECT_NE(EventScriptText("drops").find("shark "), std::string::npos);
+}
