@@ -141,8 +141,10 @@ flow)
   cp -R "$source/data" "$work/data"
   sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
   run flow --flow --data "$work/data" "$source/tests/data/gameflow/flow.steps"
+  # The level's snow (the feedback script) falls on the frames' own times,
+  # which the machine's load splits differently: its flakes may differ.
   for picture in titles complete; do
-    "$build/tools/imgcmp" "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
+    "$build/tools/imgcmp" --allow 0.5% "$work/$picture.png" "$source/tests/data/gameflow/$picture.png"
   done
   # The map's glow follows the frames' own times, which the machine's load
   # splits differently: its pictures are compared within a tolerance.
