@@ -207,6 +207,16 @@ TEST_F(Aquarium, HostileRowsLoadWithinBounds)
     text = ReplaceOnce(text, " state=\"0\" image=", " state=\"9\" image=");
     text = ReplaceOnce(text, "<thinker state=\"", "<thinker state=\"9\" was=\"");
     text = ReplaceOnce(text, " state=\"0\" fall=\"0\"/>", " state=\"-4\" fall=\"0\"/>");
+    // A fall in the water without its time there ends at once.
+    size_t const fishFall = text.rfind("<fish_fall ");
+    ASSERT_NE(fishFall, std::string::npos);
+    auto const set = [&](std::string const& name, std::string const& value) {
+        size_t const start = text.find(" " + name + "=\"", fishFall) + name.size() + 3;
+        text.replace(start, text.find('"', start) - start, value);
+    };
+    set("max_time", "-5");
+    set("is_underwater", "1");
+    set("d_scale", "0.5");
     std::unique_ptr<CAquarium> loaded = Loaded(text, row);
     ASSERT_EQ(Ids(*loaded), (std::vector<std::string>{ "shark", "fish" }));
     auto& shark = static_cast<kelvo::CSharkAnimal&>(*loaded->m_Animals.front());
@@ -215,6 +225,10 @@ TEST_F(Aquarium, HostileRowsLoadWithinBounds)
     EXPECT_EQ(shark.m_State, CAnimal::THINK);
     EXPECT_EQ(shark.m_Thinker.m_State, kelvo::CThinker::LAST_PAUSE);
     EXPECT_EQ(shark.m_Mover.m_State, kelvo::CSharkMover::FALLING);
+    CAnimal& fish = *loaded->m_Animals.back();
+    ASSERT_TRUE(fish.m_IsFalling);
+    fish.Update(20);
+    EXPECT_FALSE(fish.m_IsFalling);
     for (auto const& animal : loaded->m_Animals)
         for (int frame = 0; frame < 100; ++frame)
             animal->Update(20);

@@ -12,10 +12,12 @@
 #include "engine/sound/MusicInterface.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/XmlDataReader.h"
+#include "game/creatures/ConcreteAnimal.h"
 #include "game/creatures/Environment.h"
 #include "tests/game/core/SaveText.h"
 #include "tests/game/play/level/LevelFixture.h"
 
+using kelvo::CAquarium;
 using kelvo::CEnvironment;
 using kelvo::CGlobals;
 
@@ -361,4 +363,49 @@ TEST_F(Environment, TheShippedFeedbackScriptChoosesTheMusicAndLetsSnowFall)
     kelvo::CParticleSystem* snow = environment.m_ParticleController.get_system(0);
     ASSERT_NE(snow, nullptr);
     EXPECT_GT(snow->enum_particles(), 5);
+}
+
+TEST_F(Environment, TheEarlierLevelsAnimalsComeBackTrimmedAndNoMoreThanAnAquariumHolds)
+{
+    Load();
+    for (char const* id : { "shark", "fish" }) {
+        auto prototype
+            = std::make_unique<kelvo::CCreeperAnimal>("50 20 30", "PIECE 30 1 3 1", "PIECE", "PIECE 300 600 2 1");
+        prototype->m_Id = id;
+        kelvo::CAnimal::s_Prototypes[id] = std::move(prototype);
+    }
+    kelvo::CCampaign::m_Levels.assign(10, kelvo::CCampaign::CLevelInfo());
+    for (int32_t index = 0; index < 10; ++index)
+        kelvo::CCampaign::m_Levels[static_cast<size_t>(index)].m_Number = index + 1;
+    m_Profile.StartNewGame();
+    // Level 6's record: four sharks, then more fish than the water holds.
+    std::vector<kelvo::CAnimal::AnimalInfoT> kept(4);
+    for (kelvo::CAnimal::AnimalInfoT& shark : kept)
+        shark.m_Id = "shark";
+    kelvo::CAnimal::AnimalInfoT fish;
+    fish.m_Id = "fish";
+    fish.m_Pos = Engine::Vector2(320, 610);
+    fish.m_Direction = -1;
+    kept.insert(kept.end(), 300, fish);
+    m_Profile.GetLevelInfo(5)->SetAnimalsInfo(kept);
+
+    CEnvironment& surroundings = Surroundings();
+    surroundings.StartLevel(kelvo::CCampaign::m_Levels[6]);
+    kelvo::CAquarium const& aquarium = surroundings.m_Aquarium;
+    EXPECT_EQ(surroundings.m_LevelNumber, 7);
+    EXPECT_EQ(surroundings.m_Sun.GetPosition(), CEnvironment::SunArc(7, 10));
+    // The first 256 records come back; the trim keeps the two newest sharks.
+    EXPECT_EQ(aquarium.GetCount(), CAquarium::kMostAnimals - 2);
+    kelvo::CAnimal const& back = *aquarium.m_Animals.back();
+    EXPECT_EQ(back.m_Pos, Engine::Vector2(320, 610));
+    EXPECT_EQ(back.m_Dir, -1);
+    EXPECT_FALSE(back.m_IsFalling);
+    // Level 1 starts a location, and level 8 has no animals kept before it:
+    // both start with empty water.
+    for (size_t index : { 0u, 7u }) {
+        surroundings.StartLevel(kelvo::CCampaign::m_Levels[index]);
+        EXPECT_EQ(aquarium.GetCount(), 0u) << index;
+    }
+    kelvo::CAnimal::ClearPrototypes();
+    kelvo::CCampaign::m_Levels.clear();
 }
