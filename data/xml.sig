@@ -1,7 +1,7 @@
 [crc]
 animals.xml=985568715
 atlas.xml=1043664155
-config.xml=4211824033
+config.xml=1556567782
 constants.xml=4136807635
 data.xml=1529851050
 gameplay.xml=583531045
@@ -9,7 +9,7 @@ gui.xml=1014702280
 level_config.xml=916177278
 locations.xml=2674716871
 mainmenu.xml=3855090534
-resources.xml=991350277
+resources.xml=351903027
 strings.xml=687966767
 trophy.xml=1226834950
 trophy_room.xml=981925322

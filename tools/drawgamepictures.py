@@ -352,6 +352,7 @@ def main():
     records_pictures(data)
     lightning_cloud_pictures(data)
     statistics_pictures(data)
+    sun_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1189,6 +1190,34 @@ def records_pictures(data):
         for suffix, tint in [("", (210, 230, 245)), ("_over", (240, 250, 255)), ("_press", (160, 195, 225))]:
             write_png(os.path.join(gui, "records_scroll_%s%s.png" % (direction, suffix)), 24, 24,
                       records_scroll_arrow(up, tint))
+def level_sun(x, y):
+    """IMAGE_SUN, 96 x 96: a warm disc with twelve short rays, which show the
+    sun's turn."""
+    dx, dy = x - 47.5, y - 47.5
+    r = math.hypot(dx, dy)
+    if r < 22:
+        edge = min(1.0, 22 - r)
+        return (*mix((255, 250, 215), (255, 215, 120), r / 22), 255 * edge)
+    ray = max(0.0, math.cos(6 * math.atan2(dy, dx))) ** 6
+    fade = max(0.0, 1 - (r - 22) / 24)
+    return (255, 220, 130, 230 * ray * fade)
+
+
+def level_sun_glow(x, y):
+    """IMAGE_SUN_BACK, 160 x 160: the soft glow behind the sun, with faint
+    broad rays of its own."""
+    dx, dy = x - 79.5, y - 79.5
+    r = math.hypot(dx, dy) / 80
+    if r >= 1:
+        return (0, 0, 0, 0)
+    ray = 0.75 + 0.25 * math.cos(8 * math.atan2(dy, dx))
+    return (255, 235, 170, 150 * (1 - r) ** 2 * ray)
+
+
+def sun_pictures(data):
+    """The level's sun, drawn in 3D mode over the sky."""
+    write_png(os.path.join(data, "images/level/sun.png"), 96, 96, level_sun)
+    write_png(os.path.join(data, "images/level/sun_back.png"), 160, 160, level_sun_glow)
 
 
 # The animals of the water, each kind a set of strips of 48 x 48 cels: "move"

@@ -64,6 +64,9 @@ namespace {
     CAnimal* Create(
         std::map<std::string, std::unique_ptr<CAnimal>> const& prototypes, std::string const& id, Place const& place)
     {
+        // A full aquarium takes no more animals.
+        if (CAquarium::s_Current && CAquarium::s_Current->IsFull())
+            return nullptr;
         CAnimal* prototype = FindPrototype(prototypes, id);
         CAnimal* animal = prototype ? prototype->Clone() : nullptr;
         if (!animal)

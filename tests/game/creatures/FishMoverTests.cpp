@@ -239,7 +239,7 @@ TEST_F(FishMovers, ATakenBonusFreesItsSharkWhichDropsInAndEatsAFloatingPiece)
     holder.m_Pos = Engine::Vector2(450.0f, 300.0f);
     holder.m_Bonus.Award();
     ASSERT_EQ(m_Aquarium->m_Animals.size(), 1u);
-    auto* shark = dynamic_cast<kelvo::CSharkAnimal*>(m_Aquarium->m_Animals.front());
+    auto* shark = dynamic_cast<kelvo::CSharkAnimal*>(m_Aquarium->m_Animals.front().get());
     ASSERT_NE(shark, nullptr);
     EXPECT_EQ(shark->m_Pos.m_X, 450.0f);
     EXPECT_TRUE(shark->m_IsFalling);

@@ -6,6 +6,7 @@
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
 //               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
+//               [--kept ANIMALS]
 //               STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
@@ -49,6 +50,14 @@
 // profile named by --profile (chosen when the per-user folder has it, else
 // made) or the one the folder has current (else a new one, "Driver"); outside
 // a flow the level's story texts count as read.
+// --kept gives the profile the animals it kept from the level before the one
+// played: the "animal_info" rows of a saved table, as a won level leaves them
+// in the profile.
+// Steps of the creatures:
+//   release ID X Y an animal of that prototype freed at the point, as a bonus
+//                  frees one; it drops into the water from there
+//   trace          prints the aquarium's animals (id, position, action), the
+//                  stream's pieces and the spreads of pieces taken out of play
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -60,16 +69,20 @@
 #include <vector>
 
 #include "engine/support/MersenneTwister.h"
+#include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/campaign/Location.h"
+#include "game/campaign/ElementEffects.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/app/WinMain.h"
+#include "game/core/data/XmlDataReader.h"
 #include "game/core/save/SaveFile.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/player/CreateProfileWindow.h"
+#include "game/creatures/Environment.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
@@ -102,6 +115,8 @@ struct Options {
     bool m_Flow = false;
     // The profile played on; empty: the current one.
     std::string m_Profile;
+    // The animal records the profile kept from the level before.
+    std::string m_Kept;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -145,6 +160,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Flow = true;
         else if (argument == "--profile")
             options.m_Profile = value();
+        else if (argument == "--kept")
+            options.m_Kept = fs::absolute(value()).string();
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -301,12 +318,46 @@ private:
         }
         kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
         player.m_LevelNumber = m_Options.m_Level;
+        if (!m_Options.m_Kept.empty())
+            KeepAnimals();
         // The runs are about the play: the level start's story texts count
         // as shown, so that no dialog holds the level.
         player.m_Flags |= kelvo::level_start_texts::kAllShown;
         m_App.StartSlowEffect();
         game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
         return true;
+    }
+
+    // The kept animals go into the profile's record of the level whose animals
+    // come back in the level played (its number is the index plus one).
+    void KeepAnimals()
+    {
+        kelvo::CProfile* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
+        int32_t const earlier = kelvo::CEnvironment::EarlierLevelIndex(m_Options.m_Level + 1);
+        kelvo::CProfile::CProfileLevelInfo* record = profile ? profile->GetLevelInfo(earlier) : nullptr;
+        if (!record)
+            Fail("the profile has no record of the level before level " + std::to_string(m_Options.m_Level + 1));
+        kelvo::save::g_Reader->LoadFile(m_Options.m_Kept);
+        std::vector<kelvo::CAnimal::AnimalInfoT> animals(
+            static_cast<size_t>(kelvo::save::g_Reader->GetRowCount("animal_info")));
+        for (size_t row = 0; row < animals.size(); ++row)
+            animals[row].Load(static_cast<int32_t>(row));
+        kelvo::save::g_Reader->Clear();
+        record->SetAnimalsInfo(animals);
+    }
+
+    // The trace of the creatures: one line of the aquarium's animals, one of
+    // the stream and the spreads.
+    static void Trace(kelvo::CLevel& level)
+    {
+        std::string line = "animals";
+        for (auto const& animal : level.m_Environment.m_Aquarium.m_Animals)
+            line += Engine::FormatString(" %s@%d,%d:%d", animal->m_Id.c_str(), static_cast<int>(animal->m_Pos.m_X),
+                static_cast<int>(animal->m_Pos.m_Y), animal->m_State);
+        int spreads = 0;
+        for (auto const& effect : level.m_Effects)
+            spreads += dynamic_cast<kelvo::level_effects::CSpreadEffect*>(effect.get()) ? 1 : 0;
+        std::printf("%s\nstream %d spreads %d\n", line.c_str(), level.m_Pipeline.EnumElements(), spreads);
     }
 
     // One step; false while it waits (the step runs again next update).
@@ -446,6 +497,19 @@ private:
         }
         if (step.m_Verb == "right") {
             Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, -1);
+            return true;
+        }
+        if (step.m_Verb == "release") {
+            if (step.m_Arguments.empty())
+                Fail("line " + std::to_string(step.m_Line) + ": release needs an animal");
+            kelvo::CAnimal* animal = kelvo::CAnimal::CreateByName(step.m_Arguments[0]);
+            if (!animal)
+                Fail("line " + std::to_string(step.m_Line) + ": no animal " + step.m_Arguments[0]);
+            animal->m_Pos = Engine::Vector2(static_cast<float>(number(1)), static_cast<float>(number(2)));
+            return true;
+        }
+        if (step.m_Verb == "trace") {
+            Trace(level);
             return true;
         }
         if (step.m_Verb == "end")
