@@ -28,6 +28,8 @@
 //                  right, 2 centre); the step waits for one
 //   continue       a click on the continue text of a won level, once it shows
 //   menu           the pause dialog's menu button pressed, once it shows
+//   room           the trophy room shown over the level left by its back
+//                  button; the step waits for one
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -59,6 +61,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
@@ -384,6 +387,16 @@ private:
         }
         if (step.m_Verb == "right") {
             Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, -1);
+            return true;
+        }
+        if (step.m_Verb == "room") {
+            // The trophy room that a gained trophy opened, left as its back
+            // button would leave it.
+            auto* room = dynamic_cast<kelvo::CTrophyRoom*>(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId));
+            if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult)
+                return false;
+            room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
+            WaitAfterInput();
             return true;
         }
         if (step.m_Verb == "end")
