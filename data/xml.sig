@@ -2,7 +2,7 @@
 animals.xml=2488072897
 atlas.xml=1043664155
 config.xml=4211824033
-constants.xml=3855980917
+constants.xml=200485715
 data.xml=2793634361
 gameplay.xml=1214942492
 gui.xml=1495639526
@@ -10,6 +10,6 @@ level_config.xml=916177278
 locations.xml=4116077165
 mainmenu.xml=3855090534
 resources.xml=1136507006
-strings.xml=2763025466
-trophy.xml=466439111
+strings.xml=744654221
+trophy.xml=494666662
 trophy_room.xml=2223019252
