@@ -1,4 +1,5 @@
-// The trophy room on the game's own data: building it with the campaign's 17
+// The trophy room on the game's own data, in the program TrophyBench beside the
+// lightning clouds' benchmarks: building it with the campaign's 17
 // trophies and 3 medals (pictures copied, the trophies not won desaturated
 // pixel by pixel, the particle script run), and one frame of it, updated and
 // drawn in software at 1024 x 768 with a trophy under the mouse. The budget of

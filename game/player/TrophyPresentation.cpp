@@ -50,8 +50,11 @@ float PulseScale(char const* keys, float time)
     return low + half + half * wave;
 }
 
-void DrawPulseImage(Engine::Graphics& g, CImage& image, char const* keys, float time, int32_t x, int32_t y)
+void DrawPulseImage(Engine::Graphics& g, CImage& image, char const* keys, float time, Engine::Vector2 const& pos,
+    Engine::Vector2 const& size)
 {
+    int32_t const x = static_cast<int32_t>(pos.m_X) + static_cast<int32_t>(size.m_X) / 2;
+    int32_t const y = static_cast<int32_t>(pos.m_Y) + static_cast<int32_t>(size.m_Y) / 2;
     float const phase = PulsePhase(time, TrophyFloat(Key(keys, "time")));
     float const lowAlpha = TrophyFloat(Key(keys, "min_alpha"));
     float const halfAlpha = (TrophyFloat(Key(keys, "max_alpha")) - lowAlpha) / 2.0f;
@@ -218,20 +221,14 @@ void CTrophyRoom::CApearTrophy::Draw(Engine::Graphics& g)
 
 void CTrophyRoom::CApearTrophy::DrawBack(Engine::Graphics& g)
 {
-    if (!HasArrived())
-        return;
-    Engine::Vector2 const size = ImageSize();
-    DrawPulseImage(g, m_FocusImage, "back", m_Timer, static_cast<int32_t>(m_Pos.m_X + size.m_X * 0.5f),
-        static_cast<int32_t>(m_Pos.m_Y + size.m_Y * 0.5f));
+    if (HasArrived())
+        DrawPulseImage(g, m_FocusImage, "back", m_Timer, m_Pos, ImageSize());
 }
 
 void CTrophyRoom::CApearTrophy::DrawFront(Engine::Graphics& g)
 {
-    if (!HasArrived())
-        return;
-    Engine::Vector2 const size = ImageSize();
-    DrawPulseImage(g, m_GlowImage, "front", m_Timer, static_cast<int32_t>(m_Pos.m_X + size.m_X * 0.5f),
-        static_cast<int32_t>(m_Pos.m_Y + size.m_Y * 0.5f));
+    if (HasArrived())
+        DrawPulseImage(g, m_GlowImage, "front", m_Timer, m_Pos, ImageSize());
 }
 
 }

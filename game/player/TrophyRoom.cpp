@@ -171,22 +171,14 @@ bool CTrophyRoom::IsLastTrophy(int32_t index)
 
 void CTrophyRoom::CTrophy::DrawFocus(Engine::Graphics& g)
 {
-    if (!m_New || !m_Held || m_Hovered)
-        return;
-    Engine::Vector2 const size = m_PictureImage.m_Dimensions;
-    DrawPulseImage(g, m_FocusImage, "back", m_AnimationTime,
-        static_cast<int32_t>(m_Pos.m_X) + static_cast<int32_t>(size.m_X) / 2,
-        static_cast<int32_t>(m_Pos.m_Y) + static_cast<int32_t>(size.m_Y) / 2);
+    if (m_New && m_Held && !m_Hovered)
+        DrawPulseImage(g, m_FocusImage, "back", m_AnimationTime, m_Pos, m_PictureImage.m_Dimensions);
 }
 
 void CTrophyRoom::CTrophy::DrawGlow(Engine::Graphics& g)
 {
-    if (!m_New || !m_Held)
-        return;
-    Engine::Vector2 const size = m_PictureImage.m_Dimensions;
-    DrawPulseImage(g, m_GlowImage, "front", m_AnimationTime,
-        static_cast<int32_t>(m_Pos.m_X) + static_cast<int32_t>(size.m_X) / 2,
-        static_cast<int32_t>(m_Pos.m_Y) + static_cast<int32_t>(size.m_Y) / 2);
+    if (m_New && m_Held)
+        DrawPulseImage(g, m_GlowImage, "front", m_AnimationTime, m_Pos, m_PictureImage.m_Dimensions);
 }
 
 void CTrophyRoom::CTrophy::Draw(Engine::Graphics& g)

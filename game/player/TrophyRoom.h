@@ -239,9 +239,11 @@ float PulsePhase(float time, float period);
 // from the keys "<keys>_image_time", "_min_scale" and "_max_scale" of the
 // constants group "trophy".
 float PulseScale(char const* keys, float time);
-// Draws a focus ("back") or glow ("front") image centred on the point, turned
-// and faded by its pulse at the time ("_min_alpha", "_max_alpha",
-// "_min_angle", "_max_angle", "_additive_mode").
-void DrawPulseImage(Engine::Graphics& g, CImage& image, char const* keys, float time, int32_t x, int32_t y);
+// Draws a focus ("back") or glow ("front") image centred on the trophy of
+// that position and size (halves taken whole), turned and faded by its pulse
+// at the time ("_min_alpha", "_max_alpha", "_min_angle", "_max_angle",
+// "_additive_mode").
+void DrawPulseImage(Engine::Graphics& g, CImage& image, char const* keys, float time, Engine::Vector2 const& pos,
+    Engine::Vector2 const& size);
 
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
+#include <sstream>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
@@ -438,4 +439,23 @@ TEST(TrophyPulse, APeriodBelowOneHoldsTheEndOfTheCycle)
     };
     for (Case const& c : cases)
         EXPECT_FLOAT_EQ(kelvo::PulsePhase(c.m_Time, c.m_Period), c.m_Phase) << c.m_Time << " " << c.m_Period;
+}
+
+TEST_F(TrophyRoom, AMissingParticleFunctionIsReportedOnce)
+{
+    m_Scratch.Write("scripts/effects/trophy.lua", "-- no particles\n");
+    m_Profile->m_NewTrophyFlags = 0b0011;
+    testing::internal::CaptureStdout();
+    {
+        CTrophyRoom room(nullptr, 255);
+        for (int i = 0; i < 600; ++i)
+            room.m_Shadow->Update();
+    }
+    std::string const output = testing::internal::GetCapturedStdout();
+    // Once when it fails first; the closing count of repeats aside.
+    size_t reports = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        reports += line.find("update_particles_1") != std::string::npos && line.find("repeated") == std::string::npos;
+    EXPECT_EQ(reports, 1u) << output;
 }
