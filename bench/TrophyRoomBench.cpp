@@ -8,7 +8,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Graphics.h"
@@ -32,8 +36,15 @@ struct RoomData {
     RoomData()
     {
         std::filesystem::current_path(std::filesystem::path(FLOEWARD_TEST_DATA).parent_path().parent_path() / "data");
+        // The pictures and fonts of the manifest's group "General"; its sounds
+        // are left out, as the benchmark has no sound device to load them into.
+        std::ifstream manifest("properties/resources.xml");
+        std::string text((std::istreambuf_iterator<char>(manifest)), std::istreambuf_iterator<char>());
+        text = std::regex_replace(text, std::regex("<Sound [^>]*/>"), "");
+        std::filesystem::path const pictures = std::filesystem::temp_directory_path() / "floeward-trophy-bench.xml";
+        std::ofstream(pictures) << text;
         Engine::ResourceManager& resources = *m_App.m_ResourceManager;
-        if (!resources.ParseResourcesFile("properties/resources.xml") || !resources.LoadResources("General"))
+        if (!resources.ParseResourcesFile(pictures.string()) || !resources.LoadResources("General"))
             std::fprintf(stderr, "resources: %s\n", resources.GetErrorText().c_str());
         kelvo::CConstants::Instance().Load("properties/constants.xml");
         kelvo::CStringTable::Instance().Load("properties/strings.xml");

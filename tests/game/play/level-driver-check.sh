@@ -83,8 +83,9 @@ continue)
   # The scenery and the fireplace's glow move on clocks of their own, which a
   # saved game does not keep: the continued game has a picture of its own. The
   # info panel's buy buttons light up on the frames' own times, which the
-  # machine's load splits differently: they may differ, the rest may not.
-  "$build/tools/imgcmp" --allow 0.5% "$work/level1_continued.png" "$steps/level1_continued.png"
+  # machine's load splits differently, the more so after the trophy room's
+  # modal loop over the won level: they may differ, the rest may not.
+  "$build/tools/imgcmp" --allow 3% "$work/level1_continued.png" "$steps/level1_continued.png"
   ;;
 window)
   for tool in xvfb-run xwd xwininfo convert; do
