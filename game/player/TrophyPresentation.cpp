@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -107,7 +108,8 @@ void CTrophyRoom::CShadow::Draw(Engine::Graphics* graphics)
     float strength = 1.0f;
     if (m_FadeTime > 0.0f)
         strength = m_HoldElapsed == 0.0f ? m_FadeElapsed / m_FadeTime : 1.0f - m_HoldElapsed / m_HoldTime;
-    int32_t const shadow = static_cast<int32_t>(CConstants::Instance().GetFloatValue("trophy_room", "shadow_alpha"));
+    int32_t const shadow
+        = std::clamp(static_cast<int32_t>(CConstants::Instance().GetFloatValue("trophy_room", "shadow_alpha")), 0, 255);
     g.PushState();
     g.SetColor(Engine::Color(0, 0, 0, static_cast<int32_t>(strength * static_cast<float>(shadow))));
     g.FillRect(0, 0, m_Width, m_Height);

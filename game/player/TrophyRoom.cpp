@@ -146,16 +146,17 @@ CTrophyRoom::CTrophy::CTrophy(CTrophyRoom* room, int32_t index, Engine::Image* i
     m_OverlayImage.SetScale(scale);
     m_FocusImage.AddFlags(CImage::CENTER_POS);
     m_GlowImage.AddFlags(CImage::CENTER_POS);
-    m_TargetAlpha = static_cast<int32_t>(TrophyFloat("alpha"));
+    m_TargetAlpha = std::clamp(static_cast<int32_t>(TrophyFloat("alpha")), 0, 255);
     m_Alpha = std::min(roomAlpha, m_TargetAlpha);
-    if (m_FadeTime == 0.0f)
+    // No fade time (or one below 0, which cannot be run) shows the trophy at once.
+    if (m_FadeTime <= 0.0f)
         m_Alpha = m_TargetAlpha;
 }
 
 void CTrophyRoom::CTrophy::Update(float dt)
 {
     m_AnimationTime += dt * 10.0f;
-    if (m_FadeTime != 0.0f && m_Alpha != m_TargetAlpha) {
+    if (m_FadeTime > 0.0f && m_Alpha != m_TargetAlpha) {
         m_FadeElapsed += dt;
         m_Alpha = std::min(
             static_cast<int32_t>(m_FadeElapsed / m_FadeTime * static_cast<float>(m_TargetAlpha)), m_TargetAlpha);
@@ -349,7 +350,7 @@ CTrophyRoom::CTrophyRoom(CGameState* owner, int32_t alpha)
     }
 
     m_FadeTime = RoomFloat("time_alpha");
-    if (m_FadeTime == 0.0f)
+    if (m_FadeTime <= 0.0f)
         m_Alpha = 255;
 
     float const presentation
@@ -450,7 +451,7 @@ void CTrophyRoom::MakeBackButton(std::string const& label)
 void CTrophyRoom::UpdateF(float dt)
 {
     Engine::Dialog::UpdateF(dt);
-    if (m_FadeTime != 0.0f && m_Alpha != 255) {
+    if (m_FadeTime > 0.0f && m_Alpha != 255) {
         m_FadeElapsed += dt;
         m_Alpha = std::min(static_cast<int32_t>(m_FadeElapsed / m_FadeTime * 255.0f), 255);
         Engine::Color description = m_DescriptionText.GetColor();
