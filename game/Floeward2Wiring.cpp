@@ -21,6 +21,7 @@
 #include "game/creatures/FishMovers.h"
 #include "game/creatures/LightningCloudController.h"
 #include "game/creatures/Sun.h"
+#include "game/creatures/BirdController.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -219,6 +220,8 @@ kelvo::CGameWiring MakeWiring()
     wiring.m_StartupHooks.push_back(StartSurroundings);
     wiring.m_PropertyHooks[kelvo::PropertyTables::Sun]
         = { &kelvo::CSun::DeclareProperties, &kelvo::CSun::LoadProperties, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Birds]
+        = { &kelvo::CBirdController::DeclareProperties, &kelvo::CBirdController::LoadProperties, nullptr };
     return wiring;
 }
 

@@ -112,3 +112,12 @@ effect medal1 synth 0.5 sine 880 sine 1320 fade 0 0.5 0.4 vol 0.5
 effect medal2 synth 0.5 sine 988 sine 1482 fade 0 0.5 0.4 vol 0.5
 effect medal3 synth 0.6 sine 1175 sine 1760 fade 0 0.6 0.5 vol 0.5
 effect count synth 0.05 square 1200 fade 0 0.05 0.03 vol 0.25
+# The birds: a gull's and a tern's cry when one is hit. The trophy room: its
+# opening chime, a new trophy reaching the centre, the mouse over a trophy and
+# over the crown.
+effect bird_gull synth 0.35 sine 1400-900 sine 1700-1100 fade 0.01 0.35 0.2 vol 0.5
+effect bird_tern synth 0.25 square 2200-1600 fade 0.01 0.25 0.15 vol 0.3
+effect trophy_room_apear synth 1.2 sine 523 sine 659 sine 784 fade 0.05 1.2 0.8 vol 0.4
+effect trophy_get synth 0.8 sine 784-1568 sine 988-1976 fade 0.02 0.8 0.5 vol 0.5
+effect mouse_on_trophy synth 0.1 sine 1320 fade 0 0.1 0.07 vol 0.3
+effect mouse_on_crown synth 0.3 sine 1047 sine 1319 sine 1568 fade 0 0.3 0.2 vol 0.4

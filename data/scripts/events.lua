@@ -86,3 +86,14 @@ end
 -- The mouse rested on a control, or clicked it.
 on_mouse_hold = answer_medals(on_mouse_hold)
 on_widget_click = answer_medals(on_widget_click)
+-- A bird has flown a while, or was hit before that: the first bird a profile
+-- meets gets a hint that birds can be clicked for points.
+local bird_hint_shown = 40
+function on_bird_created(control_id, x, y)
+    if is_in_custom_data(bird_hint_shown) then
+        return
+    end
+    insert_custom_data(bird_hint_shown)
+    add_hint_to_control(control_id, "Click a bird to catch it for points!", get_control_pos(control_id), 220, 40,
+        4000, 0, false, false, false)
+end

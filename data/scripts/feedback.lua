@@ -90,7 +90,7 @@ function controller_init(controller)
 end
 
 -- The stream nearly full brings the blizzard, once counted as the level's
--- feedback while a player plays; the won or lost level fades its song out.
+-- feedback while a player plays, and keeps the birds away; the won or lost level fades its song out.
 function controller_update(controller, dt)
     local level = globals and globals.level
     if level == nil then
@@ -106,6 +106,11 @@ function controller_update(controller, dt)
                 globals.player:feedback_occur()
             end
             set_color_for_each(system, blizzard_color, 0)
+            -- No bird crosses a blizzard's sky for the rest of the level.
+            local birds = globals.bird_controller
+            if birds ~= nil and not birds:is_disabled() then
+                birds:disable(true)
+            end
         else
             set_color_for_each(system, flake_color)
         end

@@ -90,9 +90,7 @@ namespace {
 void CEnvironment::RegisterLua(lua_State* state)
 {
     CPipeline::RegisterLua(state);
-    // FIXME: "bird_controller_class" joins with the birds' script class
-    // (CBirdController::RegisterLua); until then the script gets the
-    // controller but cannot call it.
+    CBirdController::RegisterLua(state);
     CLevel::RegisterLua(state);
     BindClassOnce(state, typeid(CGlobals), "globals_class", &BindGlobals);
     BindClassOnce(state, typeid(CGlobals::CLuaMusicInterface), "music_interface", &BindMusic);

@@ -39,6 +39,8 @@
 //                  and its count is done
 //   report         prints the play screen's level number, the player's
 //                  pearls and score: "level N, pearls P, score S"
+//   room           the trophy room shown over the level left by its back
+//                  button; the step waits for one
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -87,6 +89,7 @@
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/StatisticWindow.h"
+#include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
@@ -510,6 +513,16 @@ private:
         }
         if (step.m_Verb == "trace") {
             Trace(level);
+            return true;
+        }
+        if (step.m_Verb == "room") {
+            // The trophy room that a gained trophy opened, left as its back
+            // button would leave it.
+            auto* room = dynamic_cast<kelvo::CTrophyRoom*>(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId));
+            if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult)
+                return false;
+            room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
+            WaitAfterInput();
             return true;
         }
         if (step.m_Verb == "end")
