@@ -97,3 +97,5 @@ function on_bird_created(control_id, x, y)
     add_hint_to_control(control_id, "Click a bird to catch it for points!", get_control_pos(control_id), 220, 40,
         4000, 0, false, false, false)
 end
+-- A pearl has appeared over the stream (control_id: its control).
+function on_pearl_creation(control_id) end

@@ -58,6 +58,12 @@ def scramble(byte):
 with open(sys.argv[1], "wb") as file:
     file.write(bytes(scramble(byte) for byte in text.encode()))
 PYTHON
+# Anna's profile (the front end's fixture), so that no first start asks for a
+# player's name; the shipped data's run gets her too.
+"$build/tools/savetool" unscramble "$source/tests/data/frontend/profiles.xml" > "$saves/profiles.xml"
+shipped="$work/shipped/Merrowin Halvane/Floeward 2/saves"
+mkdir -p -m 700 "$shipped"
+cp "$saves/profiles.xml" "$shipped/profiles.xml"
 
 rows() {
   "$build/tools/savetool" unscramble "$saves/records.xml" | grep -c '<record ' || true
