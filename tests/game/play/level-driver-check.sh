@@ -186,7 +186,8 @@ flow)
   ;;
 melt)
   flow_run melt features
-  golden features scenery_melt
+  # The level's snow falls on the frames' own times (see flow).
+  golden features scenery_melt --allow 0.5%
   # The map's glow follows the frames' own times (see flow).
   for picture in map_melt map_again; do
     golden features $picture --tolerance 32
@@ -195,8 +196,9 @@ melt)
 bonus)
   flow_run bonus features
   expect bonus "state 0"
+  # The level's snow falls on the frames' own times (see flow).
   for picture in bonus_play bonus_end; do
-    golden features $picture
+    golden features $picture --allow 0.5%
   done
   ;;
 creatures)
