@@ -1,5 +1,5 @@
 [crc]
-animals.xml=731598701
+animals.xml=849716104
 atlas.xml=1043664155
 config.xml=1556567782
 constants.xml=623901684

@@ -218,9 +218,10 @@ creatures)
     echo "two runs traced the aquarium differently"
     exit 1
   fi
-  # FIXME: the freed shark's eating pass ("spreads" above 0 in a trace): with
-  # the shipped data the shark turns back before it leaves the screen, so its
-  # pass along the surface never starts (issue 28).
+  # The freed shark swims off the screen, comes back along the surface and
+  # eats floating pieces: they spread as they go.
+  grep -Eq '^stream [0-9]+ spreads [1-9]' "$work/first.trace" \
+    || { cat "$work/first.log"; echo "the freed shark ate no floating piece"; exit 1; }
   same first/level7_animals.png level7_animals_software.png
   mkdir -p "$work/gl"
   run gl --3d --seed 42 --level 6 --kept "$steps/level6_animals.xml" --out "$work/gl" "$steps/level7_animals.steps"
