@@ -819,10 +819,14 @@ def map_pictures(data):
     write_png(os.path.join(folder, "dot_unknown.png"), 12, 12, map_dot_unknown)
     write_png(os.path.join(folder, "compass.png"), 80, 80, map_compass)
     write_png(os.path.join(folder, "sun.png"), 120, 120, map_sun)
+    # The medals are strips whose glint plays as the statistics light them up.
     for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
-        write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
+        write_png(os.path.join(folder, "medal_%s.png" % shape), 40 * MEDAL_CELS, 40,
+                  glinting(map_medal(shape, fill), 40, 20))
     for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
         write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
+
+
 def help_floe(x, y):
     """IMAGE_HELP_FLOE, 96 x 48: a floe seen from the side, light on top."""
     d = ((x + 0.5 - 48) / 46) ** 2 + ((y + 0.5 - 26) / 20) ** 2
@@ -1193,6 +1197,8 @@ def records_pictures(data):
         for suffix, tint in [("", (210, 230, 245)), ("_over", (240, 250, 255)), ("_press", (160, 195, 225))]:
             write_png(os.path.join(gui, "records_scroll_%s%s.png" % (direction, suffix)), 24, 24,
                       records_scroll_arrow(up, tint))
+
+
 def level_sun(x, y):
     """IMAGE_SUN, 96 x 96: a warm disc with twelve short rays, which show the
     sun's turn."""
@@ -1253,6 +1259,10 @@ def octopus_body(body, fin):
             return (*body, 255)
         if 2 < v < 22 and any(abs(u - leg - 2 * math.sin(v / 4)) < 2 for leg in (-10, -4, 2, 8)):
             return (*fin, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
 BIRD_CEL_WIDTH, BIRD_CEL_HEIGHT, BIRD_CELS = 40, 24, 4
 
 
@@ -1514,6 +1524,8 @@ def statistics_pictures(data):
         for suffix, fill in [("", (60, 120, 180)), ("_over", (90, 160, 220)), ("_press", (30, 80, 130))]:
             write_png(os.path.join(data, "images/gui/scroll_arrow%s%s.png" % (direction, suffix)), 28, 28,
                       list_arrow(up, fill, (245, 250, 255)))
+
+
 def medal(colour, emblem):
     """A round medal of 48 x 48 with a ribbon-coloured rim and an emblem."""
     def pixel(x, y):
