@@ -6,7 +6,7 @@
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
 //               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
-//               STEPS_FILE
+//               [--campaign] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -46,6 +46,20 @@
 // profile named by --profile (chosen when the per-user folder has it, else
 // made) or the one the folder has current (else a new one, "Driver"); outside
 // a flow the level's story texts count as read.
+// --campaign plays the whole campaign as a flow: the per-user folder starts
+// empty, so the first start's window makes the profile, which keeps its
+// tutorial (not its hints); every play screen reseeds the generators with the
+// seed plus its level's number, so that a level plays alike whatever came
+// before it; and each window that opens is answered as a player would answer
+// it (a story text read, statistics continued, a room left, a table closed)
+// unless the steps take the windows over. Steps of the campaign:
+//   windows on|off whether the driver answers the windows itself (on at the
+//                  start of a campaign)
+//   fill           the debug fill (F10) pressed every second while the level
+//                  plays, until it ends: a level's later grids take pieces
+//                  only once the earlier ones are full
+//   trophies       prints the profile's trophies (held and new bits), its
+//                  medals by kind and by level, and the local records
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -69,8 +83,10 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/HelpWindow.h"
 #include "game/screens/LevelStartTexts.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Map.h"
@@ -97,6 +113,8 @@ struct Options {
     bool m_Flow = false;
     // The profile played on; empty: the current one.
     std::string m_Profile;
+    // The whole campaign from a first start (implies m_Flow).
+    bool m_Campaign = false;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -110,6 +128,9 @@ constexpr int kMostStepUpdates = 60 * 100;
 // Play time between an input and the next, so that the play screen has run a
 // frame (the cursor places its piece by the mouse in its update), in ms.
 constexpr float kInputPause = 30.0f;
+// The debug fill's key (F10) and the play time between two presses, in ms.
+constexpr int kFillKey = 0x79;
+constexpr float kFillPause = 1000.0f;
 [[noreturn]] void Fail(std::string const& message)
 {
     Engine::Testing::FailDriver("LevelDriver", message);
@@ -140,6 +161,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Flow = true;
         else if (argument == "--profile")
             options.m_Profile = value();
+        else if (argument == "--campaign")
+            options.m_Campaign = options.m_Flow = true;
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -147,7 +170,7 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
-             "[--window] [--3d] [--flow] [--profile NAME] STEPS");
+             "[--window] [--3d] [--flow] [--profile NAME] [--campaign] STEPS");
     if (!Engine::Testing::ReadDriverSteps(stepsFile, options.m_Steps))
         Fail("cannot read the steps " + stepsFile);
     return options;
@@ -204,6 +227,8 @@ public:
             // as many frames as loading took.
             if (!m_Options.m_Flow)
                 std::srand(m_Options.m_Seed);
+            else if (m_Options.m_Campaign)
+                Reseed(m_Options.m_Seed + static_cast<uint32_t>(play->m_Level.GetNumber()));
             m_Clock = std::make_shared<CPlayClock>();
             m_ClockPlay = play;
             m_Clock->m_OnFrame = [this](float elapsed) { Frame(elapsed); };
@@ -213,6 +238,8 @@ public:
         // dialog holds it (its clock stands), or on the other screens of a
         // flow, they run from here.
         bool const held = play && (play->m_DialogOpen || play->m_Paused);
+        if (m_Options.m_Campaign && m_AnswerWindows)
+            AnswerWindows();
         if (held || (m_Options.m_Flow && !play))
             Frame(10.0f);
         else if (!play)
@@ -251,10 +278,7 @@ private:
             return Timeout("the main menu did not open");
         if (++m_MenuUpdates < kMenuUpdates)
             return;
-        kelvo::SeedRandom(m_Options.m_Seed);
-        Engine::SeedEngineRandom(m_Options.m_Seed);
-        // The effect scripts draw from Lua's math.random, the C library's.
-        std::srand(m_Options.m_Seed);
+        Reseed(m_Options.m_Seed);
         // The player neither reads hints nor plays the tutorial.
         kelvo::CProfileManager& profiles = kelvo::CProfileManager::Instance();
         if (!m_Options.m_Profile.empty() && profiles.FindProfile(m_Options.m_Profile))
@@ -264,7 +288,8 @@ private:
         else if (!profiles.m_CurrentProfile)
             profiles.AddProfile("Driver", true);
         profiles.m_CurrentProfile->m_ShowHints = false;
-        profiles.m_CurrentProfile->m_ShowTutorial = false;
+        if (!m_Options.m_Campaign)
+            profiles.m_CurrentProfile->m_ShowTutorial = false;
         m_Started = true;
         m_StepUpdates = 0;
         // A flow's steps open the game themselves.
@@ -273,6 +298,15 @@ private:
         m_App.StartSlowEffect();
         m_App.RequestState(kelvo::CApplication::STATE_GAME_NEW);
         m_StepUpdates = 0;
+    }
+
+    // The game's, the engine's and the C library's generators start from the
+    // seed; the effect scripts draw from Lua's math.random, the C library's.
+    static void Reseed(uint32_t seed)
+    {
+        kelvo::SeedRandom(seed);
+        Engine::SeedEngineRandom(seed);
+        std::srand(seed);
     }
 
     // The game's first screen is up: the saved game is loaded into it, or the
@@ -364,6 +398,14 @@ private:
                 Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
             return true;
         }
+        if (step.m_Verb == "windows") {
+            m_AnswerWindows = !step.m_Arguments.empty() && step.m_Arguments[0] == "on";
+            return true;
+        }
+        if (step.m_Verb == "trophies") {
+            PrintTrophies();
+            return true;
+        }
         // The other steps act on the play screen and wait for one.
         if (!screen)
             return false;
@@ -425,11 +467,67 @@ private:
             Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, -1);
             return true;
         }
+        if (step.m_Verb == "fill") {
+            if (level.m_State != kelvo::CLevel::NORMAL && level.m_State != kelvo::CLevel::DANGER)
+                return true;
+            widgets.KeyDown(kFillKey);
+            widgets.KeyUp(kFillKey);
+            m_WaitLeft = kFillPause;
+            return false;
+        }
         if (step.m_Verb == "end")
             return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
         if (step.m_Verb == "until")
             return level.m_State == number(0);
         Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
+    }
+
+    // Each window open and unanswered gets the answer a player reading on
+    // through the campaign gives: a standard dialog its centre button (its
+    // left one without), the help its OK. The stand-in windows close by
+    // themselves.
+    void AnswerWindows()
+    {
+        for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
+            auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
+            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
+                continue;
+            if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog))
+                standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
+                                                              : kelvo::CStandardDialog::BUTTON_LEFT;
+            else if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog))
+                help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
+        }
+    }
+
+    // The profile's trophies and medals and the local record table, one
+    // fact a line; the records' dates are left out.
+    static void PrintTrophies()
+    {
+        kelvo::CProfile const* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
+        if (!profile)
+            Fail("no profile is current");
+        std::string held;
+        for (int32_t bit = 0; bit < 32; ++bit) {
+            if (profile->m_TrophyFlags & (1 << bit))
+                held += " " + std::to_string(bit);
+        }
+        std::printf("trophies%s\nnew trophies %d\n", held.c_str(), profile->m_NewTrophyFlags);
+        std::printf("medals fish %d, star %d, sun %d\n", profile->CountMedals(0), profile->CountMedals(1),
+            profile->CountMedals(2));
+        std::string levels;
+        for (auto const& [level, bits] : profile->m_Medals)
+            levels += " " + std::to_string(level) + ":" + std::to_string(bits);
+        std::printf("medals by level%s\n", levels.c_str());
+        int place = 0;
+        for (kelvo::CRecordTable::CRecord const& record : kelvo::CRecordTable::Instance().m_Local) {
+            ++place;
+            if (record.m_Generated)
+                continue;
+            std::printf("record %d: %s, score %d, level %s, crown %d, medals fish %d, star %d, sun %d\n", place,
+                record.m_Name.c_str(), record.m_Score, record.m_Level.c_str(), record.m_Crown ? 1 : 0,
+                record.m_FishMedal, record.m_StarMedal, record.m_SunMedal);
+        }
     }
 
     std::string OutputPath(std::string const& name) const { return (m_Options.m_Out / name).string(); }
@@ -518,6 +616,8 @@ private:
     bool m_Started = false;
     bool m_LevelRequested = false;
     bool m_Moved = false;
+    // A campaign's windows are answered by the driver.
+    bool m_AnswerWindows = true;
 };
 
 }
