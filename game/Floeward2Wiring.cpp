@@ -14,6 +14,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/creatures/BirdController.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -182,6 +183,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareMapSchema, &kelvo::ReadMapConfig, &kelvo::CheckMapConfig };
     wiring.m_PropertyHooks[kelvo::PropertyTables::InfoPanel]
         = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Birds]
+        = { &kelvo::CBirdController::DeclareProperties, &kelvo::CBirdController::LoadProperties, nullptr };
     return wiring;
 }
 

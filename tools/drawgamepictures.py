@@ -348,6 +348,8 @@ def main():
     menu_pictures(data)
     scenery_melt_pictures(data)
     fire_feature_pictures(data)
+    bird_pictures(data)
+    trophy_room_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -560,9 +562,10 @@ def medal_sun(x, y):
 
 
 def trophy_room_back(x, y):
-    """IMAGE_TROPHY_ROOM_BACK, 256 x 192: the room's wall and floor."""
-    if y > 150:
-        return (*mix((110, 80, 60), (70, 50, 40), (y - 150) / 42), 255)
+    """IMAGE_TROPHY_ROOM_BACK, 1024 x 768: the room's wall and, below the
+    medals, its floor."""
+    if y > 620:
+        return (*mix((110, 80, 60), (70, 50, 40), (y - 620) / 148), 255)
     board = 0.9 + 0.1 * math.sin(x * 6.283 / 32)
     return (int(60 * board), int(80 * board), int(110 * board), 255)
 
@@ -587,7 +590,7 @@ def campaign_pictures(data):
     write_png(os.path.join(trophies, "cup.png"), 64, 64, trophy_cup)
     write_png(os.path.join(trophies, "gray.png"), 32, 32, trophy_gray)
     write_png(os.path.join(trophies, "medal_sun.png"), 48, 48, medal_sun)
-    write_png(os.path.join(trophies, "room_back.png"), 256, 192, trophy_room_back)
+    write_png(os.path.join(trophies, "room_back.png"), 1024, 768, trophy_room_back)
     write_png(os.path.join(trophies, "room_shelf.png"), 256, 24, trophy_room_shelf)
 
 def disk(x, y, centre, radius):
@@ -1134,6 +1137,133 @@ def fire_feature_pictures(data):
     write_png(os.path.join(data, "images/fire/fireplace_glow.png"), 96, 48, fireplace_glow)
     write_png(os.path.join(data, "images/effects/haze.png"), 32, 32, haze_puff)
     write_png(os.path.join(data, "images/effects/spread.png"), 12, 12, spread_shard)
+
+
+BIRD_CEL_WIDTH, BIRD_CEL_HEIGHT, BIRD_CELS = 40, 24, 4
+
+
+def bird(body, wing):
+    """A bird flying right, four cels of 40 x 24 side by side: the wings beat
+    from up to down and back."""
+    def pixel(x, y):
+        cel, u = divmod(x, BIRD_CEL_WIDTH)
+        lift = (0.9, 0.3, -0.5, 0.3)[cel]
+        cx, cy = u + 0.5 - 20, y + 0.5 - 13
+        if (cx / 11) ** 2 + (cy / 4.5) ** 2 < 1:
+            return (*body, 255)
+        if 9 <= cx < 15 and abs(cy + 1) < 2.5 - (cx - 9) * 0.3:
+            return (*body, 255)
+        if 14 <= cx < 18 and -1 <= cy < 1:
+            return (240, 170, 40, 255)
+        if (cx - 11.5) ** 2 + (cy + 2) ** 2 < 1.2:
+            return (20, 20, 30, 255)
+        if abs(cx + 1) < 8:
+            reach = abs(cx + 1) / 8
+            top = -lift * (10 - 6 * reach) - 1
+            if min(top, -1) <= cy <= max(top, -1) + 2:
+                return (*wing, 255)
+        if -19 <= cx < -10 and abs(cy) < (cx + 19) * 0.35:
+            return (*wing, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def bird_pictures(data):
+    """IMAGE_BIRD_GULL and IMAGE_BIRD_TERN, the two kinds that cross a level's sky."""
+    birds = os.path.join(data, "images/birds")
+    width = BIRD_CEL_WIDTH * BIRD_CELS
+    write_png(os.path.join(birds, "gull.png"), width, BIRD_CEL_HEIGHT, bird((245, 245, 250), (150, 160, 175)))
+    write_png(os.path.join(birds, "tern.png"), width, BIRD_CEL_HEIGHT, bird((225, 230, 240), (60, 70, 90)))
+
+
+# The room's seventeen trophies: a shape and a metal each; the last is the
+# crown of the whole campaign.
+TROPHY_SHAPES = ["cup", "star", "shield", "gem", "cup", "star", "shield", "gem", "cup", "star", "shield", "gem",
+                 "cup", "star", "shield", "gem", "crown"]
+TROPHY_METALS = [(250, 210, 80), (200, 205, 215), (205, 130, 70), (120, 200, 230)]
+
+
+def trophy_shape(shape, metal):
+    """A trophy of 64 x 64 on a small plinth, lit from the upper left."""
+    def pixel(x, y):
+        u, v = x + 0.5 - 32, y + 0.5 - 28
+        inside = False
+        if shape == "cup":
+            inside = (y < 34 and abs(u) < 20 - (y / 34) ** 2 * 9 and y > 6) or (34 <= y < 48 and abs(u) < 4)
+        elif shape == "star":
+            angle = math.atan2(v, u)
+            inside = math.hypot(u, v) < 12 + 10 * (0.5 + 0.5 * math.cos(5 * angle + math.pi / 2))
+        elif shape == "shield":
+            inside = abs(u) < 18 and 4 <= y < 48 and (y < 30 or abs(u) < 18 - (y - 30) * 1.0)
+        elif shape == "gem":
+            inside = abs(u) + abs(v) * 0.8 < 20
+        elif shape == "crown":
+            spikes = 10 + 10 * abs(math.cos(u * math.pi / 14))
+            inside = abs(u) < 22 and 44 - spikes <= y < 44
+        if inside:
+            light = 1.15 - 0.45 * (x + y) / 96
+            return (*[clamp(channel * light) for channel in metal], 255)
+        if 48 <= y < 58 and abs(x + 0.5 - 32) < 16:
+            return (90, 60, 40, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def medal(colour, emblem):
+    """A round medal of 48 x 48 with a ribbon-coloured rim and an emblem."""
+    def pixel(x, y):
+        u, v = x + 0.5 - 24, y + 0.5 - 24
+        distance = math.hypot(u, v)
+        if distance >= 22:
+            return (0, 0, 0, 0)
+        if distance >= 18:
+            return (*colour, 255)
+        mark = False
+        if emblem == "fish":
+            mark = (u / 9) ** 2 + (v / 5) ** 2 < 1 or (6 < u < 13 and abs(v) < (u - 6) * 0.7)
+        elif emblem == "star":
+            mark = distance < 6 + 7 * (0.5 + 0.5 * math.cos(5 * math.atan2(v, u) + math.pi / 2))
+        return ((70, 60, 40, 255) if mark else (240, 200, 90, 255))
+    return pixel
+
+
+def trophy_focus(x, y):
+    """IMAGE_TROPHY_FOCUS, 128 x 128: soft rays turning behind a new trophy."""
+    u, v = x + 0.5 - 64, y + 0.5 - 64
+    distance = math.hypot(u, v) / 64
+    if distance >= 1:
+        return (0, 0, 0, 0)
+    ray = 0.5 + 0.5 * math.cos(math.atan2(v, u) * 12)
+    return (255, 240, 170, int(200 * (1 - distance) * ray))
+
+
+def trophy_award_glow(x, y):
+    """IMAGE_TROPHY_AWARD_GLOW, 96 x 96: the glow over a new trophy."""
+    distance = math.hypot(x + 0.5 - 48, y + 0.5 - 48) / 48
+    return (255, 250, 220, int(180 * max(0.0, 1 - distance) ** 2))
+
+
+def trophy_sparks(x, y):
+    """IMAGE_EFFECTS_TROPHY_SPARKS, four cels of 16 x 16: a twinkling spark."""
+    cel, u = divmod(x, 16)
+    u, v = abs(u + 0.5 - 8), abs(y + 0.5 - 8)
+    size = (7, 5, 3, 5)[cel]
+    amount = max(0.0, 1 - min(u, v) / 1.5) * max(0.0, 1 - max(u, v) / size)
+    return (255, 245, 200, int(255 * amount))
+
+
+def trophy_room_pictures(data):
+    """The room's trophies and medals, the focus and glow of new trophies and
+    the sparks that snow over the room."""
+    trophies = os.path.join(data, "images/trophies")
+    for index, shape in enumerate(TROPHY_SHAPES):
+        metal = (255, 200, 60) if shape == "crown" else TROPHY_METALS[index // 4 % len(TROPHY_METALS)]
+        write_png(os.path.join(trophies, "trophy_%02d.png" % (index + 1)), 64, 64, trophy_shape(shape, metal))
+    write_png(os.path.join(trophies, "medal_fish.png"), 48, 48, medal((60, 130, 200), "fish"))
+    write_png(os.path.join(trophies, "medal_star.png"), 48, 48, medal((200, 60, 80), "star"))
+    write_png(os.path.join(trophies, "focus.png"), 128, 128, trophy_focus)
+    write_png(os.path.join(trophies, "award_glow.png"), 96, 96, trophy_award_glow)
+    write_png(os.path.join(data, "images/effects/trophy_sparks.png"), 64, 16, trophy_sparks)
 
 
 if __name__ == "__main__":

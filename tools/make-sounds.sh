@@ -95,3 +95,13 @@ effect volume_sample synth 0.3 sine 660 sine 990 fade 0.01 0.3 0.15 vol 0.6
 # melting away.
 effect map_button_on synth 0.12 sine 1000-1400 fade 0 0.12 0.08 vol 0.4
 effect melt synth 1.5 pinknoise sine 600-200 fade 0.1 1.5 1.0 vol 0.4
+
+# The birds: a gull's and a tern's cry when one is hit. The trophy room: its
+# opening chime, a new trophy reaching the centre, the mouse over a trophy and
+# over the crown.
+effect bird_gull synth 0.35 sine 1400-900 sine 1700-1100 fade 0.01 0.35 0.2 vol 0.5
+effect bird_tern synth 0.25 square 2200-1600 fade 0.01 0.25 0.15 vol 0.3
+effect trophy_room_apear synth 1.2 sine 523 sine 659 sine 784 fade 0.05 1.2 0.8 vol 0.4
+effect trophy_get synth 0.8 sine 784-1568 sine 988-1976 fade 0.02 0.8 0.5 vol 0.5
+effect mouse_on_trophy synth 0.1 sine 1320 fade 0 0.1 0.07 vol 0.3
+effect mouse_on_crown synth 0.3 sine 1047 sine 1319 sine 1568 fade 0 0.3 0.2 vol 0.4

@@ -87,6 +87,19 @@ def cell(text):
     return '<Cell><Data ss:Type="%s">%s</Data></Cell>' % (kind, escape(text))
 
 
+def birds_of(level):
+    """The bird settings of a level: none on a bonus level nor before level 2;
+    from level 2 on, a level whose table gives none gets birds that come more
+    often and fly faster as the campaign goes on (a chance per mille per
+    second, the speeds of the two kinds, an unused fourth value)."""
+    number = int(level["level"])
+    if level["bonus"].split()[:1] == ["bonus"] or number < 2 or number == 1001:
+        return "0 0 0 0"
+    if level["birds"].split() != ["0"] * 4:
+        return level["birds"]
+    return "%d %d %d 0" % (min(60 + 5 * (number - 2), 150), 80 + 2 * number, 120 + 3 * number)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -111,6 +124,7 @@ def main():
     # The tutorial's row has key 1, level n's key n + 1.
     table = ["   <Row>" + "".join(cell(title) for title in HEADER) + "</Row>\n"]
     for key, level in enumerate(levels, 1):
+        level["birds"] = birds_of(level)
         table.append("   <Row>" + "".join(cell(text) for text in sheet_cells(key, level)) + "</Row>\n")
     with open(os.path.join(properties, "gameplay.xml"), "w", newline="\n") as file:
         file.write('<?xml version="1.0"?>\n'

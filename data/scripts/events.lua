@@ -51,3 +51,15 @@ function tutorial_on_drop_in_air(element) end
 -- button (blocked: the press does not count) or on the pearl counter.
 function hint_main() end
 function on_mouse_click(control_id, x, y, cursor, blocked) end
+
+-- A bird has flown a while, or was hit before that: the first bird a profile
+-- meets gets a hint that birds can be clicked for points.
+local bird_hint_shown = 40
+function on_bird_created(control_id, x, y)
+    if is_in_custom_data(bird_hint_shown) then
+        return
+    end
+    insert_custom_data(bird_hint_shown)
+    add_hint_to_control(control_id, "Click a bird to catch it for points!", get_control_pos(control_id), 220, 40,
+        4000, 0, false, false, false)
+end

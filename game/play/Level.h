@@ -233,6 +233,9 @@ private:
     bool OnFreeCursorClick(int32_t x, int32_t y, CCursor& cursor);
     bool PickUp(CElement& element, CCursor& cursor);
     void ScoreCatchInAir(CElement const& element, CCursor const& cursor);
+    // Scores the bird, fades it out, counts it for the trophies and opens the
+    // trophy room when that gains one.
+    bool HitBird(CBird& bird);
     bool CollectShell(CPearlShellController::CPearlShell& shell);
     bool Place(CCursor& cursor, int32_t x, int32_t y);
     bool EmptyCursor(CCursor& cursor);

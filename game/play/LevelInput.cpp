@@ -7,6 +7,7 @@
 #include "engine/graphics/Font.h"
 #include "game/campaign/Bonus.h"
 #include "game/campaign/ElementEffects.h"
+#include "game/campaign/FadeImageEffect.h"
 #include "game/campaign/PearlEffects.h"
 #include "game/campaign/ScoreEffects.h"
 #include "game/campaign/SpatterEffect.h"
@@ -145,10 +146,11 @@ bool CLevel::OnFreeCursorClick(int32_t x, int32_t y, CCursor& cursor)
             && (m_ForceElementPickup == -1 || m_ForceElementPickup == m_Pipeline.GetElementIndex(element)))
             return PickUp(*element, cursor);
     }
-    // FIXME: hitting a bird (its fading picture, score and trophy check) and a
-    // lightning cloud (its score and destruction) comes with the creatures
-    // issues, which give birds and clouds; until then none is ever found.
-    if (m_BirdController.GetBirdAt(x, y) || m_LightningCloudController.GetCloudAt(x, y))
+    if (CBird* bird = m_BirdController.GetBirdAt(x, y))
+        return HitBird(*bird);
+    // FIXME: hitting a lightning cloud (its score and destruction) comes with
+    // the lightning clouds; until then none is ever found.
+    if (m_LightningCloudController.GetCloudAt(x, y))
         return true;
     if (CPearlShellController::CPearlShell* shell = m_PearlShellController.GetShellAt(x, y))
         return CollectShell(*shell);
@@ -178,6 +180,20 @@ bool CLevel::PickUp(CElement& element, CCursor& cursor)
     m_Pipeline.RemoveElement(&element, false, false);
     cursor.m_Element.FireOnPickup(inWater);
     m_ForceElementPickup = -1;
+    return true;
+}
+
+bool CLevel::HitBird(CBird& bird)
+{
+    // The bird's picture fades where it was hit; the controller removes the
+    // bird itself in its next update.
+    AddEffect(std::make_shared<level_effects::CFadeImageEffect>(bird.m_Image, bird.m_Pos, 500));
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    player.AddScore(bird.GetScore(), 1);
+    AddFloatingScore(*this, bird.GetScore(), bird.m_Pos);
+    bird.Hit();
+    if (player.CheckLevelTrophies(1, 0))
+        player.ShowTrophyRoom(m_Play);
     return true;
 }
 

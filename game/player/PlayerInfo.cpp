@@ -21,9 +21,6 @@ namespace {
     // Bit 3 of the markers: a level was started from the profile and has not
     // finished yet.
     constexpr uint32_t kLevelInProgress = 0x8;
-    // The trophy room's mode when it opens over a running level (the main
-    // menu's is 0).
-    constexpr int32_t kTrophyRoomOverLevel = 1;
 
     bool IsSlot(int32_t slot)
     {
@@ -310,9 +307,10 @@ void CPlayerInfo::ShowTrophyRoom(CPlay* play)
     // The level stands still while the room is open over it.
     if (m_Level)
         m_Level->m_IsActive = false;
-    play->ShowModal(new CTrophyRoom(kTrophyRoomOverLevel, 255), CTrophyRoom::kDialogId);
+    play->ShowModal(new CTrophyRoom(play, 0), CTrophyRoom::kDialogId);
     if (m_Level)
         m_Level->m_IsActive = true;
+    play->OnActivation(false);
 }
 
 int CPlayerInfo::GetLevelMusicChannel()

@@ -39,6 +39,9 @@ public:
     virtual void Start() { }
     // The screen is about to be deleted.
     virtual void Leave() { }
+    // The trophy room opened over the screen (true) or closed (false); the
+    // screens take no further action on it.
+    virtual void OnActivation(bool active) { }
     virtual void Draw(Engine::Graphics* g) { }
     // Every fixed 10 ms update while the game state runs and no screen waits.
     virtual void UpdateState() { }

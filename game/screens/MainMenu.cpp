@@ -356,11 +356,10 @@ void CMainMenu::ButtonRelease(int id)
         }
         return;
     case BUTTON_TROPHY_ROOM:
-        if (CProfile* profile = CProfileManager::Instance().m_CurrentProfile)
-            profile->ClearNewTrophies();
+        // The room presents the new trophies and marks them as seen.
         if (m_App) {
             m_App->StartSlowEffect();
-            m_App->RequestShowWidget(new CTrophyRoom(0, 255));
+            m_App->RequestShowWidget(new CTrophyRoom(nullptr, 255));
         }
         return;
     case BUTTON_HIGHSCORES:

@@ -35,6 +35,8 @@
 //   menu           the pause dialog's menu button pressed, once it shows
 //   report         prints the play screen's level number, the player's
 //                  pearls and score: "level N, pearls P, score S"
+//   room           the trophy room shown over the level left by its back
+//                  button; the step waits for one
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -84,6 +86,7 @@
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
@@ -474,6 +477,16 @@ private:
             widgets.KeyUp(kFillKey);
             m_WaitLeft = kFillPause;
             return false;
+        }
+        if (step.m_Verb == "room") {
+            // The trophy room that a gained trophy opened, left as its back
+            // button would leave it.
+            auto* room = dynamic_cast<kelvo::CTrophyRoom*>(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId));
+            if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult)
+                return false;
+            room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
+            WaitAfterInput();
+            return true;
         }
         if (step.m_Verb == "end")
             return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;

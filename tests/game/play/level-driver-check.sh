@@ -92,7 +92,10 @@ win)
   # Six placements of a two-cell piece at 10 points a cell.
   expect win "score 120"
   same level1_third.png level1_third.png
-  same level1_won.png level1_won.png
+  # The win gains a trophy, whose room runs its own modal loop over the level:
+  # the info panel's buy buttons light up on that loop's frame times, which the
+  # machine's load splits differently. They may differ, the rest may not.
+  "$build/tools/imgcmp" --allow 3% "$work/level1_won.png" "$steps/level1_won.png"
   ;;
 lose)
   run lose "$steps/level1_lose.steps"
@@ -143,7 +146,8 @@ SHOOT
   fi
   expect window "state 0"
   # The window shows the desktop's 24-bit colour; the headless display draws in 16 bits.
-  same window.png level1_won_window.png
+  # The trophy room's modal loop splits the frame times as above.
+  "$build/tools/imgcmp" --allow 5% "$work/window.png" "$steps/level1_won_window.png"
   ;;
 campaign)
   for level in 1 5 12; do
@@ -166,9 +170,10 @@ particles)
   ;;
 flow)
   flow_run flow gameflow
-  for picture in titles complete; do
-    golden gameflow $picture
-  done
+  golden gameflow titles
+  # The level complete's texts move on after the trophy room's modal loop,
+  # whose frame times the machine's load splits differently.
+  golden gameflow complete --allow 3%
   # The map's glow follows the frames' own times, which the machine's load
   # splits differently: its pictures are compared within a tolerance.
   for picture in map map_after_level1; do

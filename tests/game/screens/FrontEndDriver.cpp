@@ -18,9 +18,10 @@
 //   snow on|off      whether the pictures show the snow (on at the start)
 // The steps run at the start of the game's frames (its fractional updates),
 // on which the scene's motion depends, so that every run meets the same
-// pictures whatever the machine's load. The snow is left out of pictures that
-// must equal their goldens: it carries over from the loading screen, whose
-// length depends on the machine.
+// pictures whatever the machine's load. The snow, and the trophy room's
+// sparks, are left out of pictures that must equal their goldens: they draw
+// on a generator that the loading screen's snow, whose length depends on the
+// machine, has used before them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "game/core/app/Application.h"
 #include "game/core/app/WinMain.h"
 #include "game/creatures/SnowWidget.h"
+#include "game/player/TrophyRoom.h"
 #include "game/screens/MainMenu.h"
 #include "tests/support/DriverScript.h"
 #include "tests/support/ScreenShot.h"
@@ -179,6 +181,9 @@ private:
                 for (Engine::Widget* widget : widgets.m_Widgets) {
                     if (dynamic_cast<kelvo::CSnowWidget*>(widget))
                         hidden.push_back(widget);
+                    // The trophy room's sparks fall from the same generator.
+                    if (auto* room = dynamic_cast<kelvo::CTrophyRoom*>(widget))
+                        hidden.push_back(&room->m_Snow);
                 }
             }
             if (step.m_Arguments.empty()

@@ -15,7 +15,12 @@ goldens="$source/tests/data/frontend"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A home of its own: settings, saves and the one-instance lock.
+# A home of its own: settings, saves and the one-instance lock. Its saves
+# hold the profile of profiles.xml (kept plain here, scrambled as the game
+# stores it), whose trophies and medals the trophy room shows.
+saves="$work/data/Merrowin Halvane/Floeward 2/saves"
+mkdir -p "$saves"
+"$build/tools/savetool" unscramble "$goldens/profiles.xml" > "$saves/profiles.xml"
 if ! XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   "$build/tests/game/screens/FrontEndDriver" --out "$work" "$goldens/frontend.steps" > "$work/run.log" 2>&1; then
   cat "$work/run.log"
