@@ -15,6 +15,7 @@
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
 #include "game/creatures/BirdController.h"
+#include "game/creatures/LightningCloudController.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -76,6 +77,13 @@ namespace {
         application.SetDialogHost(&Engine::StandardDialogs::Instance());
     }
 
+    // The lightning clouds' saved rows and script classes.
+    void StartLightningClouds()
+    {
+        kelvo::CLightningCloudController::RegisterSaveType();
+        kelvo::CEventLua::AddRegistration(&kelvo::CLightningCloudController::RegisterLua);
+    }
+
     // The play field's saved types, script classes, script functions and star settings are known
     // before the first property file or script runs.
     void StartPlayField(kelvo::CApplication& application)
@@ -103,6 +111,7 @@ namespace {
         kelvo::CLevel::RegisterSaveType();
         // The level registers the creator's class "element_creator" before its own.
         kelvo::CEventLua::AddRegistration(&kelvo::CLevel::RegisterLua);
+        StartLightningClouds();
     }
 
     // The play screen's saved record and the settings of the level's effects.
@@ -185,6 +194,8 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::DeclareInfoPanelSchema, &kelvo::ReadInfoPanel, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::Birds]
         = { &kelvo::CBirdController::DeclareProperties, &kelvo::CBirdController::LoadProperties, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::LightningClouds]
+        = { &kelvo::CLightningCloud::DeclareProperties, &kelvo::CLightningCloudController::LoadProperties, nullptr };
     return wiring;
 }
 

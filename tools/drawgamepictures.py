@@ -350,6 +350,7 @@ def main():
     fire_feature_pictures(data)
     bird_pictures(data)
     trophy_room_pictures(data)
+    lightning_cloud_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1264,6 +1265,80 @@ def trophy_room_pictures(data):
     write_png(os.path.join(trophies, "focus.png"), 128, 128, trophy_focus)
     write_png(os.path.join(trophies, "award_glow.png"), 96, 96, trophy_award_glow)
     write_png(os.path.join(data, "images/effects/trophy_sparks.png"), 64, 16, trophy_sparks)
+
+
+# The lightning clouds: three kinds as (width, height, puffs), each puff a
+# circle (centre x, centre y, radius) in fractions of the width and height.
+LIGHTNING_CLOUDS = [
+    (200, 96, [(0.22, 0.62, 0.30), (0.45, 0.48, 0.40), (0.70, 0.55, 0.34), (0.85, 0.68, 0.22)]),
+    (240, 104, [(0.16, 0.66, 0.26), (0.36, 0.52, 0.38), (0.58, 0.46, 0.40), (0.80, 0.60, 0.30)]),
+    (176, 88, [(0.28, 0.60, 0.34), (0.55, 0.44, 0.42), (0.80, 0.64, 0.26)]),
+]
+
+
+def cloud_cover(width, height, puffs, x, y):
+    """How much of the cloud covers the pixel, 0 to 1, with a soft rim."""
+    cover = 0.0
+    for cx, cy, r in puffs:
+        d = math.hypot((x + 0.5 - cx * width) / width, (y + 0.5 - cy * height) / width) / (r * height / width)
+        cover = max(cover, min(1.0, (1 - d) * 4))
+    return max(0.0, cover)
+
+
+def lightning_cloud(width, height, puffs, tone):
+    """IMAGE_CLOUD_n and its _DARK twin: the puffs shaded from a lit top to a
+    darker underside; tone "light" is a fair-weather cloud, "dark" the storm."""
+    top, bottom = ((250, 252, 255), (190, 200, 215)) if tone == "light" else ((95, 100, 120), (40, 42, 58))
+
+    def pixel(x, y):
+        cover = cloud_cover(width, height, puffs, x, y)
+        return (*mix(top, bottom, y / height), int(240 * cover))
+    return pixel
+
+
+def lightning_cloud_mask(width, height, puffs):
+    """IMAGE_CLOUD_n_MASK: the glow's opacity in the blue byte (all three the
+    same grey), strongest in the lower middle of the cloud where the flash lights it."""
+    def pixel(x, y):
+        cover = cloud_cover(width, height, puffs, x, y)
+        heart = max(0.0, 1 - math.hypot((x - width * 0.5) / (width * 0.45), (y - height * 0.7) / (height * 0.5)))
+        value = 255 * cover * (0.25 + 0.75 * heart)
+        return (value, value, value, 255)
+    return pixel
+
+
+LIGHTNING_CEL_WIDTH, LIGHTNING_HEIGHT, LIGHTNING_CELS = 48, 480, 4
+
+
+def lightning_bolt(x, y):
+    """IMAGE_LIGHTNING, four 48 x 480 cels: a jagged bolt from the top down,
+    a white core in a blue glow, its kinks moving from cel to cel."""
+    cel, x = divmod(x, LIGHTNING_CEL_WIDTH)
+    step = 40
+    segment, along = divmod(y, step)
+
+    def kink(n):
+        return 24 + 14 * math.sin(n * 2.1 + cel * 1.7) * math.cos(n * 0.7 + cel)
+    centre = kink(segment) + (kink(segment + 1) - kink(segment)) * along / step
+    d = abs(x + 0.5 - centre)
+    if d < 1.5:
+        return (255, 255, 240, 255)
+    glow = max(0.0, 1 - (d - 1.5) / 8)
+    return (150, 190, 255, int(220 * glow ** 2))
+
+
+def lightning_cloud_pictures(data):
+    """The three kinds of lightning cloud with their _DARK and _MASK pictures, and the bolt."""
+    folder = os.path.join(data, "images/clouds")
+    for number, (width, height, puffs) in enumerate(LIGHTNING_CLOUDS, 1):
+        write_png(os.path.join(folder, "cloud_%d.png" % number), width, height,
+                  lightning_cloud(width, height, puffs, "light"))
+        write_png(os.path.join(folder, "cloud_%d_dark.png" % number), width, height,
+                  lightning_cloud(width, height, puffs, "dark"))
+        write_png(os.path.join(folder, "cloud_%d_mask.png" % number), width, height,
+                  lightning_cloud_mask(width, height, puffs))
+    write_png(os.path.join(folder, "lightning.png"), LIGHTNING_CEL_WIDTH * LIGHTNING_CELS, LIGHTNING_HEIGHT,
+              lightning_bolt)
 
 
 if __name__ == "__main__":

@@ -105,3 +105,7 @@ effect trophy_room_apear synth 1.2 sine 523 sine 659 sine 784 fade 0.05 1.2 0.8 
 effect trophy_get synth 0.8 sine 784-1568 sine 988-1976 fade 0.02 0.8 0.5 vol 0.5
 effect mouse_on_trophy synth 0.1 sine 1320 fade 0 0.1 0.07 vol 0.3
 effect mouse_on_crown synth 0.3 sine 1047 sine 1319 sine 1568 fade 0 0.3 0.2 vol 0.4
+# The lightning clouds: a cloud darkening, a strike, a cloud clicked away.
+effect cloud_transform synth 1.2 brownnoise sine 90-60 fade 0.3 1.2 0.6 vol 0.5
+effect cloud_shot synth 0.6 whitenoise square 60-30 fade 0 0.6 0.5 vol 0.6
+effect cloud_destroy synth 0.5 pinknoise sine 300-900 fade 0.02 0.5 0.3 vol 0.4

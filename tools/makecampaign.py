@@ -4,7 +4,8 @@ properties/level_config.xml, and its gameplay spreadsheet,
 properties/gameplay.xml, from the table tools/campaign/levels.txt and the
 ASCII grid masks in tools/campaign/masks/ ('#' an open cell, '.' a closed
 one, 40 columns by 20 rows, '#' lines at the top are comments). The first line
-of the table is the tutorial's. Only the standard library is used, and the
+of the table is the tutorial's; the second location's ordinary levels get
+lightning clouds (add_location_clouds). Only the standard library is used, and the
 files come out the same on every run."""
 
 import os
@@ -105,6 +106,7 @@ def main():
         sys.exit(__doc__)
     properties = os.path.join(sys.argv[1], "properties")
     levels = read_table()
+    add_location_clouds(levels)
     if not levels or levels[0]["level"] != "1001":
         fail("levels.txt: the first line is the tutorial's, level 1001")
     for index, level in enumerate(levels[1:], 1):
@@ -132,6 +134,22 @@ def main():
                    'xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet">\n'
                    ' <Worksheet ss:Name="gameplay">\n  <Table>\n' + "".join(table)
                    + "  </Table>\n </Worksheet>\n</Workbook>\n")
+
+
+# Lightning clouds come over the second location ($3102): every ordinary level
+# there that the table gives no clouds of its own gets them, a little fiercer
+# level by level; bonus levels have none. The five settings are the chance in
+# per cent, the darkening time in ms, the shots per cloud, the strike size and
+# the strike rings.
+CLOUD_LOCATION = "$3102"
+
+
+def add_location_clouds(levels):
+    ordinary = [level for level in levels
+                if level["location"] == CLOUD_LOCATION and level["bonus"] == "-"
+                and set(level["clouds"].split()) == {"0"}]
+    for step, level in enumerate(ordinary):
+        level["clouds"] = "%d 1500 %d %d %d" % (30 + 5 * step, 2 + step // 3, 3 + step // 2, 1 + step // 5)
 
 
 if __name__ == "__main__":

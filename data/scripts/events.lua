@@ -63,3 +63,7 @@ function on_bird_created(control_id, x, y)
     add_hint_to_control(control_id, "Click a bird to catch it for points!", get_control_pos(control_id), 220, 40,
         4000, 0, false, false, false)
 end
+
+-- A lightning cloud has turned half dark, or was clicked away before that
+-- (cloud: its CLightningCloud; cloud:GetCenterPos() is its middle).
+function on_cloud_darkening(cloud) end

@@ -148,10 +148,14 @@ bool CLevel::OnFreeCursorClick(int32_t x, int32_t y, CCursor& cursor)
     }
     if (CBird* bird = m_BirdController.GetBirdAt(x, y))
         return HitBird(*bird);
-    // FIXME: hitting a lightning cloud (its score and destruction) comes with
-    // the lightning clouds; until then none is ever found.
-    if (m_LightningCloudController.GetCloudAt(x, y))
         return true;
+    // A cloud clicked away scores and leaves.
+    if (CLightningCloud* cloud = m_LightningCloudController.GetCloudAt(x, y)) {
+        CPlayerInfo::Instance().AddScore(cloud->GetScore(), 1);
+        AddFloatingScore(*this, cloud->GetScore(), cloud->GetCenterPos());
+        cloud->Destroy();
+        return true;
+    }
     if (CPearlShellController::CPearlShell* shell = m_PearlShellController.GetShellAt(x, y))
         return CollectShell(*shell);
     return false;

@@ -41,10 +41,10 @@ int32_t CLevel::Save()
     int32_t const creatorRow = m_Creator.Save();
     int32_t const waterRow = m_Water.Save();
     int32_t const fireRow = m_Fire.Save();
-    // FIXME: the environment's and the lightning clouds' records come with the
-    // creatures issue; until then they save as row 0 and load nothing.
+    // FIXME: the environment's record comes with the creatures issue; until
+    // then it saves as row 0 and loads nothing.
     int32_t const environmentRow = 0;
-    int32_t const cloudRow = 0;
+    int32_t const cloudRow = m_LightningCloudController.Save();
     return save::g_Writer->WriteRow(kLevel, gridRow, pipelineRow, creatorRow, waterRow, fireRow, environmentRow,
         m_State, m_TimeLeft, CPlayerInfo::Instance().m_LevelNumber, m_Started, m_MaxCombo, cloudRow,
         m_DisableDropInWater, m_ForceElementPickup, m_IsActive);
@@ -105,6 +105,9 @@ void CLevel::Load(int32_t row)
     m_ForceElementPickup = forcePickup;
     m_IsActive = active;
 
+    // The clouds take the settings of the level just named.
+    if (read > 11)
+        m_LightningCloudController.Load(cloudRow);
     m_LevelInfo = level;
     TakeLocationLayer();
     // The level's scenery stands again (the environment keeps no record of its own yet).

@@ -489,6 +489,10 @@ bool CPlay::DebugKey(int keyCode)
             type += 10;
         bool const shift = app.m_WidgetManager && app.m_WidgetManager->m_KeyDown[KEY_SHIFT];
         m_Level.CreateElement(type, app.m_AltDown ? 2 : shift ? 1 : 0);
+    } else if (keyCode == KEY_F2) {
+        // A cloud of a random kind, which strikes the placed pieces.
+        if (auto const kinds = static_cast<int32_t>(CLightningCloudController::s_CloudInfos.size()))
+            m_Level.CreateLightningCloud(Rand() % kinds);
     } else if (keyCode == KEY_F3) {
         m_Level.CreateBird(app.m_CtrlDown ? 1 : 0);
     } else if (keyCode == KEY_F4) {
@@ -522,7 +526,6 @@ bool CPlay::DebugKey(int keyCode)
     } else if (keyCode == KEY_PAGE_UP) {
         player.AddScore(1000, 1);
     }
-    // FIXME: F2 (a lightning cloud) comes with the lightning clouds (issue 30).
     return false;
 }
 

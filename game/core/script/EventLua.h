@@ -11,11 +11,9 @@ namespace kelvo {
 // "controls" enumeration and the global functions of the hint layer, sounds,
 // texts and the player data (bindings/EventLuaBindings.cpp).
 //
-// The classes of the game above the core (the play field) enter this state
-// through registrations that the program adds before the state is first used.
-//
-// FIXME: still to register, with the creatures: the play-field classes
-// CLightningCloud and CLightningCloudController.
+// The classes of the game above the core (the play field, the lightning
+// clouds and their controller) enter this state through registrations that
+// the program adds before the state is first used.
 class CEventLua : public CKelvoLua {
 public:
     using Registration = void (*)(lua_State* state);

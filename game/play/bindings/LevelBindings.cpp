@@ -9,6 +9,15 @@
 
 namespace kelvo {
 
+namespace {
+
+    CLightningCloudController* CloudControllerOf(CLevel& level)
+    {
+        return &level.m_LightningCloudController;
+    }
+
+}
+
 void PushScriptObject(lua_State* state, CLevel* level)
 {
     luabind::object(state, level).push(state);
@@ -48,9 +57,8 @@ void CLevel::RegisterLua(lua_State* state)
                                    "m_Pipeline", +[](CLevel& level) { return &level.m_Pipeline; })
                                .property(
                                    "m_Creator", +[](CLevel& level) { return &level.m_Creator; })
+                               .property("m_LightningCloudController", &CloudControllerOf)
                                .def_readwrite("m_ForceElementPickup", &CLevel::m_ForceElementPickup)];
-    // FIXME: the lightning-cloud controller's script class comes with the
-    // creatures issues; "m_LightningCloudController" joins the class with it.
 }
 
 }
