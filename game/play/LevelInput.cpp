@@ -148,7 +148,6 @@ bool CLevel::OnFreeCursorClick(int32_t x, int32_t y, CCursor& cursor)
     }
     if (CBird* bird = m_BirdController.GetBirdAt(x, y))
         return HitBird(*bird);
-        return true;
     // A cloud clicked away scores and leaves.
     if (CLightningCloud* cloud = m_LightningCloudController.GetCloudAt(x, y)) {
         CPlayerInfo::Instance().AddScore(cloud->GetScore(), 1);
