@@ -28,6 +28,8 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/player/StatisticWindow.h"
+#include "game/player/TotalStatisticWindow.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
@@ -61,6 +63,8 @@ namespace {
         kelvo::CProfileManager::RegisterSaveType();
         kelvo::CRecordTable::RegisterSaveType();
         kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
+        kelvo::CConstants::RegisterGroupReader("statistics_window", &kelvo::CStatisticWindowBase::ReadConstants);
+        kelvo::CConstants::RegisterGroupReader("total_statistics_window", &kelvo::CTotalStatisticWindow::ReadConstants);
     }
 
     // Flash hints play their movies in the game's Flash widget.

@@ -351,6 +351,7 @@ def main():
     bird_pictures(data)
     trophy_room_pictures(data)
     lightning_cloud_pictures(data)
+    statistics_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1339,6 +1340,54 @@ def lightning_cloud_pictures(data):
                   lightning_cloud_mask(width, height, puffs))
     write_png(os.path.join(folder, "lightning.png"), LIGHTNING_CEL_WIDTH * LIGHTNING_CELS, LIGHTNING_HEIGHT,
               lightning_bolt)
+
+
+MEDAL_CELS = 6
+
+
+def glinting(cel_pixel, side, radius):
+    """A strip of MEDAL_CELS cels of side x side: cel 0 is the picture itself,
+    the others carry a bright band that sweeps across it from the top left
+    corner to the bottom right, inside the given radius from the middle."""
+    def pixel(x, y):
+        cel, x = divmod(x, side)
+        colour = cel_pixel(x, y)
+        if cel == 0 or colour[3] == 0:
+            return colour
+        centre = (side - 1) / 2
+        if math.hypot(x - centre, y - centre) >= radius:
+            return colour
+        band = (x + y) - 2 * side * cel / MEDAL_CELS
+        amount = max(0.0, 1 - abs(band) / 4) * 0.7
+        return (*mix(colour[:3], (255, 255, 255), amount), colour[3])
+    return pixel
+
+
+def medal_crown(x, y):
+    """IMAGE_GUI_MEDALS_CROWN, one 40 x 40 cel: a golden crown of three points
+    with a red stone on its band, won with the campaign's last level."""
+    band = 24 <= y <= 32 and 6 <= x <= 33
+    if band:
+        if math.hypot(x - 19.5, y - 28) < 3:
+            return (200, 30, 40, 255)
+        return (*mix((250, 210, 70), (170, 120, 20), (y - 24) / 8), 255)
+    if 8 <= y < 24 and 6 <= x <= 33:
+        # Three points: their tips at x 7, 19.5 and 32, reaching up to y 8.
+        for tip in (7.5, 19.5, 31.5):
+            if abs(x - tip) <= (y - 8) * 0.45 + 1:
+                return (*mix((255, 235, 120), (220, 170, 40), (y - 8) / 16), 255)
+    for tip in (7.5, 19.5, 31.5):
+        if math.hypot(x - tip, y - 6) < 2.5:
+            return (255, 245, 200, 255)
+    return (0, 0, 0, 0)
+
+
+def statistics_pictures(data):
+    """The crown of the campaign's end, a strip whose glint plays once it is
+    won, and the third bonus level's fish."""
+    folder = os.path.join(data, "images/map")
+    write_png(os.path.join(folder, "medal_crown.png"), 40 * MEDAL_CELS, 40, glinting(medal_crown, 40, 20))
+    write_png(os.path.join(folder, "fish_03.png"), 64, 48, map_fish((190, 120, 220), (140, 70, 180)))
 
 
 if __name__ == "__main__":

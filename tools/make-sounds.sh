@@ -109,3 +109,9 @@ effect mouse_on_crown synth 0.3 sine 1047 sine 1319 sine 1568 fade 0 0.3 0.2 vol
 effect cloud_transform synth 1.2 brownnoise sine 90-60 fade 0.3 1.2 0.6 vol 0.5
 effect cloud_shot synth 0.6 whitenoise square 60-30 fade 0 0.6 0.5 vol 0.6
 effect cloud_destroy synth 0.5 pinknoise sine 300-900 fade 0.02 0.5 0.3 vol 0.4
+# The statistics windows: the three chimes of medals lighting up, rising from
+# one to the next, and the tick of score counted up.
+effect medal1 synth 0.5 sine 880 sine 1320 fade 0 0.5 0.4 vol 0.5
+effect medal2 synth 0.5 sine 988 sine 1482 fade 0 0.5 0.4 vol 0.5
+effect medal3 synth 0.6 sine 1175 sine 1760 fade 0 0.6 0.5 vol 0.5
+effect count synth 0.05 square 1200 fade 0 0.05 0.03 vol 0.25

@@ -67,3 +67,33 @@ end
 -- A lightning cloud has turned half dark, or was clicked away before that
 -- (cloud: its CLightningCloud; cloud:GetCenterPos() is its middle).
 function on_cloud_darkening(cloud) end
+
+-- The statistics windows' medals: what a rest of the mouse on a medal, or a
+-- click, tells, won or not (not_won: the medal's hint control is disabled).
+medal_hints = {
+    [controls.medal_sun] = { "The sun: no blizzard struck the level.", "The sun shines on a level without a blizzard." },
+    [controls.medal_star] = { "The star: the level was won without bonuses.", "The star goes to a level won without bonuses." },
+    [controls.medal_fish] = { "The fish: every animal of the level was freed.", "The fish goes to a level whose animals were all freed." },
+    [controls.medal_crown] = { "The crown: the whole voyage is done!", "The crown waits at the end of the voyage." },
+}
+
+local function show_medal_hint(control_id, disabled)
+    local texts = medal_hints[control_id]
+    local pos = get_control_pos(control_id)
+    add_hint_to_control(control_id, texts[disabled and 2 or 1], pos, 260, 44, 3000, 0, false, false, true)
+end
+
+-- Medals answer first; any other control goes to the handler defined before.
+local function answer_medals(earlier)
+    return function(control_id, x, y, not_won)
+        if medal_hints[control_id] then
+            show_medal_hint(control_id, not_won)
+        elseif earlier then
+            earlier(control_id, x, y, not_won)
+        end
+    end
+end
+
+-- The mouse rested on a control, or clicked it.
+on_mouse_hold = answer_medals(on_mouse_hold)
+on_widget_click = answer_medals(on_widget_click)

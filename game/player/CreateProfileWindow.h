@@ -2,30 +2,31 @@
 
 #include <string>
 
-#include "game/player/PassingWindow.h"
+#include "game/player/ProfileNameWindow.h"
 
 namespace kelvo {
 
 class CProfileManager;
 
-// The window that makes a new profile.
-//
-// FIXME: a stand-in until the profile dialogs are built (issue 29): it makes
-// and selects a profile of the proposed name (its string references expanded)
-// and closes, without asking.
-class CCreateProfileWindow : public CPassingWindow {
+// Asks for the name of a new profile (window "createprofile"). A name no
+// profile has yet (letter case counts) is added to the manager and made
+// current, and the window ends with 1; a taken name shows "profile_conflict"
+// and the window stays. "cancel" ends with 0.
+class CCreateProfileWindow : public CProfileNameWindow {
 public:
     static constexpr int kDialogId = 3;
 
-    // With cannotCancel the window has no cancel button.
-    CCreateProfileWindow(CProfileManager& profiles, bool cannotCancel, std::string const& proposedName);
+    // With noCancel the window has no cancel button (a first profile must be
+    // made); the initial name, its string references resolved, fills the box.
+    CCreateProfileWindow(CProfileManager& profiles, bool noCancel, std::string const& initialName);
+
+    void AddedToManager(Engine::WidgetManager* manager) override;
 
 protected:
-    void Pass() override;
+    void Confirm(std::string const& name) override;
 
 private:
     CProfileManager& m_Profiles;
-    std::string m_ProposedName;
 };
 
 }

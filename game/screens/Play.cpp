@@ -31,6 +31,7 @@
 #include "game/player/Profile.h"
 #include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
+#include "game/player/TotalStatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"

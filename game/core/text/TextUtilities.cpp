@@ -119,4 +119,21 @@ bool FormatConversionsAre(std::string const& format, std::string const& kinds)
     return found == kinds;
 }
 
+std::string FormatPlayTime(float milliseconds)
+{
+    int32_t const seconds = static_cast<int32_t>(milliseconds / 1000.0f);
+    return Engine::FormatString("%i:%02i", seconds / 60, seconds % 60);
+}
+
+std::string WithoutControlCharacters(std::string const& text)
+{
+    std::string kept;
+    for (char const character : text) {
+        auto const code = static_cast<unsigned char>(character);
+        if (code >= 32 && code != 127)
+            kept += character;
+    }
+    return kept;
+}
+
 }

@@ -41,4 +41,11 @@ void FormatNumberGrouped(std::string& text, int32_t value, int groupSize);
 // data files are used as formats only when this holds.
 bool FormatConversionsAre(std::string const& format, std::string const& kinds);
 
+// A play time in ms as whole minutes, without limit, and seconds: "125:07".
+std::string FormatPlayTime(float milliseconds);
+
+// The text without its control characters (codes below 32 and 127), so that a
+// name from a file or the clipboard draws on one line.
+std::string WithoutControlCharacters(std::string const& text);
+
 }

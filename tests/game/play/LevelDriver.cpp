@@ -37,6 +37,9 @@
 //                  pearls and score: "level N, pearls P, score S"
 //   room           the trophy room shown over the level left by its back
 //                  button; the step waits for one
+//   statistics     the game runs until the end-of-level statistics show
+//   ok             the statistics window's ok pressed, once the window shows
+//                  and its count is done
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -82,10 +85,12 @@
 #include "game/core/save/SaveFile.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/player/CreateProfileWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/player/StatisticWindow.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
@@ -279,6 +284,11 @@ private:
     {
         if (!dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) || m_App.m_SlowEffect)
             return Timeout("the main menu did not open");
+        // A first start asks for the player's name: the one proposed is taken.
+        auto* firstName
+            = dynamic_cast<kelvo::CCreateProfileWindow*>(m_App.GetDialog(kelvo::CCreateProfileWindow::kDialogId));
+        if (firstName && firstName->m_OkButton)
+            firstName->ButtonRelease(firstName->m_OkButton->m_Id);
         if (++m_MenuUpdates < kMenuUpdates)
             return;
         Reseed(m_Options.m_Seed);
@@ -391,6 +401,19 @@ private:
             if (melts != static_cast<size_t>(number(0)))
                 Fail("line " + std::to_string(step.m_Line) + ": " + std::to_string(melts) + " pictures melt, not "
                     + step.m_Arguments[0]);
+            return true;
+        }
+        if (step.m_Verb == "statistics" || step.m_Verb == "ok") {
+            // The end-of-level statistics; ok leaves them as their button does.
+            auto* statistics
+                = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
+            if (!statistics || !statistics->m_WidgetManager)
+                return false;
+            if (step.m_Verb == "statistics")
+                return true;
+            if (!statistics->m_OkButton || statistics->m_OkButton->m_Disabled)
+                return false;
+            statistics->ButtonRelease(statistics->m_OkButton->m_Id);
             return true;
         }
         if (step.m_Verb == "save") {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
 #   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|fullrun|fullrun3d
-# win: six placements win (state 0) with the expected score; lose: without a
+# win: six placements win (state 0) with the expected score, and the level's
+# statistics show, counting and with the medals lit; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
 # continue: a game saved after the third placement, loaded into a fresh game,
 # ends in the same win and picture; window: the win in a real X window under
@@ -92,10 +93,14 @@ win)
   # Six placements of a two-cell piece at 10 points a cell.
   expect win "score 120"
   same level1_third.png level1_third.png
-  # The win gains a trophy, whose room runs its own modal loop over the level:
-  # the info panel's buy buttons light up on that loop's frame times, which the
-  # machine's load splits differently. They may differ, the rest may not.
-  "$build/tools/imgcmp" --allow 3% "$work/level1_won.png" "$steps/level1_won.png"
+  # The won level holds under its statistics, counting and then with the
+  # medals lit; the scenery's icebergs drift on a clock of their own meanwhile,
+  # and the trophy room the win gains runs its own modal loop, whose frame times
+  # the machine's load splits differently: they may differ, the rest of the
+  # picture may not.
+  for picture in level1_won level1_statistics_count level1_statistics; do
+    "$build/tools/imgcmp" --allow 3% "$work/$picture.png" "$steps/$picture.png"
+  done
   ;;
 lose)
   run lose "$steps/level1_lose.steps"
@@ -145,8 +150,10 @@ SHOOT
     exit 1
   fi
   expect window "state 0"
-  # The window shows the desktop's 24-bit colour; the headless display draws in 16 bits.
-  # The trophy room's modal loop splits the frame times as above.
+  # The window shows the desktop's 24-bit colour; the headless display draws in
+  # 16 bits. The last frame is the level's statistics, under which the
+  # icebergs drift on their own clock, and the trophy room's modal loop splits
+  # the frame times as above: they may differ, the rest may not.
   "$build/tools/imgcmp" --allow 5% "$work/window.png" "$steps/level1_won_window.png"
   ;;
 campaign)

@@ -16,6 +16,8 @@
 //   press N ID       the dialog of id N hears its button ID released
 //   shot FILE        the screen as a PNG picture (FILE relative to --out)
 //   snow on|off      whether the pictures show the snow (on at the start)
+//   type TEXT        the text's characters typed for the focused widget
+//   list N LINE      the first list of the dialog of id N clicked on the line
 // The steps run at the start of the game's frames (its fractional updates),
 // on which the scene's motion depends, so that every run meets the same
 // pictures whatever the machine's load. The snow, and the trophy room's
@@ -30,10 +32,12 @@
 #include <vector>
 
 #include "engine/controls/Dialog.h"
+#include "engine/controls/ListWidget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/WinMain.h"
+#include "game/core/windows/WidgetController.h"
 #include "game/creatures/SnowWidget.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/MainMenu.h"
@@ -169,6 +173,25 @@ private:
             if (!dialog)
                 Fail("line " + std::to_string(step.m_Line) + ": no such dialog");
             dialog->ButtonRelease(Number(step, 1));
+            return;
+        }
+        if (step.m_Verb == "type") {
+            for (size_t i = 0; i < step.m_Arguments.size(); ++i) {
+                if (i > 0)
+                    widgets.KeyChar(' ');
+                for (char const character : step.m_Arguments[i])
+                    widgets.KeyChar(character);
+            }
+            return;
+        }
+        if (step.m_Verb == "list") {
+            auto* window = dynamic_cast<kelvo::CWidgetController*>(m_App.GetDialog(Number(step, 0)));
+            Engine::ListWidget* list = nullptr;
+            for (size_t i = 0; window && !list && i < window->m_Controls.size(); ++i)
+                list = dynamic_cast<Engine::ListWidget*>(window->m_Controls[i].get());
+            if (!list)
+                Fail("line " + std::to_string(step.m_Line) + ": no list in that dialog");
+            window->ListClicked(list->m_Id, Number(step, 1), 1);
             return;
         }
         if (step.m_Verb == "snow") {

@@ -11,6 +11,7 @@
 #include "engine/controls/HyperlinkWidget.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
+#include "game/core/windows/MyDialogButton.h"
 #include "game/player/CreateProfileWindow.h"
 #include "game/player/RecordsWindow.h"
 #include "game/player/TrophyRoom.h"
@@ -126,9 +127,14 @@ TEST_F(MainMenu, AFirstStartMakesAProfileOfTheProposedName)
     {
         CScriptedMenu menu;
         Widgets().AddWidget(&menu);
-        EXPECT_NE(dynamic_cast<kelvo::CCreateProfileWindow*>(m_App->GetDialog(kelvo::CCreateProfileWindow::kDialogId)),
-            nullptr);
+        auto* window
+            = dynamic_cast<kelvo::CCreateProfileWindow*>(m_App->GetDialog(kelvo::CCreateProfileWindow::kDialogId));
+        ASSERT_NE(window, nullptr);
+        // The window waits for the player: the proposed name taken as it stands.
         Widgets().UpdateFrame();
+        ASSERT_EQ(m_App->GetDialog(kelvo::CCreateProfileWindow::kDialogId), window);
+        ASSERT_NE(window->m_OkButton, nullptr);
+        window->ButtonRelease(window->m_OkButton->m_Id);
         EXPECT_EQ(m_App->GetDialog(kelvo::CCreateProfileWindow::kDialogId), nullptr);
         Widgets().RemoveWidget(&menu);
     }

@@ -17,6 +17,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
+#include "game/player/TotalStatisticWindow.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"

@@ -32,6 +32,7 @@ extern "C" {
 #include "game/core/windows/StandardDialog.h"
 #include "game/creatures/SnowWidget.h"
 #include "game/play/element/ElementType.h"
+#include "game/player/CreateProfileWindow.h"
 #include "game/screens/MainMenu.h"
 #include "particles/ParticleHost.h"
 #include "tests/support/LeakCheck.h"
@@ -124,6 +125,16 @@ public:
         m_MouseVisible = false;
     }
 
+    // A first start asks for the first player's name: the proposed one is
+    // taken, as the player's Enter takes it.
+    void AcceptFirstPlayer()
+    {
+        auto* window
+            = dynamic_cast<kelvo::CCreateProfileWindow*>(m_App.GetDialog(kelvo::CCreateProfileWindow::kDialogId));
+        if (window)
+            window->KeyDown(13);
+    }
+
     kelvo::CApplication& m_App;
 };
 
@@ -137,6 +148,7 @@ public:
     void Update() override
     {
         ++m_Updates;
+        AcceptFirstPlayer();
         if (dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()))
             ++m_MenuUpdates;
         if (m_MenuUpdates == kMenuUpdates) {
@@ -192,6 +204,7 @@ public:
     void Update() override
     {
         ++m_Updates;
+        AcceptFirstPlayer();
         Engine::WidgetManager& widgets = *m_App.m_WidgetManager;
         bool const inMenu = dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()) != nullptr;
         bool const covered = m_App.m_SlowEffect != nullptr;
