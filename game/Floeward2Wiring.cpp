@@ -28,6 +28,7 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
 #include "game/player/TotalStatisticWindow.h"
 #include "game/screens/FlashWidget.h"
@@ -62,6 +63,7 @@ namespace {
         kelvo::CPlayerInfo::RegisterSaveType();
         kelvo::CProfileManager::RegisterSaveType();
         kelvo::CRecordTable::RegisterSaveType();
+        kelvo::CConstants::RegisterGroupReader("records_window", &kelvo::CRecordsWindow::ReadConstants);
         kelvo::PlayerDataHost::Set(&kelvo::CPlayerInfo::Instance());
         kelvo::CConstants::RegisterGroupReader("statistics_window", &kelvo::CStatisticWindowBase::ReadConstants);
         kelvo::CConstants::RegisterGroupReader("total_statistics_window", &kelvo::CTotalStatisticWindow::ReadConstants);

@@ -352,6 +352,7 @@ def main():
     trophy_room_pictures(data)
     lightning_cloud_pictures(data)
     statistics_pictures(data)
+    records_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1388,6 +1389,57 @@ def statistics_pictures(data):
     folder = os.path.join(data, "images/map")
     write_png(os.path.join(folder, "medal_crown.png"), 40 * MEDAL_CELS, 40, glinting(medal_crown, 40, 20))
     write_png(os.path.join(folder, "fish_03.png"), 64, 48, map_fish((190, 120, 220), (140, 70, 180)))
+
+
+def records_bookmark(top, bottom, rim):
+    """A tab of the records window, 120 x 36: a plate rounded at its top
+    corners only, the lower part hidden behind the window's rows."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 120, 48, 10) if y < 24 else (1.0 if 0 <= x < 120 else 0.0)
+        colour = mix(top, bottom, y / 36)
+        if x < 2 or x > 117 or y < 2:
+            colour = rim
+        return (*colour, int(255 * cover))
+    return pixel
+
+
+def records_scroll_base(x, y):
+    """The scroll bar's groove, 24 x 48, stretched as nine parts over the bar."""
+    cover = rounded_box(x, y, 24, 48, 8)
+    inner = rounded_box(x - 3, y - 3, 18, 42, 6)
+    return (*mix((70, 120, 165), (20, 55, 90), inner), int(230 * cover))
+
+
+def records_scroll_thumb(x, y):
+    """The scroll bar's thumb, 24 x 20, stretched as nine parts to its length."""
+    cover = rounded_box(x, y, 24, 20, 7)
+    return (*mix((235, 245, 252), (140, 190, 225), abs(x - 11.5) / 12), int(255 * cover))
+
+
+def records_scroll_arrow(up, tint):
+    """A scroll arrow button, 24 x 24: a round pale plate with a triangle."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 24, 24, 11)
+        t = (y - 6) / 11 if up else (17 - y) / 11
+        if 0 <= t <= 1 and abs(x + 0.5 - 12) <= 7 * t:
+            return (20, 60, 100, int(255 * cover))
+        return (*tint, int(255 * cover))
+    return pixel
+
+
+def records_pictures(data):
+    """The records window's tabs and its scroll bar with its arrows."""
+    gui = os.path.join(data, "images/gui")
+    for name, top, bottom, rim in [("active", (70, 140, 200), (40, 100, 160), (200, 230, 250)),
+                                   ("normal", (50, 95, 140), (30, 65, 100), (120, 160, 195)),
+                                   ("over", (80, 130, 180), (50, 95, 140), (170, 205, 235))]:
+        write_png(os.path.join(gui, "records_bookmark_%s.png" % name), 120, 36, records_bookmark(top, bottom, rim))
+    write_png(os.path.join(gui, "records_scroll_base.png"), 24, 48, records_scroll_base)
+    write_png(os.path.join(gui, "records_scroll_thumb.png"), 24, 20, records_scroll_thumb)
+    for direction, up in [("up", True), ("down", False)]:
+        for suffix, tint in [("", (210, 230, 245)), ("_over", (240, 250, 255)), ("_press", (160, 195, 225))]:
+            write_png(os.path.join(gui, "records_scroll_%s%s.png" % (direction, suffix)), 24, 24,
+                      records_scroll_arrow(up, tint))
 
 
 if __name__ == "__main__":

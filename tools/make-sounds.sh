@@ -115,3 +115,6 @@ effect medal1 synth 0.5 sine 880 sine 1320 fade 0 0.5 0.4 vol 0.5
 effect medal2 synth 0.5 sine 988 sine 1482 fade 0 0.5 0.4 vol 0.5
 effect medal3 synth 0.6 sine 1175 sine 1760 fade 0 0.6 0.5 vol 0.5
 effect count synth 0.05 square 1200 fade 0 0.05 0.03 vol 0.25
+# The records window: the exchange with the score server failed, a falling
+# two-tone buzz.
+effect connection_error synth 0.4 square 440-220 square 330-165 fade 0.01 0.4 0.2 vol 0.3

@@ -85,15 +85,19 @@ ScrollbarWidget::~ScrollbarWidget()
 void ScrollbarWidget::ShowParts(bool visible)
 {
     SetVisible(visible);
-    m_UpButton->SetVisible(visible);
-    m_DownButton->SetVisible(visible);
+    for (ScrollbuttonWidget* button : { m_UpButton, m_DownButton }) {
+        if (button)
+            button->SetVisible(visible);
+    }
 }
 
 void ScrollbarWidget::EnableParts(bool enabled)
 {
     SetDisabled(!enabled);
-    m_UpButton->SetDisabled(!enabled);
-    m_DownButton->SetDisabled(!enabled);
+    for (ScrollbuttonWidget* button : { m_UpButton, m_DownButton }) {
+        if (button)
+            button->SetDisabled(!enabled);
+    }
 }
 
 void ScrollbarWidget::SetHideWhenUnneeded(bool hide)

@@ -76,7 +76,8 @@ public:
     // -1 before the thumb, 1 at or after its end, 0 on it.
     virtual int CompareWithThumb(int x, int y);
 
-    // Replaced by subclasses that skin the bar; the bar deletes its children.
+    // Replaced by subclasses that skin the bar (null when they bring arrows of
+    // their own); the bar deletes its children.
     ScrollbuttonWidget* m_UpButton = nullptr;
     ScrollbuttonWidget* m_DownButton = nullptr;
     bool m_HideWhenUnneeded = false;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/save/SaveObject.h"
@@ -10,6 +12,7 @@
 namespace kelvo {
 
 class CProfile;
+class CRecordExchange;
 
 // The high-score table: the best ten games played here (the local table), the
 // games not yet reported to the score server (the send queue, best first), and
@@ -61,6 +64,8 @@ public:
 
     // Ten placeholders, then the file.
     CRecordTable();
+    // Aborts a running exchange and waits for its worker.
+    ~CRecordTable() override;
     CRecordTable(CRecordTable const&) = delete;
     CRecordTable& operator=(CRecordTable const&) = delete;
 
@@ -70,7 +75,8 @@ public:
     // The local table becomes ten placeholders (saved with the next Save).
     void ClearLocal();
     // Queues the finished game and enters it into the local table: its 1-based
-    // place there, or -1 when it does not enter (a tie ranks below).
+    // place there, or -1 when it does not enter (a tie ranks below). The table
+    // is saved at once, so a crash neither loses nor resends the game.
     int32_t AddGame(CProfile const& profile, int32_t score, int32_t levelNumber);
     // Drops queued games a day old or older; a stamp in the future becomes now.
     void PruneSendQueue();
@@ -78,6 +84,27 @@ public:
     // the level within it, "<location>-<level>" when the text is no format of
     // exactly two integers.
     static std::string FormatLevelLabel(int32_t levelNumber);
+
+    // Whether the application names a score server and the key of its
+    // submissions: only then are there online tables.
+    static bool IsOnlineAvailable();
+    // Starts an exchange with the score server at the address, under the key,
+    // on a worker thread: prunes the queue, then hands the worker copies of
+    // the queue and the local table. The exchange's state tells when it is
+    // done; ApplyExchange then takes its result over. A previous worker is
+    // awaited first.
+    std::shared_ptr<CRecordExchange> StartSend(std::string const& url, uint8_t key);
+    // The exchange itself, on the worker thread: posts the queue and the best
+    // unsent local records, waits for the reply (within the exchange's time
+    // limit, until it is aborted) and reads it whole into the exchange. True
+    // when the server answered with well-formed tables.
+    bool Send(CRecordExchange& exchange);
+    // Ends a running exchange: its worker fails soon after.
+    void AbortSend(CRecordExchange& exchange);
+    // After a successful exchange, on the main thread: the sent games leave the
+    // queue, the local records are marked as reported, the received records
+    // fill the daily and global tables from the top, and the table is saved.
+    void ApplyExchange(CRecordExchange const& exchange);
 
     // Writes saves/records.xml: the "records" row's index (0), or -1 when the
     // file was not written (the old file stays).
@@ -102,6 +129,13 @@ public:
     // The 1-based place of the latest game that entered the local table; -1
     // when there is none.
     int32_t m_LastRecord = -1;
+    // How long an exchange may take in all, in ms; the tests shorten it.
+    int32_t m_SendTimeLimit = 30000;
+
+private:
+    std::thread m_Worker;
+    // The latest exchange, for the destructor to abort.
+    std::shared_ptr<CRecordExchange> m_Exchange;
 };
 
 }

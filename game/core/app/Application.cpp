@@ -29,6 +29,22 @@ namespace {
     // Relative to the folder that is current when the program starts.
     char const kGameIni[] = "game.ini";
 
+    // The submission key of the high-score entry: a decimal 0 to 255, else -1
+    // (logged: without a key the game offers no online tables).
+    int32_t ReadHighscoreKey(Engine::XMLElement const& highscore)
+    {
+        auto const key = highscore.m_Attributes.find("key");
+        if (key != highscore.m_Attributes.end()) {
+            std::string const& text = key->second;
+            bool const digits
+                = !text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits && std::stoi(text) <= 255)
+                return std::stoi(text);
+        }
+        std::printf("The high-score entry has no key from 0 to 255: no online records\n");
+        return -1;
+    }
+
     // The music tracks of the game, registered once loading is done.
     char const* const kMusic[] = {
         "music\\mainmenu.ogg",
@@ -138,6 +154,7 @@ CApplication::CApplication()
         auto const url = highscore->m_Attributes.find("url");
         if (url != highscore->m_Attributes.end())
             m_HighscoreUrl = url->second;
+        m_HighscoreKey = ReadHighscoreKey(*highscore);
     }
     std::printf("%s", m_HighscoreUrl.c_str());
     std::fflush(stdout);

@@ -115,6 +115,10 @@ public:
     bool m_LogEnabled = false;
     bool m_ShutdownLocked = false;
     std::string m_HighscoreUrl;
+    // The byte that hides the submitted records from a casual look (it is no
+    // protection): attribute "key" of the branch file's "highscore" entry, 0 to
+    // 255; -1 without one, and then there are no online tables.
+    int32_t m_HighscoreKey = -1;
     CScreenTransition* m_SlowEffect = nullptr;
     Engine::Dialog* m_PendingWidget = nullptr;
     int32_t m_PendingStateId = 0;

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "tests/support/LoopbackSocket.h"
 
 // A one-connection HTTP server on 127.0.0.1 with a port of the system's choice:
 // it takes one request (up to the blank line, plus Content-Length bytes), keeps
@@ -25,15 +24,7 @@ public:
         , m_Tls(tls)
         , m_AnswerAtAll(answerAtAll)
     {
-        m_Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
-        listen(m_Listener, 4);
+        m_Listener = Engine::Testing::ListenOnLoopback(m_Port);
         m_Thread = std::thread([this] { Serve(); });
     }
 
@@ -53,15 +44,7 @@ public:
     }
 
 private:
-    bool WaitReadable(int socket)
-    {
-        while (!m_Quit) {
-            pollfd entry{ socket, POLLIN, 0 };
-            if (poll(&entry, 1, 20) > 0)
-                return true;
-        }
-        return false;
-    }
+    bool WaitReadable(int socket) { return Engine::Testing::WaitReadable(socket, m_Quit); }
 
     void Serve()
     {
@@ -80,7 +63,7 @@ private:
         }
         std::string request;
         char piece[4096];
-        while (!Complete(request)) {
+        while (!Engine::Testing::IsRequestComplete(request)) {
             if (!session && !WaitReadable(connection))
                 break;
             int count = session ? SSL_read(session, piece, sizeof(piece))
@@ -107,18 +90,6 @@ private:
             SSL_free(session);
         }
         close(connection);
-    }
-
-    static bool Complete(std::string const& request)
-    {
-        size_t end = request.find("\r\n\r\n");
-        if (end == std::string::npos)
-            return false;
-        size_t length = 0;
-        size_t header = request.find("Content-Length: ");
-        if (header != std::string::npos && header < end)
-            length = std::stoul(request.substr(header + 16));
-        return request.size() >= end + 4 + length;
     }
 
     std::string m_Answer;

@@ -241,8 +241,8 @@ TEST_F(Records, ADamagedFileFallsBackToItsBackup)
 {
     m_Table.AddGame(m_Profile, 70, 1);
     ASSERT_EQ(m_Table.Save(), 0);
+    // AddGame saves the table itself: the backup keeps the game of 70.
     m_Table.AddGame(m_Profile, 80, 1);
-    ASSERT_EQ(m_Table.Save(), 0);
     std::string const path = (Saves() / "records.xml").string();
     Engine::Testing::WriteFile(path, "garbage");
     m_Table.Reset();

@@ -84,12 +84,16 @@ TEST_F(SaveCrashSafety, TheRecordsFile)
 {
     CRecordTable& table = CRecordTable::Instance();
     CProfile profile("Anna");
-    // Generation g queues g * 7 games of score g.
+    // Generation g queues g * 7 games of score g (put in place, since AddGame
+    // would save after each).
     auto const write = [&](int generation) {
         table.Reset();
         table.m_SendQueue.clear();
-        for (int i = 0; i < generation * 7; ++i)
-            table.AddGame(profile, generation, 1);
+        CRecordTable::CRecord game;
+        game.m_Name = profile.m_Name;
+        game.m_Score = generation;
+        table.m_SendQueue.assign(static_cast<size_t>(generation * 7), game);
+        table.m_Local[0] = game;
         table.Save();
     };
     auto const read = [&] {
