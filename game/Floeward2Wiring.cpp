@@ -14,8 +14,14 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/creatures/Animal.h"
+#include "game/creatures/AnimalSave.h"
+#include "game/creatures/Aquarium.h"
 #include "game/creatures/BirdController.h"
+#include "game/creatures/Environment.h"
+#include "game/creatures/FishMovers.h"
 #include "game/creatures/LightningCloudController.h"
+#include "game/creatures/Sun.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -127,6 +133,7 @@ namespace {
         kelvo::CGame::RegisterSaveType();
         kelvo::CMap::RegisterSaveType();
         kelvo::level_effects::RegisterEffectSettingsReaders();
+        kelvo::FishConstants::RegisterReaders();
     }
 
     // The game state's screens: the play screen of a level and the map.
@@ -150,6 +157,14 @@ namespace {
     {
         kelvo::CFireSettings::LoadProperties(reader, application);
         kelvo::CCampaign::Load(reader, application);
+    }
+
+    // The level's surroundings: the animals', the aquarium's and the environment's records.
+    void StartSurroundings(kelvo::CApplication&)
+    {
+        kelvo::RegisterAnimalSaveTypes();
+        kelvo::CAquarium::RegisterSaveType();
+        kelvo::CEnvironment::RegisterSaveType();
     }
 
     // The main menu's snow goes on from where the loading screen's left off.
@@ -202,6 +217,11 @@ kelvo::CGameWiring MakeWiring()
         = { &kelvo::CBirdController::DeclareProperties, &kelvo::CBirdController::LoadProperties, nullptr };
     wiring.m_PropertyHooks[kelvo::PropertyTables::LightningClouds]
         = { &kelvo::CLightningCloud::DeclareProperties, &kelvo::CLightningCloudController::LoadProperties, nullptr };
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Animals]
+        = { &kelvo::CAnimal::DeclareProperties, &kelvo::CAnimal::LoadPrototypes, nullptr };
+    wiring.m_StartupHooks.push_back(StartSurroundings);
+    wiring.m_PropertyHooks[kelvo::PropertyTables::Sun]
+        = { &kelvo::CSun::DeclareProperties, &kelvo::CSun::LoadProperties, nullptr };
     return wiring;
 }
 

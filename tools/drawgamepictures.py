@@ -353,6 +353,8 @@ def main():
     lightning_cloud_pictures(data)
     statistics_pictures(data)
     records_pictures(data)
+    water_animal_pictures(data)
+    sun_pictures(data)
 
 
 WATER_WIDTH, WATER_HEIGHT, WATER_FRAMES = 128, 32, 22
@@ -1442,5 +1444,128 @@ def records_pictures(data):
                       records_scroll_arrow(up, tint))
 
 
+def level_sun(x, y):
+    """IMAGE_SUN, 96 x 96: a warm disc with twelve short rays, which show the
+    sun's turn."""
+    dx, dy = x - 47.5, y - 47.5
+    r = math.hypot(dx, dy)
+    if r < 22:
+        edge = min(1.0, 22 - r)
+        return (*mix((255, 250, 215), (255, 215, 120), r / 22), 255 * edge)
+    ray = max(0.0, math.cos(6 * math.atan2(dy, dx))) ** 6
+    fade = max(0.0, 1 - (r - 22) / 24)
+    return (255, 220, 130, 230 * ray * fade)
+
+
+def level_sun_glow(x, y):
+    """IMAGE_SUN_BACK, 160 x 160: the soft glow behind the sun, with faint
+    broad rays of its own."""
+    dx, dy = x - 79.5, y - 79.5
+    r = math.hypot(dx, dy) / 80
+    if r >= 1:
+        return (0, 0, 0, 0)
+    ray = 0.75 + 0.25 * math.cos(8 * math.atan2(dy, dx))
+    return (255, 235, 170, 150 * (1 - r) ** 2 * ray)
+
+
+def sun_pictures(data):
+    """The level's sun, drawn in 3D mode over the sky."""
+    write_png(os.path.join(data, "images/level/sun.png"), 96, 96, level_sun)
+    write_png(os.path.join(data, "images/level/sun_back.png"), 160, 160, level_sun_glow)
+
+
 if __name__ == "__main__":
     main()
+
+
+# The animals of the water, each kind a set of strips of 48 x 48 cels: "move"
+# (four cels of a wagging tail or stepping legs), "turn" (four cels narrowing to
+# the edge-on view; played forward, then mirrored and backward), "think" (four
+# cels of a slow bob). The shark has a six-cel "eat" strip whose jaw opens and
+# shuts; the octopus kinds a "hover" picture, lit, shown under the mouse.
+WATER_ANIMALS = [
+    ("fish", (90, 170, 220), (60, 120, 190), "round"),
+    ("goldy_1", (250, 170, 40), (240, 120, 30), "round"),
+    ("goldy_2", (250, 210, 60), (230, 160, 40), "round"),
+    ("goldy_3", (240, 120, 60), (220, 80, 40), "round"),
+    ("goldy_4", (255, 230, 140), (240, 190, 90), "long"),
+    ("pufferfish", (245, 205, 70), (200, 150, 40), "round"),
+    ("snail", (210, 160, 120), (150, 110, 90), "shell"),
+    ("crab", (220, 80, 60), (180, 60, 40), "crab"),
+    ("shark", (120, 140, 160), (90, 105, 125), "long"),
+    ("octopus", (150, 90, 190), (120, 60, 160), "octopus"),
+    ("medusa", (230, 130, 210), (200, 100, 190), "octopus"),
+]
+WATER_ANIMAL_CELS = 4
+
+
+def octopus_body(body, fin):
+    def pixel(x, y):
+        u, v = x - 24 + 0.5, y - 24 + 0.5
+        if math.hypot(u, (v + 6) * 1.2) < 13:
+            if math.hypot(abs(u) - 5, v + 8) < 2.5:
+                return (20, 20, 30, 255)
+            return (*body, 255)
+        if 2 < v < 22 and any(abs(u - leg - 2 * math.sin(v / 4)) < 2 for leg in (-10, -4, 2, 8)):
+            return (*fin, 255)
+        return (0, 0, 0, 0)
+    return pixel
+
+
+def water_animal_body(body, fin, shape):
+    return octopus_body(body, fin) if shape == "octopus" else animal(body, fin, shape)
+
+
+def animal_strip(base, cels, motion):
+    """A strip of cels, each the base picture seen through the motion's warp."""
+    def pixel(x, y):
+        cel, cx = divmod(x, 48)
+        u, v = motion(cel, cx, y)
+        if not (0 <= u < 48 and 0 <= v < 48):
+            return (0, 0, 0, 0)
+        return base(int(u), int(v))
+    return pixel
+
+
+def move_motion(cel, x, y):
+    wag = 2 * math.sin(2 * math.pi * cel / WATER_ANIMAL_CELS + y / 5)
+    return (x + (wag if x < 24 else 0), y)
+
+
+def turn_motion(cel, x, y):
+    narrow = max(0.2, math.cos(math.pi / 2 * cel / (WATER_ANIMAL_CELS - 1)))
+    return (24 + (x - 24) / narrow, y)
+
+
+def think_motion(cel, x, y):
+    return (x, y + 2 * math.sin(2 * math.pi * cel / WATER_ANIMAL_CELS))
+
+
+def shark_eat(base, x, y):
+    """Six cels of the jaw opening and shutting again."""
+    cel, cx = divmod(x, 48)
+    opening = math.sin(math.pi * cel / 5) * 0.8
+    u, v = cx - 24 + 0.5, y - 24 + 0.5
+    if u > 4 and abs(v - 1) < (u - 4) * opening:
+        return (0, 0, 0, 0)
+    return base(cx, y)
+
+
+def lit(base):
+    def pixel(x, y):
+        r, g, b, a = base(x, y)
+        return (*mix((r, g, b), (255, 255, 255), 0.35), a)
+    return pixel
+
+
+def water_animal_pictures(data):
+    folder = os.path.join(data, "images/animals")
+    width = 48 * WATER_ANIMAL_CELS
+    for name, body, fin, shape in WATER_ANIMALS:
+        base = water_animal_body(body, fin, shape)
+        for strip, motion in [("move", move_motion), ("turn", turn_motion), ("think", think_motion)]:
+            write_png(os.path.join(folder, "%s_%s.png" % (name, strip)), width, 48, animal_strip(base, 4, motion))
+        if shape == "octopus":
+            write_png(os.path.join(folder, "%s_hover.png" % name), 48, 48, lit(base))
+        if name == "shark":
+            write_png(os.path.join(folder, "shark_eat.png"), 48 * 6, 48, lambda x, y: shark_eat(base, x, y))

@@ -118,3 +118,6 @@ effect count synth 0.05 square 1200 fade 0 0.05 0.03 vol 0.25
 # The records window: the exchange with the score server failed, a falling
 # two-tone buzz.
 effect connection_error synth 0.4 square 440-220 square 330-165 fade 0.01 0.4 0.2 vol 0.3
+# The animals: a clicked animal's bubbly blip, the shark's snapping bite.
+effect interactive_animal synth 0.18 sine 600-1100 sine 900-1500 fade 0.01 0.18 0.1 vol 0.4
+effect shark_eat synth 0.3 pinknoise square 140-60 fade 0 0.3 0.2 vol 0.5

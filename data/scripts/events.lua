@@ -97,3 +97,6 @@ end
 -- The mouse rested on a control, or clicked it.
 on_mouse_hold = answer_medals(on_mouse_hold)
 on_widget_click = answer_medals(on_widget_click)
+
+-- An animal dropped into the water at that point (a vector2).
+function on_drop_in_water(id, pos) end

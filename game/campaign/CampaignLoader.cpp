@@ -12,6 +12,7 @@
 #include "game/campaign/Campaign.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/Conversions.h"
+#include "game/core/data/PropertyTables.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlSpreadsheet.h"
 #include "game/play/element/ElementType.h"
@@ -54,9 +55,6 @@ namespace {
             { "location", "image", "pos", "z", "max_level", "melt=4", "bonus", "anim", "waver", "move",
                 "oscillation" } },
         { "location_config", { "location", "level_z", "fire_pos", "min_fish_y", "max_fish_y" } },
-        { "animal",
-            { "id", "type", "behavior", "move", "rotate", "think", "logo_image", "scale", "min_z", "max_z", "min_y",
-                "max_y" } },
         { "trophy", { "image", "pos", "scale", "text" } },
         { "medal", { "image", "pos", "scale", "text" } },
         { "trophy_room_image", { "image", "pos", "z", "waver", "front" } },
@@ -242,6 +240,8 @@ void CCampaign::DeclareProperties(CXmlDataReader& reader)
                 reader.DefineColumn(table.m_Name, column.substr(0, equals), column.substr(equals + 1));
         }
     }
+    // The bonus animals' images come from the animals' own table.
+    DeclareBuiltInTablesOnce(PropertyTables::Animals, reader);
 }
 
 void CCampaign::Load(CXmlDataReader& reader, CApplication*)

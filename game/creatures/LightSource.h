@@ -15,7 +15,8 @@ public:
     CLightSource(Engine::Vector2 const& position, Engine::Color const& color);
     CLightSource(CLightSource const&) = delete;
     CLightSource& operator=(CLightSource const&) = delete;
-    // Leaves the registry.
+    // Removes every registry entry that names this light (none for a light
+    // that was never registered).
     virtual ~CLightSource();
 
     void SetPosition(Engine::Vector2 const& position) { m_Position = position; }

@@ -17,6 +17,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/core/text/StringTable.h"
 #include "game/core/windows/WindowSupport.h"
+#include "game/creatures/Animal.h"
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/play/effects/GlowEffects.h"
@@ -138,8 +139,9 @@ bool CLevel::OnMouseDown(int32_t x, int32_t y, int32_t clicks, CCursor* cursor)
 
 bool CLevel::OnFreeCursorClick(int32_t x, int32_t y, CCursor& cursor)
 {
-    // FIXME: marking the aquarium's animal under the point as clicked comes
-    // with the creatures issues, which give the animals.
+    // The animal under the point reacts at its next update; the click goes on.
+    if (CAnimal* animal = m_Environment.GetAnimalAt(x, y))
+        animal->SetClicked();
     if (!m_DisableElementGrab) {
         CElement* element = m_Pipeline.GetElementAt(x, y);
         if (element && !element->m_IsScaling

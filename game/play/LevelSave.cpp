@@ -12,6 +12,7 @@
 // The level's record "level": its members as the rows they saved, its state,
 // time, level index, flags and combo record. Effects, shells, birds and the
 // bonus-level visuals are not saved; they are rebuilt from the campaign record.
+// The environment saves its location, animals, sun and wind.
 
 namespace kelvo {
 
@@ -41,9 +42,7 @@ int32_t CLevel::Save()
     int32_t const creatorRow = m_Creator.Save();
     int32_t const waterRow = m_Water.Save();
     int32_t const fireRow = m_Fire.Save();
-    // FIXME: the environment's record comes with the creatures issue; until
-    // then it saves as row 0 and loads nothing.
-    int32_t const environmentRow = 0;
+    int32_t const environmentRow = m_Environment.Save();
     int32_t const cloudRow = m_LightningCloudController.Save();
     return save::g_Writer->WriteRow(kLevel, gridRow, pipelineRow, creatorRow, waterRow, fireRow, environmentRow,
         m_State, m_TimeLeft, CPlayerInfo::Instance().m_LevelNumber, m_Started, m_MaxCombo, cloudRow,
@@ -110,8 +109,12 @@ void CLevel::Load(int32_t row)
         m_LightningCloudController.Load(cloudRow);
     m_LevelInfo = level;
     TakeLocationLayer();
-    // The level's scenery stands again (the environment keeps no record of its own yet).
-    m_Environment.StartLevel(*level);
+    // The surroundings come back from their record; a save without one (an
+    // older save names row 0 and holds none) sets them up for the level anew.
+    if (read > 5 && environmentRow >= 0 && environmentRow < save::g_Reader->GetRowCount("environment"))
+        m_Environment.Load(environmentRow);
+    else
+        m_Environment.StartLevel(*level);
     if (level->m_IsBonus) {
         m_Effects.push_back(std::make_shared<level_effects::CBonusClockEffect>(*this, BonusClockTime(*level)));
     } else {

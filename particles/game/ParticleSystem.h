@@ -65,6 +65,7 @@ public:
     static void RegisterLua(lua_State* state);
 
     std::map<int32_t, Group> const& GetGroups() const { return m_Groups; }
+    std::map<int32_t, Group>& GetGroups() { return m_Groups; }
 
 private:
     // Applies every action to every particle of the groups.

@@ -34,22 +34,37 @@ namespace {
 
 }
 
-void DeclareBuiltInTables(PropertyTables group, CXmlDataReader& reader)
-{
-    for (TableLayout const& layout : kLayouts) {
-        if (layout.m_Group != group)
-            continue;
-        reader.DefineTable(layout.m_Name);
-        std::string const columns = layout.m_Columns;
-        size_t start = 0;
-        while (start <= columns.size()) {
-            size_t end = columns.find(',', start);
-            if (end == std::string::npos)
-                end = columns.size();
-            reader.DefineColumn(layout.m_Name, columns.substr(start, end - start), "");
-            start = end + 1;
+namespace {
+
+    void DeclareLayouts(PropertyTables group, CXmlDataReader& reader, bool keepDeclared)
+    {
+        for (TableLayout const& layout : kLayouts) {
+            if (layout.m_Group != group)
+                continue;
+            if (!reader.DefineTable(layout.m_Name).m_Columns.empty() && keepDeclared)
+                continue;
+            std::string const columns = layout.m_Columns;
+            size_t start = 0;
+            while (start <= columns.size()) {
+                size_t end = columns.find(',', start);
+                if (end == std::string::npos)
+                    end = columns.size();
+                reader.DefineColumn(layout.m_Name, columns.substr(start, end - start), "");
+                start = end + 1;
+            }
         }
     }
+
+}
+
+void DeclareBuiltInTables(PropertyTables group, CXmlDataReader& reader)
+{
+    DeclareLayouts(group, reader, false);
+}
+
+void DeclareBuiltInTablesOnce(PropertyTables group, CXmlDataReader& reader)
+{
+    DeclareLayouts(group, reader, true);
 }
 
 std::vector<std::string> BuiltInTableNames(PropertyTables group)

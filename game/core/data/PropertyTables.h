@@ -15,7 +15,7 @@ class CXmlDataReader;
 enum class PropertyTables {
     ElementTypes, // "element", "element_offset"
     Campaign, // "fire" (the fireplace) and the campaign's tables, all declared by the game
-    Animals, // "animal" (appended to the campaign's columns)
+    Animals, // "animal" (shared with the campaign)
     Bonuses, // "bonus"
     InfoPanel, // "info_panel_button", "info_panel_label", ...
     MainMenuImages, // "mainmenu_image"
@@ -54,5 +54,8 @@ using PropertyHooks = std::array<PropertyTablesHooks, kPropertyTablesCount>;
 // registered its own declaration.
 void DeclareBuiltInTables(PropertyTables group, CXmlDataReader& reader);
 std::vector<std::string> BuiltInTableNames(PropertyTables group);
+// The same for the group's tables that have no columns yet: the campaign and
+// the animals declare the one "animal" table this way, whichever comes first.
+void DeclareBuiltInTablesOnce(PropertyTables group, CXmlDataReader& reader);
 
 }

@@ -54,7 +54,7 @@ public:
             return 0;
         std::string line = "\t<" + element;
         size_t index = 0;
-        auto const put = [&](auto const& value) {
+        [[maybe_unused]] auto const put = [&](auto const& value) {
             if (index < attributes->size()) {
                 m_Scratch.clear();
                 ToText(value, m_Scratch);

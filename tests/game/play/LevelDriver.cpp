@@ -6,7 +6,7 @@
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
 //               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
-//               [--campaign] STEPS_FILE
+//               [--campaign] [--kept ANIMALS] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -65,6 +65,14 @@
 //                  only once the earlier ones are full
 //   trophies       prints the profile's trophies (held and new bits), its
 //                  medals by kind and by level, and the local records
+// --kept gives the profile the animals it kept from the level before the one
+// played: the "animal_info" rows of a saved table, as a won level leaves them
+// in the profile.
+// Steps of the creatures:
+//   release ID X Y an animal of that prototype freed at the point, as a bonus
+//                  frees one; it drops into the water from there
+//   trace          prints the aquarium's animals (id, position, action), the
+//                  stream's pieces and the spreads of pieces taken out of play
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -76,15 +84,19 @@
 #include <vector>
 
 #include "engine/support/MersenneTwister.h"
+#include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
+#include "game/campaign/ElementEffects.h"
 #include "game/campaign/Location.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/app/WinMain.h"
+#include "game/core/data/XmlDataReader.h"
 #include "game/core/save/SaveFile.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/creatures/Environment.h"
 #include "game/player/CreateProfileWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
@@ -123,6 +135,8 @@ struct Options {
     std::string m_Profile;
     // The whole campaign from a first start (implies m_Flow).
     bool m_Campaign = false;
+    // The animal records the profile kept from the level before.
+    std::string m_Kept;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -171,6 +185,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Profile = value();
         else if (argument == "--campaign")
             options.m_Campaign = options.m_Flow = true;
+        else if (argument == "--kept")
+            options.m_Kept = fs::absolute(value()).string();
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -338,12 +354,46 @@ private:
         }
         kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
         player.m_LevelNumber = m_Options.m_Level;
+        if (!m_Options.m_Kept.empty())
+            KeepAnimals();
         // The runs are about the play: the level start's story texts count
         // as shown, so that no dialog holds the level.
         player.m_Flags |= kelvo::level_start_texts::kAllShown;
         m_App.StartSlowEffect();
         game.RequestScreen(kelvo::CGame::SCREEN_PLAY);
         return true;
+    }
+
+    // The kept animals go into the profile's record of the level whose animals
+    // come back in the level played (its number is the index plus one).
+    void KeepAnimals()
+    {
+        kelvo::CProfile* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
+        int32_t const earlier = kelvo::CEnvironment::EarlierLevelIndex(m_Options.m_Level + 1);
+        kelvo::CProfile::CProfileLevelInfo* record = profile ? profile->GetLevelInfo(earlier) : nullptr;
+        if (!record)
+            Fail("the profile has no record of the level before level " + std::to_string(m_Options.m_Level + 1));
+        kelvo::save::g_Reader->LoadFile(m_Options.m_Kept);
+        std::vector<kelvo::CAnimal::AnimalInfoT> animals(
+            static_cast<size_t>(kelvo::save::g_Reader->GetRowCount("animal_info")));
+        for (size_t row = 0; row < animals.size(); ++row)
+            animals[row].Load(static_cast<int32_t>(row));
+        kelvo::save::g_Reader->Clear();
+        record->SetAnimalsInfo(animals);
+    }
+
+    // The trace of the creatures: one line of the aquarium's animals, one of
+    // the stream and the spreads.
+    static void Trace(kelvo::CLevel& level)
+    {
+        std::string line = "animals";
+        for (auto const& animal : level.m_Environment.m_Aquarium.m_Animals)
+            line += Engine::FormatString(" %s@%d,%d:%d", animal->m_Id.c_str(), static_cast<int>(animal->m_Pos.m_X),
+                static_cast<int>(animal->m_Pos.m_Y), animal->m_State);
+        int spreads = 0;
+        for (auto const& effect : level.m_Effects)
+            spreads += dynamic_cast<kelvo::level_effects::CSpreadEffect*>(effect.get()) ? 1 : 0;
+        std::printf("%s\nstream %d spreads %d\n", line.c_str(), level.m_Pipeline.EnumElements(), spreads);
     }
 
     // One step; false while it waits (the step runs again next update).
@@ -509,152 +559,169 @@ private:
                 return false;
             room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
             WaitAfterInput();
-            return true;
+            if (step.m_Verb == "release") {
+                if (step.m_Arguments.empty())
+                    Fail("line " + std::to_string(step.m_Line) + ": release needs an animal");
+                kelvo::CAnimal* animal = kelvo::CAnimal::CreateByName(step.m_Arguments[0]);
+                if (!animal)
+                    Fail("line " + std::to_string(step.m_Line) + ": no animal " + step.m_Arguments[0]);
+                animal->m_Pos = Engine::Vector2(static_cast<float>(number(1)), static_cast<float>(number(2)));
+                return true;
+            }
+            if (step.m_Verb == "trace") {
+                Trace(level);
+                return true;
+            }
+            if (step.m_Verb == "end")
+                return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
+            if (step.m_Verb == "until")
+                return level.m_State == number(0);
+            Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
         }
-        if (step.m_Verb == "end")
-            return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
-        if (step.m_Verb == "until")
-            return level.m_State == number(0);
-        Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
-    }
 
-    // Each window open and unanswered gets the answer a player reading on
-    // through the campaign gives: a standard dialog its centre button (its
-    // left one without), the help its OK. The stand-in windows close by
-    // themselves.
-    void AnswerWindows()
-    {
-        for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
-            auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
-            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
-                continue;
-            if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog))
-                standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
-                                                              : kelvo::CStandardDialog::BUTTON_LEFT;
-            else if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog))
-                help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
+        // Each window open and unanswered gets the answer a player reading on
+        // through the campaign gives: a standard dialog its centre button (its
+        // left one without), the help its OK. The stand-in windows close by
+        // themselves.
+        void AnswerWindows()
+        {
+            for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
+                auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
+                if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
+                    continue;
+                if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog))
+                    standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
+                                                                  : kelvo::CStandardDialog::BUTTON_LEFT;
+                else if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog))
+                    help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
+            }
         }
-    }
 
-    // The profile's trophies and medals and the local record table, one
-    // fact a line; the records' dates are left out.
-    static void PrintTrophies()
-    {
-        kelvo::CProfile const* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
-        if (!profile)
-            Fail("no profile is current");
-        std::string held;
-        for (int32_t bit = 0; bit < 32; ++bit) {
-            if (profile->m_TrophyFlags & (1 << bit))
-                held += " " + std::to_string(bit);
+        // The profile's trophies and medals and the local record table, one
+        // fact a line; the records' dates are left out.
+        static void PrintTrophies()
+        {
+            kelvo::CProfile const* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
+            if (!profile)
+                Fail("no profile is current");
+            std::string held;
+            for (int32_t bit = 0; bit < 32; ++bit) {
+                if (profile->m_TrophyFlags & (1 << bit))
+                    held += " " + std::to_string(bit);
+            }
+            std::printf("trophies%s\nnew trophies %d\n", held.c_str(), profile->m_NewTrophyFlags);
+            std::printf("medals fish %d, star %d, sun %d\n", profile->CountMedals(0), profile->CountMedals(1),
+                profile->CountMedals(2));
+            std::string levels;
+            for (auto const& [level, bits] : profile->m_Medals)
+                levels += " " + std::to_string(level) + ":" + std::to_string(bits);
+            std::printf("medals by level%s\n", levels.c_str());
+            int place = 0;
+            for (kelvo::CRecordTable::CRecord const& record : kelvo::CRecordTable::Instance().m_Local) {
+                ++place;
+                if (record.m_Generated)
+                    continue;
+                std::printf("record %d: %s, score %d, level %s, crown %d, medals fish %d, star %d, sun %d\n", place,
+                    record.m_Name.c_str(), record.m_Score, record.m_Level.c_str(), record.m_Crown ? 1 : 0,
+                    record.m_FishMedal, record.m_StarMedal, record.m_SunMedal);
+            }
         }
-        std::printf("trophies%s\nnew trophies %d\n", held.c_str(), profile->m_NewTrophyFlags);
-        std::printf("medals fish %d, star %d, sun %d\n", profile->CountMedals(0), profile->CountMedals(1),
-            profile->CountMedals(2));
-        std::string levels;
-        for (auto const& [level, bits] : profile->m_Medals)
-            levels += " " + std::to_string(level) + ":" + std::to_string(bits);
-        std::printf("medals by level%s\n", levels.c_str());
-        int place = 0;
-        for (kelvo::CRecordTable::CRecord const& record : kelvo::CRecordTable::Instance().m_Local) {
-            ++place;
-            if (record.m_Generated)
-                continue;
-            std::printf("record %d: %s, score %d, level %s, crown %d, medals fish %d, star %d, sun %d\n", place,
-                record.m_Name.c_str(), record.m_Score, record.m_Level.c_str(), record.m_Crown ? 1 : 0,
-                record.m_FishMedal, record.m_StarMedal, record.m_SunMedal);
+
+        std::string OutputPath(std::string const& name) const
+        {
+            return (m_Options.m_Out / name).string();
         }
-    }
 
-    std::string OutputPath(std::string const& name) const { return (m_Options.m_Out / name).string(); }
-
-    void Click(Engine::WidgetManager& widgets, int x, int y, int clickCode)
-    {
-        widgets.MouseMove(x, y);
-        widgets.MouseDown(x, y, clickCode);
-        widgets.MouseUp(x, y, clickCode);
-        WaitAfterInput();
-    }
-
-    void ClickCentre(Engine::WidgetManager& widgets, Engine::Widget& widget)
-    {
-        Engine::Point const origin = widget.GetAbsPos();
-        Click(widgets, origin.m_X + widget.m_Width / 2, origin.m_Y + widget.m_Height / 2, 1);
-    }
-
-    void WaitAfterInput() { m_WaitLeft = kInputPause; }
-
-    // Whether the named screen (menu, map or play) is up and no screen change
-    // covers it.
-    bool ScreenIs(std::string const& name) const
-    {
-        if (m_App.m_SlowEffect)
-            return false;
-        kelvo::CAppState* state = m_App.GetCurrentState();
-        if (name == "menu")
-            return dynamic_cast<kelvo::CMainMenu*>(state) != nullptr;
-        auto* game = dynamic_cast<kelvo::CGame*>(state);
-        kelvo::CGameState* screen = game ? game->GetState() : nullptr;
-        if (name == "map")
-            return dynamic_cast<kelvo::CMap*>(screen) != nullptr;
-        if (name == "play")
-            return dynamic_cast<kelvo::CPlay*>(screen) != nullptr;
-        Fail("no screen is called " + name);
-    }
-
-    void Finish(kelvo::CPlay* play)
-    {
-        m_State = play ? play->m_Level.m_State : -1;
-        m_Score = kelvo::CPlayerInfo::Instance().m_Statistic.m_Score;
-        m_Done = true;
-        if (!m_Options.m_Window) {
-            Stop();
-            return;
+        void Click(Engine::WidgetManager & widgets, int x, int y, int clickCode)
+        {
+            widgets.MouseMove(x, y);
+            widgets.MouseDown(x, y, clickCode);
+            widgets.MouseUp(x, y, clickCode);
+            WaitAfterInput();
         }
-        // The play as it stands is drawn and presented once more; the loop
-        // then updates and draws nothing, so the window keeps showing it until
-        // the program is asked to close, which ends it at once.
-        m_App.m_WidgetManager->MarkAllDirty();
-        m_App.m_WidgetManager->DrawScreen();
-        m_App.Redraw(nullptr);
-        m_App.m_Paused = true;
-        std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
-        std::fflush(stdout);
-    }
 
-    // The play screen keeps the window's close request waiting while a level
-    // is over; the driver ends the game all the same.
-    void Stop()
-    {
-        m_App.SetShutdownLocked(false);
-        m_App.Shutdown();
-    }
-
-    void Timeout(std::string const& what)
-    {
-        if (++m_StepUpdates > kMostStepUpdates) {
-            std::fprintf(stderr, "LevelDriver: %s\n", what.c_str());
-            Stop();
+        void ClickCentre(Engine::WidgetManager & widgets, Engine::Widget & widget)
+        {
+            Engine::Point const origin = widget.GetAbsPos();
+            Click(widgets, origin.m_X + widget.m_Width / 2, origin.m_Y + widget.m_Height / 2, 1);
         }
-    }
 
-    kelvo::CApplication& m_App;
-    Options const& m_Options;
-    int m_MenuUpdates = 0;
-    int m_StepUpdates = 0;
-    std::shared_ptr<CPlayClock> m_Clock;
-    // The play screen the clock runs on.
-    kelvo::CPlay* m_ClockPlay = nullptr;
+        void WaitAfterInput()
+        {
+            m_WaitLeft = kInputPause;
+        }
 
-    // What the step waits yet, in ms.
-    float m_WaitLeft = 0.0f;
-    size_t m_Next = 0;
-    bool m_Started = false;
-    bool m_LevelRequested = false;
-    bool m_Moved = false;
-    // A campaign's windows are answered by the driver.
-    bool m_AnswerWindows = true;
-};
+        // Whether the named screen (menu, map or play) is up and no screen change
+        // covers it.
+        bool ScreenIs(std::string const& name) const
+        {
+            if (m_App.m_SlowEffect)
+                return false;
+            kelvo::CAppState* state = m_App.GetCurrentState();
+            if (name == "menu")
+                return dynamic_cast<kelvo::CMainMenu*>(state) != nullptr;
+            auto* game = dynamic_cast<kelvo::CGame*>(state);
+            kelvo::CGameState* screen = game ? game->GetState() : nullptr;
+            if (name == "map")
+                return dynamic_cast<kelvo::CMap*>(screen) != nullptr;
+            if (name == "play")
+                return dynamic_cast<kelvo::CPlay*>(screen) != nullptr;
+            Fail("no screen is called " + name);
+        }
+
+        void Finish(kelvo::CPlay * play)
+        {
+            m_State = play ? play->m_Level.m_State : -1;
+            m_Score = kelvo::CPlayerInfo::Instance().m_Statistic.m_Score;
+            m_Done = true;
+            if (!m_Options.m_Window) {
+                Stop();
+                return;
+            }
+            // The play as it stands is drawn and presented once more; the loop
+            // then updates and draws nothing, so the window keeps showing it until
+            // the program is asked to close, which ends it at once.
+            m_App.m_WidgetManager->MarkAllDirty();
+            m_App.m_WidgetManager->DrawScreen();
+            m_App.Redraw(nullptr);
+            m_App.m_Paused = true;
+            std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
+            std::fflush(stdout);
+        }
+
+        // The play screen keeps the window's close request waiting while a level
+        // is over; the driver ends the game all the same.
+        void Stop()
+        {
+            m_App.SetShutdownLocked(false);
+            m_App.Shutdown();
+        }
+
+        void Timeout(std::string const& what)
+        {
+            if (++m_StepUpdates > kMostStepUpdates) {
+                std::fprintf(stderr, "LevelDriver: %s\n", what.c_str());
+                Stop();
+            }
+        }
+
+        kelvo::CApplication& m_App;
+        Options const& m_Options;
+        int m_MenuUpdates = 0;
+        int m_StepUpdates = 0;
+        std::shared_ptr<CPlayClock> m_Clock;
+        // The play screen the clock runs on.
+        kelvo::CPlay* m_ClockPlay = nullptr;
+
+        // What the step waits yet, in ms.
+        float m_WaitLeft = 0.0f;
+        size_t m_Next = 0;
+        bool m_Started = false;
+        bool m_LevelRequested = false;
+        bool m_Moved = false;
+        // A campaign's windows are answered by the driver.
+        bool m_AnswerWindows = true;
+    };
 
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|fullrun|fullrun3d
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|creatures|fullrun|fullrun3d
 # win: six placements win (state 0) with the expected score, and the level's
 # statistics show, counting and with the medals lit; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
@@ -26,6 +26,10 @@
 # medals and local records it prints against tests/data/campaign/fullrun.txt,
 # its pictures against the goldens there; fullrun3d: the same run drawn through
 # OpenGL, its pictures within the 3D path's tolerance.
+# creatures: level 7 (seed 42) on a profile that kept three animals from
+# level 6, with a shark freed over the stream: the animals swim from the
+# start, two runs trace the aquarium alike, and the picture in software (no
+# sun) and on the 3D path (the sun on its arc) against its goldens.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 # tools/regenerate-goldens.sh runs a mode with every golden taken anew.
 set -eu
@@ -222,6 +226,29 @@ fullrun | fullrun3d)
     # shellcheck disable=SC2086
     golden campaign $picture $tolerance
   done
+  ;;
+creatures)
+  for name in first second; do
+    mkdir -p "$work/$name"
+    run $name --seed 42 --level 6 --kept "$steps/level6_animals.xml" --out "$work/$name" "$steps/level7_animals.steps"
+    grep -E '^(animals|stream) ' "$work/$name.log" > "$work/$name.trace"
+  done
+  # The level starts with the kept animals where the profile kept them.
+  head -n 1 "$work/first.trace" | grep -qx 'animals crab@220,705:0 goldy_1@480,600:0 snail@700,710:0' \
+    || { cat "$work/first.log"; echo "level 7 did not start with level 6's animals"; exit 1; }
+  if ! cmp -s "$work/first.trace" "$work/second.trace"; then
+    diff "$work/first.trace" "$work/second.trace"
+    echo "two runs traced the aquarium differently"
+    exit 1
+  fi
+  # FIXME: the freed shark's eating pass ("spreads" above 0 in a trace) waits
+  # for the prototypes' pictures, which the animals take before the game's
+  # pictures are loaded: without them the shark's strokes last milliseconds.
+  same first/level7_animals.png level7_animals_software.png
+  mkdir -p "$work/gl"
+  run gl --3d --seed 42 --level 6 --kept "$steps/level6_animals.xml" --out "$work/gl" "$steps/level7_animals.steps"
+  grep -q "^3D renderer:" "$work/gl.log" || { cat "$work/gl.log"; echo "the 3D run did not draw through OpenGL"; exit 1; }
+  "$build/tools/imgcmp" --tolerance 4 "$work/gl/level7_animals.png" "$steps/level7_animals_gl.png"
   ;;
 *)
   echo "unknown mode $mode"

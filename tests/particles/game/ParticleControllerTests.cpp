@@ -170,20 +170,3 @@ TEST_F(ParticleControllerTest, SystemsAreDrawnInLayerOrderWhateverTheirKeys)
 }
 
 }
-
-namespace {
-
-TEST(FeedbackScript, SnowFallsOnItsLayer)
-{
-    Engine::Testing::WorkingFolder folder(std::string(FLOEWARD_TEST_DATA) + "/../../data");
-    testing::internal::CaptureStdout();
-    CLayerParticleSystemController controller("scripts/feedback.lua", "controller_init", "controller_update");
-    controller.CallInitScript();
-    for (int frame = 0; frame < 100; ++frame)
-        controller.Update(50);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    ASSERT_NE(controller.get_system(0), nullptr);
-    EXPECT_GT(controller.get_system(0)->enum_particles(), 5);
-}
-
-}

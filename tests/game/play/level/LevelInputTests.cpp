@@ -7,6 +7,7 @@
 #include "game/campaign/ScoreEffects.h"
 #include "game/campaign/SpatterEffect.h"
 #include "game/campaign/TextEffects.h"
+#include "game/creatures/ConcreteAnimal.h"
 #include "tests/game/play/level/LevelFixture.h"
 
 using kelvo::CCursor;
@@ -357,4 +358,24 @@ TEST_F(LevelInput, ALevelDrawsOnItsLocationsLayer)
     ASSERT_TRUE(m_Level.Init(0));
     EXPECT_EQ(m_Level.m_Layer, 7);
     kelvo::CCampaign::m_Levels.clear();
+}
+
+TEST_F(LevelInput, AClickMarksTheAnimalUnderItAndGoesOnToThePieces)
+{
+    PrepareRunning();
+    auto crab = std::make_unique<kelvo::CCreeperAnimal>("50 20 30", "PIECE 30 1 3 1", "PIECE", "PIECE 300 600 2 1");
+    crab->m_Id = "crab";
+    kelvo::CAnimal::s_Prototypes["crab"] = std::move(crab);
+    kelvo::CAnimal* animal = kelvo::CAnimal::CreateByName("crab");
+    ASSERT_NE(animal, nullptr);
+    animal->m_Image = kelvo::CImage("PIECE", 0, 0);
+    animal->m_Pos = Engine::Vector2(500, 600);
+    EXPECT_FALSE(Click(Engine::Vector2(700, 600)));
+    EXPECT_FALSE(animal->m_IsClicked);
+    CElement& piece = AddStreamPiece(true);
+    piece.SetPos(Engine::Vector2(500, 600));
+    EXPECT_TRUE(Click(Engine::Vector2(500, 600)));
+    EXPECT_TRUE(animal->m_IsClicked);
+    EXPECT_EQ(Cursor().m_State, CCursor::ELEMENT_STATE);
+    kelvo::CAnimal::ClearPrototypes();
 }

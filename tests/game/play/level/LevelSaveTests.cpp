@@ -8,7 +8,9 @@
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/creatures/ConcreteAnimal.h"
 #include "game/play/creator/ElementCreator.h"
+#include "tests/game/core/SaveText.h"
 #include "tests/game/play/level/LevelFixture.h"
 #include "tests/game/play/level/LevelSaveTypes.h"
 
@@ -108,4 +110,38 @@ TEST_F(LevelSave, ABonusLevelsSavedTimeStaysWithinItsClock)
         LoadText(text, loaded, row);
         EXPECT_EQ(loaded.m_TimeLeft, std::clamp(saved, 0.0f, 40000.0f)) << saved;
     }
+}
+
+TEST_F(LevelSave, TheSurroundingsComeBackWithTheirAnimalsSunAndWind)
+{
+    PrepareRunning();
+    auto crab = std::make_unique<kelvo::CCreeperAnimal>("50 20 30", "PIECE 30 1 3 1", "PIECE", "PIECE 300 600 2 1");
+    crab->m_Id = "crab";
+    crab->m_Pos = Engine::Vector2(250, 600);
+    kelvo::CAnimal::s_Prototypes["crab"] = std::move(crab);
+    kelvo::CAnimal::CreateByName("crab")->Update(10);
+    kelvo::CAnimal::CreateByName("crab");
+    m_Level.m_Environment.m_Wind = 37.0f;
+    m_Level.m_Environment.m_SunPos = Engine::Vector2(150, 120);
+    int32_t row = -1;
+    std::string const text = SaveText(row);
+    EXPECT_NE(text.find("environment=\"0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<aquarium animals=\"'crab' '0' 'crab' '1'  \"/>"), std::string::npos) << text;
+
+    CLevel loaded(&m_Play);
+    LoadText(text, loaded, row);
+    kelvo::CEnvironment const& surroundings = loaded.m_Environment;
+    EXPECT_EQ(surroundings.m_LevelNumber, 1);
+    EXPECT_EQ(surroundings.m_Wind, 37.0f);
+    EXPECT_EQ(surroundings.m_Sun.GetPosition(), Engine::Vector2(150, 120));
+    ASSERT_EQ(surroundings.m_Aquarium.GetCount(), 2u);
+    EXPECT_FALSE(static_cast<kelvo::CCreeperAnimal&>(*surroundings.m_Aquarium.m_Animals.front()).m_IsFirstTime);
+    EXPECT_TRUE(static_cast<kelvo::CCreeperAnimal&>(*surroundings.m_Aquarium.m_Animals.back()).m_IsFirstTime);
+    // The level saved before the surroundings had a record sets them up anew.
+    std::string older = ReplaceOnce(text, "environment=\"0\"", "environment=\"3\"");
+    CLevel olderLevel(&m_Play);
+    LoadText(older, olderLevel, row);
+    EXPECT_EQ(olderLevel.m_Environment.m_LevelNumber, 1);
+    EXPECT_EQ(olderLevel.m_Environment.m_Aquarium.GetCount(), 0u);
+    kelvo::CAnimal::ClearPrototypes();
 }

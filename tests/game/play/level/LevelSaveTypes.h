@@ -1,7 +1,11 @@
 #pragma once
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/Location.h"
 #include "game/campaign/Pearl.h"
+#include "game/creatures/AnimalSave.h"
+#include "game/creatures/Aquarium.h"
+#include "game/creatures/Environment.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
@@ -22,4 +26,8 @@ inline void RegisterLevelSaveTypes()
     kelvo::CPipeline::RegisterSaveTypes();
     kelvo::CElementCreator::RegisterSaveType();
     kelvo::CLevel::RegisterSaveType();
+    kelvo::CLocation::RegisterSaveType();
+    kelvo::RegisterAnimalSaveTypes();
+    kelvo::CAquarium::RegisterSaveType();
+    kelvo::CEnvironment::RegisterSaveType();
 }
