@@ -15,14 +15,6 @@
 
 namespace kelvo {
 
-int32_t RandRange(int32_t low, int32_t high)
-{
-    int64_t const width = static_cast<int64_t>(high) - low + 1;
-    if (width <= 0)
-        return low;
-    return static_cast<int32_t>(low + Rand() % width);
-}
-
 int32_t TruncToInt(double value)
 {
     if (std::isnan(value))

@@ -14,9 +14,6 @@ class CAnimal;
 class CXmlDataReader;
 class CXmlDataWriter;
 
-// low + Rand() % (high - low + 1), the one draw from a range that data bounds;
-// a range whose width is 0 or less gives low without drawing.
-int32_t RandRange(int32_t low, int32_t high);
 // Truncates towards zero; a value that is not a number gives 0 and one past the
 // int range its nearest end.
 int32_t TruncToInt(double value);

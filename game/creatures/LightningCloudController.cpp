@@ -104,7 +104,7 @@ void CLightningCloudController::CreateCloud(int32_t kind)
         return;
     CLevel const* level = CPlayerInfo::Instance().GetLevel();
     float const wind = level ? level->GetWind() : 0.0f;
-    float const y = static_cast<float>(RandRange(info.miny, info.maxy));
+    float const y = static_cast<float>(RandRange(info.miny, info.maxy - 1));
     float const x0 = wind >= 0.0f ? 0.0f : CLightningCloud::kRightEdge;
     int32_t const r = Rand() % 100;
     auto const speed = static_cast<float>(wind * 0.75 + 0.5 * (r / 100.0 * wind));

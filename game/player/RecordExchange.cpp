@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/core/data/Base64.h"
+#include "game/core/text/TextUtilities.h"
 
 namespace kelvo {
 
@@ -108,17 +109,6 @@ namespace {
         return true;
     }
 
-}
-
-std::string WithoutControlCharacters(std::string const& text)
-{
-    std::string clean;
-    for (char c : text) {
-        unsigned char const byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte != 127)
-            clean += c;
-    }
-    return clean;
 }
 
 std::string BuildTransferText(

@@ -59,9 +59,4 @@ std::string DecodeTransferText(std::string const& encoded, uint8_t key);
 bool ParseRecordReply(
     std::string const& reply, std::vector<CRecordTable::CRecord>& daily, std::vector<CRecordTable::CRecord>& global);
 
-// The text without control characters (bytes below 32 and 127), as names and
-// level labels are sent and drawn: a line feed in a name would shift every
-// later line of the transfer.
-std::string WithoutControlCharacters(std::string const& text);
-
 }

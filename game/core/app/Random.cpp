@@ -19,7 +19,7 @@ void SeedRandom(uint32_t seed)
 
 int32_t RandRange(int32_t low, int32_t high)
 {
-    int64_t const width = static_cast<int64_t>(high) - low;
+    int64_t const width = static_cast<int64_t>(high) - low + 1;
     if (width <= 0)
         return low;
     return static_cast<int32_t>(low + Rand() % width);

@@ -11,9 +11,9 @@ namespace kelvo {
 int32_t Rand();
 void SeedRandom(uint32_t seed);
 
-// A draw from low up to, but not including, high: low + Rand() % (high - low).
+// A draw from low up to and including high: low + Rand() % (high - low + 1).
 // A range of width 0 or less gives low without drawing, so data whose upper
-// bound does not lie above its lower one neither divides by zero nor moves the
+// bound lies below its lower one neither divides by zero nor moves the
 // generator.
 int32_t RandRange(int32_t low, int32_t high);
 

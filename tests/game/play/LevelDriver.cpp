@@ -559,169 +559,165 @@ private:
                 return false;
             room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
             WaitAfterInput();
-            if (step.m_Verb == "release") {
-                if (step.m_Arguments.empty())
-                    Fail("line " + std::to_string(step.m_Line) + ": release needs an animal");
-                kelvo::CAnimal* animal = kelvo::CAnimal::CreateByName(step.m_Arguments[0]);
-                if (!animal)
-                    Fail("line " + std::to_string(step.m_Line) + ": no animal " + step.m_Arguments[0]);
-                animal->m_Pos = Engine::Vector2(static_cast<float>(number(1)), static_cast<float>(number(2)));
-                return true;
-            }
-            if (step.m_Verb == "trace") {
-                Trace(level);
-                return true;
-            }
-            if (step.m_Verb == "end")
-                return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
-            if (step.m_Verb == "until")
-                return level.m_State == number(0);
-            Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
+            return true;
         }
-
-        // Each window open and unanswered gets the answer a player reading on
-        // through the campaign gives: a standard dialog its centre button (its
-        // left one without), the help its OK. The stand-in windows close by
-        // themselves.
-        void AnswerWindows()
-        {
-            for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
-                auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
-                if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
-                    continue;
-                if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog))
-                    standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
-                                                                  : kelvo::CStandardDialog::BUTTON_LEFT;
-                else if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog))
-                    help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
-            }
+        if (step.m_Verb == "release") {
+            if (step.m_Arguments.empty())
+                Fail("line " + std::to_string(step.m_Line) + ": release needs an animal");
+            kelvo::CAnimal* animal = kelvo::CAnimal::CreateByName(step.m_Arguments[0]);
+            if (!animal)
+                Fail("line " + std::to_string(step.m_Line) + ": no animal " + step.m_Arguments[0]);
+            animal->m_Pos = Engine::Vector2(static_cast<float>(number(1)), static_cast<float>(number(2)));
+            return true;
         }
-
-        // The profile's trophies and medals and the local record table, one
-        // fact a line; the records' dates are left out.
-        static void PrintTrophies()
-        {
-            kelvo::CProfile const* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
-            if (!profile)
-                Fail("no profile is current");
-            std::string held;
-            for (int32_t bit = 0; bit < 32; ++bit) {
-                if (profile->m_TrophyFlags & (1 << bit))
-                    held += " " + std::to_string(bit);
-            }
-            std::printf("trophies%s\nnew trophies %d\n", held.c_str(), profile->m_NewTrophyFlags);
-            std::printf("medals fish %d, star %d, sun %d\n", profile->CountMedals(0), profile->CountMedals(1),
-                profile->CountMedals(2));
-            std::string levels;
-            for (auto const& [level, bits] : profile->m_Medals)
-                levels += " " + std::to_string(level) + ":" + std::to_string(bits);
-            std::printf("medals by level%s\n", levels.c_str());
-            int place = 0;
-            for (kelvo::CRecordTable::CRecord const& record : kelvo::CRecordTable::Instance().m_Local) {
-                ++place;
-                if (record.m_Generated)
-                    continue;
-                std::printf("record %d: %s, score %d, level %s, crown %d, medals fish %d, star %d, sun %d\n", place,
-                    record.m_Name.c_str(), record.m_Score, record.m_Level.c_str(), record.m_Crown ? 1 : 0,
-                    record.m_FishMedal, record.m_StarMedal, record.m_SunMedal);
-            }
+        if (step.m_Verb == "trace") {
+            Trace(level);
+            return true;
         }
+        if (step.m_Verb == "end")
+            return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
+        if (step.m_Verb == "until")
+            return level.m_State == number(0);
+        Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
+    }
 
-        std::string OutputPath(std::string const& name) const
-        {
-            return (m_Options.m_Out / name).string();
+    // Each window open and unanswered gets the answer a player reading on
+    // through the campaign gives: a standard dialog its centre button (its
+    // left one without), the help its OK. The stand-in windows close by
+    // themselves.
+    void AnswerWindows()
+    {
+        for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
+            auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
+            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
+                continue;
+            if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog))
+                standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
+                                                              : kelvo::CStandardDialog::BUTTON_LEFT;
+            else if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog))
+                help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
         }
+    }
 
-        void Click(Engine::WidgetManager & widgets, int x, int y, int clickCode)
-        {
-            widgets.MouseMove(x, y);
-            widgets.MouseDown(x, y, clickCode);
-            widgets.MouseUp(x, y, clickCode);
-            WaitAfterInput();
+    // The profile's trophies and medals and the local record table, one
+    // fact a line; the records' dates are left out.
+    static void PrintTrophies()
+    {
+        kelvo::CProfile const* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
+        if (!profile)
+            Fail("no profile is current");
+        std::string held;
+        for (int32_t bit = 0; bit < 32; ++bit) {
+            if (profile->m_TrophyFlags & (1 << bit))
+                held += " " + std::to_string(bit);
         }
-
-        void ClickCentre(Engine::WidgetManager & widgets, Engine::Widget & widget)
-        {
-            Engine::Point const origin = widget.GetAbsPos();
-            Click(widgets, origin.m_X + widget.m_Width / 2, origin.m_Y + widget.m_Height / 2, 1);
+        std::printf("trophies%s\nnew trophies %d\n", held.c_str(), profile->m_NewTrophyFlags);
+        std::printf("medals fish %d, star %d, sun %d\n", profile->CountMedals(0), profile->CountMedals(1),
+            profile->CountMedals(2));
+        std::string levels;
+        for (auto const& [level, bits] : profile->m_Medals)
+            levels += " " + std::to_string(level) + ":" + std::to_string(bits);
+        std::printf("medals by level%s\n", levels.c_str());
+        int place = 0;
+        for (kelvo::CRecordTable::CRecord const& record : kelvo::CRecordTable::Instance().m_Local) {
+            ++place;
+            if (record.m_Generated)
+                continue;
+            std::printf("record %d: %s, score %d, level %s, crown %d, medals fish %d, star %d, sun %d\n", place,
+                record.m_Name.c_str(), record.m_Score, record.m_Level.c_str(), record.m_Crown ? 1 : 0,
+                record.m_FishMedal, record.m_StarMedal, record.m_SunMedal);
         }
+    }
 
-        void WaitAfterInput()
-        {
-            m_WaitLeft = kInputPause;
+    std::string OutputPath(std::string const& name) const { return (m_Options.m_Out / name).string(); }
+
+    void Click(Engine::WidgetManager& widgets, int x, int y, int clickCode)
+    {
+        widgets.MouseMove(x, y);
+        widgets.MouseDown(x, y, clickCode);
+        widgets.MouseUp(x, y, clickCode);
+        WaitAfterInput();
+    }
+
+    void ClickCentre(Engine::WidgetManager& widgets, Engine::Widget& widget)
+    {
+        Engine::Point const origin = widget.GetAbsPos();
+        Click(widgets, origin.m_X + widget.m_Width / 2, origin.m_Y + widget.m_Height / 2, 1);
+    }
+
+    void WaitAfterInput() { m_WaitLeft = kInputPause; }
+
+    // Whether the named screen (menu, map or play) is up and no screen change
+    // covers it.
+    bool ScreenIs(std::string const& name) const
+    {
+        if (m_App.m_SlowEffect)
+            return false;
+        kelvo::CAppState* state = m_App.GetCurrentState();
+        if (name == "menu")
+            return dynamic_cast<kelvo::CMainMenu*>(state) != nullptr;
+        auto* game = dynamic_cast<kelvo::CGame*>(state);
+        kelvo::CGameState* screen = game ? game->GetState() : nullptr;
+        if (name == "map")
+            return dynamic_cast<kelvo::CMap*>(screen) != nullptr;
+        if (name == "play")
+            return dynamic_cast<kelvo::CPlay*>(screen) != nullptr;
+        Fail("no screen is called " + name);
+    }
+
+    void Finish(kelvo::CPlay* play)
+    {
+        m_State = play ? play->m_Level.m_State : -1;
+        m_Score = kelvo::CPlayerInfo::Instance().m_Statistic.m_Score;
+        m_Done = true;
+        if (!m_Options.m_Window) {
+            Stop();
+            return;
         }
+        // The play as it stands is drawn and presented once more; the loop
+        // then updates and draws nothing, so the window keeps showing it until
+        // the program is asked to close, which ends it at once.
+        m_App.m_WidgetManager->MarkAllDirty();
+        m_App.m_WidgetManager->DrawScreen();
+        m_App.Redraw(nullptr);
+        m_App.m_Paused = true;
+        std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
+        std::fflush(stdout);
+    }
 
-        // Whether the named screen (menu, map or play) is up and no screen change
-        // covers it.
-        bool ScreenIs(std::string const& name) const
-        {
-            if (m_App.m_SlowEffect)
-                return false;
-            kelvo::CAppState* state = m_App.GetCurrentState();
-            if (name == "menu")
-                return dynamic_cast<kelvo::CMainMenu*>(state) != nullptr;
-            auto* game = dynamic_cast<kelvo::CGame*>(state);
-            kelvo::CGameState* screen = game ? game->GetState() : nullptr;
-            if (name == "map")
-                return dynamic_cast<kelvo::CMap*>(screen) != nullptr;
-            if (name == "play")
-                return dynamic_cast<kelvo::CPlay*>(screen) != nullptr;
-            Fail("no screen is called " + name);
+    // The play screen keeps the window's close request waiting while a level
+    // is over; the driver ends the game all the same.
+    void Stop()
+    {
+        m_App.SetShutdownLocked(false);
+        m_App.Shutdown();
+    }
+
+    void Timeout(std::string const& what)
+    {
+        if (++m_StepUpdates > kMostStepUpdates) {
+            std::fprintf(stderr, "LevelDriver: %s\n", what.c_str());
+            Stop();
         }
+    }
 
-        void Finish(kelvo::CPlay * play)
-        {
-            m_State = play ? play->m_Level.m_State : -1;
-            m_Score = kelvo::CPlayerInfo::Instance().m_Statistic.m_Score;
-            m_Done = true;
-            if (!m_Options.m_Window) {
-                Stop();
-                return;
-            }
-            // The play as it stands is drawn and presented once more; the loop
-            // then updates and draws nothing, so the window keeps showing it until
-            // the program is asked to close, which ends it at once.
-            m_App.m_WidgetManager->MarkAllDirty();
-            m_App.m_WidgetManager->DrawScreen();
-            m_App.Redraw(nullptr);
-            m_App.m_Paused = true;
-            std::printf("ready\nstate %d\nscore %d\n", m_State, m_Score);
-            std::fflush(stdout);
-        }
+    kelvo::CApplication& m_App;
+    Options const& m_Options;
+    int m_MenuUpdates = 0;
+    int m_StepUpdates = 0;
+    std::shared_ptr<CPlayClock> m_Clock;
+    // The play screen the clock runs on.
+    kelvo::CPlay* m_ClockPlay = nullptr;
 
-        // The play screen keeps the window's close request waiting while a level
-        // is over; the driver ends the game all the same.
-        void Stop()
-        {
-            m_App.SetShutdownLocked(false);
-            m_App.Shutdown();
-        }
-
-        void Timeout(std::string const& what)
-        {
-            if (++m_StepUpdates > kMostStepUpdates) {
-                std::fprintf(stderr, "LevelDriver: %s\n", what.c_str());
-                Stop();
-            }
-        }
-
-        kelvo::CApplication& m_App;
-        Options const& m_Options;
-        int m_MenuUpdates = 0;
-        int m_StepUpdates = 0;
-        std::shared_ptr<CPlayClock> m_Clock;
-        // The play screen the clock runs on.
-        kelvo::CPlay* m_ClockPlay = nullptr;
-
-        // What the step waits yet, in ms.
-        float m_WaitLeft = 0.0f;
-        size_t m_Next = 0;
-        bool m_Started = false;
-        bool m_LevelRequested = false;
-        bool m_Moved = false;
-        // A campaign's windows are answered by the driver.
-        bool m_AnswerWindows = true;
-    };
+    // What the step waits yet, in ms.
+    float m_WaitLeft = 0.0f;
+    size_t m_Next = 0;
+    bool m_Started = false;
+    bool m_LevelRequested = false;
+    bool m_Moved = false;
+    // A campaign's windows are answered by the driver.
+    bool m_AnswerWindows = true;
+};
 
 }
 
