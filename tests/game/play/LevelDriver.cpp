@@ -65,6 +65,14 @@
 //                  only once the earlier ones are full
 //   trophies       prints the profile's trophies (held and new bits), its
 //                  medals by kind and by level, and the local records
+//   window KIND    the game runs until a window of that kind (room,
+//                  statistics, total or records) shows
+//   close KIND     the window of that kind answered as the driver answers
+//                  it, once it shows and can take the answer
+//   hover X Y      the mouse moves to (X, Y)
+//   bird           the game runs until a bird flies well inside the play
+//                  field, then clicks it at its middle
+//   strike         the game runs until a lightning cloud strikes
 // --kept gives the profile the animals it kept from the level before the one
 // played: the "animal_info" rows of a saved table, as a won level leaves them
 // in the profile.
@@ -96,13 +104,17 @@
 #include "game/core/save/SaveFile.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/creatures/Bird.h"
 #include "game/creatures/Environment.h"
+#include "game/creatures/LightningCloud.h"
 #include "game/player/CreateProfileWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
+#include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
+#include "game/player/TotalStatisticWindow.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
@@ -153,6 +165,10 @@ constexpr float kInputPause = 30.0f;
 // The debug fill's key (F10) and the play time between two presses, in ms.
 constexpr int kFillKey = 0x79;
 constexpr float kFillPause = 1000.0f;
+// The span of x a bird is clicked in: well inside the play field, left of the
+// info panel.
+constexpr float kFieldLeft = 80.0f;
+constexpr float kFieldRight = 790.0f;
 [[noreturn]] void Fail(std::string const& message)
 {
     Engine::Testing::FailDriver("LevelDriver", message);
@@ -459,12 +475,7 @@ private:
                 = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
             if (!statistics || !statistics->m_WidgetManager)
                 return false;
-            if (step.m_Verb == "statistics")
-                return true;
-            if (!statistics->m_OkButton || statistics->m_OkButton->m_Disabled)
-                return false;
-            statistics->ButtonRelease(statistics->m_OkButton->m_Id);
-            return true;
+            return step.m_Verb == "statistics" || PressOk<kelvo::CStatisticWindowBase>(statistics);
         }
         if (step.m_Verb == "save") {
             if (!game)
@@ -480,6 +491,18 @@ private:
         }
         if (step.m_Verb == "trophies") {
             PrintTrophies();
+            return true;
+        }
+        if (step.m_Verb == "window" || step.m_Verb == "close") {
+            Engine::DialogBase* window = FindWindow(step.m_Arguments.empty() ? std::string() : step.m_Arguments[0]);
+            if (!window || (step.m_Verb == "close" && !Answer(window)))
+                return false;
+            WaitAfterInput();
+            return true;
+        }
+        if (step.m_Verb == "hover") {
+            widgets.MouseMove(number(0), number(1));
+            WaitAfterInput();
             return true;
         }
         // The other steps act on the play screen and wait for one.
@@ -552,14 +575,28 @@ private:
             return false;
         }
         if (step.m_Verb == "room") {
-            // The trophy room that a gained trophy opened, left as its back
-            // button would leave it.
-            auto* room = dynamic_cast<kelvo::CTrophyRoom*>(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId));
-            if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult)
+            // The trophy room that a gained trophy opened.
+            if (!LeaveRoom(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId)))
                 return false;
-            room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
             WaitAfterInput();
             return true;
+        }
+        if (step.m_Verb == "bird") {
+            for (kelvo::CBird const& bird : level.m_BirdController.m_Birds) {
+                if (bird.IsDead() || bird.m_Pos.m_X < kFieldLeft || bird.m_Pos.m_X > kFieldRight)
+                    continue;
+                Click(widgets, static_cast<int>(std::lround(bird.m_Pos.m_X)),
+                    static_cast<int>(std::lround(bird.m_Pos.m_Y)), 1);
+                return true;
+            }
+            return false;
+        }
+        if (step.m_Verb == "strike") {
+            for (kelvo::CLightningCloud const& cloud : level.m_LightningCloudController.m_Clouds) {
+                if (cloud.m_State == kelvo::CLightningCloud::Striking)
+                    return true;
+            }
+            return false;
         }
         if (step.m_Verb == "release") {
             if (step.m_Arguments.empty())
@@ -581,22 +618,81 @@ private:
         Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
     }
 
+    // The window's OK pressed as its release reports it, when the dialog is
+    // a window of that kind, shown, and its OK is enabled (the statistics
+    // enable theirs once their count is done).
+    template <class Window>
+    static bool PressOk(Engine::DialogBase* dialog)
+    {
+        auto* window = dynamic_cast<Window*>(dialog);
+        if (!window || !window->m_WidgetManager || !window->m_OkButton || window->m_OkButton->m_Disabled)
+            return false;
+        window->ButtonRelease(window->m_OkButton->m_Id);
+        return true;
+    }
+
+    // The trophy room left as its back button leaves it, once the room shows
+    // the button (a presentation of new trophies comes first).
+    static bool LeaveRoom(Engine::DialogBase* dialog)
+    {
+        auto* room = dynamic_cast<kelvo::CTrophyRoom*>(dialog);
+        if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult || !room->m_BackButton)
+            return false;
+        room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
+        return true;
+    }
+
+    // The shown window of the kind (room, statistics, total or records);
+    // null while none shows.
+    Engine::DialogBase* FindWindow(std::string const& kind) const
+    {
+        for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
+            auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
+            if (!dialog || !dialog->m_WidgetManager)
+                continue;
+            if ((kind == "room" && dynamic_cast<kelvo::CTrophyRoom*>(dialog))
+                || (kind == "statistics" && dynamic_cast<kelvo::CStatisticWindowBase*>(dialog))
+                || (kind == "total" && dynamic_cast<kelvo::CTotalStatisticWindow*>(dialog))
+                || (kind == "records" && dynamic_cast<kelvo::CRecordsWindow*>(dialog)))
+                return dialog;
+        }
+        if (kind != "room" && kind != "statistics" && kind != "total" && kind != "records")
+            Fail("no window is called " + kind);
+        return nullptr;
+    }
+
     // Each window open and unanswered gets the answer a player reading on
     // through the campaign gives: a standard dialog its centre button (its
-    // left one without), the help its OK. The stand-in windows close by
-    // themselves.
+    // left one without), the help, the statistics and the records their OK,
+    // the trophy room its back button.
     void AnswerWindows()
     {
         for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
             auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
             if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
                 continue;
-            if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog))
-                standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
-                                                              : kelvo::CStandardDialog::BUTTON_LEFT;
-            else if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog))
-                help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
+            // One answer an update: an answer may close windows and change
+            // the list.
+            if (Answer(dialog))
+                return;
         }
+    }
+
+    // The answer of AnswerWindows for one window; false when the window
+    // cannot take it yet.
+    static bool Answer(Engine::DialogBase* dialog)
+    {
+        if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog)) {
+            standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
+                                                          : kelvo::CStandardDialog::BUTTON_LEFT;
+            return true;
+        }
+        if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog)) {
+            help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
+            return true;
+        }
+        return PressOk<kelvo::CStatisticWindowBase>(dialog) || PressOk<kelvo::CTotalStatisticWindow>(dialog)
+            || PressOk<kelvo::CRecordsWindow>(dialog) || LeaveRoom(dialog);
     }
 
     // The profile's trophies and medals and the local record table, one
