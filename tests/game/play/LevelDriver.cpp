@@ -81,12 +81,14 @@
 //                  frees one; it drops into the water from there
 //   trace          prints the aquarium's animals (id, position, action), the
 //                  stream's pieces and the spreads of pieces taken out of play
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -497,6 +499,8 @@ private:
             Engine::DialogBase* window = FindWindow(step.m_Arguments.empty() ? std::string() : step.m_Arguments[0]);
             if (!window || (step.m_Verb == "close" && !Answer(window)))
                 return false;
+            if (step.m_Verb == "close")
+                m_Answered.push_back(window);
             WaitAfterInput();
             return true;
         }
@@ -665,16 +669,27 @@ private:
     // through the campaign gives: a standard dialog its centre button (its
     // left one without), the help, the statistics and the records their OK,
     // the trophy room its back button.
+    // A window closed behind a screen change stays up a while after its
+    // answer: it is answered once.
     void AnswerWindows()
     {
-        for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
+        std::list<Engine::Widget*> const& widgets = m_App.m_WidgetManager->m_Widgets;
+        m_Answered.erase(std::remove_if(m_Answered.begin(), m_Answered.end(),
+                             [&](Engine::Widget* answered) {
+                                 return std::find(widgets.begin(), widgets.end(), answered) == widgets.end();
+                             }),
+            m_Answered.end());
+        for (Engine::Widget* widget : widgets) {
             auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
-            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult)
+            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult
+                || std::find(m_Answered.begin(), m_Answered.end(), widget) != m_Answered.end())
                 continue;
             // One answer an update: an answer may close windows and change
             // the list.
-            if (Answer(dialog))
+            if (Answer(dialog)) {
+                m_Answered.push_back(widget);
                 return;
+            }
         }
     }
 
@@ -813,6 +828,8 @@ private:
     bool m_Moved = false;
     // A campaign's windows are answered by the driver.
     bool m_AnswerWindows = true;
+    // The windows answered that are still up.
+    std::vector<Engine::Widget*> m_Answered;
 };
 
 }
@@ -820,6 +837,8 @@ private:
 int main(int argc, char** argv)
 {
     Options const options = ReadOptions(argc, argv);
+    // Each line shows as it is printed, so that a long run can be followed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!options.m_Window) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -25,7 +25,8 @@
 # mode (tests/data/campaign/fullrun.steps): the levels' reports, trophies,
 # medals and local records it prints against tests/data/campaign/fullrun.txt,
 # its pictures against the goldens there; fullrun3d: the same run drawn through
-# OpenGL, its pictures within the 3D path's tolerance.
+# OpenGL, its pictures within the 3D path's tolerance of their own goldens
+# (NAME_gl.png: the 3D path draws the light and the particles of its own).
 # creatures: level 7 (seed 42) on a profile that kept three animals from
 # level 6, with a shark freed over the stream: the animals swim from the
 # start, two runs trace the aquarium alike, and the picture in software (no
@@ -209,10 +210,12 @@ bonus)
 fullrun | fullrun3d)
   if [ "$mode" = fullrun ]; then
     flow_run fullrun campaign --campaign
+    suffix=""
     tolerance=""
   else
     flow_run fullrun campaign --campaign --3d
     grep -q "^3D renderer:" "$work/fullrun.log" || { cat "$work/fullrun.log"; echo "the run did not draw through OpenGL"; exit 1; }
+    suffix=_gl
     tolerance="--tolerance 4"
   fi
   grep -E '^(level |trophies|new trophies |medals |record )' "$work/fullrun.log" > "$work/fullrun.txt"
@@ -222,9 +225,10 @@ fullrun | fullrun3d)
     echo "the campaign printed other facts"
     exit 1
   fi
-  for picture in level15; do
+  for picture in bird strike level15 veil room records; do
+    [ -z "$suffix" ] || mv "$work/$picture.png" "$work/$picture$suffix.png"
     # shellcheck disable=SC2086
-    golden campaign $picture $tolerance
+    golden campaign $picture$suffix $tolerance
   done
   ;;
 creatures)
