@@ -299,6 +299,14 @@ private:
     // time while it plays, else 10 ms a driver update.
     void Frame(float elapsed)
     {
+        // A step's input opened a modal window (a click on a bird that gains
+        // a trophy opens the trophy room), whose loop runs the driver from
+        // within the step: the step has done its part, the steps after it
+        // run in that loop.
+        if (m_Running && m_Next == m_RunningStep) {
+            ++m_Next;
+            m_StepUpdates = 0;
+        }
         m_WaitLeft -= elapsed;
         if (m_Done || m_WaitLeft > 0.0f)
             return;
@@ -306,7 +314,15 @@ private:
         kelvo::CPlay* play = game ? dynamic_cast<kelvo::CPlay*>(game->GetState()) : nullptr;
         if (m_Next >= m_Options.m_Steps.size())
             return Finish(play);
-        if (RunStep(game, play, m_Options.m_Steps[m_Next])) {
+        size_t const index = m_Next;
+        bool const outerRunning = m_Running;
+        size_t const outerStep = m_RunningStep;
+        m_Running = true;
+        m_RunningStep = index;
+        bool const done = RunStep(game, play, m_Options.m_Steps[index]);
+        m_Running = outerRunning;
+        m_RunningStep = outerStep;
+        if (done && m_Next == index) {
             ++m_Next;
             m_StepUpdates = 0;
         }
@@ -823,6 +839,9 @@ private:
     // What the step waits yet, in ms.
     float m_WaitLeft = 0.0f;
     size_t m_Next = 0;
+    // The step running now, while one runs.
+    bool m_Running = false;
+    size_t m_RunningStep = 0;
     bool m_Started = false;
     bool m_LevelRequested = false;
     bool m_Moved = false;
