@@ -6,8 +6,7 @@
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
 //               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
-//               [--kept ANIMALS]
-//               STEPS_FILE
+//               [--campaign] [--kept ANIMALS] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -34,13 +33,13 @@
 //   melts N        the screen up (the map or the play screen) melts exactly N
 //                  location pictures now; the run fails otherwise
 //   menu           the pause dialog's menu button pressed, once it shows
-//   statistics     the game runs until the end-of-level statistics show
-//   ok             the statistics window's ok pressed, once the window shows
-//                  and its count is done
 //   report         prints the play screen's level number, the player's
 //                  pearls and score: "level N, pearls P, score S"
 //   room           the trophy room shown over the level left by its back
 //                  button; the step waits for one
+//   statistics     the game runs until the end-of-level statistics show
+//   ok             the statistics window's ok pressed, once the window shows
+//                  and its count is done
 // --continue starts from a saved game instead of a new one. --window keeps
 // the game's own video driver (a real window under X) and, after the last
 // step, holds its last frame on screen and prints "ready" until the program
@@ -52,6 +51,28 @@
 // profile named by --profile (chosen when the per-user folder has it, else
 // made) or the one the folder has current (else a new one, "Driver"); outside
 // a flow the level's story texts count as read.
+// --campaign plays the whole campaign as a flow: the per-user folder starts
+// empty, so the first start's window makes the profile, which keeps its
+// tutorial (not its hints); every play screen reseeds the generators with the
+// seed plus its level's number, so that a level plays alike whatever came
+// before it; and each window that opens is answered as a player would answer
+// it (a story text read, statistics continued, a room left, a table closed)
+// unless the steps take the windows over. Steps of the campaign:
+//   windows on|off whether the driver answers the windows itself (on at the
+//                  start of a campaign)
+//   fill           the debug fill (F10) pressed every second while the level
+//                  plays, until it ends: a level's later grids take pieces
+//                  only once the earlier ones are full
+//   trophies       prints the profile's trophies (held and new bits), its
+//                  medals by kind and by level, and the local records
+//   window KIND    the game runs until a window of that kind (room,
+//                  statistics, total or records) shows
+//   close KIND     the window of that kind answered as the driver answers
+//                  it, once it shows and can take the answer
+//   hover X Y      the mouse moves to (X, Y)
+//   bird           the game runs until a bird flies well inside the play
+//                  field, then clicks it at its middle
+//   strike         the game runs until a lightning cloud strikes
 // --kept gives the profile the animals it kept from the level before the one
 // played: the "animal_info" rows of a saved table, as a won level leaves them
 // in the profile.
@@ -60,12 +81,14 @@
 //                  frees one; it drops into the water from there
 //   trace          prints the aquarium's animals (id, position, action), the
 //                  stream's pieces and the spreads of pieces taken out of play
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,15 +106,21 @@
 #include "game/core/save/SaveFile.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/creatures/Bird.h"
 #include "game/creatures/Environment.h"
+#include "game/creatures/LightningCloud.h"
 #include "game/player/CreateProfileWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
+#include "game/player/RecordTable.h"
+#include "game/player/RecordsWindow.h"
 #include "game/player/StatisticWindow.h"
+#include "game/player/TotalStatisticWindow.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
+#include "game/screens/HelpWindow.h"
 #include "game/screens/LevelStartTexts.h"
 #include "game/screens/MainMenu.h"
 #include "game/screens/Map.h"
@@ -118,6 +147,8 @@ struct Options {
     bool m_Flow = false;
     // The profile played on; empty: the current one.
     std::string m_Profile;
+    // The whole campaign from a first start (implies m_Flow).
+    bool m_Campaign = false;
     // The animal records the profile kept from the level before.
     std::string m_Kept;
     // Where the pictures and saves of the steps go: the folder the driver
@@ -133,6 +164,13 @@ constexpr int kMostStepUpdates = 60 * 100;
 // Play time between an input and the next, so that the play screen has run a
 // frame (the cursor places its piece by the mouse in its update), in ms.
 constexpr float kInputPause = 30.0f;
+// The debug fill's key (F10) and the play time between two presses, in ms.
+constexpr int kFillKey = 0x79;
+constexpr float kFillPause = 1000.0f;
+// The span of x a bird is clicked in: well inside the play field, left of the
+// info panel.
+constexpr float kFieldLeft = 80.0f;
+constexpr float kFieldRight = 790.0f;
 [[noreturn]] void Fail(std::string const& message)
 {
     Engine::Testing::FailDriver("LevelDriver", message);
@@ -163,6 +201,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Flow = true;
         else if (argument == "--profile")
             options.m_Profile = value();
+        else if (argument == "--campaign")
+            options.m_Campaign = options.m_Flow = true;
         else if (argument == "--kept")
             options.m_Kept = fs::absolute(value()).string();
         else if (stepsFile.empty())
@@ -172,7 +212,7 @@ Options ReadOptions(int argc, char** argv)
     }
     if (stepsFile.empty())
         Fail("usage: LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE] [--out FOLDER] "
-             "[--window] [--3d] [--flow] [--profile NAME] STEPS");
+             "[--window] [--3d] [--flow] [--profile NAME] [--campaign] STEPS");
     if (!Engine::Testing::ReadDriverSteps(stepsFile, options.m_Steps))
         Fail("cannot read the steps " + stepsFile);
     return options;
@@ -229,6 +269,8 @@ public:
             // as many frames as loading took.
             if (!m_Options.m_Flow)
                 std::srand(m_Options.m_Seed);
+            else if (m_Options.m_Campaign)
+                Reseed(m_Options.m_Seed + static_cast<uint32_t>(play->m_Level.GetNumber()));
             m_Clock = std::make_shared<CPlayClock>();
             m_ClockPlay = play;
             m_Clock->m_OnFrame = [this](float elapsed) { Frame(elapsed); };
@@ -238,6 +280,8 @@ public:
         // dialog holds it (its clock stands), or on the other screens of a
         // flow, they run from here.
         bool const held = play && (play->m_DialogOpen || play->m_Paused);
+        if (m_Options.m_Campaign && m_AnswerWindows)
+            AnswerWindows();
         if (held || (m_Options.m_Flow && !play))
             Frame(10.0f);
         else if (!play)
@@ -255,6 +299,14 @@ private:
     // time while it plays, else 10 ms a driver update.
     void Frame(float elapsed)
     {
+        // A step's input opened a modal window (a click on a bird that gains
+        // a trophy opens the trophy room), whose loop runs the driver from
+        // within the step: the step has done its part, the steps after it
+        // run in that loop.
+        if (m_Running && m_Next == m_RunningStep) {
+            ++m_Next;
+            m_StepUpdates = 0;
+        }
         m_WaitLeft -= elapsed;
         if (m_Done || m_WaitLeft > 0.0f)
             return;
@@ -262,7 +314,15 @@ private:
         kelvo::CPlay* play = game ? dynamic_cast<kelvo::CPlay*>(game->GetState()) : nullptr;
         if (m_Next >= m_Options.m_Steps.size())
             return Finish(play);
-        if (RunStep(game, play, m_Options.m_Steps[m_Next])) {
+        size_t const index = m_Next;
+        bool const outerRunning = m_Running;
+        size_t const outerStep = m_RunningStep;
+        m_Running = true;
+        m_RunningStep = index;
+        bool const done = RunStep(game, play, m_Options.m_Steps[index]);
+        m_Running = outerRunning;
+        m_RunningStep = outerStep;
+        if (done && m_Next == index) {
             ++m_Next;
             m_StepUpdates = 0;
         }
@@ -281,10 +341,7 @@ private:
             firstName->ButtonRelease(firstName->m_OkButton->m_Id);
         if (++m_MenuUpdates < kMenuUpdates)
             return;
-        kelvo::SeedRandom(m_Options.m_Seed);
-        Engine::SeedEngineRandom(m_Options.m_Seed);
-        // The effect scripts draw from Lua's math.random, the C library's.
-        std::srand(m_Options.m_Seed);
+        Reseed(m_Options.m_Seed);
         // The player neither reads hints nor plays the tutorial.
         kelvo::CProfileManager& profiles = kelvo::CProfileManager::Instance();
         if (!m_Options.m_Profile.empty() && profiles.FindProfile(m_Options.m_Profile))
@@ -294,7 +351,8 @@ private:
         else if (!profiles.m_CurrentProfile)
             profiles.AddProfile("Driver", true);
         profiles.m_CurrentProfile->m_ShowHints = false;
-        profiles.m_CurrentProfile->m_ShowTutorial = false;
+        if (!m_Options.m_Campaign)
+            profiles.m_CurrentProfile->m_ShowTutorial = false;
         m_Started = true;
         m_StepUpdates = 0;
         // A flow's steps open the game themselves.
@@ -303,6 +361,15 @@ private:
         m_App.StartSlowEffect();
         m_App.RequestState(kelvo::CApplication::STATE_GAME_NEW);
         m_StepUpdates = 0;
+    }
+
+    // The game's, the engine's and the C library's generators start from the
+    // seed; the effect scripts draw from Lua's math.random, the C library's.
+    static void Reseed(uint32_t seed)
+    {
+        kelvo::SeedRandom(seed);
+        Engine::SeedEngineRandom(seed);
+        std::srand(seed);
     }
 
     // The game's first screen is up: the saved game is loaded into it, or the
@@ -408,19 +475,6 @@ private:
             pause->ButtonRelease(pause->m_MenuButton->m_Id);
             return true;
         }
-        if (step.m_Verb == "statistics" || step.m_Verb == "ok") {
-            // The end-of-level statistics; ok leaves them as their button does.
-            auto* statistics
-                = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
-            if (!statistics || !statistics->m_WidgetManager)
-                return false;
-            if (step.m_Verb == "statistics")
-                return true;
-            if (!statistics->m_OkButton || statistics->m_OkButton->m_Disabled)
-                return false;
-            statistics->ButtonRelease(statistics->m_OkButton->m_Id);
-            return true;
-        }
         if (step.m_Verb == "melts") {
             if (!game)
                 return false;
@@ -433,12 +487,42 @@ private:
                     + step.m_Arguments[0]);
             return true;
         }
+        if (step.m_Verb == "statistics" || step.m_Verb == "ok") {
+            // The end-of-level statistics; ok leaves them as their button does.
+            auto* statistics
+                = dynamic_cast<kelvo::CStatisticWindowBase*>(m_App.GetDialog(kelvo::CStatisticWindowBase::kDialogId));
+            if (!statistics || !statistics->m_WidgetManager)
+                return false;
+            return step.m_Verb == "statistics" || PressOk<kelvo::CStatisticWindowBase>(statistics);
+        }
         if (step.m_Verb == "save") {
             if (!game)
                 return false;
             if (step.m_Arguments.empty()
                 || !kelvo::save::WriteSaveFile(OutputPath(step.m_Arguments[0]), [&] { game->Save(); }))
                 Fail("line " + std::to_string(step.m_Line) + ": the game was not saved");
+            return true;
+        }
+        if (step.m_Verb == "windows") {
+            m_AnswerWindows = !step.m_Arguments.empty() && step.m_Arguments[0] == "on";
+            return true;
+        }
+        if (step.m_Verb == "trophies") {
+            PrintTrophies();
+            return true;
+        }
+        if (step.m_Verb == "window" || step.m_Verb == "close") {
+            Engine::DialogBase* window = FindWindow(step.m_Arguments.empty() ? std::string() : step.m_Arguments[0]);
+            if (!window || (step.m_Verb == "close" && !Answer(window)))
+                return false;
+            if (step.m_Verb == "close")
+                m_Answered.push_back(window);
+            WaitAfterInput();
+            return true;
+        }
+        if (step.m_Verb == "hover") {
+            widgets.MouseMove(number(0), number(1));
+            WaitAfterInput();
             return true;
         }
         // The other steps act on the play screen and wait for one.
@@ -502,6 +586,38 @@ private:
             Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, -1);
             return true;
         }
+        if (step.m_Verb == "fill") {
+            if (level.m_State != kelvo::CLevel::NORMAL && level.m_State != kelvo::CLevel::DANGER)
+                return true;
+            widgets.KeyDown(kFillKey);
+            widgets.KeyUp(kFillKey);
+            m_WaitLeft = kFillPause;
+            return false;
+        }
+        if (step.m_Verb == "room") {
+            // The trophy room that a gained trophy opened.
+            if (!LeaveRoom(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId)))
+                return false;
+            WaitAfterInput();
+            return true;
+        }
+        if (step.m_Verb == "bird") {
+            for (kelvo::CBird const& bird : level.m_BirdController.m_Birds) {
+                if (bird.IsDead() || bird.m_Pos.m_X < kFieldLeft || bird.m_Pos.m_X > kFieldRight)
+                    continue;
+                Click(widgets, static_cast<int>(std::lround(bird.m_Pos.m_X)),
+                    static_cast<int>(std::lround(bird.m_Pos.m_Y)), 1);
+                return true;
+            }
+            return false;
+        }
+        if (step.m_Verb == "strike") {
+            for (kelvo::CLightningCloud const& cloud : level.m_LightningCloudController.m_Clouds) {
+                if (cloud.m_State == kelvo::CLightningCloud::Striking)
+                    return true;
+            }
+            return false;
+        }
         if (step.m_Verb == "release") {
             if (step.m_Arguments.empty())
                 Fail("line " + std::to_string(step.m_Line) + ": release needs an animal");
@@ -515,21 +631,129 @@ private:
             Trace(level);
             return true;
         }
-        if (step.m_Verb == "room") {
-            // The trophy room that a gained trophy opened, left as its back
-            // button would leave it.
-            auto* room = dynamic_cast<kelvo::CTrophyRoom*>(m_App.GetDialog(kelvo::CTrophyRoom::kDialogId));
-            if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult)
-                return false;
-            room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
-            WaitAfterInput();
-            return true;
-        }
         if (step.m_Verb == "end")
             return level.m_State == kelvo::CLevel::WIN || level.m_State == kelvo::CLevel::LOSE;
         if (step.m_Verb == "until")
             return level.m_State == number(0);
         Fail("line " + std::to_string(step.m_Line) + ": unknown step " + step.m_Verb);
+    }
+
+    // The window's OK pressed as its release reports it, when the dialog is
+    // a window of that kind, shown, and its OK is enabled (the statistics
+    // enable theirs once their count is done).
+    template <class Window>
+    static bool PressOk(Engine::DialogBase* dialog)
+    {
+        auto* window = dynamic_cast<Window*>(dialog);
+        if (!window || !window->m_WidgetManager || !window->m_OkButton || window->m_OkButton->m_Disabled)
+            return false;
+        window->ButtonRelease(window->m_OkButton->m_Id);
+        return true;
+    }
+
+    // The trophy room left as its back button leaves it, once the room shows
+    // the button (a presentation of new trophies comes first).
+    static bool LeaveRoom(Engine::DialogBase* dialog)
+    {
+        auto* room = dynamic_cast<kelvo::CTrophyRoom*>(dialog);
+        if (!room || !room->m_WidgetManager || room->m_Result != Engine::DialogBase::NoResult || !room->m_BackButton)
+            return false;
+        room->ButtonRelease(kelvo::CTrophyRoom::kBackButtonId);
+        return true;
+    }
+
+    // The shown window of the kind (room, statistics, total or records);
+    // null while none shows.
+    Engine::DialogBase* FindWindow(std::string const& kind) const
+    {
+        for (Engine::Widget* widget : m_App.m_WidgetManager->m_Widgets) {
+            auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
+            if (!dialog || !dialog->m_WidgetManager)
+                continue;
+            if ((kind == "room" && dynamic_cast<kelvo::CTrophyRoom*>(dialog))
+                || (kind == "statistics" && dynamic_cast<kelvo::CStatisticWindowBase*>(dialog))
+                || (kind == "total" && dynamic_cast<kelvo::CTotalStatisticWindow*>(dialog))
+                || (kind == "records" && dynamic_cast<kelvo::CRecordsWindow*>(dialog)))
+                return dialog;
+        }
+        if (kind != "room" && kind != "statistics" && kind != "total" && kind != "records")
+            Fail("no window is called " + kind);
+        return nullptr;
+    }
+
+    // Each window open and unanswered gets the answer a player reading on
+    // through the campaign gives: a standard dialog its centre button (its
+    // left one without), the help, the statistics and the records their OK,
+    // the trophy room its back button.
+    // A window closed behind a screen change stays up a while after its
+    // answer: it is answered once.
+    void AnswerWindows()
+    {
+        std::list<Engine::Widget*> const& widgets = m_App.m_WidgetManager->m_Widgets;
+        m_Answered.erase(std::remove_if(m_Answered.begin(), m_Answered.end(),
+                             [&](Engine::Widget* answered) {
+                                 return std::find(widgets.begin(), widgets.end(), answered) == widgets.end();
+                             }),
+            m_Answered.end());
+        for (Engine::Widget* widget : widgets) {
+            auto* dialog = dynamic_cast<Engine::DialogBase*>(widget);
+            if (!dialog || !dialog->m_WidgetManager || dialog->m_Result != Engine::DialogBase::NoResult
+                || std::find(m_Answered.begin(), m_Answered.end(), widget) != m_Answered.end())
+                continue;
+            // One answer an update: an answer may close windows and change
+            // the list.
+            if (Answer(dialog)) {
+                m_Answered.push_back(widget);
+                return;
+            }
+        }
+    }
+
+    // The answer of AnswerWindows for one window; false when the window
+    // cannot take it yet.
+    static bool Answer(Engine::DialogBase* dialog)
+    {
+        if (auto* standard = dynamic_cast<kelvo::CStandardDialog*>(dialog)) {
+            standard->m_Result = standard->m_CenterButton ? kelvo::CStandardDialog::BUTTON_CENTER
+                                                          : kelvo::CStandardDialog::BUTTON_LEFT;
+            return true;
+        }
+        if (auto* help = dynamic_cast<kelvo::CHelpWindow*>(dialog)) {
+            help->ButtonRelease(kelvo::CHelpWindow::OkButtonId);
+            return true;
+        }
+        return PressOk<kelvo::CStatisticWindowBase>(dialog) || PressOk<kelvo::CTotalStatisticWindow>(dialog)
+            || PressOk<kelvo::CRecordsWindow>(dialog) || LeaveRoom(dialog);
+    }
+
+    // The profile's trophies and medals and the local record table, one
+    // fact a line; the records' dates are left out.
+    static void PrintTrophies()
+    {
+        kelvo::CProfile const* profile = kelvo::CProfileManager::Instance().m_CurrentProfile;
+        if (!profile)
+            Fail("no profile is current");
+        std::string held;
+        for (int32_t bit = 0; bit < 32; ++bit) {
+            if (profile->m_TrophyFlags & (1 << bit))
+                held += " " + std::to_string(bit);
+        }
+        std::printf("trophies%s\nnew trophies %d\n", held.c_str(), profile->m_NewTrophyFlags);
+        std::printf("medals fish %d, star %d, sun %d\n", profile->CountMedals(0), profile->CountMedals(1),
+            profile->CountMedals(2));
+        std::string levels;
+        for (auto const& [level, bits] : profile->m_Medals)
+            levels += " " + std::to_string(level) + ":" + std::to_string(bits);
+        std::printf("medals by level%s\n", levels.c_str());
+        int place = 0;
+        for (kelvo::CRecordTable::CRecord const& record : kelvo::CRecordTable::Instance().m_Local) {
+            ++place;
+            if (record.m_Generated)
+                continue;
+            std::printf("record %d: %s, score %d, level %s, crown %d, medals fish %d, star %d, sun %d\n", place,
+                record.m_Name.c_str(), record.m_Score, record.m_Level.c_str(), record.m_Crown ? 1 : 0,
+                record.m_FishMedal, record.m_StarMedal, record.m_SunMedal);
+        }
     }
 
     std::string OutputPath(std::string const& name) const { return (m_Options.m_Out / name).string(); }
@@ -615,9 +839,16 @@ private:
     // What the step waits yet, in ms.
     float m_WaitLeft = 0.0f;
     size_t m_Next = 0;
+    // The step running now, while one runs.
+    bool m_Running = false;
+    size_t m_RunningStep = 0;
     bool m_Started = false;
     bool m_LevelRequested = false;
     bool m_Moved = false;
+    // A campaign's windows are answered by the driver.
+    bool m_AnswerWindows = true;
+    // The windows answered that are still up.
+    std::vector<Engine::Widget*> m_Answered;
 };
 
 }
@@ -625,6 +856,8 @@ private:
 int main(int argc, char** argv)
 {
     Options const options = ReadOptions(argc, argv);
+    // Each line shows as it is printed, so that a long run can be followed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!options.m_Window) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

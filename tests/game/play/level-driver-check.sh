@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|creatures
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|creatures|fullrun|fullrun3d
 # win: six placements win (state 0) with the expected score, and the level's
 # statistics show, counting and with the medals lit; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
@@ -21,11 +21,18 @@
 # scenery mid-melt, the map melting the first location, and the map once more
 # after the main menu, melting nothing; bonus: level 5 under way and at its
 # end (the bonus statistics); pictures against tests/data/features/.
+# fullrun: the whole campaign from a first start in the driver's campaign
+# mode (tests/data/campaign/fullrun.steps): the levels' reports, trophies,
+# medals and local records it prints against tests/data/campaign/fullrun.txt,
+# its pictures against the goldens there; fullrun3d: the same run drawn through
+# OpenGL, its pictures within the 3D path's tolerance of their own goldens
+# (NAME_gl.png: the 3D path draws the light and the particles of its own).
 # creatures: level 7 (seed 42) on a profile that kept three animals from
 # level 6, with a shark freed over the stream: the animals swim from the
 # start, two runs trace the aquarium alike, and the picture in software (no
 # sun) and on the 3D path (the sun on its arc) against its goldens.
 # The pictures are compared exactly with the goldens in tests/data/level/.
+# tools/regenerate-goldens.sh runs a mode with every golden taken anew.
 set -eu
 # The leak checker's tracer can crash on the dynamic thread-local storage of
 # Mesa's drivers, which every run loads for its 3D test: these runs check for
@@ -60,11 +67,15 @@ expect() {
 }
 
 # A run of the steps in tests/data/FOLDER from the main menu on, on a copy of
-# data/ with the cheat keys on: flow_run NAME FOLDER
+# data/ with the cheat keys on, the driver's options after the folder:
+# flow_run NAME FOLDER [OPTION...]
 flow_run() {
+  name=$1
+  folder=$2
+  shift 2
   cp -R "$source/data" "$work/data"
   sed -i 's/^cheats=0/cheats=1/' "$work/data/game.ini"
-  run "$1" --flow --data "$work/data" "$source/tests/data/$2/$1.steps"
+  run "$name" --flow --data "$work/data" "$@" "$source/tests/data/$folder/$name.steps"
 }
 
 # A picture of a flow against its golden in tests/data/FOLDER, with imgcmp's
@@ -202,6 +213,30 @@ bonus)
   # run; 0.2 % between two quiet ones): the comparison allows for both.
   for picture in bonus_play bonus_end; do
     golden features $picture --allow 10%
+  done
+  ;;
+fullrun | fullrun3d)
+  if [ "$mode" = fullrun ]; then
+    flow_run fullrun campaign --campaign
+    suffix=""
+    tolerance=""
+  else
+    flow_run fullrun campaign --campaign --3d
+    grep -q "^3D renderer:" "$work/fullrun.log" || { cat "$work/fullrun.log"; echo "the run did not draw through OpenGL"; exit 1; }
+    suffix=_gl
+    tolerance="--tolerance 4"
+  fi
+  grep -E '^(level |trophies|new trophies |medals |record )' "$work/fullrun.log" > "$work/fullrun.txt"
+  if [ -n "${FLOEWARD_REGENERATE:-}" ]; then
+    cp "$work/fullrun.txt" "$source/tests/data/campaign/fullrun.txt"
+  elif ! diff -u "$source/tests/data/campaign/fullrun.txt" "$work/fullrun.txt"; then
+    echo "the campaign printed other facts"
+    exit 1
+  fi
+  for picture in bird strike level15 veil room records; do
+    [ -z "$suffix" ] || mv "$work/$picture.png" "$work/$picture$suffix.png"
+    # shellcheck disable=SC2086
+    golden campaign $picture$suffix $tolerance
   done
   ;;
 creatures)
