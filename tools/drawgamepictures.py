@@ -819,10 +819,8 @@ def map_pictures(data):
     write_png(os.path.join(folder, "dot_unknown.png"), 12, 12, map_dot_unknown)
     write_png(os.path.join(folder, "compass.png"), 80, 80, map_compass)
     write_png(os.path.join(folder, "sun.png"), 120, 120, map_sun)
-    # The medals are strips whose glint plays as the statistics light them up.
     for shape, fill in [("fish", (90, 160, 220)), ("star", (230, 190, 60)), ("sun", (240, 140, 40))]:
-        write_png(os.path.join(folder, "medal_%s.png" % shape), 40 * MEDAL_CELS, 40,
-                  glinting(map_medal(shape, fill), 40, 20))
+        write_png(os.path.join(folder, "medal_%s.png" % shape), 40, 40, map_medal(shape, fill))
     for number, body, fin in [(1, (250, 170, 40), (240, 120, 30)), (2, (120, 200, 140), (60, 150, 90))]:
         write_png(os.path.join(folder, "fish_%02d.png" % number), 64, 48, map_fish(body, fin))
 
