@@ -389,6 +389,19 @@ bool CGrid::IsElementFit(CElement& element) const
     return found;
 }
 
+void CGrid::DebugFillFreeCells(std::vector<Cell const*> const& kept)
+{
+    for (Cell const& cell : m_Cells) {
+        if (!cell.empty || !cell.in_pattern || std::find(kept.begin(), kept.end(), &cell) != kept.end())
+            continue;
+        CElement piece(20, 0, CElement::PLAIN);
+        piece.SetPos(cell.center);
+        if (!cell.up)
+            piece.RotateStep();
+        InsertElement(piece, nullptr, nullptr);
+    }
+}
+
 int32_t CGrid::GetPlacementPercent(CElement const& element) const
 {
     int32_t const positions = element.GetPositions();

@@ -142,7 +142,13 @@ public:
     grid_element* InsertElement(CElement& element, bool* pearlTaken, bool* outside);
     bool RemoveElement(CElement const* element);
     bool IsElementFit(CElement& element) const;
+    // Whether the shape at origin (c, r) covers only free figure cells;
+    // touchesFigure tells whether any entry lies on a figure cell.
+    bool ShapeFits(ElementShape const& shape, int32_t c, int32_t r, bool* touchesFigure) const;
     int32_t GetPlacementPercent(CElement const& element) const;
+    // The debug fill: a one-cell piece on every free figure cell of a visible
+    // grid but the kept ones.
+    void DebugFillFreeCells(std::vector<Cell const*> const& kept = {});
     CElement* GetElementAt(int32_t x, int32_t y);
     void CopyElementsInRect(int32_t x, int32_t y, int32_t width, int32_t height, std::vector<CElement>& out) const;
     void GetCoveredCellsInRect(
@@ -199,9 +205,6 @@ public:
 
 private:
     void LayOutCells();
-    // Whether the shape at origin (c, r) covers only free figure cells;
-    // touchesFigure tells whether any entry lies on a figure cell.
-    bool ShapeFits(ElementShape const& shape, int32_t c, int32_t r, bool* touchesFigure) const;
     // The cells the shape covers at origin (c, r), in scan order; throws the
     // insertion error when one of them is not a free figure cell.
     std::vector<Cell*> TakeShapeCells(ElementShape const& shape, int32_t c, int32_t r);

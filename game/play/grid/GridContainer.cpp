@@ -163,17 +163,8 @@ int32_t CGridContainer::GetPlacementPercent(CElement const& element) const
 
 void CGridContainer::DebugFillFreeCells()
 {
-    for (auto const& grid : grids) {
-        for (CGrid::Cell const& cell : grid->m_Cells) {
-            if (!cell.empty || !cell.in_pattern)
-                continue;
-            CElement piece(20, 0, CElement::PLAIN);
-            piece.SetPos(cell.center);
-            if (!cell.up)
-                piece.RotateStep();
-            grid->InsertElement(piece, nullptr, nullptr);
-        }
-    }
+    for (auto const& grid : grids)
+        grid->DebugFillFreeCells();
 }
 
 CElement* CGridContainer::GetElementAt(int32_t x, int32_t y)

@@ -70,6 +70,10 @@
 //   close KIND     the window of that kind answered as the driver answers
 //                  it, once it shows and can take the answer
 //   hover X Y      the mouse moves to (X, Y)
+//   last           the level won by a placement: a plain piece taken from the
+//                  water, the earlier grids and then the last grid filled as
+//                  the debug fill fills them but for a place where the piece
+//                  fits, and the piece put there
 //   bird           the game runs until a bird flies well inside the play
 //                  field, then clicks it at its middle
 //   strike         the game runs until a lightning cloud strikes
@@ -559,25 +563,11 @@ private:
         if (step.m_Verb == "place") {
             if (level.m_GridContainer.grids.empty())
                 Fail("line " + std::to_string(step.m_Line) + ": the level has no grid");
-            // The grid takes a piece by its shape's anchor, the bottom edge of
-            // the shape's first row over the origin cell's column: the mouse
-            // goes where the carried piece's anchor meets that point.
-            kelvo::CGrid const& grid = *level.m_GridContainer.grids[0];
-            kelvo::CElement const& carried = play.m_Cursor.m_Element;
-            Engine::Vector2 const anchor = carried.GetShapeAnchor();
-            float const x = grid.offset.m_X + 20.0f * static_cast<float>(number(0)) + carried.m_Pos.m_X - anchor.m_X;
-            float const y
-                = grid.offset.m_Y + 35.0f * static_cast<float>(number(1) + 1) + carried.m_Pos.m_Y - anchor.m_Y;
-            if (!m_Moved) {
-                widgets.MouseMove(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
-                m_Moved = true;
-                WaitAfterInput();
-                return false;
-            }
-            m_Moved = false;
-            Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, 1);
-            return true;
+            return PlaceCarried(
+                widgets, *level.m_GridContainer.grids[0], play.m_Cursor.m_Element, number(0), number(1));
         }
+        if (step.m_Verb == "last")
+            return PlaceLast(widgets, play, step);
         if (step.m_Verb == "create") {
             level.m_Creator.Create(number(0), 0, 0);
             return true;
@@ -772,6 +762,91 @@ private:
         Click(widgets, origin.m_X + widget.m_Width / 2, origin.m_Y + widget.m_Height / 2, 1);
     }
 
+    // The mouse moves to where the carried piece's origin meets cell C R of
+    // the grid, and clicks there in the next update. The grid takes a piece
+    // by its shape's anchor, the bottom edge of the shape's first row over the
+    // origin cell's column. False until the click.
+    bool PlaceCarried(
+        Engine::WidgetManager& widgets, kelvo::CGrid const& grid, kelvo::CElement const& carried, int column, int row)
+    {
+        if (!m_Moved) {
+            Engine::Vector2 const anchor = carried.GetShapeAnchor();
+            float const x = grid.offset.m_X + 20.0f * static_cast<float>(column) + carried.m_Pos.m_X - anchor.m_X;
+            float const y = grid.offset.m_Y + 35.0f * static_cast<float>(row + 1) + carried.m_Pos.m_Y - anchor.m_Y;
+            widgets.MouseMove(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+            m_Moved = true;
+            WaitAfterInput();
+            return false;
+        }
+        m_Moved = false;
+        Click(widgets, widgets.m_LastMouseX, widgets.m_LastMouseY, 1);
+        return true;
+    }
+
+    // The level won by a placement, as a player wins it: a plain piece taken
+    // from the water, the earlier grids filled as the debug fill fills them,
+    // then the last grid but for a place where the carried piece fits, and
+    // the piece put there. False until the piece is put.
+    bool PlaceLast(Engine::WidgetManager& widgets, kelvo::CPlay& play, Step const& step)
+    {
+        kelvo::CLevel& level = play.m_Level;
+        if (play.m_Cursor.m_State != kelvo::CCursor::ELEMENT_STATE) {
+            // A piece is taken by a point inside its first cell: its position
+            // may lie outside it (the top vertex of a triangle).
+            for (auto const& record : level.m_Pipeline.m_Elements) {
+                kelvo::CElement const& piece = record->m_Element;
+                if (!record->m_InWater || piece.m_TypeElement != kelvo::CElement::PLAIN)
+                    continue;
+                kelvo::ElementShape const& shape = piece.GetShape(-1);
+                int const first = static_cast<int>(
+                    std::find_if(shape.begin(), shape.end(), [](uint8_t flag) { return flag != 0; }) - shape.begin());
+                int const x = first / 5;
+                int const y = first % 5;
+                Engine::Vector2 const center = piece.GetCenter();
+                Engine::Vector2 const inside(piece.m_Pos.m_X - center.m_X + 20.0f * static_cast<float>(x) + 20.0f,
+                    piece.m_Pos.m_Y - center.m_Y + 35.0f * static_cast<float>(y) + ((x + y) % 2 == 0 ? 23.0f : 12.0f));
+                int const clickX = static_cast<int>(inside.m_X);
+                int const clickY = static_cast<int>(inside.m_Y);
+                if (first == 25 || level.m_Pipeline.GetElementAt(clickX, clickY) != &piece)
+                    continue;
+                Click(widgets, clickX, clickY, 1);
+                break;
+            }
+            return false;
+        }
+        auto const& grids = level.m_GridContainer.grids;
+        if (grids.empty())
+            Fail("line " + std::to_string(step.m_Line) + ": the level has no grid");
+        kelvo::CGrid& last = *grids.back();
+        if (!m_Moved) {
+            // A later grid opens only once the earlier ones are full.
+            for (size_t i = 0; i + 1 < grids.size(); ++i)
+                grids[i]->DebugFillFreeCells();
+            if (!last.visible) {
+                WaitAfterInput();
+                return false;
+            }
+            kelvo::ElementShape const& shape = play.m_Cursor.m_Element.GetShape(-1);
+            std::vector<kelvo::CGrid::Cell const*> kept;
+            for (int column = 0; column < kelvo::CGrid::kColumns && kept.empty(); ++column) {
+                for (int row = column % 2; row < kelvo::CGrid::kRows && kept.empty(); row += 2) {
+                    if (!last.ShapeFits(shape, column, row, nullptr))
+                        continue;
+                    m_LastColumn = column;
+                    m_LastRow = row;
+                    for (int i = 0; i < 25; ++i) {
+                        if (shape[static_cast<size_t>(i)])
+                            kept.push_back(&last.GetCell(column + i / 5, row + i % 5));
+                    }
+                }
+            }
+            if (kept.empty())
+                Fail("line " + std::to_string(step.m_Line) + ": the carried piece fits nowhere in the last grid");
+            last.DebugFillFreeCells(kept);
+        }
+        return PlaceCarried(widgets, last, play.m_Cursor.m_Element, m_LastColumn, m_LastRow);
+    }
+
     void WaitAfterInput() { m_WaitLeft = kInputPause; }
 
     // Whether the named screen (menu, map or play) is up and no screen change
@@ -845,6 +920,9 @@ private:
     bool m_Started = false;
     bool m_LevelRequested = false;
     bool m_Moved = false;
+    // Where the last step puts the carried piece.
+    int m_LastColumn = 0;
+    int m_LastRow = 0;
     // A campaign's windows are answered by the driver.
     bool m_AnswerWindows = true;
     // The windows answered that are still up.
