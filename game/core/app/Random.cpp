@@ -3,7 +3,7 @@
 namespace kelvo {
 
 namespace {
-    uint32_t g_State = 1;
+    thread_local uint32_t g_State = 1;
 }
 
 int32_t Rand()
