@@ -260,7 +260,8 @@ namespace {
         return taps;
     }
 
-    // The horizontal taps as pairs, the form the filter kernels take.
+    // The horizontal taps as pairs, the form the filter kernels take, every
+    // column with as many pairs.
     HorizontalTaps PairUp(TapLists const& lists)
     {
         HorizontalTaps taps;
@@ -275,6 +276,7 @@ namespace {
             }
             taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
         }
+        SmoothStretchRows::EvenOut(taps);
         return taps;
     }
 

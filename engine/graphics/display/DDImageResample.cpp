@@ -7,7 +7,6 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
-#include "engine/graphics/rows/ImageCacheRows.h"
 #include "engine/graphics/rows/RotatedSpans.h"
 
 #include <algorithm>
@@ -200,33 +199,6 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
                         Gather(texels, words, indices, rowStart, sourceColumns, count);
                     gatheredRow = sourceRow;
                     rule.Draw(row + first, texels, count);
-                }
-            }
-        });
-    });
-}
-
-void DDImage::BlendStretchedWhite(MemoryImage& stretched, int x, int y)
-{
-    stretched.m_Drawn = true;
-    PixelFormat format = stretched.NativeFormat(m_DDInterface);
-    ARGB const* pixels = stretched.GetBits();
-    int width = stretched.m_Width;
-    DrawOnSurface(*this, [&]() {
-        // Blt draws nothing on a surface whose software locks are disabled.
-        if (m_LockDisabled)
-            return;
-        DrawLocked(*this, [&](auto surfaceFormat) {
-            using F = decltype(surfaceFormat);
-            View<F> view(m_LockedDesc);
-            uint32_t words[kStretchPiece];
-            for (int j = 0; j < stretched.m_Height; ++j) {
-                typename F::Pixel* row = view.Row(y + j) + x;
-                for (int first = 0; first < width; first += kStretchPiece) {
-                    int count = std::min(kStretchPiece, width - first);
-                    ImageCacheRows::Premultiply(
-                        words, pixels + static_cast<size_t>(j) * width + first, static_cast<size_t>(count), format);
-                    WhiteBlendRow<F>(row + first, words, count);
                 }
             }
         });

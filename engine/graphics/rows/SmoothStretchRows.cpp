@@ -2,6 +2,7 @@
 
 #include "engine/graphics/rows/PixelBlend.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <immintrin.h>
@@ -126,38 +127,72 @@ namespace {
         return uint64_t(texels[pair.m_First]) | uint64_t(texels[pair.m_Second]) << 32;
     }
 
-    // The sums of two entries of one tap pair each, one entry to each 128-bit
-    // half: their texel pairs' bytes interleaved channel by channel and
-    // widened, so that one multiply-add weighs both.
-    __attribute__((target("avx2"))) inline __m256i TwoEntries(uint32_t const* texels, TapPair const* pairs)
+    // The sums of one tap pair of each of two entries, one entry to each
+    // 128-bit half: their texel pairs' bytes interleaved channel by channel
+    // and widened, so that one multiply-add weighs both.
+    __attribute__((target("avx2"))) inline __m256i TwoEntries(
+        uint32_t const* texels, TapPair const& low, TapPair const& high)
     {
         __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
         __m128i bytes = _mm_set_epi64x(
-            static_cast<long long>(TexelPair(texels, pairs[1])), static_cast<long long>(TexelPair(texels, pairs[0])));
+            static_cast<long long>(TexelPair(texels, high)), static_cast<long long>(TexelPair(texels, low)));
         __m256i wide = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bytes, interleave));
-        int first = int(pairs[0].m_FirstWeight | pairs[0].m_SecondWeight << 16);
-        int second = int(pairs[1].m_FirstWeight | pairs[1].m_SecondWeight << 16);
+        int first = int(low.m_FirstWeight | low.m_SecondWeight << 16);
+        int second = int(high.m_FirstWeight | high.m_SecondWeight << 16);
         return _mm256_madd_epi16(wide, _mm256_setr_epi32(first, first, first, first, second, second, second, second));
     }
 
-    // FilterFast for filters of one tap pair per entry, four entries at a
-    // time. Returns how many entries it filtered.
-    __attribute__((target("avx2"))) int FilterPairsWide(
-        int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    // The sums of entries e and e + 1 of an evened-out filter.
+    __attribute__((target("avx2"))) inline __m256i EntryPairSums(
+        uint32_t const* texels, TapPair const* pairs, int pairsEach, int e)
+    {
+        TapPair const* low = pairs + static_cast<ptrdiff_t>(e) * pairsEach;
+        TapPair const* high = low + pairsEach;
+        __m256i sum = TwoEntries(texels, low[0], high[0]);
+        for (int k = 1; k < pairsEach; ++k)
+            sum = _mm256_add_epi32(sum, TwoEntries(texels, low[k], high[k]));
+        return sum;
+    }
+
+    // FilterFast for evened-out filters, four entries at a time. Returns how
+    // many entries it filtered.
+    __attribute__((target("avx2"))) int FilterEvenWide(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
     {
         __m256i bias = _mm256_set1_epi32(kBias);
         TapPair const* pairs = taps.m_Pairs.data();
+        int pairsEach = taps.m_PairsEach;
         int entries = taps.Entries();
         int e = 0;
         for (; e + 4 <= entries; e += 4) {
             // The packs take the halves in the order 0, 2, 1, 3.
-            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(TwoEntries(texels, pairs + e), bias),
-                _mm256_sub_epi32(TwoEntries(texels, pairs + e + 2), bias));
+            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(EntryPairSums(texels, pairs, pairsEach, e), bias),
+                _mm256_sub_epi32(EntryPairSums(texels, pairs, pairsEach, e + 2), bias));
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(out + 4 * e), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
         }
         return e;
     }
+}
+
+void EvenOut(HorizontalTaps& taps)
+{
+    int entries = taps.Entries();
+    uint32_t most = 0;
+    for (int e = 0; e < entries; ++e)
+        most = std::max(most, taps.m_Start[e + 1] - taps.m_Start[e]);
+    std::vector<TapPair> even;
+    even.reserve(static_cast<size_t>(entries) * most);
+    for (int e = 0; e < entries; ++e) {
+        uint32_t start = taps.m_Start[e], end = taps.m_Start[e + 1];
+        even.insert(even.end(), taps.m_Pairs.begin() + start, taps.m_Pairs.begin() + end);
+        int32_t texel = start < end ? taps.m_Pairs[start].m_First : 0;
+        even.resize(even.size() + (most - (end - start)), TapPair{ texel, texel, 0, 0 });
+        taps.m_Start[e] = static_cast<uint32_t>(e * most);
+    }
+    if (entries >= 0)
+        taps.m_Start[entries] = static_cast<uint32_t>(entries * most);
+    taps.m_Pairs = std::move(even);
+    taps.m_PairsEach = static_cast<int>(most);
 }
 
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
@@ -174,7 +209,7 @@ void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps
             sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
         return _mm_sub_epi32(sum, bias);
     };
-    int e = onePairEach && HasAvx2() ? FilterPairsWide(out, texels, taps) : 0;
+    int e = taps.m_PairsEach > 0 && HasAvx2() ? FilterEvenWide(out, texels, taps) : 0;
     for (; e + 2 <= entries; e += 2)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
     if (e < entries) {

@@ -21,13 +21,21 @@ struct TapPair {
 };
 
 // The taps of each entry of a filtered row: entry e sums the pairs
-// m_Pairs[m_Start[e]] up to m_Pairs[m_Start[e + 1]].
+// m_Pairs[m_Start[e]] up to m_Pairs[m_Start[e + 1]]. m_PairsEach, when not 0,
+// says that every entry has that many pairs (EvenOut makes it so), which
+// lets the fast filter weigh two entries side by side.
 struct HorizontalTaps {
     std::vector<uint32_t> m_Start;
     std::vector<TapPair> m_Pairs;
+    int m_PairsEach = 0;
 
     int Entries() const { return static_cast<int>(m_Start.size()) - 1; }
 };
+
+// Gives every entry as many pairs as the entry with the most, adding pairs of
+// weight 0 on its first texel (texel 0 for an entry without taps); the sums
+// stay as they are.
+void EvenOut(HorizontalTaps& taps);
 
 // The filtered source rows that make one destination row, each with its
 // weight.

@@ -90,12 +90,20 @@ TEST(SmoothStretchRows, FastFilterHoldsThePlainSumsLess32768)
         for (uint32_t& texel : texels)
             texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
         HorizontalTaps taps = RandomTaps(random, entries, width, round % 2 ? 1 : 4);
-        std::vector<uint32_t> plain(4 * entries);
-        std::vector<int16_t> fast(4 * entries);
+        // Evened out, the same sums come from the wide form of the filter.
+        HorizontalTaps even = taps;
+        EvenOut(even);
+        std::vector<uint32_t> plain(4 * entries), plainEven(4 * entries);
+        std::vector<int16_t> fast(4 * entries), fastEven(4 * entries);
         FilterPlain(plain.data(), texels.data(), taps);
+        FilterPlain(plainEven.data(), texels.data(), even);
         FilterFast(fast.data(), texels.data(), taps);
-        for (int k = 0; k < 4 * entries; ++k)
+        FilterFast(fastEven.data(), texels.data(), even);
+        ASSERT_EQ(plain, plainEven) << "round " << round;
+        for (int k = 0; k < 4 * entries; ++k) {
             ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768)) << "round " << round << " value " << k;
+            ASSERT_EQ(plain[k], static_cast<uint32_t>(fastEven[k] + 32768)) << "round " << round << " value " << k;
+        }
     }
 }
 
