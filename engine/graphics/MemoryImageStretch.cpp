@@ -260,8 +260,7 @@ namespace {
         return taps;
     }
 
-    // The horizontal taps as pairs, the form the filter kernels take, every
-    // column with as many pairs.
+    // The horizontal taps as pairs, the form the filter kernels take.
     HorizontalTaps PairUp(TapLists const& lists)
     {
         HorizontalTaps taps;
@@ -276,7 +275,6 @@ namespace {
             }
             taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
         }
-        SmoothStretchRows::EvenOut(taps);
         return taps;
     }
 
@@ -389,6 +387,7 @@ void MemoryImage::SmoothStretchBlt(
     TapLists columnTaps = HorizontalTapLists(srcRect, destRect.m_Width, sx0, sw);
     TapLists rowTaps = VerticalTapLists(srcRect, destRect.m_Height, sy0, sh);
     HorizontalTaps taps = PairUp(columnTaps);
+    SmoothStretchRows::MakeWindows(taps, sw);
     ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
     if (columnTaps.Within(SmoothStretchRows::kHorizontalBound) && rowTaps.Within(SmoothStretchRows::kVerticalBound))
         DrawFiltered<int16_t>(

@@ -3,6 +3,7 @@
 #include "engine/graphics/rows/PixelBlend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include <immintrin.h>
@@ -116,57 +117,45 @@ namespace {
         return has;
     }
 
-    // A tap pair's two texels side by side in 64 bits, the first in the low half.
-    inline uint64_t TexelPair(uint32_t const* texels, TapPair const& pair)
+    // The sums of entries e and e + 1 (in the two 128-bit halves) of a
+    // filter with windows: per step, each entry's four texels, their bytes
+    // interleaved two texels by two channel by channel and widened, weighed
+    // by two multiply-adds.
+    __attribute__((target("avx2"))) inline __m256i WindowPairSums(
+        uint32_t const* texels, HorizontalTaps const& taps, int e)
     {
-        if (pair.m_Second == pair.m_First + 1) {
-            uint64_t both;
-            std::memcpy(&both, texels + pair.m_First, sizeof(both));
-            return both;
+        __m256i interleave = _mm256_setr_epi8(
+            0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        __m256i zero = _mm256_setzero_si256();
+        uint32_t const* low = texels + taps.m_WindowStart[e];
+        uint32_t const* high = texels + taps.m_WindowStart[e + 1];
+        int16_t const* weights = taps.m_WindowWeights.data() + static_cast<ptrdiff_t>(e / 2) * taps.m_WindowSteps * 32;
+        __m256i sum = zero;
+        for (int step = 0; step < taps.m_WindowSteps; ++step, low += 4, high += 4, weights += 32) {
+            __m256i four = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
+                _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
+            __m256i bytes = _mm256_shuffle_epi8(four, interleave);
+            __m256i first = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights));
+            __m256i second = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + 16));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(bytes, zero), first));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpackhi_epi8(bytes, zero), second));
         }
-        return uint64_t(texels[pair.m_First]) | uint64_t(texels[pair.m_Second]) << 32;
-    }
-
-    // The sums of one tap pair of each of two entries, one entry to each
-    // 128-bit half: their texel pairs' bytes interleaved channel by channel
-    // and widened, so that one multiply-add weighs both.
-    __attribute__((target("avx2"))) inline __m256i TwoEntries(
-        uint32_t const* texels, TapPair const& low, TapPair const& high)
-    {
-        __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-        __m128i bytes = _mm_set_epi64x(
-            static_cast<long long>(TexelPair(texels, high)), static_cast<long long>(TexelPair(texels, low)));
-        __m256i wide = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bytes, interleave));
-        int first = int(low.m_FirstWeight | low.m_SecondWeight << 16);
-        int second = int(high.m_FirstWeight | high.m_SecondWeight << 16);
-        return _mm256_madd_epi16(wide, _mm256_setr_epi32(first, first, first, first, second, second, second, second));
-    }
-
-    // The sums of entries e and e + 1 of an evened-out filter.
-    __attribute__((target("avx2"))) inline __m256i EntryPairSums(
-        uint32_t const* texels, TapPair const* pairs, int pairsEach, int e)
-    {
-        TapPair const* low = pairs + static_cast<ptrdiff_t>(e) * pairsEach;
-        TapPair const* high = low + pairsEach;
-        __m256i sum = TwoEntries(texels, low[0], high[0]);
-        for (int k = 1; k < pairsEach; ++k)
-            sum = _mm256_add_epi32(sum, TwoEntries(texels, low[k], high[k]));
         return sum;
     }
 
-    // FilterFast for evened-out filters, four entries at a time. Returns how
-    // many entries it filtered.
-    __attribute__((target("avx2"))) int FilterEvenWide(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    // FilterFast for filters with windows, four entries at a time. Returns
+    // how many entries it filtered.
+    __attribute__((target("avx2"))) int FilterWindowsWide(
+        int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
     {
         __m256i bias = _mm256_set1_epi32(kBias);
-        TapPair const* pairs = taps.m_Pairs.data();
-        int pairsEach = taps.m_PairsEach;
         int entries = taps.Entries();
         int e = 0;
         for (; e + 4 <= entries; e += 4) {
             // The packs take the halves in the order 0, 2, 1, 3.
-            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(EntryPairSums(texels, pairs, pairsEach, e), bias),
-                _mm256_sub_epi32(EntryPairSums(texels, pairs, pairsEach, e + 2), bias));
+            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(WindowPairSums(texels, taps, e), bias),
+                _mm256_sub_epi32(WindowPairSums(texels, taps, e + 2), bias));
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(out + 4 * e), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
         }
@@ -174,25 +163,58 @@ namespace {
     }
 }
 
-void EvenOut(HorizontalTaps& taps)
+void MakeWindows(HorizontalTaps& taps, int width)
 {
+    taps.m_WindowStart.clear();
+    taps.m_WindowWeights.clear();
+    taps.m_WindowSteps = 0;
     int entries = taps.Entries();
-    uint32_t most = 0;
-    for (int e = 0; e < entries; ++e)
-        most = std::max(most, taps.m_Start[e + 1] - taps.m_Start[e]);
-    std::vector<TapPair> even;
-    even.reserve(static_cast<size_t>(entries) * most);
+    auto index = [](TapPair const& pair, int side) { return side == 0 ? pair.m_First : pair.m_Second; };
+    auto weight = [](TapPair const& pair, int side) { return side == 0 ? pair.m_FirstWeight : pair.m_SecondWeight; };
+    // The texels each entry reads: those of weight other than 0.
+    std::vector<int32_t> first(static_cast<size_t>(std::max(entries, 0)), 0);
+    int widest = 1;
     for (int e = 0; e < entries; ++e) {
-        uint32_t start = taps.m_Start[e], end = taps.m_Start[e + 1];
-        even.insert(even.end(), taps.m_Pairs.begin() + start, taps.m_Pairs.begin() + end);
-        int32_t texel = start < end ? taps.m_Pairs[start].m_First : 0;
-        even.resize(even.size() + (most - (end - start)), TapPair{ texel, texel, 0, 0 });
-        taps.m_Start[e] = static_cast<uint32_t>(e * most);
+        int32_t low = INT32_MAX, high = INT32_MIN;
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
+            for (int side = 0; side < 2; ++side) {
+                if (weight(taps.m_Pairs[k], side) != 0) {
+                    low = std::min(low, index(taps.m_Pairs[k], side));
+                    high = std::max(high, index(taps.m_Pairs[k], side));
+                }
+            }
+        }
+        if (low <= high) {
+            first[e] = low;
+            widest = std::max(widest, high - low + 1);
+        }
     }
-    if (entries >= 0)
-        taps.m_Start[entries] = static_cast<uint32_t>(entries * most);
-    taps.m_Pairs = std::move(even);
-    taps.m_PairsEach = static_cast<int>(most);
+    int steps = (widest + 3) / 4;
+    if (steps > kMostWindowSteps || 4 * steps > width)
+        return;
+    // A window that would run past the row's end starts further left.
+    for (int32_t& start : first)
+        start = std::min(start, width - 4 * steps);
+    std::vector<int16_t> weights(static_cast<size_t>(entries / 2) * steps * 32, 0);
+    for (int e = 0; e < entries / 2 * 2; ++e) {
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
+            for (int side = 0; side < 2; ++side) {
+                uint32_t w = weight(taps.m_Pairs[k], side);
+                if (w == 0)
+                    continue;
+                int texel = index(taps.m_Pairs[k], side) - first[e];
+                int step = texel / 4, inStep = texel % 4;
+                // Within the step: texels 0 and 1 in the first half, 2 and 3 in the second.
+                size_t at
+                    = (static_cast<size_t>(e / 2) * steps + step) * 32 + (inStep / 2) * 16 + (e % 2) * 8 + inStep % 2;
+                for (int c = 0; c < 4; ++c)
+                    weights[at + 2 * c] = static_cast<int16_t>(weights[at + 2 * c] + w);
+            }
+        }
+    }
+    taps.m_WindowStart = std::move(first);
+    taps.m_WindowWeights = std::move(weights);
+    taps.m_WindowSteps = steps;
 }
 
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
@@ -209,7 +231,7 @@ void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps
             sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
         return _mm_sub_epi32(sum, bias);
     };
-    int e = taps.m_PairsEach > 0 && HasAvx2() ? FilterEvenWide(out, texels, taps) : 0;
+    int e = taps.m_WindowSteps > 0 && HasAvx2() ? FilterWindowsWide(out, texels, taps) : 0;
     for (; e + 2 <= entries; e += 2)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
     if (e < entries) {
