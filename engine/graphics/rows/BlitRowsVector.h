@@ -95,12 +95,28 @@ struct VectorRows {
     static void EachBlock(BlitArea const& area, Block const& block)
     {
         ptrdiff_t count = area.m_Width;
+        // An area this large is not in the caches: its rows come from memory,
+        // and a block whose pixels are skipped makes a branch that waits for
+        // them; asked for ahead, they are there when the row gets to them.
+        constexpr int64_t kPrefetchArea = 256 * 256;
+        constexpr int kRowsAhead = 2;
+        bool prefetch = int64_t(area.m_Width) * area.m_Height >= kPrefetchArea;
         for (int y = 0; y < area.m_Height; ++y) {
             uint32_t* dest = area.m_Dest + y * area.m_DestPitch;
             uint32_t const* src = area.m_Src + y * area.m_SrcPitch;
             uint8_t const* runs = area.m_Runs ? area.m_Runs + y * area.m_RunsPitch : nullptr;
             ptrdiff_t i = 0;
+            // Rows two below are asked for while this one is worked on.
+            int ahead = prefetch && y + kRowsAhead < area.m_Height ? kRowsAhead : 0;
+            ptrdiff_t destAhead = ahead * area.m_DestPitch, srcAhead = ahead * area.m_SrcPitch,
+                      runsAhead = ahead * area.m_RunsPitch;
             for (ptrdiff_t last = count - kStep; i <= last;) {
+                if (ahead > 0) {
+                    __builtin_prefetch(src + i + srcAhead);
+                    __builtin_prefetch(dest + i + destAhead);
+                    if (runs)
+                        __builtin_prefetch(runs + i + runsAhead);
+                }
                 bool empty = block(dest + i, src + i, WholeBlock{});
                 ptrdiff_t skip = empty && runs ? runs[i] & ~(kStep - 1) : 0;
                 i += skip > kStep ? skip : kStep;
