@@ -199,8 +199,8 @@ namespace {
     void AddCovered(TapLists& taps, int index, double a, double scale, uint32_t unit)
     {
         double b = a + scale;
-        int ia = static_cast<int>(std::floor(a));
-        int ib = static_cast<int>(std::floor(b));
+        int ia = static_cast<int>(a);
+        int ib = static_cast<int>(b);
         if (ia == ib) {
             taps.Add(ia, index, static_cast<uint32_t>(scale * unit));
         } else {

@@ -117,6 +117,25 @@ namespace {
         return factors.m_White || factors.m_ColorAlpha >= 255;
     }
 
+    // The blend form of the kernel on every word of the row whose alpha is
+    // not 0, a span of such words at a time.
+    template <typename F, typename Kernel>
+    void BlendSpans(typename F::Pixel* dest, uint32_t const* words, int count, Kernel const& kernel)
+    {
+        int position = 0;
+        while (position < count) {
+            if ((words[position] >> 24) == 0) {
+                ++position;
+                continue;
+            }
+            int end = position + 1;
+            while (end < count && (words[end] >> 24) != 0)
+                ++end;
+            kernel.BlendRow(dest + position, words + position, end - position);
+            position = end;
+        }
+    }
+
     template <typename F>
     void RunLengthBlend(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y,
         Rect const& srcRect, Color const& color, bool mirror)
@@ -288,14 +307,20 @@ void DDImage::BlendStretched(MemoryImage& stretched, int x, int y, Color const& 
                             words, pixels + static_cast<size_t>(j) * width + first, static_cast<size_t>(count), format);
                         if (factors.m_White) {
                             WhiteBlendRow<F>(row + first, words, count);
-                            continue;
+                        } else if (OpaqueRuns(factors)) {
+                            // The runs of the piece are those of the image's
+                            // table cut at the piece's ends, where the blend
+                            // cuts them too.
+                            ImageCacheRows::AlphaClassRow(classes, words, count);
+                            ImageCacheRows::RunLengthRow(runs, classes, count);
+                            BlendRunRow<F>(
+                                DestRow<typename F::Pixel>{ row + first, 1 }, words, runs, count, kernel, true);
+                        } else {
+                            // Every word but those of alpha 0 takes the blend
+                            // form, pixel by pixel: the spans between them are
+                            // blended whole.
+                            BlendSpans<F>(row + first, words, count, kernel);
                         }
-                        // The runs of the piece are those of the image's table
-                        // cut at the piece's ends, where the blend cuts them too.
-                        ImageCacheRows::AlphaClassRow(classes, words, count);
-                        ImageCacheRows::RunLengthRow(runs, classes, count);
-                        BlendRunRow<F>(DestRow<typename F::Pixel>{ row + first, 1 }, words, runs, count, kernel,
-                            OpaqueRuns(factors));
                     }
                 }
             });
