@@ -117,21 +117,18 @@ namespace {
         return has;
     }
 
-    // The sums of entries e and e + 1 (in the two 128-bit halves) of a
-    // filter with windows: per step, each entry's four texels, their bytes
-    // interleaved two texels by two channel by channel and widened, weighed
-    // by two multiply-adds.
+    // The sums of two neighbouring entries (in the two 128-bit halves) of a
+    // filter with windows, reading from low and high: per step, each entry's
+    // four texels, their bytes interleaved two texels by two channel by
+    // channel and widened, weighed by two multiply-adds.
     __attribute__((target("avx2"))) inline __m256i WindowPairSums(
-        uint32_t const* texels, HorizontalTaps const& taps, int e)
+        uint32_t const* low, uint32_t const* high, int16_t const* weights, int steps)
     {
         __m256i interleave = _mm256_setr_epi8(
             0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
         __m256i zero = _mm256_setzero_si256();
-        uint32_t const* low = texels + taps.m_WindowStart[e];
-        uint32_t const* high = texels + taps.m_WindowStart[e + 1];
-        int16_t const* weights = taps.m_WindowWeights.data() + static_cast<ptrdiff_t>(e / 2) * taps.m_WindowSteps * 32;
         __m256i sum = zero;
-        for (int step = 0; step < taps.m_WindowSteps; ++step, low += 4, high += 4, weights += 32) {
+        for (int step = 0; step < steps; ++step, low += 4, high += 4, weights += 32) {
             __m256i four = _mm256_inserti128_si256(
                 _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
                 _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
@@ -145,17 +142,23 @@ namespace {
     }
 
     // FilterFast for filters with windows, four entries at a time. Returns
-    // how many entries it filtered.
+    // how many entries it filtered. The taps are read into locals first: the
+    // stores may alias anything.
     __attribute__((target("avx2"))) int FilterWindowsWide(
         int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
     {
         __m256i bias = _mm256_set1_epi32(kBias);
         int entries = taps.Entries();
+        int steps = taps.m_WindowSteps;
+        int32_t const* starts = taps.m_WindowStart.data();
+        int16_t const* weights = taps.m_WindowWeights.data();
+        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
         int e = 0;
-        for (; e + 4 <= entries; e += 4) {
+        for (; e + 4 <= entries; e += 4, starts += 4, weights += 2 * pairStride) {
+            __m256i front = WindowPairSums(texels + starts[0], texels + starts[1], weights, steps);
+            __m256i back = WindowPairSums(texels + starts[2], texels + starts[3], weights + pairStride, steps);
             // The packs take the halves in the order 0, 2, 1, 3.
-            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(WindowPairSums(texels, taps, e), bias),
-                _mm256_sub_epi32(WindowPairSums(texels, taps, e + 2), bias));
+            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(front, bias), _mm256_sub_epi32(back, bias));
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(out + 4 * e), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
         }
