@@ -59,6 +59,9 @@ namespace {
         static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm256_adds_epu8(a, b); }
+        static V SubSaturated8(V a, V b) { return _mm256_subs_epu8(a, b); }
+        static V Sub8(V a, V b) { return _mm256_sub_epi8(a, b); }
+        static V Min8(V a, V b) { return _mm256_min_epu8(a, b); }
         template <int N>
         static V ShiftRight16(V v)
         {

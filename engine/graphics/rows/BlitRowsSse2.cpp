@@ -53,6 +53,9 @@ namespace {
         static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm_adds_epu8(a, b); }
+        static V SubSaturated8(V a, V b) { return _mm_subs_epu8(a, b); }
+        static V Sub8(V a, V b) { return _mm_sub_epi8(a, b); }
+        static V Min8(V a, V b) { return _mm_min_epu8(a, b); }
         template <int N>
         static V ShiftRight16(V v)
         {

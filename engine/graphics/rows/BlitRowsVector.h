@@ -149,15 +149,28 @@ struct VectorRows {
         });
     }
 
+    // Over of an opaque block onto an opaque block: the paired mix at weight
+    // 255 is (d + 255 s) / 256 = s - (d < s) for red and green, and
+    // 255 s / 256 = s - (0 < s) for blue, each floored; alpha stays 255.
+    static V OpaqueOntoOpaque(V dest, V src)
+    {
+        V withoutBlue = L::And(dest, L::Set32(0xFFFFFF00));
+        return L::Sub8(src, L::Min8(L::SubSaturated8(src, withoutBlue), L::Set32(0x01010101)));
+    }
+
     static void Over(BlitArea const& area)
     {
         EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             if (AllEmpty(s))
                 return true;
+            V d = access.Load(out);
+            if (AllOpaque(s) && AllOpaque(d)) {
+                access.Store(out, OpaqueOntoOpaque(d, s));
+                return false;
+            }
             V a32 = L::template ShiftRight32<24>(s);
             V empty = L::Equal32(a32, L::Zero());
-            V d = access.Load(out);
             V n32, w32, wLow, wHigh;
             OverWeights(d, a32, n32, w32);
             L::Spread32(w32, wLow, wHigh);

@@ -168,9 +168,18 @@ TEST(BlitRows, VectorWeightsEqualThePlainRulesForEveryAlphaCombination)
     auto [fillSrc, fillDest] = row(
         4096, [](int) { return 0; }, [](int i) { return i >> 4; });
     Source fills(fillSrc, 4096, 1);
+    // Opaque onto opaque, every channel value meeting every other in each channel.
+    std::vector<uint32_t> opaqueSrc(65536), opaqueDest(65536);
+    for (uint32_t i = 0; i < 65536; ++i) {
+        opaqueSrc[i] = 0xFF000000 | (i & 255) * 0x010101;
+        opaqueDest[i] = 0xFF000000 | (i >> 8) * 0x010101;
+    }
+    Source opaque(opaqueSrc, 65536, 1);
+    KernelCase over{ "over", [](Kernels const& k, BlitArea const& a) { k.m_Over(a); } };
     for (BlitRows::NamedKernels const& form : BlitRows::VectorForms()) {
         for (KernelCase const& kernel : KernelCases(Color::White))
             ExpectSame(form, kernel, pairs, pairDest, 65536, 65536, 1, false, "white");
+        ExpectSame(form, over, opaque, opaqueDest, 65536, 65536, 1, false, "opaque onto opaque");
         for (int colorAlpha = 0; colorAlpha < 256; ++colorAlpha) {
             int grey = static_cast<int>(random.Next() & 255);
             Color tint = colorAlpha % 2
