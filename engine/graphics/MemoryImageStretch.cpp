@@ -83,7 +83,7 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
         // mirrored source. A row that fits one piece works its columns out
         // once and keeps its samples while rows repeat its source row.
         constexpr int kPiece = 1024;
-        int columns[kPiece];
+        int32_t columns[kPiece];
         uint32_t sampled[kPiece];
         bool onePiece = width <= kPiece;
         bool mirrored = direction == StretchDirection::Mirrored;
@@ -110,8 +110,7 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
                 if (!onePiece)
                     findColumns(sx, count);
                 if (!onePiece || in != sampledRow) {
-                    for (int i = 0; i < count; ++i)
-                        sampled[i] = in[columns[i]];
+                    kernels.m_Gather(sampled, in, columns, count, source->m_Width);
                     sampledRow = in;
                 }
                 kernels.m_Over(BlitRows::Row(out + first, sampled, count));

@@ -7,6 +7,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/RotatedSpans.h"
 
 #include <algorithm>
@@ -100,18 +101,16 @@ namespace {
         }
     };
 
-    // The words of a source row at the columns, through the palette where the
-    // source has one.
+    // The words of a source row of width texels at the columns, through the
+    // palette where the source has one.
     void Gather(uint32_t* out, uint32_t const* words, uint8_t const* indices, size_t rowStart, int32_t const* columns,
-        int count)
+        int count, int width)
     {
         if (indices) {
             for (int i = 0; i < count; ++i)
                 out[i] = words[indices[rowStart + columns[i]]];
         } else {
-            uint32_t const* row = words + rowStart;
-            for (int i = 0; i < count; ++i)
-                out[i] = row[columns[i]];
+            BlitRows::Fast().m_Gather(out, words + rowStart, columns, count, width);
         }
     }
 }
@@ -196,7 +195,7 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
                     if (!onePiece)
                         columns.Find(sourceColumns, first, count);
                     if (!onePiece || sourceRow != gatheredRow)
-                        Gather(texels, words, indices, rowStart, sourceColumns, count);
+                        Gather(texels, words, indices, rowStart, sourceColumns, count, source.m_Width);
                     gatheredRow = sourceRow;
                     rule.Draw(row + first, texels, count);
                 }

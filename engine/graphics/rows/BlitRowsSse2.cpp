@@ -11,6 +11,8 @@ namespace {
     struct Sse2Lanes {
         using V = __m128i;
         static constexpr int kPixels = 4;
+        // Whether lanes can be moved by index (Permute32).
+        static constexpr bool kPermutes = false;
 
         static V Load(uint32_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
         static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }

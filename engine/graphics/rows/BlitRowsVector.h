@@ -335,7 +335,30 @@ struct VectorRows {
         });
     }
 
-    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver };
+    // A block of columns within one register's span of texels takes them
+    // from one load, moved into place; the others, and every block where the
+    // lanes cannot be moved by index, are gathered one by one.
+    static void Gather(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width)
+    {
+        int i = 0;
+        if constexpr (L::kPermutes) {
+            for (; i + kStep <= count; i += kStep) {
+                // The block's columns run one way: its ends are its extremes.
+                int32_t first = columns[i], last = columns[i + kStep - 1];
+                int32_t low = first < last ? first : last;
+                int32_t high = first < last ? last : first;
+                if (high - low >= kStep || low + kStep > width) {
+                    Plain().m_Gather(out + i, row, columns + i, kStep, width);
+                    continue;
+                }
+                V at = L::Sub32(L::Load(reinterpret_cast<uint32_t const*>(columns + i)), L::Set32(uint32_t(low)));
+                L::Store(out + i, L::Permute32(L::Load(row + low), at));
+            }
+        }
+        Plain().m_Gather(out + i, row, columns + i, count - i, width);
+    }
+
+    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver, Gather };
 };
 
 }
