@@ -172,19 +172,21 @@ void MakeWindows(HorizontalTaps& taps, int width)
     taps.m_WindowWeights.clear();
     taps.m_WindowSteps = 0;
     int entries = taps.Entries();
-    auto index = [](TapPair const& pair, int side) { return side == 0 ? pair.m_First : pair.m_Second; };
-    auto weight = [](TapPair const& pair, int side) { return side == 0 ? pair.m_FirstWeight : pair.m_SecondWeight; };
+    TapPair const* pairs = taps.m_Pairs.data();
     // The texels each entry reads: those of weight other than 0.
     std::vector<int32_t> first(static_cast<size_t>(std::max(entries, 0)), 0);
     int widest = 1;
     for (int e = 0; e < entries; ++e) {
         int32_t low = INT32_MAX, high = INT32_MIN;
         for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
-            for (int side = 0; side < 2; ++side) {
-                if (weight(taps.m_Pairs[k], side) != 0) {
-                    low = std::min(low, index(taps.m_Pairs[k], side));
-                    high = std::max(high, index(taps.m_Pairs[k], side));
-                }
+            TapPair const& pair = pairs[k];
+            if (pair.m_FirstWeight != 0) {
+                low = std::min(low, pair.m_First);
+                high = std::max(high, pair.m_First);
+            }
+            if (pair.m_SecondWeight != 0) {
+                low = std::min(low, pair.m_Second);
+                high = std::max(high, pair.m_Second);
             }
         }
         if (low <= high) {
@@ -199,20 +201,21 @@ void MakeWindows(HorizontalTaps& taps, int width)
     for (int32_t& start : first)
         start = std::min(start, width - 4 * steps);
     std::vector<int16_t> weights(static_cast<size_t>(entries / 2) * steps * 32, 0);
+    auto add = [&](int e, int32_t texel, uint32_t weight) {
+        int offset = texel - first[e];
+        // Within a step: texels 0 and 1 in its first half, 2 and 3 in its
+        // second, each half holding entry 2p then entry 2p + 1.
+        int16_t* at = weights.data() + (static_cast<size_t>(e >> 1) * steps + (offset >> 2)) * 32 + (offset & 2) * 8
+            + (e & 1) * 8 + (offset & 1);
+        for (int c = 0; c < 8; c += 2)
+            at[c] = static_cast<int16_t>(at[c] + weight);
+    };
     for (int e = 0; e < entries / 2 * 2; ++e) {
         for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
-            for (int side = 0; side < 2; ++side) {
-                uint32_t w = weight(taps.m_Pairs[k], side);
-                if (w == 0)
-                    continue;
-                int texel = index(taps.m_Pairs[k], side) - first[e];
-                int step = texel / 4, inStep = texel % 4;
-                // Within the step: texels 0 and 1 in the first half, 2 and 3 in the second.
-                size_t at
-                    = (static_cast<size_t>(e / 2) * steps + step) * 32 + (inStep / 2) * 16 + (e % 2) * 8 + inStep % 2;
-                for (int c = 0; c < 4; ++c)
-                    weights[at + 2 * c] = static_cast<int16_t>(weights[at + 2 * c] + w);
-            }
+            if (pairs[k].m_FirstWeight != 0)
+                add(e, pairs[k].m_First, pairs[k].m_FirstWeight);
+            if (pairs[k].m_SecondWeight != 0)
+                add(e, pairs[k].m_Second, pairs[k].m_SecondWeight);
         }
     }
     taps.m_WindowStart = std::move(first);
