@@ -121,9 +121,13 @@ namespace {
     // filter with windows, reading from low and high: per step, each entry's
     // four texels, their bytes interleaved two texels by two channel by
     // channel and widened, weighed by two multiply-adds.
+    template <int FixedSteps>
     __attribute__((target("avx2"))) inline __m256i WindowPairSums(
         uint32_t const* low, uint32_t const* high, int16_t const* weights, int steps)
     {
+        // A fixed count of steps (not 0) unrolls the loop.
+        if constexpr (FixedSteps > 0)
+            steps = FixedSteps;
         __m256i interleave = _mm256_setr_epi8(
             0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
         __m256i zero = _mm256_setzero_si256();
@@ -144,6 +148,7 @@ namespace {
     // FilterFast for filters with windows, four entries at a time. Returns
     // how many entries it filtered. The taps are read into locals first: the
     // stores may alias anything.
+    template <int FixedSteps>
     __attribute__((target("avx2"))) int FilterWindowsWide(
         int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
     {
@@ -155,14 +160,26 @@ namespace {
         ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
         int e = 0;
         for (; e + 4 <= entries; e += 4, starts += 4, weights += 2 * pairStride) {
-            __m256i front = WindowPairSums(texels + starts[0], texels + starts[1], weights, steps);
-            __m256i back = WindowPairSums(texels + starts[2], texels + starts[3], weights + pairStride, steps);
+            __m256i front = WindowPairSums<FixedSteps>(texels + starts[0], texels + starts[1], weights, steps);
+            __m256i back
+                = WindowPairSums<FixedSteps>(texels + starts[2], texels + starts[3], weights + pairStride, steps);
             // The packs take the halves in the order 0, 2, 1, 3.
             __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(front, bias), _mm256_sub_epi32(back, bias));
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(out + 4 * e), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
         }
         return e;
+    }
+
+    // FilterWindowsWide with the loop over steps unrolled for the common
+    // counts (an enlargement's one, a halving's two).
+    __attribute__((target("avx2"))) int FilterWindows(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    {
+        switch (taps.m_WindowSteps) {
+        case 1: return FilterWindowsWide<1>(out, texels, taps);
+        case 2: return FilterWindowsWide<2>(out, texels, taps);
+        default: return FilterWindowsWide<0>(out, texels, taps);
+        }
     }
 }
 
@@ -237,7 +254,7 @@ void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps
             sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
         return _mm_sub_epi32(sum, bias);
     };
-    int e = taps.m_WindowSteps > 0 && HasAvx2() ? FilterWindowsWide(out, texels, taps) : 0;
+    int e = taps.m_WindowSteps > 0 && HasAvx2() ? FilterWindows(out, texels, taps) : 0;
     for (; e + 2 <= entries; e += 2)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
     if (e < entries) {
@@ -271,9 +288,13 @@ namespace {
     // values of four pixels load at once, and the unpacked halves hold
     // pixels 0 and 2, then 1 and 3, so that the result holds pixels 0 and 1
     // in its low half, 2 and 3 in its high half.
+    template <int FixedPairs>
     __attribute__((target("avx2"))) inline __m256i FilteredFour(
         RowPair const* pairs, int pairCount, int i, __m256i base)
     {
+        // A fixed count of pairs (not 0) unrolls the loop.
+        if constexpr (FixedPairs > 0)
+            pairCount = FixedPairs;
         __m256i evens = base, odds = base;
         for (int k = 0; k < pairCount; ++k) {
             __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
@@ -299,6 +320,45 @@ namespace {
         return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
     }
 
+    // The drawing of DrawRowWide once its rows are paired.
+    template <int FixedPairs>
+    __attribute__((target("avx2"))) int DrawPairs(
+        uint32_t* dest, int count, RowPair const* pairs, int pairCount, __m256i base)
+    {
+        __m256i zero = _mm256_setzero_si256();
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, base),
+                    back = FilteredFour<FixedPairs>(pairs, pairCount, i + 4, base);
+            if (AlphasAre(_mm256_or_si256(front, back), 0))
+                continue;
+            __m256i* out = reinterpret_cast<__m256i*>(dest + i);
+            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
+                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
+                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
+                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+                continue;
+            }
+            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
+            __m256i d = _mm256_loadu_si256(out);
+            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
+            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
+            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
+        }
+        for (; i + 4 <= count; i += 4) {
+            __m256i filtered = FilteredFour<FixedPairs>(pairs, pairCount, i, base);
+            if (AlphasAre(filtered, 0))
+                continue;
+            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+            __m256i drawn = AlphasAre(filtered, 255)
+                ? OpaqueWide(filtered)
+                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
+            __m256i packed = _mm256_packus_epi16(drawn, drawn);
+            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
+        }
+        return i;
+    }
+
     // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
     // for rows of up to 32 filtered rows. Returns how many pixels it drew.
     __attribute__((target("avx2"))) int DrawRowWide(
@@ -317,37 +377,9 @@ namespace {
             pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
         }
         __m256i base = _mm256_set1_epi32(int(bias));
-        __m256i zero = _mm256_setzero_si256();
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            __m256i front = FilteredFour(pairs, pairCount, i, base), back = FilteredFour(pairs, pairCount, i + 4, base);
-            if (AlphasAre(_mm256_or_si256(front, back), 0))
-                continue;
-            __m256i* out = reinterpret_cast<__m256i*>(dest + i);
-            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
-                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
-                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
-                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-                continue;
-            }
-            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
-            __m256i d = _mm256_loadu_si256(out);
-            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
-            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
-            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
-        }
-        for (; i + 4 <= count; i += 4) {
-            __m256i filtered = FilteredFour(pairs, pairCount, i, base);
-            if (AlphasAre(filtered, 0))
-                continue;
-            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-            __m256i drawn = AlphasAre(filtered, 255)
-                ? OpaqueWide(filtered)
-                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
-            __m256i packed = _mm256_packus_epi16(drawn, drawn);
-            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
-        }
-        return i;
+        // One pair of rows, an enlargement's, has its loop unrolled.
+        return pairCount == 1 ? DrawPairs<1>(dest, count, pairs, pairCount, base)
+                              : DrawPairs<0>(dest, count, pairs, pairCount, base);
     }
 }
 
