@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -26,12 +27,22 @@ namespace {
         return table;
     }
 
-    template <typename T>
-    std::unique_ptr<T[]> CopyArray(std::unique_ptr<T[]> const& source, size_t count)
+    // count elements, zeroed, in the array's own kind of storage.
+    template <typename T, typename Deleter>
+    std::unique_ptr<T[], Deleter> NewArray(size_t count)
+    {
+        if constexpr (std::is_same_v<Deleter, AlignedPixelsDelete>)
+            return std::unique_ptr<T[], Deleter>(new (std::align_val_t(kPixelAlignment)) T[count]());
+        else
+            return std::make_unique<T[]>(count);
+    }
+
+    template <typename T, typename Deleter>
+    std::unique_ptr<T[], Deleter> CopyArray(std::unique_ptr<T[], Deleter> const& source, size_t count)
     {
         if (!source)
             return nullptr;
-        auto copy = std::make_unique<T[]>(count);
+        auto copy = NewArray<T, Deleter>(count);
         std::memcpy(copy.get(), source.get(), count * sizeof(T));
         return copy;
     }
@@ -90,7 +101,7 @@ MemoryImage::~MemoryImage()
 void MemoryImage::AllocateBits(int width, int height)
 {
     size_t count = static_cast<size_t>(width) * height;
-    m_Bits = std::make_unique<ARGB[]>(count + 1);
+    m_Bits = NewArray<ARGB, AlignedPixelsDelete>(count + 1);
     m_Bits[count] = kGuardWord;
 }
 

@@ -3,8 +3,10 @@
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PixelFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace Engine {
 
@@ -15,6 +17,14 @@ class TextureData;
 // A pixel word: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7, straight
 // (not premultiplied) colour.
 using ARGB = uint32_t;
+
+// An image's pixels start on a 64-byte line: the widest vector rows then
+// read and write whole lines wherever a row starts on one.
+constexpr size_t kPixelAlignment = 64;
+struct AlignedPixelsDelete {
+    void operator()(ARGB* pixels) const { ::operator delete[](pixels, std::align_val_t(kPixelAlignment)); }
+};
+using PixelArray = std::unique_ptr<ARGB[], AlignedPixelsDelete>;
 
 // The engine's software image: 32-bit pixels in memory, plus the buffers made
 // from them that speed up drawing (a premultiplied copy in the display's pixel
@@ -95,7 +105,7 @@ public:
     void SmoothStretchBlt(
         Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode);
 
-    std::unique_ptr<ARGB[]> m_Bits;
+    PixelArray m_Bits;
     int32_t m_BitsChangedCount = 0;
     TextureData* m_TextureData = nullptr; // owned by the texture layer, freed through the host
     uint32_t m_TextureFlags = 0;

@@ -83,7 +83,7 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
         // mirrored source. A row that fits one piece works its columns out
         // once and keeps its samples while rows repeat its source row.
         constexpr int kPiece = 1024;
-        int columns[kPiece];
+        int32_t columns[kPiece];
         uint32_t sampled[kPiece];
         bool onePiece = width <= kPiece;
         bool mirrored = direction == StretchDirection::Mirrored;
@@ -110,8 +110,7 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
                 if (!onePiece)
                     findColumns(sx, count);
                 if (!onePiece || in != sampledRow) {
-                    for (int i = 0; i < count; ++i)
-                        sampled[i] = in[columns[i]];
+                    kernels.m_Gather(sampled, in, columns, count, source->m_Width);
                     sampledRow = in;
                 }
                 kernels.m_Over(BlitRows::Row(out + first, sampled, count));
@@ -199,8 +198,8 @@ namespace {
     void AddCovered(TapLists& taps, int index, double a, double scale, uint32_t unit)
     {
         double b = a + scale;
-        int ia = static_cast<int>(std::floor(a));
-        int ib = static_cast<int>(std::floor(b));
+        int ia = static_cast<int>(a);
+        int ib = static_cast<int>(b);
         if (ia == ib) {
             taps.Add(ia, index, static_cast<uint32_t>(scale * unit));
         } else {
@@ -387,6 +386,7 @@ void MemoryImage::SmoothStretchBlt(
     TapLists columnTaps = HorizontalTapLists(srcRect, destRect.m_Width, sx0, sw);
     TapLists rowTaps = VerticalTapLists(srcRect, destRect.m_Height, sy0, sh);
     HorizontalTaps taps = PairUp(columnTaps);
+    SmoothStretchRows::MakeWindows(taps, sw);
     ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
     if (columnTaps.Within(SmoothStretchRows::kHorizontalBound) && rowTaps.Within(SmoothStretchRows::kVerticalBound))
         DrawFiltered<int16_t>(

@@ -142,11 +142,13 @@ private:
         Color const& color, int drawMode, double angle, float centerX, float centerY);
     void SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
         Color const& color, int drawMode, bool mirror);
-    // The smooth stretch's scratch image drawn at (x, y) in normal mode with
-    // white, as Blt draws it, without building its caches: each row's
-    // premultiplied words go through the white blend row, which gives the
-    // colours of the opaque copy and of the run-length blend for every alpha.
-    void BlendStretchedWhite(MemoryImage& stretched, int x, int y);
+    // The smooth stretch's scratch image drawn at (x, y) in normal mode, as
+    // Blt draws it, without building its caches: each row's premultiplied
+    // words are made in pieces; with white they go through the white blend
+    // row, which gives the colours of the opaque copy and of the run-length
+    // blend for every alpha, with another colour through the run-length blend
+    // of the piece's own alpha runs.
+    void BlendStretched(MemoryImage& stretched, int x, int y, Color const& color);
     // A surface-to-surface blit of source's surface; this surface is unlocked
     // around it when locked. False when the relock failed.
     bool SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect);

@@ -3,6 +3,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
+#include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,6 +99,43 @@ namespace {
         }
     }
 
+    // Calls draw with the blend kernel of the colour.
+    template <typename F, typename Draw>
+    void WithBlendKernel(ColorFactors const& factors, Draw const& draw)
+    {
+        if (factors.m_White)
+            draw(WhiteKernel<F>());
+        else if (factors.IsGrey())
+            draw(GreyKernel<F>(factors));
+        else
+            draw(TintKernel<F>(factors));
+    }
+
+    // Whether the blend takes the opaque form for words of alpha 255.
+    bool OpaqueRuns(ColorFactors const& factors)
+    {
+        return factors.m_White || factors.m_ColorAlpha >= 255;
+    }
+
+    // The blend form of the kernel on every word of the row whose alpha is
+    // not 0, a span of such words at a time.
+    template <typename F, typename Kernel>
+    void BlendSpans(typename F::Pixel* dest, uint32_t const* words, int count, Kernel const& kernel)
+    {
+        int position = 0;
+        while (position < count) {
+            if ((words[position] >> 24) == 0) {
+                ++position;
+                continue;
+            }
+            int end = position + 1;
+            while (end < count && (words[end] >> 24) != 0)
+                ++end;
+            kernel.BlendRow(dest + position, words + position, end - position);
+            position = end;
+        }
+    }
+
     template <typename F>
     void RunLengthBlend(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y,
         Rect const& srcRect, Color const& color, bool mirror)
@@ -105,22 +143,15 @@ namespace {
         uint8_t const* runs = source.GetAlphaRunLengths();
         SourceRows rows(source, words, srcRect);
         ColorFactors factors(color);
-        bool opaqueRuns = factors.m_White || factors.m_ColorAlpha >= 255;
-        auto drawRows = [&](auto const& kernel) {
+        WithBlendKernel<F>(factors, [&](auto const& kernel) {
             for (int row = 0; row < srcRect.m_Height; ++row) {
                 // Ask for the row after next while this one is blended.
                 if (row + 2 < srcRect.m_Height)
                     view.Prefetch(x, y + row + 2, srcRect.m_Width);
                 BlendRunRow<F>(MakeDestRow(view, x, y + row, srcRect.m_Width, mirror), rows.Row(row),
-                    RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, opaqueRuns);
+                    RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, OpaqueRuns(factors));
             }
-        };
-        if (factors.m_White)
-            drawRows(WhiteKernel<F>());
-        else if (factors.IsGrey())
-            drawRows(GreyKernel<F>(factors));
-        else
-            drawRows(TintKernel<F>(factors));
+        });
     }
 
     template <typename F>
@@ -247,6 +278,53 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
     DrawLocked(*this, [&](auto format) {
         using F = decltype(format);
         RunLengthBlend<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect, color, false);
+    });
+}
+
+void DDImage::BlendStretched(MemoryImage& stretched, int x, int y, Color const& color)
+{
+    stretched.m_Drawn = true;
+    PixelFormat format = stretched.NativeFormat(m_DDInterface);
+    ARGB const* pixels = stretched.GetBits();
+    int width = stretched.m_Width;
+    ColorFactors factors(color);
+    DrawOnSurface(*this, [&]() {
+        // Blt draws nothing on a surface whose software locks are disabled.
+        if (m_LockDisabled)
+            return;
+        DrawLocked(*this, [&](auto surfaceFormat) {
+            using F = decltype(surfaceFormat);
+            View<F> view(m_LockedDesc);
+            constexpr int kPiece = 256;
+            uint32_t words[kPiece];
+            uint8_t classes[kPiece], runs[kPiece];
+            WithBlendKernel<F>(factors, [&](auto const& kernel) {
+                for (int j = 0; j < stretched.m_Height; ++j) {
+                    typename F::Pixel* row = view.Row(y + j) + x;
+                    for (int first = 0; first < width; first += kPiece) {
+                        int count = std::min(kPiece, width - first);
+                        ImageCacheRows::Premultiply(
+                            words, pixels + static_cast<size_t>(j) * width + first, static_cast<size_t>(count), format);
+                        if (factors.m_White) {
+                            WhiteBlendRow<F>(row + first, words, count);
+                        } else if (OpaqueRuns(factors)) {
+                            // The runs of the piece are those of the image's
+                            // table cut at the piece's ends, where the blend
+                            // cuts them too.
+                            ImageCacheRows::AlphaClassRow(classes, words, count);
+                            ImageCacheRows::RunLengthRow(runs, classes, count);
+                            BlendRunRow<F>(
+                                DestRow<typename F::Pixel>{ row + first, 1 }, words, runs, count, kernel, true);
+                        } else {
+                            // Every word but those of alpha 0 takes the blend
+                            // form, pixel by pixel: the spans between them are
+                            // blended whole.
+                            BlendSpans<F>(row + first, words, count, kernel);
+                        }
+                    }
+                }
+            });
+        });
     });
 }
 

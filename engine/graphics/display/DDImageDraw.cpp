@@ -271,8 +271,8 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
         MemoryImage stretched(m_Application);
         stretched.Create(dest.m_Width, dest.m_Height);
         stretched.SmoothStretchBlt(src, Rect(0, 0, dest.m_Width, dest.m_Height), from, color, drawMode);
-        if (color == Color::White && drawMode == DRAWMODE_NORMAL)
-            BlendStretchedWhite(stretched, dest.m_X, dest.m_Y);
+        if (drawMode == DRAWMODE_NORMAL)
+            BlendStretched(stretched, dest.m_X, dest.m_Y, color);
         else
             Blt(&stretched, dest.m_X, dest.m_Y, Rect(0, 0, dest.m_Width, dest.m_Height), color, drawMode);
         return;

@@ -7,7 +7,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
-#include "engine/graphics/rows/ImageCacheRows.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/RotatedSpans.h"
 
 #include <algorithm>
@@ -101,18 +101,16 @@ namespace {
         }
     };
 
-    // The words of a source row at the columns, through the palette where the
-    // source has one.
+    // The words of a source row of width texels at the columns, through the
+    // palette where the source has one.
     void Gather(uint32_t* out, uint32_t const* words, uint8_t const* indices, size_t rowStart, int32_t const* columns,
-        int count)
+        int count, int width)
     {
         if (indices) {
             for (int i = 0; i < count; ++i)
                 out[i] = words[indices[rowStart + columns[i]]];
         } else {
-            uint32_t const* row = words + rowStart;
-            for (int i = 0; i < count; ++i)
-                out[i] = row[columns[i]];
+            BlitRows::Fast().m_Gather(out, words + rowStart, columns, count, width);
         }
     }
 }
@@ -197,36 +195,9 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
                     if (!onePiece)
                         columns.Find(sourceColumns, first, count);
                     if (!onePiece || sourceRow != gatheredRow)
-                        Gather(texels, words, indices, rowStart, sourceColumns, count);
+                        Gather(texels, words, indices, rowStart, sourceColumns, count, source.m_Width);
                     gatheredRow = sourceRow;
                     rule.Draw(row + first, texels, count);
-                }
-            }
-        });
-    });
-}
-
-void DDImage::BlendStretchedWhite(MemoryImage& stretched, int x, int y)
-{
-    stretched.m_Drawn = true;
-    PixelFormat format = stretched.NativeFormat(m_DDInterface);
-    ARGB const* pixels = stretched.GetBits();
-    int width = stretched.m_Width;
-    DrawOnSurface(*this, [&]() {
-        // Blt draws nothing on a surface whose software locks are disabled.
-        if (m_LockDisabled)
-            return;
-        DrawLocked(*this, [&](auto surfaceFormat) {
-            using F = decltype(surfaceFormat);
-            View<F> view(m_LockedDesc);
-            uint32_t words[kStretchPiece];
-            for (int j = 0; j < stretched.m_Height; ++j) {
-                typename F::Pixel* row = view.Row(y + j) + x;
-                for (int first = 0; first < width; first += kStretchPiece) {
-                    int count = std::min(kStretchPiece, width - first);
-                    ImageCacheRows::Premultiply(
-                        words, pixels + static_cast<size_t>(j) * width + first, static_cast<size_t>(count), format);
-                    WhiteBlendRow<F>(row + first, words, count);
                 }
             }
         });

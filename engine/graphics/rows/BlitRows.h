@@ -46,6 +46,10 @@ struct Kernels {
     // Over of the colour by its alpha (1..254), every channel computed on its
     // own; the area's source is not read.
     void (*m_FillOver)(BlitArea const& area, Color const& color);
+    // The texels of a stretched row: out[i] = row[columns[i]] for count
+    // columns within 0 .. width - 1 that never fall (a stretch's) or never
+    // rise (a mirrored stretch's).
+    void (*m_Gather)(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width);
 };
 
 struct NamedKernels {

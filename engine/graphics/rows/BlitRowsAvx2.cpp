@@ -22,6 +22,8 @@ namespace {
     struct Avx2Lanes {
         using V = __m256i;
         static constexpr int kPixels = 8;
+        // Whether lanes can be moved by index (Permute32).
+        static constexpr bool kPermutes = true;
 
         static V Load(uint32_t const* p) { return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p)); }
         static void Store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
@@ -59,6 +61,11 @@ namespace {
         static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm256_adds_epu8(a, b); }
+        static V SubSaturated8(V a, V b) { return _mm256_subs_epu8(a, b); }
+        static V Sub8(V a, V b) { return _mm256_sub_epi8(a, b); }
+        static V Min8(V a, V b) { return _mm256_min_epu8(a, b); }
+        // Lane i of the result is lane at[i] of v.
+        static V Permute32(V v, V at) { return _mm256_permutevar8x32_epi32(v, at); }
         template <int N>
         static V ShiftRight16(V v)
         {

@@ -20,6 +20,8 @@ namespace {
     struct Avx512Lanes {
         using V = __m512i;
         static constexpr int kPixels = 16;
+        // Whether lanes can be moved by index (Permute32).
+        static constexpr bool kPermutes = true;
 
         // Operations on 32-bit lanes are written in their zero-masking form
         // with every lane chosen: the same instructions, without the undefined
@@ -53,6 +55,11 @@ namespace {
         static V Add32(V a, V b) { return _mm512_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm512_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm512_adds_epu8(a, b); }
+        static V SubSaturated8(V a, V b) { return _mm512_subs_epu8(a, b); }
+        static V Sub8(V a, V b) { return _mm512_sub_epi8(a, b); }
+        static V Min8(V a, V b) { return _mm512_min_epu8(a, b); }
+        // Lane i of the result is lane at[i] of v.
+        static V Permute32(V v, V at) { return _mm512_maskz_permutexvar_epi32(kEvery, at, v); }
         template <int N>
         static V ShiftRight16(V v)
         {

@@ -131,7 +131,13 @@ namespace {
             FillOverRow(area.m_Dest + y * area.m_DestPitch, area.m_Width, color);
     }
 
-    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea };
+    void GatherRow(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = row[columns[i]];
+    }
+
+    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea, GatherRow };
 }
 
 Kernels const& Plain()

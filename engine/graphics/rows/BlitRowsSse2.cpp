@@ -11,6 +11,8 @@ namespace {
     struct Sse2Lanes {
         using V = __m128i;
         static constexpr int kPixels = 4;
+        // Whether lanes can be moved by index (Permute32).
+        static constexpr bool kPermutes = false;
 
         static V Load(uint32_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
         static void Store(uint32_t* p, V v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
@@ -53,6 +55,9 @@ namespace {
         static V Add32(V a, V b) { return _mm_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm_sub_epi32(a, b); }
         static V AddSaturated8(V a, V b) { return _mm_adds_epu8(a, b); }
+        static V SubSaturated8(V a, V b) { return _mm_subs_epu8(a, b); }
+        static V Sub8(V a, V b) { return _mm_sub_epi8(a, b); }
+        static V Min8(V a, V b) { return _mm_min_epu8(a, b); }
         template <int N>
         static V ShiftRight16(V v)
         {

@@ -95,12 +95,28 @@ struct VectorRows {
     static void EachBlock(BlitArea const& area, Block const& block)
     {
         ptrdiff_t count = area.m_Width;
+        // An area this large is not in the caches: its rows come from memory,
+        // and a block whose pixels are skipped makes a branch that waits for
+        // them; asked for ahead, they are there when the row gets to them.
+        constexpr int64_t kPrefetchArea = 256 * 256;
+        constexpr int kRowsAhead = 2;
+        bool prefetch = int64_t(area.m_Width) * area.m_Height >= kPrefetchArea;
         for (int y = 0; y < area.m_Height; ++y) {
             uint32_t* dest = area.m_Dest + y * area.m_DestPitch;
             uint32_t const* src = area.m_Src + y * area.m_SrcPitch;
             uint8_t const* runs = area.m_Runs ? area.m_Runs + y * area.m_RunsPitch : nullptr;
             ptrdiff_t i = 0;
+            // Rows two below are asked for while this one is worked on.
+            int ahead = prefetch && y + kRowsAhead < area.m_Height ? kRowsAhead : 0;
+            ptrdiff_t destAhead = ahead * area.m_DestPitch, srcAhead = ahead * area.m_SrcPitch,
+                      runsAhead = ahead * area.m_RunsPitch;
             for (ptrdiff_t last = count - kStep; i <= last;) {
+                if (ahead > 0) {
+                    __builtin_prefetch(src + i + srcAhead);
+                    __builtin_prefetch(dest + i + destAhead);
+                    if (runs)
+                        __builtin_prefetch(runs + i + runsAhead);
+                }
                 bool empty = block(dest + i, src + i, WholeBlock{});
                 ptrdiff_t skip = empty && runs ? runs[i] & ~(kStep - 1) : 0;
                 i += skip > kStep ? skip : kStep;
@@ -133,15 +149,28 @@ struct VectorRows {
         });
     }
 
+    // Over of an opaque block onto an opaque block: the paired mix at weight
+    // 255 is (d + 255 s) / 256 = s - (d < s) for red and green, and
+    // 255 s / 256 = s - (0 < s) for blue, each floored; alpha stays 255.
+    static V OpaqueOntoOpaque(V dest, V src)
+    {
+        V withoutBlue = L::And(dest, L::Set32(0xFFFFFF00));
+        return L::Sub8(src, L::Min8(L::SubSaturated8(src, withoutBlue), L::Set32(0x01010101)));
+    }
+
     static void Over(BlitArea const& area)
     {
         EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             if (AllEmpty(s))
                 return true;
+            V d = access.Load(out);
+            if (AllOpaque(s) && AllOpaque(d)) {
+                access.Store(out, OpaqueOntoOpaque(d, s));
+                return false;
+            }
             V a32 = L::template ShiftRight32<24>(s);
             V empty = L::Equal32(a32, L::Zero());
-            V d = access.Load(out);
             V n32, w32, wLow, wHigh;
             OverWeights(d, a32, n32, w32);
             L::Spread32(w32, wLow, wHigh);
@@ -306,7 +335,30 @@ struct VectorRows {
         });
     }
 
-    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver };
+    // A block of columns within one register's span of texels takes them
+    // from one load, moved into place; the others, and every block where the
+    // lanes cannot be moved by index, are gathered one by one.
+    static void Gather(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width)
+    {
+        int i = 0;
+        if constexpr (L::kPermutes) {
+            for (; i + kStep <= count; i += kStep) {
+                // The block's columns run one way: its ends are its extremes.
+                int32_t first = columns[i], last = columns[i + kStep - 1];
+                int32_t low = first < last ? first : last;
+                int32_t high = first < last ? last : first;
+                if (high - low >= kStep || low + kStep > width) {
+                    Plain().m_Gather(out + i, row, columns + i, kStep, width);
+                    continue;
+                }
+                V at = L::Sub32(L::Load(reinterpret_cast<uint32_t const*>(columns + i)), L::Set32(uint32_t(low)));
+                L::Store(out + i, L::Permute32(L::Load(row + low), at));
+            }
+        }
+        Plain().m_Gather(out + i, row, columns + i, count - i, width);
+    }
+
+    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver, Gather };
 };
 
 }

@@ -2,6 +2,8 @@
 
 #include "engine/graphics/rows/PixelBlend.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include <immintrin.h>
@@ -115,49 +117,127 @@ namespace {
         return has;
     }
 
-    // A tap pair's two texels side by side in 64 bits, the first in the low half.
-    inline uint64_t TexelPair(uint32_t const* texels, TapPair const& pair)
+    // The sums of two neighbouring entries (in the two 128-bit halves) of a
+    // filter with windows, reading from low and high: per step, each entry's
+    // four texels, their bytes interleaved two texels by two channel by
+    // channel and widened, weighed by two multiply-adds.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) inline __m256i WindowPairSums(
+        uint32_t const* low, uint32_t const* high, int16_t const* weights, int steps)
     {
-        if (pair.m_Second == pair.m_First + 1) {
-            uint64_t both;
-            std::memcpy(&both, texels + pair.m_First, sizeof(both));
-            return both;
+        // A fixed count of steps (not 0) unrolls the loop.
+        if constexpr (FixedSteps > 0)
+            steps = FixedSteps;
+        __m256i interleave = _mm256_setr_epi8(
+            0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        __m256i zero = _mm256_setzero_si256();
+        __m256i sum = zero;
+        for (int step = 0; step < steps; ++step, low += 4, high += 4, weights += 32) {
+            __m256i four = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
+                _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
+            __m256i bytes = _mm256_shuffle_epi8(four, interleave);
+            __m256i first = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights));
+            __m256i second = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + 16));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(bytes, zero), first));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpackhi_epi8(bytes, zero), second));
         }
-        return uint64_t(texels[pair.m_First]) | uint64_t(texels[pair.m_Second]) << 32;
+        return sum;
     }
 
-    // The sums of two entries of one tap pair each, one entry to each 128-bit
-    // half: their texel pairs' bytes interleaved channel by channel and
-    // widened, so that one multiply-add weighs both.
-    __attribute__((target("avx2"))) inline __m256i TwoEntries(uint32_t const* texels, TapPair const* pairs)
-    {
-        __m128i interleave = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-        __m128i bytes = _mm_set_epi64x(
-            static_cast<long long>(TexelPair(texels, pairs[1])), static_cast<long long>(TexelPair(texels, pairs[0])));
-        __m256i wide = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(bytes, interleave));
-        int first = int(pairs[0].m_FirstWeight | pairs[0].m_SecondWeight << 16);
-        int second = int(pairs[1].m_FirstWeight | pairs[1].m_SecondWeight << 16);
-        return _mm256_madd_epi16(wide, _mm256_setr_epi32(first, first, first, first, second, second, second, second));
-    }
-
-    // FilterFast for filters of one tap pair per entry, four entries at a
-    // time. Returns how many entries it filtered.
-    __attribute__((target("avx2"))) int FilterPairsWide(
+    // FilterFast for filters with windows, four entries at a time. Returns
+    // how many entries it filtered. The taps are read into locals first: the
+    // stores may alias anything.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) int FilterWindowsWide(
         int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
     {
         __m256i bias = _mm256_set1_epi32(kBias);
-        TapPair const* pairs = taps.m_Pairs.data();
         int entries = taps.Entries();
+        int steps = taps.m_WindowSteps;
+        int32_t const* starts = taps.m_WindowStart.data();
+        int16_t const* weights = taps.m_WindowWeights.data();
+        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
         int e = 0;
-        for (; e + 4 <= entries; e += 4) {
+        for (; e + 4 <= entries; e += 4, starts += 4, weights += 2 * pairStride) {
+            __m256i front = WindowPairSums<FixedSteps>(texels + starts[0], texels + starts[1], weights, steps);
+            __m256i back
+                = WindowPairSums<FixedSteps>(texels + starts[2], texels + starts[3], weights + pairStride, steps);
             // The packs take the halves in the order 0, 2, 1, 3.
-            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(TwoEntries(texels, pairs + e), bias),
-                _mm256_sub_epi32(TwoEntries(texels, pairs + e + 2), bias));
+            __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(front, bias), _mm256_sub_epi32(back, bias));
             _mm256_storeu_si256(
                 reinterpret_cast<__m256i*>(out + 4 * e), _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
         }
         return e;
     }
+
+    // FilterWindowsWide with the loop over steps unrolled for the common
+    // counts (an enlargement's one, a halving's two).
+    __attribute__((target("avx2"))) int FilterWindows(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    {
+        switch (taps.m_WindowSteps) {
+        case 1: return FilterWindowsWide<1>(out, texels, taps);
+        case 2: return FilterWindowsWide<2>(out, texels, taps);
+        default: return FilterWindowsWide<0>(out, texels, taps);
+        }
+    }
+}
+
+void MakeWindows(HorizontalTaps& taps, int width)
+{
+    taps.m_WindowStart.clear();
+    taps.m_WindowWeights.clear();
+    taps.m_WindowSteps = 0;
+    int entries = taps.Entries();
+    TapPair const* pairs = taps.m_Pairs.data();
+    // The texels each entry reads: those of weight other than 0.
+    std::vector<int32_t> first(static_cast<size_t>(std::max(entries, 0)), 0);
+    int widest = 1;
+    for (int e = 0; e < entries; ++e) {
+        int32_t low = INT32_MAX, high = INT32_MIN;
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
+            TapPair const& pair = pairs[k];
+            if (pair.m_FirstWeight != 0) {
+                low = std::min(low, pair.m_First);
+                high = std::max(high, pair.m_First);
+            }
+            if (pair.m_SecondWeight != 0) {
+                low = std::min(low, pair.m_Second);
+                high = std::max(high, pair.m_Second);
+            }
+        }
+        if (low <= high) {
+            first[e] = low;
+            widest = std::max(widest, high - low + 1);
+        }
+    }
+    int steps = (widest + 3) / 4;
+    if (steps > kMostWindowSteps || 4 * steps > width)
+        return;
+    // A window that would run past the row's end starts further left.
+    for (int32_t& start : first)
+        start = std::min(start, width - 4 * steps);
+    std::vector<int16_t> weights(static_cast<size_t>(entries / 2) * steps * 32, 0);
+    auto add = [&](int e, int32_t texel, uint32_t weight) {
+        int offset = texel - first[e];
+        // Within a step: texels 0 and 1 in its first half, 2 and 3 in its
+        // second, each half holding entry 2p then entry 2p + 1.
+        int16_t* at = weights.data() + (static_cast<size_t>(e >> 1) * steps + (offset >> 2)) * 32 + (offset & 2) * 8
+            + (e & 1) * 8 + (offset & 1);
+        for (int c = 0; c < 8; c += 2)
+            at[c] = static_cast<int16_t>(at[c] + weight);
+    };
+    for (int e = 0; e < entries / 2 * 2; ++e) {
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
+            if (pairs[k].m_FirstWeight != 0)
+                add(e, pairs[k].m_First, pairs[k].m_FirstWeight);
+            if (pairs[k].m_SecondWeight != 0)
+                add(e, pairs[k].m_Second, pairs[k].m_SecondWeight);
+        }
+    }
+    taps.m_WindowStart = std::move(first);
+    taps.m_WindowWeights = std::move(weights);
+    taps.m_WindowSteps = steps;
 }
 
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
@@ -174,7 +254,7 @@ void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps
             sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
         return _mm_sub_epi32(sum, bias);
     };
-    int e = onePairEach && HasAvx2() ? FilterPairsWide(out, texels, taps) : 0;
+    int e = taps.m_WindowSteps > 0 && HasAvx2() ? FilterWindows(out, texels, taps) : 0;
     for (; e + 2 <= entries; e += 2)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
     if (e < entries) {
@@ -208,9 +288,13 @@ namespace {
     // values of four pixels load at once, and the unpacked halves hold
     // pixels 0 and 2, then 1 and 3, so that the result holds pixels 0 and 1
     // in its low half, 2 and 3 in its high half.
+    template <int FixedPairs>
     __attribute__((target("avx2"))) inline __m256i FilteredFour(
         RowPair const* pairs, int pairCount, int i, __m256i base)
     {
+        // A fixed count of pairs (not 0) unrolls the loop.
+        if constexpr (FixedPairs > 0)
+            pairCount = FixedPairs;
         __m256i evens = base, odds = base;
         for (int k = 0; k < pairCount; ++k) {
             __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
@@ -236,6 +320,45 @@ namespace {
         return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
     }
 
+    // The drawing of DrawRowWide once its rows are paired.
+    template <int FixedPairs>
+    __attribute__((target("avx2"))) int DrawPairs(
+        uint32_t* dest, int count, RowPair const* pairs, int pairCount, __m256i base)
+    {
+        __m256i zero = _mm256_setzero_si256();
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, base),
+                    back = FilteredFour<FixedPairs>(pairs, pairCount, i + 4, base);
+            if (AlphasAre(_mm256_or_si256(front, back), 0))
+                continue;
+            __m256i* out = reinterpret_cast<__m256i*>(dest + i);
+            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
+                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
+                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
+                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+                continue;
+            }
+            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
+            __m256i d = _mm256_loadu_si256(out);
+            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
+            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
+            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
+        }
+        for (; i + 4 <= count; i += 4) {
+            __m256i filtered = FilteredFour<FixedPairs>(pairs, pairCount, i, base);
+            if (AlphasAre(filtered, 0))
+                continue;
+            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+            __m256i drawn = AlphasAre(filtered, 255)
+                ? OpaqueWide(filtered)
+                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
+            __m256i packed = _mm256_packus_epi16(drawn, drawn);
+            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
+        }
+        return i;
+    }
+
     // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
     // for rows of up to 32 filtered rows. Returns how many pixels it drew.
     __attribute__((target("avx2"))) int DrawRowWide(
@@ -254,37 +377,9 @@ namespace {
             pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
         }
         __m256i base = _mm256_set1_epi32(int(bias));
-        __m256i zero = _mm256_setzero_si256();
-        int i = 0;
-        for (; i + 8 <= count; i += 8) {
-            __m256i front = FilteredFour(pairs, pairCount, i, base), back = FilteredFour(pairs, pairCount, i + 4, base);
-            if (AlphasAre(_mm256_or_si256(front, back), 0))
-                continue;
-            __m256i* out = reinterpret_cast<__m256i*>(dest + i);
-            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
-                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
-                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
-                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-                continue;
-            }
-            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
-            __m256i d = _mm256_loadu_si256(out);
-            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
-            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
-            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
-        }
-        for (; i + 4 <= count; i += 4) {
-            __m256i filtered = FilteredFour(pairs, pairCount, i, base);
-            if (AlphasAre(filtered, 0))
-                continue;
-            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-            __m256i drawn = AlphasAre(filtered, 255)
-                ? OpaqueWide(filtered)
-                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
-            __m256i packed = _mm256_packus_epi16(drawn, drawn);
-            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
-        }
-        return i;
+        // One pair of rows, an enlargement's, has its loop unrolled.
+        return pairCount == 1 ? DrawPairs<1>(dest, count, pairs, pairCount, base)
+                              : DrawPairs<0>(dest, count, pairs, pairCount, base);
     }
 }
 

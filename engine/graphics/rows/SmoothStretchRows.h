@@ -22,12 +22,30 @@ struct TapPair {
 
 // The taps of each entry of a filtered row: entry e sums the pairs
 // m_Pairs[m_Start[e]] up to m_Pairs[m_Start[e + 1]].
+//
+// MakeWindows adds a second form of the same taps, for the fast filter:
+// entry e weighs the 4 x m_WindowSteps texels from m_WindowStart[e], each by
+// its own weight (0 for texels it does not read). The weights are laid out
+// for two entries side by side: for entries 2p and 2p + 1 and step s, at
+// (p x m_WindowSteps + s) x 32, the weights of the step's texels 0 and 1
+// of entry 2p, spread over four channels (w0 w1 w0 w1 ...), then those of
+// entry 2p + 1, then the same for texels 2 and 3.
 struct HorizontalTaps {
     std::vector<uint32_t> m_Start;
     std::vector<TapPair> m_Pairs;
+    std::vector<int32_t> m_WindowStart;
+    std::vector<int16_t> m_WindowWeights;
+    int m_WindowSteps = 0;
 
     int Entries() const { return static_cast<int>(m_Start.size()) - 1; }
 };
+
+// Builds the windows of the taps over a source row of width texels when
+// every entry's taps lie within at most 4 x kMostWindowSteps neighbouring
+// texels of the row (and the row has that many); else leaves the taps
+// without windows.
+constexpr int kMostWindowSteps = 8;
+void MakeWindows(HorizontalTaps& taps, int width);
 
 // The filtered source rows that make one destination row, each with its
 // weight.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -246,8 +247,9 @@ TEST_F(SurfaceResampleTest, FastStretchesMatchThePixelRuleInEachFormat)
 }
 
 // The smooth stretch onto an opaque surface is the memory image's smooth
-// stretch into a scratch image, drawn with Blt: with white, for sources of
-// partial alpha, of alpha 0 and 255 only, and opaque, in each format.
+// stretch into a scratch image, drawn with Blt: with white, a faded grey, a
+// tint and an opaque tint, for sources of partial alpha, of alpha 0 and 255
+// only, and opaque, in each format.
 template <typename F>
 void ExpectSmoothStretchesAreTheScratchImageBlitted(TestMode mode)
 {
@@ -264,7 +266,10 @@ void ExpectSmoothStretchesAreTheScratchImageBlitted(TestMode mode)
             t = alpha << 24 | (random() & 0xFFFFFF);
         }
         auto source = test.MakeImage(11, 9, texels.data());
-        for (Rect const& destRect : { Rect(3, 4, 30, 25), Rect(40, 30, 7, 5), Rect(50, -3, 20, 12) }) {
+        for (auto const& [destRect, color] :
+            { std::pair(Rect(3, 4, 30, 25), Color::White), std::pair(Rect(40, 30, 7, 5), Color(255, 255, 255, 130)),
+                std::pair(Rect(50, -3, 20, 12), Color::White), std::pair(Rect(2, 2, 5, 40), Color(200, 90, 40, 170)),
+                std::pair(Rect(9, 1, 50, 9), Color(90, 200, 255)) }) {
             std::vector<typename F::Pixel> background(kWidth * kHeight);
             for (auto& p : background)
                 p = static_cast<typename F::Pixel>(random() & kColourBits<F>);
@@ -275,13 +280,13 @@ void ExpectSmoothStretchesAreTheScratchImageBlitted(TestMode mode)
             MemoryImage stretched(screen.m_Application);
             stretched.Create(dest.m_Width, dest.m_Height);
             stretched.SmoothStretchBlt(
-                source.get(), Rect(0, 0, dest.m_Width, dest.m_Height), from, Color::White, DRAWMODE_NORMAL);
-            screen.Blt(
-                &stretched, dest.m_X, dest.m_Y, Rect(0, 0, dest.m_Width, dest.m_Height), Color::White, DRAWMODE_NORMAL);
+                source.get(), Rect(0, 0, dest.m_Width, dest.m_Height), from, color, DRAWMODE_NORMAL);
+            screen.Blt(&stretched, dest.m_X, dest.m_Y, Rect(0, 0, dest.m_Width, dest.m_Height), color, DRAWMODE_NORMAL);
             std::vector<typename F::Pixel> expected = Pixels<F>(surface);
             SetPixels<F>(surface, background);
-            screen.StretchBlt(source.get(), destRect, Rect(0, 0, 11, 9), clip, Color::White, DRAWMODE_NORMAL, false);
-            ASSERT_EQ(Pixels<F>(surface), expected) << ModeName(mode) << " source kind " << kind;
+            screen.StretchBlt(source.get(), destRect, Rect(0, 0, 11, 9), clip, color, DRAWMODE_NORMAL, false);
+            ASSERT_EQ(Pixels<F>(surface), expected)
+                << ModeName(mode) << " source kind " << kind << " alpha " << color.m_Alpha;
         }
     }
 }

@@ -168,9 +168,18 @@ TEST(BlitRows, VectorWeightsEqualThePlainRulesForEveryAlphaCombination)
     auto [fillSrc, fillDest] = row(
         4096, [](int) { return 0; }, [](int i) { return i >> 4; });
     Source fills(fillSrc, 4096, 1);
+    // Opaque onto opaque, every channel value meeting every other in each channel.
+    std::vector<uint32_t> opaqueSrc(65536), opaqueDest(65536);
+    for (uint32_t i = 0; i < 65536; ++i) {
+        opaqueSrc[i] = 0xFF000000 | (i & 255) * 0x010101;
+        opaqueDest[i] = 0xFF000000 | (i >> 8) * 0x010101;
+    }
+    Source opaque(opaqueSrc, 65536, 1);
+    KernelCase over{ "over", [](Kernels const& k, BlitArea const& a) { k.m_Over(a); } };
     for (BlitRows::NamedKernels const& form : BlitRows::VectorForms()) {
         for (KernelCase const& kernel : KernelCases(Color::White))
             ExpectSame(form, kernel, pairs, pairDest, 65536, 65536, 1, false, "white");
+        ExpectSame(form, over, opaque, opaqueDest, 65536, 65536, 1, false, "opaque onto opaque");
         for (int colorAlpha = 0; colorAlpha < 256; ++colorAlpha) {
             int grey = static_cast<int>(random.Next() & 255);
             Color tint = colorAlpha % 2
@@ -204,4 +213,33 @@ TEST(BlitRows, VectorAddEqualsThePlainRuleForEveryChannelAndAlpha)
                     [&](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, useSourceAlpha); } };
                 ExpectSame(form, add, source, dest, 65536, 65536, 1, true, useSourceAlpha ? "by alpha" : "");
             }
+}
+
+// The gather of a stretched row: columns that rise or fall by steps below
+// and above one texel, so that some blocks fit one register's span of the
+// row and some do not, near its ends too.
+TEST(BlitRows, VectorGatherEqualsThePlainGather)
+{
+    Pixels random(7);
+    for (int round = 0; round < 2000; ++round) {
+        int width = 1 + static_cast<int>(random.Next() % 80);
+        int count = round < 24 ? round + 1 : 1 + static_cast<int>(random.Next() % 200);
+        std::vector<uint32_t> row(width);
+        for (uint32_t& texel : row)
+            texel = random.Next();
+        double step = (random.Next() % 300) / 100.0;
+        double position = (random.Next() % 100) / 100.0 * width;
+        bool falling = random.Next() % 2;
+        std::vector<int32_t> columns(count);
+        for (int i = 0; i < count; ++i, position += step) {
+            int32_t column = std::min(static_cast<int32_t>(position), width - 1);
+            columns[i] = falling ? width - 1 - column : column;
+        }
+        std::vector<uint32_t> expected(count), actual(count);
+        BlitRows::Plain().m_Gather(expected.data(), row.data(), columns.data(), count, width);
+        for (BlitRows::NamedKernels const& form : BlitRows::VectorForms()) {
+            form.m_Kernels->m_Gather(actual.data(), row.data(), columns.data(), count, width);
+            ASSERT_EQ(expected, actual) << form.m_Name << " round " << round;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Engine;
@@ -36,18 +37,26 @@ private:
     MersenneTwister m_Twister;
 };
 
-// Random taps over a source row of width texels, up to maxPairs pairs an entry.
-HorizontalTaps RandomTaps(Random& random, int entries, int width, int maxPairs)
+// Random taps over a source row of width texels, up to maxPairs pairs an
+// entry; with a reach, each entry's texels lie within that many neighbours,
+// as a stretch's do.
+HorizontalTaps RandomTaps(Random& random, int entries, int width, int maxPairs, int reach = 0)
 {
     HorizontalTaps taps;
     taps.m_Start.push_back(0);
     for (int e = 0; e < entries; ++e) {
         int pairs = 1 + static_cast<int>(random.Below(maxPairs));
         std::vector<uint32_t> weights = random.Weights(2 * pairs, kHorizontalBound);
+        int base = static_cast<int>(random.Below(width));
+        auto texel = [&]() {
+            if (reach == 0)
+                return static_cast<int32_t>(random.Below(width));
+            return static_cast<int32_t>(std::min<uint32_t>(base + random.Below(reach), width - 1));
+        };
         for (int p = 0; p < pairs; ++p) {
             // Often neighbours, as an enlarging filter's pairs are.
-            auto first = static_cast<int32_t>(random.Below(width));
-            auto second = random.Below(2) && first + 1 < width ? first + 1 : static_cast<int32_t>(random.Below(width));
+            auto first = texel();
+            auto second = random.Below(2) && first + 1 < width ? first + 1 : texel();
             taps.m_Pairs.push_back(TapPair{ first, second, weights[2 * p], weights[2 * p + 1] });
         }
         taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
@@ -89,13 +98,25 @@ TEST(SmoothStretchRows, FastFilterHoldsThePlainSumsLess32768)
         std::vector<uint32_t> texels(width);
         for (uint32_t& texel : texels)
             texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
-        HorizontalTaps taps = RandomTaps(random, entries, width, round % 2 ? 1 : 4);
+        // Every other round the texels of an entry lie close together, so
+        // that the taps have windows.
+        int reach = round % 4 < 2 ? 0 : 1 + static_cast<int>(random.Below(4 * kMostWindowSteps - 1));
+        HorizontalTaps taps = RandomTaps(random, entries, width, round % 2 ? 1 : 4 * kMostWindowSteps, reach);
+        HorizontalTaps windowed = taps;
+        MakeWindows(windowed, width);
+        // An entry's texels span at most reach + 1 (a neighbour pair at its end).
+        if (reach > 0 && 4 * ((reach + 4) / 4) <= width) {
+            ASSERT_GT(windowed.m_WindowSteps, 0) << "round " << round;
+        }
         std::vector<uint32_t> plain(4 * entries);
-        std::vector<int16_t> fast(4 * entries);
+        std::vector<int16_t> fast(4 * entries), fastWindowed(4 * entries);
         FilterPlain(plain.data(), texels.data(), taps);
         FilterFast(fast.data(), texels.data(), taps);
-        for (int k = 0; k < 4 * entries; ++k)
+        FilterFast(fastWindowed.data(), texels.data(), windowed);
+        for (int k = 0; k < 4 * entries; ++k) {
             ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768)) << "round " << round << " value " << k;
+            ASSERT_EQ(plain[k], static_cast<uint32_t>(fastWindowed[k] + 32768)) << "round " << round << " value " << k;
+        }
     }
 }
 
