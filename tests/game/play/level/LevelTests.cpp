@@ -207,7 +207,9 @@ TEST(EventScript, TheGameDataNamesEveryEventOfThePlayField)
     lua_State* state = script.GetState();
     for (char const* name : { "on_create_element", "on_drop_element", "on_pickup_element", "on_insert_element",
              "on_level_start", "level_update", "on_end_level", "tutorial_init", "tutorial_end", "on_combo",
-             "on_pearl_count_changed", "on_bonus_used", "tutorial_on_rotate_element", "tutorial_on_drop_in_air" }) {
+             "on_pearl_count_changed", "on_bonus_used", "tutorial_on_rotate_element", "tutorial_on_drop_in_air",
+             "on_mouse_enter", "on_mouse_click", "on_mouse_hold", "on_drop_in_water", "on_bird_created",
+             "on_cloud_darkening", "on_pearl_creation" }) {
         lua_getglobal(state, name);
         EXPECT_TRUE(lua_isfunction(state, -1)) << name;
         lua_pop(state, 1);
