@@ -29,7 +29,8 @@ features: the player Anna of tests/data/window/new (no saved game) starts a
   level 2 (the wood beside the fire) and level 3, where F8 lays a pearl in the
   grid; a piece put on its cell collects it and it flies to the pearl counter.
 birds: Anna of tests/data/window/saved, whose game was saved in level 2 and
-  who has local records. Play's question is answered with Continue; in the
+  who has local records (kept from a features-like run of the game: Anna won
+  level 1, and the close request came in level 2). Play's question is answered with Continue; in the
   continued level F3 calls a bird, which is clicked where it flies and scores.
   The level's Menu button leads to the main menu, its Trophy room shows the
   room with a trophy's text under the mouse, and High scores the records.
@@ -98,8 +99,7 @@ FLAME_BOX = (795, 690, 835, 745)
 HAZE_BOX = (740, 655, 880, 716)
 # The fire's out-time at fire level 0 ("delay_0" of data/properties/config.xml).
 FIRE_OUT_TIME = 20.0
-# The info panel's score and pearl numbers.
-SCORE_BOX = (930, 40, 1015, 62)
+# The info panel's pearl number.
 PEARLS_BOX = (925, 140, 975, 162)
 # The trophy room: a held trophy on the lowest shelf, and where the text of
 # the trophy under the mouse shows.
@@ -128,8 +128,9 @@ class Screen:
         return all(abs(a - b) <= tolerance for a, b in zip(self.pixel(x, y), colour))
 
     def points(self, box, test, step=1):
-        """The points of the box (left, top, right, bottom) whose colour passes the test."""
-        x0, y0, x1, y1 = box
+        """The points of the box (left, top, right, bottom; cut to the window)
+        whose colour passes the test."""
+        x0, y0, x1, y1 = max(box[0], 0), max(box[1], 0), min(box[2], WIDTH), min(box[3], HEIGHT)
         return [(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step) if test(self.pixel(x, y))]
 
     def changed(self, other, box, step=1):
@@ -155,6 +156,13 @@ def flame_colour(rgb):
 def haze_colour(rgb):
     # The grey puffs over the dark water: light, and about as red as blue.
     return min(rgb) > 55 and max(rgb) - min(rgb) < 45
+
+
+def score_colour(rgb):
+    # The floating scores' pale gold, which neither the birds, the sky, the
+    # snow nor the hints have.
+    r, g, b = rgb
+    return r > 225 and g > 200 and b < 190 and r - b > 60
 
 
 def pearl_colour(rgb):
@@ -679,20 +687,23 @@ def collect_pearl(game):
         column, row = cell_at(*centre(pearl), cells)
         # The carried piece's up cell is its first: a pearl on a down cell is
         # covered by a piece put one column to the left.
-        first = column if (column + row) % 2 == 0 else column - 1
-        if first not in LEVEL3_ROWS[row] or first + 1 not in LEVEL3_ROWS[row]:
+        left = column if (column + row) % 2 == 0 else column - 1
+        if left not in LEVEL3_ROWS[row] or left + 1 not in LEVEL3_ROWS[row]:
             continue
         game.shot("pearl", screen)
         before = screen
         for tries in range(3):
             game.take(two_cell=True)
-            game.put(first, row, settle=0.05)
-            # The pearl flies for 900 ms; the counter takes it on arrival.
-            shots = [game.screen() for _ in range(6)]
+            game.put(left, row, settle=0.05)
+            placed = time.monotonic()
+            # The pearl is counted as it is collected, flies for 900 ms and
+            # ends in the counter's pearl, which plays its animation.
+            shots = [game.screen() for _ in range(3)]
             if shots[-1].differs(before, PEARLS_BOX):
-                for number, flying in enumerate(shots[:4]):
+                for number, flying in enumerate(shots):
                     game.shot("pearl-flying-%d" % (number + 1), flying)
-                game.shot("pearl-counted", shots[-1])
+                time.sleep(max(0.0, placed + 0.95 - time.monotonic()))
+                game.shot("pearl-at-counter")
                 return
             time.sleep(1.0)
         raise Failed("no piece put on the pearl's cell collected it")
@@ -737,42 +748,55 @@ def birds_room_records(game):
     game.shot("menu-again", game.wait("main menu after the records", main_menu, 30))
 
 
+def clusters(points, reach):
+    """The middles of the groups of points that lie within reach of each other."""
+    groups = []
+    for point in points:
+        group = next((group for group in groups
+                      if any(abs(point[0] - x) <= reach and abs(point[1] - y) <= reach for x, y in group)), None)
+        if group is None:
+            groups.append([point])
+        else:
+            group.append(point)
+    return [centre(group) for group in groups]
+
+
 def click_bird(game):
-    """Calls birds (F3) until one is clicked where it flies: its beak seen in
-    two pictures gives its speed, and the click leads it by the time a click
-    takes."""
+    """Calls birds (F3) until one is clicked where it flies: a beak seen in
+    two pictures gives its bird's speed, and the click leads the bird by the
+    time a click takes. A hit floats the bird's score up where it was."""
     field = (0, 0, FIELD_RIGHT, 560)
     for call in range(4):
-        before = game.screen()
         game.key("F3")
         end = time.monotonic() + 8.0
-        sightings = []
-        while time.monotonic() < end and len(sightings) < 2:
-            screen = game.screen()
-            beak = screen.points(field, beak_colour, 1)
-            if beak:
-                point = centre(beak)
-                if 40 < point[0] < FIELD_RIGHT - 40:
-                    sightings.append((time.monotonic(), point))
-                    if len(sightings) == 1:
-                        game.shot("bird", screen)
-        if len(sightings) < 2:
+        while time.monotonic() < end:
+            t0 = time.monotonic()
+            first = clusters(game.screen().points(field, beak_colour), 12)
+            t1 = time.monotonic()
+            second = clusters(game.screen().points(field, beak_colour), 12)
+            pairs = [(a, b) for a in first for b in second
+                     if 0 < abs(b[0] - a[0]) < 60 and abs(b[1] - a[1]) < 20 and 80 < b[0] < FIELD_RIGHT - 80]
+            if pairs:
+                break
+            time.sleep(0.2)
+        else:
             continue
-        (t0, (x0, y0)), (t1, (x1, y1)) = sightings
-        lead = 0.2
+        (x0, y0), (x1, y1) = pairs[0]
         speed = ((x1 - x0) / (t1 - t0), (y1 - y0) / (t1 - t0))
-        # The beak leads the bird: its body lies behind it.
+        # The beak leads the bird: its body lies behind it. The click comes
+        # 0.15 s after the mouse is there.
         back = -12 if speed[0] > 0 else 12
-        x = int(x1 + speed[0] * (time.monotonic() - t1 + lead)) + back
-        y = int(y1 + speed[1] * (time.monotonic() - t1 + lead)) + 4
+        ahead = time.monotonic() - t1 + 0.25
+        x, y = int(x1 + speed[0] * ahead) + back, int(y1 + speed[1] * ahead) + 4
         game.click(x, y, settle=0.05)
-        shots = [game.screen() for _ in range(2)]
-        if shots[-1].differs(before, SCORE_BOX):
-            for number, screen in enumerate(shots):
-                game.shot("bird-hit-%d" % (number + 1), screen)
+        screen = game.screen()
+        score = screen.points((x - 80, y - 60, x + 80, y + 30), score_colour)
+        if len(score) > 10:
+            game.shot("bird-hit", screen)
+            time.sleep(0.3)
+            game.shot("bird-score-rising")
             return
-        time.sleep(2.0)
-    game.shot("no-bird-hit")
+        game.shot("bird-missed", screen)
     raise Failed("no bird called with F3 was hit")
 
 
