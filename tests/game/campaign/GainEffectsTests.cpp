@@ -17,9 +17,9 @@
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
-#include "tests/support/ScratchFolder.h"
 #include "tests/game/core/RecordingImage.h"
 #include "tests/game/play/grid/GridFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
