@@ -462,8 +462,9 @@ def errors_in(path):
     if not os.path.exists(path):
         return ["no output.txt was written"]
     with open(path, errors="replace") as file:
-        # Script errors are told with the time of day and the interpreter's words.
-        return [line.rstrip() for line in file if re.search(r"error|assert|fail|attempt to|nil value", line, re.I)]
+        # A script's report starts with the time of day.
+        return [line.rstrip() for line in file
+                if re.search(r"error|assert|fail", line, re.I) or re.search(r"\d\d:\d\d:\d\d:  ", line)]
 
 
 class Session:
