@@ -699,7 +699,10 @@ def collect_pearl(game):
             placed = time.monotonic()
             # The pearl is counted as it is collected, flies for 900 ms and
             # ends in the counter's pearl, which plays its animation.
-            shots = [game.screen() for _ in range(3)]
+            shots = []
+            for _ in range(3):
+                shots.append(game.screen())
+                time.sleep(0.15)
             if shots[-1].differs(before, PEARLS_BOX):
                 for number, flying in enumerate(shots):
                     game.shot("pearl-flying-%d" % (number + 1), flying)
