@@ -678,7 +678,8 @@ def collect_pearl(game):
     box = grid_box(LEVEL3_ROWS)
     for attempt in range(4):
         game.key("F8")
-        time.sleep(0.8)
+        # The pearl fades in.
+        time.sleep(1.2)
         screen = game.screen()
         pearl = screen.points(box, pearl_colour)
         if len(pearl) < 20:
@@ -728,7 +729,10 @@ def birds_room_records(game):
     game.click(*MENU_PLAY)
     game.shot("continue-question", game.wait("continue question", continue_window, 30))
     game.click(*CONTINUE_SAVED)
-    game.shot("level2-continued", game.wait("level 2", play_screen, 60))
+    game.wait("level 2", play_screen, 60)
+    # The level comes in through the slow fade.
+    time.sleep(1.0)
+    game.shot("level2-continued")
     click_bird(game)
 
     # The level's Menu button pauses it; the paused window's Main menu leaves.
