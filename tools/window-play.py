@@ -17,22 +17,24 @@ first (the default): a first start. The new player's window is answered, the
   (pieces at rest, put on empty places drawn at random until the level is
   won), then the map's Play, level 1's story text (Return), the window's close
   request during its dropping titles (ignored: the game plays on), level 1's
-  grid filled, its continue text, the map, its Menu button, the main menu and
-  the close request there.
+  grid filled, the won level's new trophies, statistics and continue text,
+  the map, its Menu button, the main menu and the close request there.
 features: the player Anna of tests/data/window/new (no saved game) starts a
   new game on a data copy with the cheat keys on, twice: in software, and with
   the 3D choice stored ("Is3D"; a first start stores the 3D test's results and
   is closed, the second draws through OpenGL). Level 1 shows its scenery and
-  fireplace; a placed piece's score floats up; a carried piece dropped on the
-  flame burns (on the 3D path with haze puffs rising), the fire goes out and
-  grows back after its out-time while more pieces are placed. F5 leads to
-  level 2 (the wood beside the fire) and level 3, where F8 lays a pearl in the
-  grid; a piece put on its cell collects it and it flies to the pearl counter.
+  fireplace; a carried piece dropped on the flame burns (on the 3D path with
+  haze puffs rising), the fire goes out and grows back after its out-time
+  while pieces are placed, the third of a row making a combo whose text
+  floats up. F5 leads to level 2 (the wood beside the fire) and level 3,
+  where F8 lays a pearl in the grid; a piece put on its cell collects it and
+  it flies to the pearl counter.
 birds: Anna of tests/data/window/saved, whose game was saved in level 2 and
-  who has local records (kept from a features-like run of the game: Anna won
-  level 1, and the close request came in level 2). Play's question is answered with Continue; in the
-  continued level F3 calls a bird, which is clicked where it flies and scores.
-  The level's Menu button leads to the main menu, its Trophy room shows the
+  who has a local record (kept from a run of the game: Anna won level 1, and
+  the close request came in level 2). Play's question is answered with
+  Continue; in the continued level F3 calls birds, one is clicked where it
+  flies and its score floats up. The level's Menu button pauses it, the
+  paused window's Main menu leads to the main menu, its Trophy room shows the
   room with a trophy's text under the mouse, and High scores the records.
 all: first, features and birds.
 Needs xvfb-run, xdotool, xwd and ImageMagick's convert (tools/setup-debian.sh),
@@ -135,8 +137,7 @@ class Screen:
 
     def changed(self, other, box, step=1):
         """The points of the box whose colour differs clearly from other's."""
-        x0, y0, x1, y1 = box
-        return [(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)
+        return [(x, y) for x, y in self.points(box, lambda rgb: True, step)
                 if max(abs(a - b) for a, b in zip(self.pixel(x, y), other.pixel(x, y))) > 30]
 
     def differs(self, other, box):
@@ -336,16 +337,21 @@ class Game:
             self.process.wait()
         self.log.close()
 
+    def resting_piece(self, two_cell=False):
+        """The piece at the stream's end (the last two-cell piece when asked)
+        when it lies at rest: a piece still moving (one on its way back to
+        the water) is not where the picture shows it. None otherwise."""
+        piece = rightmost_piece(self.screen(), two_cell)
+        time.sleep(0.2)
+        return piece if piece is not None and same_place(piece, rightmost_piece(self.screen(), two_cell)) else None
+
     def take(self, seconds=30, two_cell=False):
-        """Takes the piece resting at the stream's end (the last two-cell
+        """Takes the resting piece at the stream's end (the last two-cell
         piece when asked); where it was."""
         end = time.monotonic() + seconds
         while time.monotonic() < end:
-            piece = rightmost_piece(self.screen(), two_cell)
-            # A piece still moving (one on its way back to the water) is not
-            # where the picture shows it: only a piece at rest is taken.
-            time.sleep(0.2)
-            if piece is not None and same_place(piece, rightmost_piece(self.screen(), two_cell)):
+            piece = self.resting_piece(two_cell)
+            if piece is not None:
                 self.click(*piece, settle=0.1)
                 return piece
             time.sleep(0.3)
@@ -393,9 +399,8 @@ class Game:
                 return
             free = [(column, row) for column, row in pieces
                     if cell_is_free(screen, column, row) and cell_is_free(screen, column + 1, row)]
-            piece = rightmost_piece(screen)
-            time.sleep(0.2)
-            if not free or piece is None or not same_place(piece, rightmost_piece(self.screen())):
+            piece = self.resting_piece() if free else None
+            if piece is None:
                 time.sleep(0.3)
                 continue
             self.click(*piece)
@@ -523,7 +528,7 @@ class Session:
 
 
 def played(session, scenario):
-    """Runs the scenario on the session's first start and the close request
+    """Starts the session's game, runs the scenario and the close request
     after it, then checks output.txt."""
     game = session.start()
     try:
