@@ -540,12 +540,22 @@ def played(session, scenario):
     session.finish()
 
 
-def first(program, out):
-    session = Session(program, os.path.join(out, "first"), [])
+def in_session(program, out, name, switches, saves, is3d, *scenarios):
+    """Plays the scenarios, one start of the game each, in a session of
+    their own whose pictures go to the sub-folder name of out; the session's
+    game output, once all have run."""
+    session = Session(program, os.path.join(out, name), switches, saves, is3d)
     try:
-        played(session, first_start)
+        for scenario in scenarios:
+            played(session, scenario)
+        with open(os.path.join(session.out, "stdout.txt")) as file:
+            return file.read()
     finally:
         session.remove()
+
+
+def first(program, out):
+    in_session(program, out, "first", [], None, False, first_start)
 
 
 def first_start(game):
@@ -585,20 +595,14 @@ def first_start(game):
 
 
 def features(program, out):
-    for is3d, name in ((False, "features"), (True, "features-gl")):
-        session = Session(program, os.path.join(out, name), ["cheats"], "new", is3d)
-        try:
-            if is3d:
-                # On this machine's renderer the 3D test warns; its first
-                # start stores the results and keeps to software.
-                played(session, lambda game: game.shot("first-start", game.wait("main menu", main_menu, 120)))
-            played(session, lambda game: level_features(game, is3d))
-            with open(os.path.join(session.out, "stdout.txt")) as file:
-                log = file.read()
-            if is3d and "(stored)" not in log:
-                raise Failed("the second start did not use the stored 3D test")
-        finally:
-            session.remove()
+    in_session(program, out, "features", ["cheats"], "new", False, lambda game: level_features(game, False))
+    # On this machine's renderer the 3D test warns: its first start stores
+    # the results and keeps to software, the second draws through OpenGL.
+    log = in_session(program, out, "features-gl", ["cheats"], "new", True,
+                     lambda game: game.shot("first-start", game.wait("main menu", main_menu, 120)),
+                     lambda game: level_features(game, True))
+    if "(stored)" not in log:
+        raise Failed("the second start did not use the stored 3D test")
 
 
 def level_features(game, is3d):
@@ -722,11 +726,7 @@ def collect_pearl(game):
 
 
 def birds(program, out):
-    session = Session(program, os.path.join(out, "birds"), ["cheats"], "saved")
-    try:
-        played(session, birds_room_records)
-    finally:
-        session.remove()
+    in_session(program, out, "birds", ["cheats"], "saved", False, birds_room_records)
 
 
 def birds_room_records(game):
