@@ -51,6 +51,9 @@ function tutorial_on_drop_in_air(element) end
 -- button (blocked: the press does not count) or on the pearl counter.
 function hint_main() end
 function on_mouse_click(control_id, x, y, cursor, blocked) end
+-- The mouse came over the fireplace's flame or its wood (control_id:
+-- controls.fire or controls.wood) with this cursor.
+function on_mouse_enter(control_id, cursor) end
 
 -- An animal dropped into the water at that point (a vector2).
 function on_drop_in_water(id, pos) end

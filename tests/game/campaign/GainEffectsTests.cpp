@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,8 +15,11 @@
 #include "game/campaign/ScoreEffects.h"
 #include "game/campaign/TextEffects.h"
 #include "game/core/app/Random.h"
+#include "game/core/data/Constants.h"
+#include "game/core/data/XmlDataReader.h"
 #include "tests/game/core/RecordingImage.h"
 #include "tests/game/play/grid/GridFixture.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -202,6 +206,28 @@ TEST_F(GainEffects, AComboPearlIsCreditedOnceWhetherItsParticlesArriveOrTheEffec
     std::make_unique<CPearlForComboEffect>(combo).reset();
     EXPECT_EQ(Player().m_Points, 3);
     EXPECT_EQ(m_Play.m_Effects.size(), 3u);
+}
+
+TEST(ShippedPearlFlight, EndsOnTheInfoPanelsPearlWhereItsAnimationPlays)
+{
+    // The counter's pearl is drawn from its top-left corner in 32-pixel
+    // frames; the flight and the counter's animation are centred on their point.
+    Engine::Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
+    kelvo::CXmlDataReader reader;
+    reader.DefineTable("info_panel_image");
+    for (char const* column : { "id", "pos", "scale" })
+        reader.DefineColumn("info_panel_image", column, "");
+    reader.LoadFile("properties\\gui.xml");
+    Engine::Vector2 corner(-1.0f, -1.0f);
+    for (int32_t row = 0; row < reader.GetRowCount("info_panel_image"); ++row) {
+        std::string id, pos, scale;
+        reader.GetRow("info_panel_image", row, id, pos, scale);
+        if (id == "IMAGE_INFOPANEL_PEARL")
+            std::sscanf(pos.c_str(), "%f %f", &corner.m_X, &corner.m_Y);
+    }
+    ASSERT_TRUE(kelvo::CConstants::Instance().Load("properties/constants.xml"));
+    EXPECT_EQ(kelvo::CConstants::Instance().GetPointValue("pearl_effect", "target_pos"),
+        Engine::Vector2(corner.m_X + 16.0f, corner.m_Y + 16.0f));
 }
 
 }

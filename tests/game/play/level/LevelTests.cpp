@@ -6,6 +6,7 @@
 #include "game/campaign/BonusClockEffect.h"
 #include "game/campaign/LevelComplete.h"
 #include "game/campaign/StartLevel.h"
+#include "game/core/script/EventLua.h"
 #include "game/core/script/KelvoLua.h"
 #include "tests/game/play/level/LevelFixture.h"
 #include "tests/support/ScratchFolder.h"
@@ -202,12 +203,16 @@ TEST(PlanPearls, SpreadsAtMostAHundredPearlsOverEvenSteps)
 TEST(EventScript, TheGameDataNamesEveryEventOfThePlayField)
 {
     Engine::Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
-    kelvo::CKelvoLua script("scripts\\events.lua", "");
-    script.Run();
+    // The event state itself, whose "controls" the script's tables use.
+    testing::internal::CaptureStdout();
+    kelvo::CEventLua script;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     lua_State* state = script.GetState();
     for (char const* name : { "on_create_element", "on_drop_element", "on_pickup_element", "on_insert_element",
              "on_level_start", "level_update", "on_end_level", "tutorial_init", "tutorial_end", "on_combo",
-             "on_pearl_count_changed", "on_bonus_used", "tutorial_on_rotate_element", "tutorial_on_drop_in_air" }) {
+             "on_pearl_count_changed", "on_bonus_used", "tutorial_on_rotate_element", "tutorial_on_drop_in_air",
+             "on_mouse_enter", "on_mouse_click", "on_mouse_hold", "on_drop_in_water", "on_bird_created",
+             "on_cloud_darkening", "on_pearl_creation" }) {
         lua_getglobal(state, name);
         EXPECT_TRUE(lua_isfunction(state, -1)) << name;
         lua_pop(state, 1);
