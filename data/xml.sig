@@ -2,7 +2,7 @@
 animals.xml=849716104
 atlas.xml=1043664155
 config.xml=1556567782
-constants.xml=984464215
+constants.xml=3879050070
 data.xml=1529851050
 gameplay.xml=2546618756
 gui.xml=1014702280

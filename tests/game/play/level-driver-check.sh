@@ -95,8 +95,10 @@ case $mode in
 win)
   run win "$steps/level1_win.steps"
   expect win "state 0"
-  # Six placements of a two-cell piece at 10 points a cell.
-  expect win "score 120"
+  # Six placements of a two-cell piece at 10 points a cell, side by side in
+  # one row: the third to the sixth each make a combo of 3 to 6 pieces at 10
+  # points a piece.
+  expect win "score 300"
   same level1_third.png level1_third.png
   # The won level holds under its statistics, counting and then with the
   # medals lit, after the trophy room that the win's trophy opened: that room

@@ -89,7 +89,7 @@ def check_profiles(text):
     records = root.findall("profile_level_info")
     first = int(anna.get("level_infs").split()[0])
     level1 = records[first]
-    expect(level1.get("score") == "120", "level 1's best score is %s" % level1.get("score"))
+    expect(level1.get("score") == "300", "level 1's best score is %s" % level1.get("score"))
     expect(level1.get("pearls_count") == "1", "level 1's pearls are %s" % level1.get("pearls_count"))
     # The medal flags stand at 1 until the medal is won: no bonus used, no blizzard.
     expect(level1.get("bonus_used") == "0" and level1.get("feedback") == "0", "level 1's two medals are not kept")
@@ -107,10 +107,10 @@ def check_records(text):
     games = [row for row in queued if row.get("name") == name and row.get("sended") == "0"]
     expect(len(games) == 1, "Anna's game is not queued for sending once")
     game = games[0]
-    expect(game.get("score") == "120" and game.get("level") == "1-1", "the queued game is not level 1's")
+    expect(game.get("score") == "300" and game.get("level") == "1-1", "the queued game is not level 1's")
     expect(game.get("sun_medal") == "1" and game.get("star_medal") == "1", "the queued game lacks its medals")
     local = [rows[int(index)] for index in table.get("local", "").split()]
-    expect(any(row.get("name") == name and row.get("score") == "120" for row in local),
+    expect(any(row.get("name") == name and row.get("score") == "300" for row in local),
            "Anna's game is not in the local list")
 
 
@@ -124,7 +124,7 @@ def main():
         gamedata.copy_with_switch(os.path.join(source, "data"), data, "cheats")
         try:
             first = play(driver, home, data, os.path.join(steps, "anna_first.steps"), "first")
-            expect_line(first, "level 1, pearls 1, score 120", "first")
+            expect_line(first, "level 1, pearls 1, score 300", "first")
             expect_line(first, "level 2, pearls 1, score 0", "first")
             saves = saves_folder(home)
             profiles = unscramble(savetool, os.path.join(saves, "profiles.xml"))
