@@ -489,14 +489,16 @@ TEST_F(MapTest, TheRecordKeepsTheLitDotAndTheFlagsAndALoadedMapStarts)
 }
 
 // The shipped data: a dot per level with stars on the bonus levels, every
-// picture the map names in its resource group, the window's buttons, the
-// replay question and the level window's strings.
+// picture the map names in its resource group or the "General" one loaded
+// since the start (the medals, which the records window shows too), the
+// window's buttons, the replay question and the level window's strings.
 TEST_F(MapTest, TheShippedMapNamesOnlyWhatTheDataHolds)
 {
     Engine::Testing::WorkingFolder data(std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data");
     m_App.m_ResourceManager = std::make_unique<Engine::ResourceManager>(&m_App);
     Engine::ResourceManager& resources = *m_App.m_ResourceManager;
     ASSERT_TRUE(resources.ParseResourcesFile("properties\\resources.xml")) << resources.GetErrorText();
+    ASSERT_TRUE(resources.LoadResources("General")) << resources.GetErrorText();
     ASSERT_TRUE(resources.LoadResources("Map")) << resources.GetErrorText();
     kelvo::CXmlDataReader reader;
     kelvo::DeclareMapSchema(reader);
