@@ -300,6 +300,40 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Ker
     kernel.PlainBlendRow(dest + i, words + i, count - i);
 }
 
+// Per field: bits 5 and up of d x ((256 - a x colour alpha / 255) >> 3) +
+// s x (grey >> 3), both weights at most 32, so every sum stays below 2^12;
+// the opaque form is the same with d's weight 0.
+template <typename F>
+void GreyRow16(typename F::Pixel* dest, uint32_t const* words, int count, GreyKernel<F> const& kernel, bool opaque)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    uint32_t colorAlpha = kernel.m_Factors.m_ColorAlpha;
+    if (colorAlpha <= 255 && kernel.m_Grey <= 255) {
+        __m128i grey = _mm_set1_epi16(static_cast<short>(kernel.m_Grey >> 3));
+        for (; i + 8 <= count; i += 8) {
+            __m128i inverse = opaque ? _mm_setzero_si128() : _mm_srli_epi16(InverseLanes(words + i, colorAlpha), 3);
+            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+            Fields<F> source(LowHalves(words + i));
+            for (int c = RED; c <= BLUE; ++c) {
+                __m128i most = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
+                __m128i sum = _mm_add_epi16(
+                    _mm_mullo_epi16(fields.m_Field[c], inverse), _mm_mullo_epi16(source.m_Field[c], grey));
+                fields.m_Field[c] = _mm_and_si128(_mm_srli_epi16(sum, 5), most);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), fields.Pack());
+        }
+    }
+#endif
+    if (opaque)
+        kernel.PlainOpaqueRow(dest + i, words + i, count - i);
+    else
+        kernel.PlainBlendRow(dest + i, words + i, count - i);
+}
+
+template void GreyRow16<RGB565>(uint16_t*, uint32_t const*, int, GreyKernel<RGB565> const&, bool);
+template void GreyRow16<RGB555>(uint16_t*, uint32_t const*, int, GreyKernel<RGB555> const&, bool);
+
 template <typename F>
 void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
 {

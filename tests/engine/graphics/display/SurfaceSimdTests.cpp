@@ -209,6 +209,9 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
         GreyKernel<F> grey{ ColorFactors(Color(255, 255, 255, 150)) };
         grey.BlendRow(fast.data() + 5, partial.data(), count);
         grey.PlainBlendRow(plain.data() + 5, partial.data(), count);
+        GreyKernel<F> dim{ ColorFactors(Color(200, 200, 200, 255)) };
+        dim.OpaqueRow(fast.data() + 40, any.data() + 1, count);
+        dim.PlainOpaqueRow(plain.data() + 40, any.data() + 1, count);
         for (Color const& tint : { Color::White, color }) {
             AddKernel<F> kernel(ColorFactors(tint), this->m_Test.Display());
             AddRow<F>(fast.data(), any.data(), count, kernel);
