@@ -291,6 +291,14 @@ namespace SurfaceFormat {
     template <typename F>
     void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
 
+    // Copies a row of surface pixels, leaving out those whose colour bits
+    // (a 32-bit pixel's low 24, a 16-bit pixel's 16) equal the key: the row
+    // of a colour-keyed blit.
+    template <typename F>
+    void KeyedCopyRow(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key);
+    template <typename F>
+    void KeyedCopyRowPlain(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key);
+
     // A straight-alpha ARGB pixel p over d, for volatile sources.
     template <typename F>
     inline uint32_t VolatileOver(uint32_t d, uint32_t p)

@@ -439,6 +439,27 @@ void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, boo
     CopyWordsRowPlain<F>(dest + i, words + i, count - i, hasTransparency);
 }
 
+template <typename F>
+void KeyedCopyRow(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Where a pixel's colour bits equal the key the destination's pixel is kept.
+    constexpr int kStep = 16 / sizeof(typename F::Pixel);
+    __m128i keyLanes = F::kSixteenBit ? _mm_set1_epi16(static_cast<short>(key)) : _mm_set1_epi32(static_cast<int>(key));
+    __m128i colourBits = F::kSixteenBit ? _mm_set1_epi16(-1) : _mm_set1_epi32(0x00FFFFFF);
+    for (; i + kStep <= count; i += kStep) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(source + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
+        __m128i bits = _mm_and_si128(s, colourBits);
+        __m128i keyed = F::kSixteenBit ? _mm_cmpeq_epi16(bits, keyLanes) : _mm_cmpeq_epi32(bits, keyLanes);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(dest + i), _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s)));
+    }
+#endif
+    KeyedCopyRowPlain<F>(dest + i, source + i, count - i, key);
+}
+
 #if defined(__SSE2__)
 namespace {
     // The bilinear sample in lanes: sum holds the weighted sums of blue,
@@ -695,7 +716,8 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
     template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, GreyKernel<F> const&);                              \
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \
-    template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);
+    template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);                                              \
+    template void KeyedCopyRow<F>(F::Pixel*, F::Pixel const*, int, uint32_t);
 
 FLOEWARD_SURFACE_SIMD(RGB565)
 FLOEWARD_SURFACE_SIMD(RGB555)

@@ -221,6 +221,14 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
             CopyWordsRow<F>(fast.data() + 35, any.data() + 3, count, transparency);
             CopyWordsRowPlain<F>(plain.data() + 35, any.data() + 3, count, transparency);
         }
+        // A keyed copy from pixels a third of which have the key's colour,
+        // a 32-bit one with its top byte set.
+        auto keyed = this->RandomPixels();
+        uint32_t key = F::kSixteenBit ? keyed[0] : keyed[0] & 0xFFFFFFu;
+        for (size_t i = 0; i < keyed.size(); i += 3)
+            keyed[i] = static_cast<typename TestFixture::Pixel>(F::kSixteenBit ? key : key | 0x7F000000u);
+        KeyedCopyRow<F>(fast.data() + 42, keyed.data() + 1, count, key);
+        KeyedCopyRowPlain<F>(plain.data() + 42, keyed.data() + 1, count, key);
         ASSERT_EQ(fast, plain) << count;
     }
 }
