@@ -152,6 +152,9 @@ private:
     // A surface-to-surface blit of source's surface; this surface is unlocked
     // around it when locked. False when the relock failed.
     bool SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect);
+    // SurfaceBlt of a keyed source rectangle of the destination's size, in
+    // both surfaces: every pixel but the key's colour copied.
+    bool KeyedCopy(DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect, uint32_t key);
     // Horizontal and vertical lines become one-pixel rectangles, so that they
     // take the fill's path and arithmetic; false for any other line.
     bool FillStraightLine(double startX, double startY, double endX, double endY, Color const& color, int drawMode);

@@ -19,6 +19,12 @@ namespace Engine {
 using namespace SurfaceFormat;
 
 namespace {
+    bool Inside(plat::SurfaceRect const& rect, plat::Surface const& surface)
+    {
+        return rect.m_Left >= 0 && rect.m_Top >= 0 && rect.m_Right <= surface.GetWidth()
+            && rect.m_Bottom <= surface.GetHeight() && rect.m_Left < rect.m_Right && rect.m_Top < rect.m_Bottom;
+    }
+
     // The words of source row y of the rectangle, through the palette where
     // the source has one.
     class SourceRows {
@@ -223,6 +229,13 @@ bool DDImage::SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, pla
     plat::Surface* from = source.GetSurface();
     if (!dest || !from)
         return false;
+    // A keyed copy without stretching goes through the vector rows here; the
+    // surface's own blit would test the key pixel by pixel.
+    uint32_t key = 0;
+    if (source.m_HasTrans && from != dest && source.m_LockCount == 0 && from->GetColorKey(key)
+        && from->GetLayout() == dest->GetLayout() && destRect.Width() == srcRect.Width()
+        && destRect.Height() == srcRect.Height() && Inside(destRect, *dest) && Inside(srcRect, *from))
+        return KeyedCopy(source, destRect, srcRect, key);
     bool wasLocked = m_LockCount > 0;
     if (wasLocked)
         dest->Unlock();
@@ -230,6 +243,27 @@ bool DDImage::SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, pla
     // A refused blit draws nothing; the caller has nothing to undo.
     dest->Blt(&destRect, from, &srcRect, flags);
     return !wasLocked || !Failed(dest->Lock(m_LockedDesc));
+}
+
+bool DDImage::KeyedCopy(
+    DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect, uint32_t key)
+{
+    if (!LockSurface())
+        return false;
+    bool locked = source.LockSurface();
+    if (locked) {
+        WithFormat(m_LockedDesc, [&](auto format) {
+            using F = decltype(format);
+            View<F> to(m_LockedDesc);
+            View<F> from(source.m_LockedDesc);
+            for (int row = 0; row < destRect.Height(); ++row)
+                KeyedCopyRow<F>(to.Row(destRect.m_Top + row) + destRect.m_Left,
+                    from.Row(srcRect.m_Top + row) + srcRect.m_Left, destRect.Width(), key);
+        });
+        source.UnlockSurface();
+    }
+    UnlockSurface();
+    return locked;
 }
 
 void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color)

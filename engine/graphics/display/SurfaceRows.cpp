@@ -85,6 +85,16 @@ void AddRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, AddK
 }
 
 template <typename F>
+void KeyedCopyRowPlain(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key)
+{
+    uint32_t colourBits = F::kSixteenBit ? 0xFFFFu : 0xFFFFFFu;
+    for (int i = 0; i < count; ++i) {
+        if ((source[i] & colourBits) != key)
+            dest[i] = source[i];
+    }
+}
+
+template <typename F>
 void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency)
 {
     for (int i = 0; i < count; ++i) {
@@ -144,7 +154,8 @@ template void RotatedWhiteRow16Plain<RGB555>(uint16_t*, int, TexelView const&, i
     template void WhiteBlendRowPlain<F>(F::Pixel*, uint32_t const*, int);                                              \
     template void DimAddRowPlain<F>(F::Pixel*, uint32_t const*, int);                                                  \
     template void AddRowPlain<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                \
-    template void CopyWordsRowPlain<F>(F::Pixel*, uint32_t const*, int, bool);
+    template void CopyWordsRowPlain<F>(F::Pixel*, uint32_t const*, int, bool);                                         \
+    template void KeyedCopyRowPlain<F>(F::Pixel*, F::Pixel const*, int, uint32_t);
 
 FLOEWARD_SURFACE_ROWS(RGB565)
 FLOEWARD_SURFACE_ROWS(RGB555)

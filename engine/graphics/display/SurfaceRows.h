@@ -135,12 +135,18 @@ namespace SurfaceFormat {
         // On 32-bit pixels of premultiplied words (no channel above its
         // alpha) and a grey of at most the colour's alpha, the paired
         // products above carry nothing from blue into red, so the row is the
-        // per-channel tint's; 16-bit pixels keep their own rounding and the
-        // plain row.
+        // per-channel tint's; 16-bit pixels keep their own rounding in rows
+        // of their own (GreyRow16).
         void BlendRow(Pixel* dest, uint32_t const* words, int count) const;
+        void OpaqueRow(Pixel* dest, uint32_t const* words, int count) const;
+        // Pixel by pixel: the references of the rows above.
         void PlainBlendRow(Pixel* dest, uint32_t const* words, int count) const
         {
             PixelRows<F, GreyKernel<F>>::BlendRow(dest, words, count);
+        }
+        void PlainOpaqueRow(Pixel* dest, uint32_t const* words, int count) const
+        {
+            PixelRows<F, GreyKernel<F>>::OpaqueRow(dest, words, count);
         }
 
         ColorFactors m_Factors;
@@ -153,13 +159,30 @@ namespace SurfaceFormat {
     template <typename F, typename Kernel>
     void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Kernel const& kernel);
 
+    // GreyKernel's blend (or, opaque, its opaque) row on 16-bit pixels: in
+    // the spread form no field's product reaches the next field's place, so
+    // the vector form works on each field by itself.
+    template <typename F>
+    void GreyRow16(typename F::Pixel* dest, uint32_t const* words, int count, GreyKernel<F> const& kernel, bool opaque);
+
     template <typename F>
     inline void GreyKernel<F>::BlendRow(Pixel* dest, uint32_t const* words, int count) const
     {
-        if (!F::kSixteenBit && m_Grey <= m_Factors.m_ColorAlpha && m_Factors.m_ColorAlpha <= 255)
+        if constexpr (F::kSixteenBit)
+            GreyRow16<F>(dest, words, count, *this, false);
+        else if (m_Grey <= m_Factors.m_ColorAlpha && m_Factors.m_ColorAlpha <= 255)
             TintBlendRow<F>(dest, words, count, *this);
         else
             PlainBlendRow(dest, words, count);
+    }
+
+    template <typename F>
+    inline void GreyKernel<F>::OpaqueRow(Pixel* dest, uint32_t const* words, int count) const
+    {
+        if constexpr (F::kSixteenBit)
+            GreyRow16<F>(dest, words, count, *this, true);
+        else
+            PlainOpaqueRow(dest, words, count);
     }
 
     // Any other colour: each channel takes its own factor.
@@ -267,6 +290,14 @@ namespace SurfaceFormat {
     void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
     template <typename F>
     void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
+
+    // Copies a row of surface pixels, leaving out those whose colour bits
+    // (a 32-bit pixel's low 24, a 16-bit pixel's 16) equal the key: the row
+    // of a colour-keyed blit.
+    template <typename F>
+    void KeyedCopyRow(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key);
+    template <typename F>
+    void KeyedCopyRowPlain(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key);
 
     // A straight-alpha ARGB pixel p over d, for volatile sources.
     template <typename F>

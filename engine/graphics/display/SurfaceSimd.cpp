@@ -300,6 +300,40 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Ker
     kernel.PlainBlendRow(dest + i, words + i, count - i);
 }
 
+// Per field: bits 5 and up of d x ((256 - a x colour alpha / 255) >> 3) +
+// s x (grey >> 3), both weights at most 32, so every sum stays below 2^12;
+// the opaque form is the same with d's weight 0.
+template <typename F>
+void GreyRow16(typename F::Pixel* dest, uint32_t const* words, int count, GreyKernel<F> const& kernel, bool opaque)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    uint32_t colorAlpha = kernel.m_Factors.m_ColorAlpha;
+    if (colorAlpha <= 255 && kernel.m_Grey <= 255) {
+        __m128i grey = _mm_set1_epi16(static_cast<short>(kernel.m_Grey >> 3));
+        for (; i + 8 <= count; i += 8) {
+            __m128i inverse = opaque ? _mm_setzero_si128() : _mm_srli_epi16(InverseLanes(words + i, colorAlpha), 3);
+            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+            Fields<F> source(LowHalves(words + i));
+            for (int c = RED; c <= BLUE; ++c) {
+                __m128i most = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
+                __m128i sum = _mm_add_epi16(
+                    _mm_mullo_epi16(fields.m_Field[c], inverse), _mm_mullo_epi16(source.m_Field[c], grey));
+                fields.m_Field[c] = _mm_and_si128(_mm_srli_epi16(sum, 5), most);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), fields.Pack());
+        }
+    }
+#endif
+    if (opaque)
+        kernel.PlainOpaqueRow(dest + i, words + i, count - i);
+    else
+        kernel.PlainBlendRow(dest + i, words + i, count - i);
+}
+
+template void GreyRow16<RGB565>(uint16_t*, uint32_t const*, int, GreyKernel<RGB565> const&, bool);
+template void GreyRow16<RGB555>(uint16_t*, uint32_t const*, int, GreyKernel<RGB555> const&, bool);
+
 template <typename F>
 void FillBlendRow(typename F::Pixel* dest, int count, FillBlend<F> const& blend)
 {
@@ -403,6 +437,27 @@ void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, boo
         }
     }
     CopyWordsRowPlain<F>(dest + i, words + i, count - i, hasTransparency);
+}
+
+template <typename F>
+void KeyedCopyRow(typename F::Pixel* dest, typename F::Pixel const* source, int count, uint32_t key)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Where a pixel's colour bits equal the key the destination's pixel is kept.
+    constexpr int kStep = 16 / sizeof(typename F::Pixel);
+    __m128i keyLanes = F::kSixteenBit ? _mm_set1_epi16(static_cast<short>(key)) : _mm_set1_epi32(static_cast<int>(key));
+    __m128i colourBits = F::kSixteenBit ? _mm_set1_epi16(-1) : _mm_set1_epi32(0x00FFFFFF);
+    for (; i + kStep <= count; i += kStep) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<__m128i const*>(source + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
+        __m128i bits = _mm_and_si128(s, colourBits);
+        __m128i keyed = F::kSixteenBit ? _mm_cmpeq_epi16(bits, keyLanes) : _mm_cmpeq_epi32(bits, keyLanes);
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(dest + i), _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, s)));
+    }
+#endif
+    KeyedCopyRowPlain<F>(dest + i, source + i, count - i, key);
 }
 
 #if defined(__SSE2__)
@@ -661,7 +716,8 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
     template void TintBlendRow<F>(F::Pixel*, uint32_t const*, int, GreyKernel<F> const&);                              \
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \
-    template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);
+    template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);                                              \
+    template void KeyedCopyRow<F>(F::Pixel*, F::Pixel const*, int, uint32_t);
 
 FLOEWARD_SURFACE_SIMD(RGB565)
 FLOEWARD_SURFACE_SIMD(RGB555)

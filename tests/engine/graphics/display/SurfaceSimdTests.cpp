@@ -209,6 +209,9 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
         GreyKernel<F> grey{ ColorFactors(Color(255, 255, 255, 150)) };
         grey.BlendRow(fast.data() + 5, partial.data(), count);
         grey.PlainBlendRow(plain.data() + 5, partial.data(), count);
+        GreyKernel<F> dim{ ColorFactors(Color(200, 200, 200, 255)) };
+        dim.OpaqueRow(fast.data() + 40, any.data() + 1, count);
+        dim.PlainOpaqueRow(plain.data() + 40, any.data() + 1, count);
         for (Color const& tint : { Color::White, color }) {
             AddKernel<F> kernel(ColorFactors(tint), this->m_Test.Display());
             AddRow<F>(fast.data(), any.data(), count, kernel);
@@ -218,6 +221,14 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
             CopyWordsRow<F>(fast.data() + 35, any.data() + 3, count, transparency);
             CopyWordsRowPlain<F>(plain.data() + 35, any.data() + 3, count, transparency);
         }
+        // A keyed copy from pixels a third of which have the key's colour,
+        // a 32-bit one with its top byte set.
+        auto keyed = this->RandomPixels();
+        uint32_t key = F::kSixteenBit ? keyed[0] : keyed[0] & 0xFFFFFFu;
+        for (size_t i = 0; i < keyed.size(); i += 3)
+            keyed[i] = static_cast<typename TestFixture::Pixel>(F::kSixteenBit ? key : key | 0x7F000000u);
+        KeyedCopyRow<F>(fast.data() + 42, keyed.data() + 1, count, key);
+        KeyedCopyRowPlain<F>(plain.data() + 42, keyed.data() + 1, count, key);
         ASSERT_EQ(fast, plain) << count;
     }
 }
