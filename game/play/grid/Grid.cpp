@@ -380,13 +380,22 @@ bool CGrid::IsElementFit(CElement& element) const
         element.RotateStep();
         if (found)
             continue;
-        ElementShape const& shape = element.GetShape(-1);
-        for (int32_t c = 0; c < kColumns && !found; ++c) {
-            for (int32_t r = c % 2; r < kRows && !found; r += 2)
-                found = ShapeFits(shape, c, r, nullptr);
-        }
+        int32_t c = 0;
+        int32_t r = 0;
+        found = FindShapeFit(element.GetShape(-1), c, r);
     }
     return found;
+}
+
+bool CGrid::FindShapeFit(ElementShape const& shape, int32_t& c, int32_t& r) const
+{
+    for (c = 0; c < kColumns; ++c) {
+        for (r = c % 2; r < kRows; r += 2) {
+            if (ShapeFits(shape, c, r, nullptr))
+                return true;
+        }
+    }
+    return false;
 }
 
 void CGrid::DebugFillFreeCells(std::vector<Cell const*> const& kept)

@@ -145,6 +145,12 @@ public:
     // Whether the shape at origin (c, r) covers only free figure cells;
     // touchesFigure tells whether any entry lies on a figure cell.
     bool ShapeFits(ElementShape const& shape, int32_t c, int32_t r, bool* touchesFigure) const;
+    // The first origin (columns, then rows of an up cell) where the shape
+    // fits; false when it fits nowhere.
+    bool FindShapeFit(ElementShape const& shape, int32_t& c, int32_t& r) const;
+    // The cells the shape covers at origin (c, r), in scan order; throws the
+    // insertion error when one of them is not a free figure cell.
+    std::vector<Cell*> TakeShapeCells(ElementShape const& shape, int32_t c, int32_t r);
     int32_t GetPlacementPercent(CElement const& element) const;
     // The debug fill: a one-cell piece on every free figure cell of a visible
     // grid but the kept ones.
@@ -205,9 +211,6 @@ public:
 
 private:
     void LayOutCells();
-    // The cells the shape covers at origin (c, r), in scan order; throws the
-    // insertion error when one of them is not a free figure cell.
-    std::vector<Cell*> TakeShapeCells(ElementShape const& shape, int32_t c, int32_t r);
     void ReleasePearls();
     void CollectPearls(int32_t column, int32_t row, bool* pearlTaken);
     void JoinPair(grid_element& placed);

@@ -827,21 +827,10 @@ private:
                 return false;
             }
             kelvo::ElementShape const& shape = play.m_Cursor.m_Element.GetShape(-1);
-            std::vector<kelvo::CGrid::Cell const*> kept;
-            for (int column = 0; column < kelvo::CGrid::kColumns && kept.empty(); ++column) {
-                for (int row = column % 2; row < kelvo::CGrid::kRows && kept.empty(); row += 2) {
-                    if (!last.ShapeFits(shape, column, row, nullptr))
-                        continue;
-                    m_LastColumn = column;
-                    m_LastRow = row;
-                    for (int i = 0; i < 25; ++i) {
-                        if (shape[static_cast<size_t>(i)])
-                            kept.push_back(&last.GetCell(column + i / 5, row + i % 5));
-                    }
-                }
-            }
-            if (kept.empty())
+            if (!last.FindShapeFit(shape, m_LastColumn, m_LastRow))
                 Fail("line " + std::to_string(step.m_Line) + ": the carried piece fits nowhere in the last grid");
+            std::vector<kelvo::CGrid::Cell*> const covered = last.TakeShapeCells(shape, m_LastColumn, m_LastRow);
+            std::vector<kelvo::CGrid::Cell const*> const kept(covered.begin(), covered.end());
             last.DebugFillFreeCells(kept);
         }
         return PlaceCarried(widgets, last, play.m_Cursor.m_Element, m_LastColumn, m_LastRow);
@@ -921,8 +910,8 @@ private:
     bool m_LevelRequested = false;
     bool m_Moved = false;
     // Where the last step puts the carried piece.
-    int m_LastColumn = 0;
-    int m_LastRow = 0;
+    int32_t m_LastColumn = 0;
+    int32_t m_LastRow = 0;
     // A campaign's windows are answered by the driver.
     bool m_AnswerWindows = true;
     // The windows answered that are still up.
