@@ -305,8 +305,11 @@ namespace {
         // The most source rows one destination row spans, first to last: the
         // filtered rows kept at a time.
         int m_Slots = 1;
-        // Whether the fast forms take the filter.
+        // Whether the fast forms take the filter, and whether they should sum
+        // the columns first: for a reduction down the columns, where that
+        // weighs fewer values.
         bool m_Bounded = false;
+        bool m_ColumnsFirst = false;
 
         size_t Bytes() const
         {
@@ -344,6 +347,7 @@ namespace {
                 plan->m_Slots = std::max(plan->m_Slots, last - first + 1);
             plan->m_RowStart.push_back(static_cast<uint32_t>(plan->m_Rows.size()));
         }
+        plan->m_ColumnsFirst = plan->m_Bounded && plan->m_Columns.m_WindowSteps > 0 && key.m_DestHeight < key.m_Sh;
         return plan;
     }
 
@@ -438,11 +442,13 @@ namespace {
     };
 
     // What a thread's smooth stretches keep between draws: the plans and the
-    // storage of the filtered rows.
+    // storage of the filtered rows and of the column sums.
     struct SmoothScratch {
         PlanCache m_Plans;
         FilteredRows<int16_t> m_Fast;
         FilteredRows<uint32_t> m_Plain;
+        std::vector<int16_t> m_ColumnSums;
+        std::vector<uint32_t const*> m_TexelRows;
     };
 
     SmoothScratch& ThreadScratch()
@@ -467,6 +473,27 @@ namespace {
             SmoothStretchRows::RowTaps<Value> taps{ sources, plan.m_RowWeights.data() + begin,
                 static_cast<int>(end - begin) };
             drawRow(firstRow + static_cast<ptrdiff_t>(j) * pitch, plan.m_Columns.Entries(), taps);
+        }
+    }
+
+    // Draws each destination row from the sums down the columns of its
+    // source rows.
+    void DrawColumnsFirst(
+        uint32_t* firstRow, int pitch, TexelView const& texels, SmoothPlan const& plan, SmoothScratch& scratch)
+    {
+        int width = plan.m_Key.m_Sw;
+        scratch.m_ColumnSums.resize(4 * static_cast<size_t>(width));
+        int rows = static_cast<int>(plan.m_RowStart.size()) - 1;
+        for (int j = 0; j < rows; ++j) {
+            uint32_t begin = plan.m_RowStart[j], end = plan.m_RowStart[j + 1];
+            scratch.m_TexelRows.clear();
+            for (uint32_t k = begin; k < end; ++k)
+                scratch.m_TexelRows.push_back(texels.Row(plan.m_Rows[k]));
+            SmoothStretchRows::SumColumnsFast(scratch.m_ColumnSums.data(), width,
+                SmoothStretchRows::RowTaps<uint32_t>{
+                    scratch.m_TexelRows.data(), plan.m_RowWeights.data() + begin, static_cast<int>(end - begin) });
+            SmoothStretchRows::DrawColumnsFast(
+                firstRow + static_cast<ptrdiff_t>(j) * pitch, scratch.m_ColumnSums.data(), plan.m_Columns);
         }
     }
 }
@@ -502,7 +529,9 @@ void MemoryImage::SmoothStretchBlt(
     SmoothPlan const& plan = kept.m_Plans.Find(PlanKey{ srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height,
         destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh });
     ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
-    if (plan.m_Bounded)
+    if (plan.m_ColumnsFirst && SmoothStretchRows::WideForms())
+        DrawColumnsFirst(firstRow, m_Width, texels, plan, kept);
+    else if (plan.m_Bounded)
         DrawFiltered<int16_t>(firstRow, m_Width, texels, plan, kept.m_Fast, SmoothStretchRows::FilterFast,
             SmoothStretchRows::DrawRowFast);
     else

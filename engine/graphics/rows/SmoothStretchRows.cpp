@@ -66,16 +66,28 @@ namespace {
     }
 }
 
-void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps)
-{
-    for (int e = 0; e < taps.Entries(); ++e) {
-        uint32_t sum[4] = { 0, 0, 0, 0 };
+namespace {
+    // Entry e's four sums over its taps; value(index, c) is channel c of the
+    // texel or column the tap names.
+    template <typename Value>
+    void EntrySums(uint32_t (&sum)[4], HorizontalTaps const& taps, int e, Value const& value)
+    {
+        for (int c = 0; c < 4; ++c)
+            sum[c] = 0;
         for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
             TapPair const& pair = taps.m_Pairs[k];
             for (int c = 0; c < 4; ++c)
-                sum[c] += ((texels[pair.m_First] >> (8 * c)) & 0xFF) * pair.m_FirstWeight
-                    + ((texels[pair.m_Second] >> (8 * c)) & 0xFF) * pair.m_SecondWeight;
+                sum[c] += value(pair.m_First, c) * pair.m_FirstWeight + value(pair.m_Second, c) * pair.m_SecondWeight;
         }
+    }
+}
+
+void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+{
+    auto channel = [texels](int32_t i, int c) { return (texels[i] >> (8 * c)) & 0xFF; };
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4];
+        EntrySums(sum, taps, e, channel);
         for (int c = 0; c < 4; ++c)
             out[4 * e + c] = sum[c];
     }
@@ -187,6 +199,7 @@ void MakeWindows(HorizontalTaps& taps, int width)
 {
     taps.m_WindowStart.clear();
     taps.m_WindowWeights.clear();
+    taps.m_WindowBias.clear();
     taps.m_WindowSteps = 0;
     int entries = taps.Entries();
     TapPair const* pairs = taps.m_Pairs.data();
@@ -217,7 +230,12 @@ void MakeWindows(HorizontalTaps& taps, int width)
     // A window that would run past the row's end starts further left.
     for (int32_t& start : first)
         start = std::min(start, width - 4 * steps);
-    std::vector<int16_t> weights(static_cast<size_t>(entries / 2) * steps * 32, 0);
+    // Laid out for whole groups of four entries, those past the last with
+    // no weights, so that the columns-first draw takes every entry four by
+    // four.
+    size_t padded = static_cast<size_t>(entries + 3) / 4 * 4;
+    first.resize(padded, 0);
+    std::vector<int16_t> weights(padded / 2 * steps * 32, 0);
     auto add = [&](int e, int32_t texel, uint32_t weight) {
         int offset = texel - first[e];
         // Within a step: texels 0 and 1 in its first half, 2 and 3 in its
@@ -227,7 +245,7 @@ void MakeWindows(HorizontalTaps& taps, int width)
         for (int c = 0; c < 8; c += 2)
             at[c] = static_cast<int16_t>(at[c] + weight);
     };
-    for (int e = 0; e < entries / 2 * 2; ++e) {
+    for (int e = 0; e < entries; ++e) {
         for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
             if (pairs[k].m_FirstWeight != 0)
                 add(e, pairs[k].m_First, pairs[k].m_FirstWeight);
@@ -235,8 +253,16 @@ void MakeWindows(HorizontalTaps& taps, int width)
                 add(e, pairs[k].m_Second, pairs[k].m_SecondWeight);
         }
     }
+    std::vector<int32_t> bias(4 * padded, 0);
+    for (int e = 0; e < entries; ++e) {
+        int32_t sum = 0;
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k)
+            sum += static_cast<int32_t>(pairs[k].m_FirstWeight + pairs[k].m_SecondWeight);
+        std::fill_n(bias.begin() + 4 * e, 4, kBias * sum);
+    }
     taps.m_WindowStart = std::move(first);
     taps.m_WindowWeights = std::move(weights);
+    taps.m_WindowBias = std::move(bias);
     taps.m_WindowSteps = steps;
 }
 
@@ -320,6 +346,19 @@ namespace {
         return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
     }
 
+    // Draws four pixels' filtered channels (pixels 0 and 1 in the low half,
+    // 2 and 3 in the high half) onto out.
+    __attribute__((target("avx2"))) inline void DrawFour(uint32_t* dest, __m256i filtered)
+    {
+        if (AlphasAre(filtered, 0))
+            return;
+        __m128i* out = reinterpret_cast<__m128i*>(dest);
+        __m256i drawn = AlphasAre(filtered, 255) ? OpaqueWide(filtered)
+                                                 : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
+        __m256i packed = _mm256_packus_epi16(drawn, drawn);
+        _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
+    }
+
     // The drawing of DrawRowWide once its rows are paired.
     template <int FixedPairs>
     __attribute__((target("avx2"))) int DrawPairs(
@@ -345,17 +384,8 @@ namespace {
             __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
             _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
         }
-        for (; i + 4 <= count; i += 4) {
-            __m256i filtered = FilteredFour<FixedPairs>(pairs, pairCount, i, base);
-            if (AlphasAre(filtered, 0))
-                continue;
-            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-            __m256i drawn = AlphasAre(filtered, 255)
-                ? OpaqueWide(filtered)
-                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
-            __m256i packed = _mm256_packus_epi16(drawn, drawn);
-            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
-        }
+        for (; i + 4 <= count; i += 4)
+            DrawFour(dest + i, FilteredFour<FixedPairs>(pairs, pairCount, i, base));
         return i;
     }
 
@@ -431,6 +461,163 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
             for (int c = 0; c < 4; ++c)
                 sum[c] += uint32_t(rows.m_Rows[k][4 * i + c] + kBias) * rows.m_Weights[k];
         Composite(dest[i], sum);
+    }
+}
+
+bool WideForms()
+{
+    return HasAvx2();
+}
+
+void SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows)
+{
+    for (int i = 0; i < width; ++i)
+        for (int c = 0; c < 4; ++c) {
+            uint32_t sum = 0;
+            for (int k = 0; k < rows.m_Count; ++k)
+                sum += ((rows.m_Rows[k][i] >> (8 * c)) & 0xFF) * rows.m_Weights[k];
+            out[4 * i + c] = sum;
+        }
+}
+
+void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const& taps)
+{
+    auto column = [sums](int32_t i, int c) { return sums[4 * i + c]; };
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4];
+        EntrySums(sum, taps, e, column);
+        Composite(dest[e], sum);
+    }
+}
+
+namespace {
+    // SumColumnsFast sixteen texels at a time, then eight: the bytes widened
+    // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
+    // then biased. Returns how many texels it summed.
+    __attribute__((target("avx2"))) inline __m256i Widened(uint32_t const* texels)
+    {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const*>(texels)));
+    }
+
+    __attribute__((target("avx2"))) inline void StoreBiased(int16_t* out, __m256i sum)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(sum, _mm256_set1_epi16(short(0x8000))));
+    }
+
+    __attribute__((target("avx2"))) int SumColumnsWide(int16_t* out, int width, RowTaps<uint32_t> const& rows)
+    {
+        int i = 0;
+        for (; i + 16 <= width; i += 16) {
+            __m256i sums[4]
+                = { _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256() };
+            for (int k = 0; k < rows.m_Count; ++k) {
+                __m256i weight = _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]));
+                uint32_t const* row = rows.m_Rows[k] + i;
+                for (int q = 0; q < 4; ++q)
+                    sums[q] = _mm256_add_epi16(sums[q], _mm256_mullo_epi16(Widened(row + 4 * q), weight));
+            }
+            for (int q = 0; q < 4; ++q)
+                StoreBiased(out + 4 * (i + 4 * q), sums[q]);
+        }
+        for (; i + 4 <= width; i += 4) {
+            __m256i sum = _mm256_setzero_si256();
+            for (int k = 0; k < rows.m_Count; ++k)
+                sum = _mm256_add_epi16(sum,
+                    _mm256_mullo_epi16(
+                        Widened(rows.m_Rows[k] + i), _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]))));
+            StoreBiased(out + 4 * i, sum);
+        }
+        return i;
+    }
+
+    // The sums of two neighbouring entries of a filter with windows over
+    // biased column sums, from low and high: per step, each entry's four
+    // columns (sixteen values) with the channels of columns 0 and 1, then 2
+    // and 3, interleaved and weighed by one multiply-add; the halves are
+    // added across. Returns the sums less 32768 x each entry's weight sum,
+    // entry low's in the low half.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) inline __m256i ColumnPairSums(
+        int16_t const* low, int16_t const* high, int16_t const* weights, int steps)
+    {
+        if constexpr (FixedSteps > 0)
+            steps = FixedSteps;
+        __m256i interleave = _mm256_setr_epi8(
+            0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+        __m256i first = _mm256_setzero_si256(), second = first;
+        for (int step = 0; step < steps; ++step, low += 16, high += 16, weights += 32) {
+            // The weights of both entries' columns 0 and 1, then of 2 and 3.
+            __m256i near = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights));
+            __m256i far = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + 16));
+            __m256i a = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(low)), interleave);
+            __m256i b = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(high)), interleave);
+            first = _mm256_add_epi32(first, _mm256_madd_epi16(a, _mm256_permute2x128_si256(near, far, 0x20)));
+            second = _mm256_add_epi32(second, _mm256_madd_epi16(b, _mm256_permute2x128_si256(near, far, 0x31)));
+        }
+        return _mm256_add_epi32(
+            _mm256_permute2x128_si256(first, second, 0x20), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+
+    // DrawColumnsFast for filters with windows, four entries at a time.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) void DrawColumnsWide(
+        uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
+    {
+        int entries = taps.Entries();
+        int steps = taps.m_WindowSteps;
+        int32_t const* starts = taps.m_WindowStart.data();
+        int16_t const* weights = taps.m_WindowWeights.data();
+        int32_t const* bias = taps.m_WindowBias.data();
+        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
+        for (int e = 0; e < entries; e += 4, starts += 4, weights += 2 * pairStride, bias += 16) {
+            __m256i front = ColumnPairSums<FixedSteps>(sums + 4 * starts[0], sums + 4 * starts[1], weights, steps);
+            __m256i back
+                = ColumnPairSums<FixedSteps>(sums + 4 * starts[2], sums + 4 * starts[3], weights + pairStride, steps);
+            front = _mm256_srli_epi32(
+                _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
+            back = _mm256_srli_epi32(
+                _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
+            // The pack takes the halves in the order 0, 2, 1, 3.
+            __m256i filtered = _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
+            if (e + 4 <= entries) {
+                DrawFour(dest + e, filtered);
+            } else {
+                // The last group's entries past the row draw nothing.
+                uint32_t pixels[4] = { 0, 0, 0, 0 };
+                std::copy(dest + e, dest + entries, pixels);
+                DrawFour(pixels, filtered);
+                std::copy(pixels, pixels + (entries - e), dest + e);
+            }
+        }
+    }
+}
+
+void SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows)
+{
+    int i = HasAvx2() ? SumColumnsWide(out, width, rows) : 0;
+    for (; i < width; ++i)
+        for (int c = 0; c < 4; ++c) {
+            int32_t sum = 0;
+            for (int k = 0; k < rows.m_Count; ++k)
+                sum += static_cast<int32_t>(((rows.m_Rows[k][i] >> (8 * c)) & 0xFF) * rows.m_Weights[k]);
+            out[4 * i + c] = static_cast<int16_t>(sum - kBias);
+        }
+}
+
+void DrawColumnsFast(uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
+{
+    if (taps.m_WindowSteps > 0 && HasAvx2()) {
+        switch (taps.m_WindowSteps) {
+        case 1: DrawColumnsWide<1>(dest, sums, taps); return;
+        case 2: DrawColumnsWide<2>(dest, sums, taps); return;
+        default: DrawColumnsWide<0>(dest, sums, taps); return;
+        }
+    }
+    auto column = [sums](int32_t i, int c) { return static_cast<uint32_t>(sums[4 * i + c] + kBias); };
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4];
+        EntrySums(sum, taps, e, column);
+        Composite(dest[e], sum);
     }
 }
 

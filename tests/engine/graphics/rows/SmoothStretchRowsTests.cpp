@@ -190,3 +190,64 @@ TEST(SmoothStretchRows, FastDrawingOfOpaqueBlocksEqualsThePlainRules)
         }
     }
 }
+
+// The columns-first forms: the sums down the columns, biased, and the
+// drawing across them, against the plain forms, for every row length up to
+// 24 and filters with and without windows.
+TEST(SmoothStretchRows, FastColumnSumsHoldThePlainSumsLess32768)
+{
+    Random random(9);
+    for (int width = 1; width <= 24; ++width) {
+        for (int round = 0; round < 20; ++round) {
+            int count = round % 10 == 0 ? 40 : static_cast<int>(random.Below(6));
+            std::vector<uint32_t> weights = random.Weights(count, kVerticalBound);
+            std::vector<std::vector<uint32_t>> texels(count, std::vector<uint32_t>(width));
+            std::vector<uint32_t const*> rows;
+            for (std::vector<uint32_t>& row : texels) {
+                for (uint32_t& texel : row)
+                    texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
+                rows.push_back(row.data());
+            }
+            RowTaps<uint32_t> taps{ rows.data(), weights.data(), count };
+            std::vector<uint32_t> plain(4 * width);
+            std::vector<int16_t> fast(4 * width);
+            SumColumnsPlain(plain.data(), width, taps);
+            SumColumnsFast(fast.data(), width, taps);
+            for (int k = 0; k < 4 * width; ++k)
+                ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768)) << width << " texels, value " << k;
+        }
+    }
+}
+
+TEST(SmoothStretchRows, FastColumnDrawingEqualsThePlainRules)
+{
+    Random random(10);
+    for (int entries = 1; entries <= 24; ++entries) {
+        for (int round = 0; round < 40; ++round) {
+            int width = 1 + static_cast<int>(random.Below(40));
+            int reach = round % 4 == 0 ? 0 : 1 + static_cast<int>(random.Below(4 * kMostWindowSteps - 1));
+            HorizontalTaps taps = RandomTaps(random, entries, width, round % 2 ? 1 : 4, reach);
+            MakeWindows(taps, width);
+            // Column sums of a bounded filter, at most 255 x 256; now and then
+            // opaque throughout, so that whole blocks skip the destination.
+            bool opaque = round % 5 == 0;
+            std::vector<uint32_t> sums(4 * width);
+            for (int i = 0; i < width; ++i)
+                for (int c = 0; c < 4; ++c)
+                    sums[4 * i + c] = opaque && c == 3 ? 255 * 256
+                        : random.Below(4) == 0         ? 0
+                                                       : random.Below(255 * 256 + 1);
+            std::vector<int16_t> biased(sums.size());
+            for (size_t k = 0; k < sums.size(); ++k)
+                biased[k] = static_cast<int16_t>(int32_t(sums[k]) - 32768);
+            std::vector<uint32_t> dest(entries);
+            for (uint32_t& pixel : dest)
+                pixel = random.Below(2) ? random.Next() | 0xFF000000 : random.Next();
+            std::vector<uint32_t> expected = dest, actual = dest;
+            DrawColumnsPlain(expected.data(), sums.data(), taps);
+            DrawColumnsFast(actual.data(), biased.data(), taps);
+            ASSERT_EQ(expected, actual) << entries << " entries over " << width << ", " << taps.m_WindowSteps
+                                        << " window steps";
+        }
+    }
+}
