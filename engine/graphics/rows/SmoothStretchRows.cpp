@@ -195,8 +195,62 @@ namespace {
     }
 }
 
+namespace {
+    // The groups of MakeWindows, where every entry's texels of weight other
+    // than 0 fit its group's lanes.
+    void MakeGroups(HorizontalTaps& taps, int width)
+    {
+        taps.m_GroupStart.clear();
+        taps.m_GroupLanes.clear();
+        taps.m_GroupWeights.clear();
+        taps.m_GroupWidth = width;
+        int entries = taps.Entries();
+        if (entries <= 0 || taps.m_Pairs.size() != static_cast<size_t>(entries))
+            return;
+        size_t groups = static_cast<size_t>(entries + 7) / 8;
+        std::vector<int32_t> starts(groups, 0);
+        std::vector<uint8_t> lanes(16 * groups, 0);
+        std::vector<int16_t> weights(64 * groups, 0);
+        for (size_t g = 0; g < groups; ++g) {
+            int last = std::min(entries, static_cast<int>(8 * g) + 8);
+            int32_t start = INT32_MAX;
+            for (int e = static_cast<int>(8 * g); e < last; ++e) {
+                TapPair const& pair = taps.m_Pairs[e];
+                if (pair.m_FirstWeight != 0)
+                    start = std::min(start, pair.m_First);
+                if (pair.m_SecondWeight != 0)
+                    start = std::min(start, pair.m_Second - 1);
+            }
+            if (start == INT32_MAX)
+                start = 0;
+            if (start < 0)
+                return;
+            for (int e = static_cast<int>(8 * g); e < last; ++e) {
+                TapPair const& pair = taps.m_Pairs[e];
+                int k = e - static_cast<int>(8 * g);
+                int32_t first = pair.m_First - start, second = pair.m_Second - start - 1;
+                if ((pair.m_FirstWeight != 0 && (first < 0 || first > 7))
+                    || (pair.m_SecondWeight != 0 && (second < 0 || second > 7)))
+                    return;
+                lanes[16 * g + k] = static_cast<uint8_t>(pair.m_FirstWeight != 0 ? first : 0);
+                lanes[16 * g + 8 + k] = static_cast<uint8_t>(pair.m_SecondWeight != 0 ? second : 0);
+                int16_t* at = weights.data() + 64 * g + 16 * (k & 3) + 8 * (k >> 2);
+                for (int c = 0; c < 4; ++c) {
+                    at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
+                    at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
+                }
+            }
+            starts[g] = start;
+        }
+        taps.m_GroupStart = std::move(starts);
+        taps.m_GroupLanes = std::move(lanes);
+        taps.m_GroupWeights = std::move(weights);
+    }
+}
+
 void MakeWindows(HorizontalTaps& taps, int width)
 {
+    MakeGroups(taps, width);
     taps.m_WindowStart.clear();
     taps.m_WindowWeights.clear();
     taps.m_WindowBias.clear();
@@ -266,9 +320,77 @@ void MakeWindows(HorizontalTaps& taps, int width)
     taps.m_WindowSteps = steps;
 }
 
+namespace {
+    __attribute__((target("avx2"))) inline __m256i Load256(int16_t const* p)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p));
+    }
+
+    // FilterFast for filters with groups, eight entries at a time: the lanes
+    // of each entry's first and second texel picked from the group's texels,
+    // their bytes interleaved channel by channel and widened, weighed by one
+    // multiply-add an entry; the sums (at most 65535) packed unsigned and
+    // biased.
+    __attribute__((target("avx2"))) void FilterGroups(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    {
+        int entries = taps.Entries();
+        int width = taps.m_GroupWidth;
+        int32_t const* starts = taps.m_GroupStart.data();
+        uint8_t const* lanes = taps.m_GroupLanes.data();
+        int16_t const* weights = taps.m_GroupWeights.data();
+        __m256i zero = _mm256_setzero_si256();
+        __m256i flip = _mm256_set1_epi16(short(0x8000));
+        __m256i laneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        int groups = static_cast<int>(taps.m_GroupStart.size());
+        for (int g = 0; g < groups; ++g, lanes += 16, weights += 64) {
+            uint32_t const* near = texels + starts[g];
+            __m256i first, second;
+            if (starts[g] + 9 <= width) {
+                first = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(near));
+                second = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(near + 1));
+            } else {
+                // Lanes past the row's end are not read (their weights are 0).
+                int left = width - starts[g];
+                first = _mm256_maskload_epi32(
+                    reinterpret_cast<int const*>(near), _mm256_cmpgt_epi32(_mm256_set1_epi32(left), laneNumbers));
+                second = _mm256_maskload_epi32(reinterpret_cast<int const*>(near + 1),
+                    _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), laneNumbers));
+            }
+            first = _mm256_permutevar8x32_epi32(
+                first, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes))));
+            second = _mm256_permutevar8x32_epi32(
+                second, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes + 8))));
+            // Entries 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and 7).
+            __m256i low = _mm256_unpacklo_epi8(first, second), high = _mm256_unpackhi_epi8(first, second);
+            __m256i sums0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), Load256(weights));
+            __m256i sums1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), Load256(weights + 16));
+            __m256i sums2 = _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), Load256(weights + 32));
+            __m256i sums3 = _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), Load256(weights + 48));
+            __m256i pairs01 = _mm256_xor_si256(_mm256_packus_epi32(sums0, sums1), flip);
+            __m256i pairs23 = _mm256_xor_si256(_mm256_packus_epi32(sums2, sums3), flip);
+            __m256i front = _mm256_permute2x128_si256(pairs01, pairs23, 0x20);
+            __m256i back = _mm256_permute2x128_si256(pairs01, pairs23, 0x31);
+            int16_t* at = out + 32 * g;
+            if (8 * g + 8 <= entries) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), front);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), back);
+            } else {
+                int16_t values[32];
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), front);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 16), back);
+                std::copy(values, values + 4 * (entries - 8 * g), at);
+            }
+        }
+    }
+}
+
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
 void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
 {
+    if (!taps.m_GroupStart.empty() && HasAvx2()) {
+        FilterGroups(out, texels, taps);
+        return;
+    }
     __m128i bias = _mm_set1_epi32(kBias);
     int entries = taps.Entries();
     bool onePairEach = taps.m_Pairs.size() == static_cast<size_t>(entries);

@@ -41,6 +41,19 @@ struct HorizontalTaps {
     std::vector<int16_t> m_WindowWeights;
     std::vector<int32_t> m_WindowBias;
     int m_WindowSteps = 0;
+    // A third form where every entry is one pair and each group of eight
+    // entries reads within nine neighbouring texels (an enlargement's): group
+    // g takes its entries' first texels from the eight from m_GroupStart[g],
+    // entry k the lane m_GroupLanes[16 g + k], and their second texels from
+    // the eight after those, lane m_GroupLanes[16 g + 8 + k]. The weights of
+    // entries k and k + 4 lie at m_GroupWeights[64 g + 16 k], each entry's
+    // first and second weight four times over. Entries past the last, up to
+    // a whole group, read lane 0 with weight 0. m_GroupWidth is the row's
+    // width in texels, past which the groups do not read.
+    std::vector<int32_t> m_GroupStart;
+    std::vector<uint8_t> m_GroupLanes;
+    std::vector<int16_t> m_GroupWeights;
+    int m_GroupWidth = 0;
 
     int Entries() const { return static_cast<int>(m_Start.size()) - 1; }
 };
@@ -48,7 +61,7 @@ struct HorizontalTaps {
 // Builds the windows of the taps over a source row of width texels when
 // every entry's taps lie within at most 4 x kMostWindowSteps neighbouring
 // texels of the row (and the row has that many); else leaves the taps
-// without windows.
+// without windows. Builds the groups likewise where the taps allow.
 constexpr int kMostWindowSteps = 8;
 void MakeWindows(HorizontalTaps& taps, int width);
 

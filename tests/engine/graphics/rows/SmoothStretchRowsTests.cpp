@@ -251,3 +251,40 @@ TEST(SmoothStretchRows, FastColumnDrawingEqualsThePlainRules)
         }
     }
 }
+
+// The taps of an enlargement, one pair an entry, take the grouped filter:
+// every entry count up to 24 (whole and partial groups), with steps short of
+// one texel, exact and rounded weights, and the last entries at the row's
+// end, where the grouped filter must not read past it.
+TEST(SmoothStretchRows, FastFilterOfAnEnlargementHoldsThePlainSumsLess32768)
+{
+    Random random(11);
+    for (int entries = 1; entries <= 24; ++entries) {
+        for (int round = 0; round < 20; ++round) {
+            int width = 1 + static_cast<int>(random.Below(static_cast<uint32_t>(entries)));
+            double step = entries == 1 ? 0 : (width - 1.0) / (entries - 1);
+            HorizontalTaps taps;
+            taps.m_Start.push_back(0);
+            for (int e = 0; e < entries; ++e) {
+                double x = e * step;
+                int ix = std::min(static_cast<int>(x), width - 1);
+                uint32_t weight = round % 3 == 0 ? random.Below(258) : static_cast<uint32_t>((1 - (x - ix)) * 257);
+                bool neighbour = ix + 1 < width;
+                taps.m_Pairs.push_back(TapPair{ ix, neighbour ? ix + 1 : ix, weight, neighbour ? 257 - weight : 0 });
+                taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
+            }
+            MakeWindows(taps, width);
+            ASSERT_FALSE(taps.m_GroupStart.empty()) << entries << " entries over " << width;
+            std::vector<uint32_t> texels(width);
+            for (uint32_t& texel : texels)
+                texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
+            std::vector<uint32_t> plain(4 * entries);
+            std::vector<int16_t> fast(4 * entries);
+            FilterPlain(plain.data(), texels.data(), taps);
+            FilterFast(fast.data(), texels.data(), taps);
+            for (int k = 0; k < 4 * entries; ++k)
+                ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768))
+                    << entries << " entries over " << width << ", value " << k;
+        }
+    }
+}
