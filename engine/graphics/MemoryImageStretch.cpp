@@ -489,11 +489,12 @@ namespace {
             scratch.m_TexelRows.clear();
             for (uint32_t k = begin; k < end; ++k)
                 scratch.m_TexelRows.push_back(texels.Row(plan.m_Rows[k]));
-            SmoothStretchRows::SumColumnsFast(scratch.m_ColumnSums.data(), width,
-                SmoothStretchRows::RowTaps<uint32_t>{
-                    scratch.m_TexelRows.data(), plan.m_RowWeights.data() + begin, static_cast<int>(end - begin) });
-            SmoothStretchRows::DrawColumnsFast(
-                firstRow + static_cast<ptrdiff_t>(j) * pitch, scratch.m_ColumnSums.data(), plan.m_Columns);
+            // A row whose sums have no alpha draws nothing.
+            if (SmoothStretchRows::SumColumnsFast(scratch.m_ColumnSums.data(), width,
+                    SmoothStretchRows::RowTaps<uint32_t>{
+                        scratch.m_TexelRows.data(), plan.m_RowWeights.data() + begin, static_cast<int>(end - begin) }))
+                SmoothStretchRows::DrawColumnsFast(
+                    firstRow + static_cast<ptrdiff_t>(j) * pitch, scratch.m_ColumnSums.data(), plan.m_Columns);
         }
     }
 }

@@ -591,15 +591,18 @@ bool WideForms()
     return HasAvx2();
 }
 
-void SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows)
+bool SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows)
 {
+    bool anyAlpha = false;
     for (int i = 0; i < width; ++i)
         for (int c = 0; c < 4; ++c) {
             uint32_t sum = 0;
             for (int k = 0; k < rows.m_Count; ++k)
                 sum += ((rows.m_Rows[k][i] >> (8 * c)) & 0xFF) * rows.m_Weights[k];
             out[4 * i + c] = sum;
+            anyAlpha = anyAlpha || (c == 3 && sum != 0);
         }
+    return anyAlpha;
 }
 
 void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const& taps)
@@ -613,9 +616,10 @@ void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const
 }
 
 namespace {
-    // SumColumnsFast sixteen texels at a time, then eight: the bytes widened
+    // SumColumnsFast sixteen texels at a time, then four: the bytes widened
     // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
-    // then biased. Returns how many texels it summed.
+    // then biased. Returns how many texels it summed, and in anyAlpha whether
+    // any of their alpha sums is above 0.
     __attribute__((target("avx2"))) inline __m256i Widened(uint32_t const* texels)
     {
         return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const*>(texels)));
@@ -626,8 +630,10 @@ namespace {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(sum, _mm256_set1_epi16(short(0x8000))));
     }
 
-    __attribute__((target("avx2"))) int SumColumnsWide(int16_t* out, int width, RowTaps<uint32_t> const& rows)
+    __attribute__((target("avx2"))) int SumColumnsWide(
+        int16_t* out, int width, RowTaps<uint32_t> const& rows, bool& anyAlpha)
     {
+        __m256i seen = _mm256_setzero_si256();
         int i = 0;
         for (; i + 16 <= width; i += 16) {
             __m256i sums[4]
@@ -638,8 +644,10 @@ namespace {
                 for (int q = 0; q < 4; ++q)
                     sums[q] = _mm256_add_epi16(sums[q], _mm256_mullo_epi16(Widened(row + 4 * q), weight));
             }
-            for (int q = 0; q < 4; ++q)
+            for (int q = 0; q < 4; ++q) {
+                seen = _mm256_or_si256(seen, sums[q]);
                 StoreBiased(out + 4 * (i + 4 * q), sums[q]);
+            }
         }
         for (; i + 4 <= width; i += 4) {
             __m256i sum = _mm256_setzero_si256();
@@ -647,8 +655,11 @@ namespace {
                 sum = _mm256_add_epi16(sum,
                     _mm256_mullo_epi16(
                         Widened(rows.m_Rows[k] + i), _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]))));
+            seen = _mm256_or_si256(seen, sum);
             StoreBiased(out + 4 * i, sum);
         }
+        // The alpha sums are lanes 3, 7, 11 and 15.
+        anyAlpha = !_mm256_testz_si256(seen, _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
         return i;
     }
 
@@ -714,16 +725,19 @@ namespace {
     }
 }
 
-void SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows)
+bool SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows)
 {
-    int i = HasAvx2() ? SumColumnsWide(out, width, rows) : 0;
+    bool anyAlpha = false;
+    int i = HasAvx2() ? SumColumnsWide(out, width, rows, anyAlpha) : 0;
     for (; i < width; ++i)
         for (int c = 0; c < 4; ++c) {
             int32_t sum = 0;
             for (int k = 0; k < rows.m_Count; ++k)
                 sum += static_cast<int32_t>(((rows.m_Rows[k][i] >> (8 * c)) & 0xFF) * rows.m_Weights[k]);
             out[4 * i + c] = static_cast<int16_t>(sum - kBias);
+            anyAlpha = anyAlpha || (c == 3 && sum != 0);
         }
+    return anyAlpha;
 }
 
 void DrawColumnsFast(uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)

@@ -100,17 +100,19 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows);
 // products are summed in the other order, so the sums drawn are the same
 // integers as the rows-first forms'. Here RowTaps name source texel rows.
 //
-// SumColumnsPlain: texel i's four sums down the rows, in out[4 i ..].
+// SumColumnsPlain: texel i's four sums down the rows, in out[4 i ..];
+// returns whether any alpha sum is above 0 (where none is, the row draws
+// nothing).
 // DrawColumnsPlain: entry e's sums across the column sums, drawn onto
 // dest[e] as DrawRowPlain draws its sums.
-void SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows);
+bool SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows);
 void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const& taps);
 // The fast forms for bounded filters: SumColumnsFast stores each sum (at most
 // 255 x 256) minus 32768 as a signed 16-bit value; DrawColumnsFast takes such
 // sums and taps made by MakeWindows and draws the pixels DrawColumnsPlain
 // draws from the sums themselves. Both run in 256-bit registers where the
 // processor has AVX2 (WideForms) and texel by texel otherwise.
-void SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows);
+bool SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows);
 void DrawColumnsFast(uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps);
 bool WideForms();
 

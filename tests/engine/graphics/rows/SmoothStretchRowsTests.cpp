@@ -211,8 +211,13 @@ TEST(SmoothStretchRows, FastColumnSumsHoldThePlainSumsLess32768)
             RowTaps<uint32_t> taps{ rows.data(), weights.data(), count };
             std::vector<uint32_t> plain(4 * width);
             std::vector<int16_t> fast(4 * width);
-            SumColumnsPlain(plain.data(), width, taps);
-            SumColumnsFast(fast.data(), width, taps);
+            // Now and then the rows are transparent throughout.
+            if (round % 4 == 1)
+                for (std::vector<uint32_t>& row : texels)
+                    for (uint32_t& texel : row)
+                        texel &= 0xFFFFFF;
+            ASSERT_EQ(SumColumnsPlain(plain.data(), width, taps), SumColumnsFast(fast.data(), width, taps))
+                << width << " texels";
             for (int k = 0; k < 4 * width; ++k)
                 ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768)) << width << " texels, value " << k;
         }
