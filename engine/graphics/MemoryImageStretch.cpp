@@ -353,10 +353,12 @@ namespace {
 
     // The plans of the latest geometries drawn, most recent first: sprites
     // are stretched to the same few sizes over and over, and working a
-    // filter out costs as much as drawing a small one. The plans kept take
-    // at most kCacheBytes together; a larger plan is used once and dropped.
+    // filter out costs as much as drawing a small one. At most kMostPlans
+    // are kept, taking at most kCacheBytes together; a larger plan is used
+    // once and dropped.
     class PlanCache {
     public:
+        static constexpr size_t kMostPlans = 256;
         static constexpr size_t kCacheBytes = 1 << 20;
 
         SmoothPlan const& Find(PlanKey const& key)
@@ -374,7 +376,7 @@ namespace {
                 m_Uncached = std::move(plan);
                 return *m_Uncached;
             }
-            while (!m_Plans.empty() && m_Bytes + bytes > kCacheBytes) {
+            while (!m_Plans.empty() && (m_Bytes + bytes > kCacheBytes || m_Plans.size() >= kMostPlans)) {
                 m_Bytes -= m_Plans.back()->Bytes();
                 m_Plans.pop_back();
             }

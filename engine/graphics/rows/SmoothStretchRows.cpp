@@ -663,12 +663,19 @@ namespace {
         return i;
     }
 
+    // Eight values from low and eight from high, in the low and high half.
+    __attribute__((target("avx2"))) inline __m256i Halves(int16_t const* low, int16_t const* high)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
+            _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
+    }
+
     // The sums of two neighbouring entries of a filter with windows over
-    // biased column sums, from low and high: per step, each entry's four
-    // columns (sixteen values) with the channels of columns 0 and 1, then 2
-    // and 3, interleaved and weighed by one multiply-add; the halves are
-    // added across. Returns the sums less 32768 x each entry's weight sum,
-    // entry low's in the low half.
+    // biased column sums, from low and high: per step, the two entries'
+    // columns 0 and 1 side by side (low's in the low half), then their
+    // columns 2 and 3, the channels of each two columns interleaved and
+    // weighed by one multiply-add. Returns the sums less 32768 x each entry's
+    // weight sum, entry low's in the low half.
     template <int FixedSteps>
     __attribute__((target("avx2"))) inline __m256i ColumnPairSums(
         int16_t const* low, int16_t const* high, int16_t const* weights, int steps)
@@ -677,18 +684,14 @@ namespace {
             steps = FixedSteps;
         __m256i interleave = _mm256_setr_epi8(
             0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-        __m256i first = _mm256_setzero_si256(), second = first;
+        __m256i sum = _mm256_setzero_si256();
         for (int step = 0; step < steps; ++step, low += 16, high += 16, weights += 32) {
-            // The weights of both entries' columns 0 and 1, then of 2 and 3.
-            __m256i near = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights));
-            __m256i far = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + 16));
-            __m256i a = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(low)), interleave);
-            __m256i b = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(high)), interleave);
-            first = _mm256_add_epi32(first, _mm256_madd_epi16(a, _mm256_permute2x128_si256(near, far, 0x20)));
-            second = _mm256_add_epi32(second, _mm256_madd_epi16(b, _mm256_permute2x128_si256(near, far, 0x31)));
+            __m256i near = _mm256_shuffle_epi8(Halves(low, high), interleave);
+            __m256i far = _mm256_shuffle_epi8(Halves(low + 8, high + 8), interleave);
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(near, Load256(weights)));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(far, Load256(weights + 16)));
         }
-        return _mm256_add_epi32(
-            _mm256_permute2x128_si256(first, second, 0x20), _mm256_permute2x128_si256(first, second, 0x31));
+        return sum;
     }
 
     // DrawColumnsFast for filters with windows, four entries at a time.
