@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -129,30 +130,53 @@ namespace {
         return has;
     }
 
-    // The sums of two neighbouring entries (in the two 128-bit halves) of a
-    // filter with windows, reading from low and high: per step, each entry's
-    // four texels, their bytes interleaved two texels by two channel by
-    // channel and widened, weighed by two multiply-adds.
-    template <int FixedSteps>
-    __attribute__((target("avx2"))) inline __m256i WindowPairSums(
-        uint32_t const* low, uint32_t const* high, int16_t const* weights, int steps)
+    // Sixteen bytes from low and sixteen from high, in the low and high half.
+    template <typename Value>
+    __attribute__((target("avx2"))) inline __m256i Halves(Value const* low, Value const* high)
     {
-        // A fixed count of steps (not 0) unrolls the loop.
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
+            _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
+    }
+
+    __attribute__((target("avx2"))) inline __m256i Load256(int16_t const* p)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p));
+    }
+
+    // The sums of two neighbouring entries of a filter with windows, reading
+    // from low and high: per step, four texels or column sums of each entry,
+    // their channels interleaved two values by two and weighed by two
+    // multiply-adds (the weights of values 0 and 1 of both entries, then of
+    // 2 and 3). Texels take one load of both entries, widened from bytes;
+    // column sums (16-bit) one load of both entries' values 0 and 1 and one
+    // of 2 and 3. Either way entry low's sums come out in the low half. A
+    // fixed count of steps (not 0) unrolls the loop.
+    template <int FixedSteps, typename Value>
+    __attribute__((target("avx2"))) inline __m256i PairSums(
+        Value const* low, Value const* high, int16_t const* weights, int steps)
+    {
         if constexpr (FixedSteps > 0)
             steps = FixedSteps;
-        __m256i interleave = _mm256_setr_epi8(
-            0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        constexpr bool kTexels = std::is_same_v<Value, uint32_t>;
+        constexpr int kStride = kTexels ? 4 : 16;
+        __m256i interleave = kTexels ? _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1,
+                                 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15)
+                                     : _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
+                                         9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
         __m256i zero = _mm256_setzero_si256();
         __m256i sum = zero;
-        for (int step = 0; step < steps; ++step, low += 4, high += 4, weights += 32) {
-            __m256i four = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
-                _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
-            __m256i bytes = _mm256_shuffle_epi8(four, interleave);
-            __m256i first = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights));
-            __m256i second = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + 16));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(bytes, zero), first));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpackhi_epi8(bytes, zero), second));
+        for (int step = 0; step < steps; ++step, low += kStride, high += kStride, weights += 32) {
+            __m256i near, far;
+            if constexpr (kTexels) {
+                __m256i bytes = _mm256_shuffle_epi8(Halves(low, high), interleave);
+                near = _mm256_unpacklo_epi8(bytes, zero);
+                far = _mm256_unpackhi_epi8(bytes, zero);
+            } else {
+                near = _mm256_shuffle_epi8(Halves(low, high), interleave);
+                far = _mm256_shuffle_epi8(Halves(low + 8, high + 8), interleave);
+            }
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(near, Load256(weights)));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(far, Load256(weights + 16)));
         }
         return sum;
     }
@@ -172,9 +196,8 @@ namespace {
         ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
         int e = 0;
         for (; e + 4 <= entries; e += 4, starts += 4, weights += 2 * pairStride) {
-            __m256i front = WindowPairSums<FixedSteps>(texels + starts[0], texels + starts[1], weights, steps);
-            __m256i back
-                = WindowPairSums<FixedSteps>(texels + starts[2], texels + starts[3], weights + pairStride, steps);
+            __m256i front = PairSums<FixedSteps>(texels + starts[0], texels + starts[1], weights, steps);
+            __m256i back = PairSums<FixedSteps>(texels + starts[2], texels + starts[3], weights + pairStride, steps);
             // The packs take the halves in the order 0, 2, 1, 3.
             __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(front, bias), _mm256_sub_epi32(back, bias));
             _mm256_storeu_si256(
@@ -321,11 +344,6 @@ void MakeWindows(HorizontalTaps& taps, int width)
 }
 
 namespace {
-    __attribute__((target("avx2"))) inline __m256i Load256(int16_t const* p)
-    {
-        return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p));
-    }
-
     // FilterFast for filters with groups, eight entries at a time: the lanes
     // of each entry's first and second texel picked from the group's texels,
     // their bytes interleaved channel by channel and widened, weighed by one
@@ -663,38 +681,9 @@ namespace {
         return i;
     }
 
-    // Eight values from low and eight from high, in the low and high half.
-    __attribute__((target("avx2"))) inline __m256i Halves(int16_t const* low, int16_t const* high)
-    {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
-            _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
-    }
-
-    // The sums of two neighbouring entries of a filter with windows over
-    // biased column sums, from low and high: per step, the two entries'
-    // columns 0 and 1 side by side (low's in the low half), then their
-    // columns 2 and 3, the channels of each two columns interleaved and
-    // weighed by one multiply-add. Returns the sums less 32768 x each entry's
-    // weight sum, entry low's in the low half.
-    template <int FixedSteps>
-    __attribute__((target("avx2"))) inline __m256i ColumnPairSums(
-        int16_t const* low, int16_t const* high, int16_t const* weights, int steps)
-    {
-        if constexpr (FixedSteps > 0)
-            steps = FixedSteps;
-        __m256i interleave = _mm256_setr_epi8(
-            0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
-        __m256i sum = _mm256_setzero_si256();
-        for (int step = 0; step < steps; ++step, low += 16, high += 16, weights += 32) {
-            __m256i near = _mm256_shuffle_epi8(Halves(low, high), interleave);
-            __m256i far = _mm256_shuffle_epi8(Halves(low + 8, high + 8), interleave);
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(near, Load256(weights)));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(far, Load256(weights + 16)));
-        }
-        return sum;
-    }
-
-    // DrawColumnsFast for filters with windows, four entries at a time.
+    // DrawColumnsFast for filters with windows, four entries at a time. The
+    // sums of biased column sums come out less 32768 x each entry's weight
+    // sum, which m_WindowBias adds back.
     template <int FixedSteps>
     __attribute__((target("avx2"))) void DrawColumnsWide(
         uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
@@ -706,9 +695,9 @@ namespace {
         int32_t const* bias = taps.m_WindowBias.data();
         ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
         for (int e = 0; e < entries; e += 4, starts += 4, weights += 2 * pairStride, bias += 16) {
-            __m256i front = ColumnPairSums<FixedSteps>(sums + 4 * starts[0], sums + 4 * starts[1], weights, steps);
+            __m256i front = PairSums<FixedSteps>(sums + 4 * starts[0], sums + 4 * starts[1], weights, steps);
             __m256i back
-                = ColumnPairSums<FixedSteps>(sums + 4 * starts[2], sums + 4 * starts[3], weights + pairStride, steps);
+                = PairSums<FixedSteps>(sums + 4 * starts[2], sums + 4 * starts[3], weights + pairStride, steps);
             front = _mm256_srli_epi32(
                 _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
             back = _mm256_srli_epi32(
