@@ -313,10 +313,12 @@ namespace {
 
         size_t Bytes() const
         {
-            return sizeof(SmoothPlan) + m_Columns.m_Start.size() * sizeof(uint32_t)
-                + m_Columns.m_Pairs.size() * sizeof(TapPair) + m_Columns.m_WindowStart.size() * sizeof(int32_t)
-                + m_Columns.m_WindowWeights.size() * sizeof(int16_t) + m_RowStart.size() * sizeof(uint32_t)
-                + m_Rows.size() * sizeof(int32_t) + m_RowWeights.size() * sizeof(uint32_t);
+            auto bytes = [](auto const& values) { return values.size() * sizeof(values[0]); };
+            HorizontalTaps const& columns = m_Columns;
+            return sizeof(SmoothPlan) + bytes(columns.m_Start) + bytes(columns.m_Pairs) + bytes(columns.m_WindowStart)
+                + bytes(columns.m_WindowWeights) + bytes(columns.m_WindowBias) + bytes(columns.m_GroupStart)
+                + bytes(columns.m_GroupLanes) + bytes(columns.m_GroupWeights) + bytes(m_RowStart) + bytes(m_Rows)
+                + bytes(m_RowWeights);
         }
     };
 
