@@ -138,6 +138,12 @@ namespace {
             _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
     }
 
+    // Lanes 0 .. count - 1 of a mask of 32-bit lanes.
+    __attribute__((target("avx2"))) inline __m256i FirstLanes(int count)
+    {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+
     __attribute__((target("avx2"))) inline __m256i Load256(int16_t const* p)
     {
         return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p));
@@ -393,10 +399,10 @@ namespace {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), front);
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), back);
             } else {
-                int16_t values[32];
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(values), front);
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(values + 16), back);
-                std::copy(values, values + 4 * (entries - 8 * g), at);
+                // An entry's four values fill two 32-bit lanes.
+                int lanes = 2 * (entries - 8 * g);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), FirstLanes(lanes), front);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at + 16), FirstLanes(lanes - 8), back);
             }
         }
     }
@@ -487,16 +493,24 @@ namespace {
     }
 
     // Draws four pixels' filtered channels (pixels 0 and 1 in the low half,
-    // 2 and 3 in the high half) onto out.
-    __attribute__((target("avx2"))) inline void DrawFour(uint32_t* dest, __m256i filtered)
+    // 2 and 3 in the high half) onto dest, or onto its first count pixels
+    // only, when fewer.
+    __attribute__((target("avx2"))) inline void DrawFour(uint32_t* dest, __m256i filtered, int count = 4)
     {
         if (AlphasAre(filtered, 0))
             return;
-        __m128i* out = reinterpret_cast<__m128i*>(dest);
-        __m256i drawn = AlphasAre(filtered, 255) ? OpaqueWide(filtered)
-                                                 : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
+        bool whole = count >= 4;
+        __m128i mask = _mm256_castsi256_si128(FirstLanes(count));
+        int* out = reinterpret_cast<int*>(dest);
+        __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(out)) : _mm_maskload_epi32(out, mask);
+        __m256i drawn
+            = AlphasAre(filtered, 255) ? OpaqueWide(filtered) : CompositeWide(filtered, _mm256_cvtepu8_epi16(d));
         __m256i packed = _mm256_packus_epi16(drawn, drawn);
-        _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
+        __m128i pixels = _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0)));
+        if (whole)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+        else
+            _mm_maskstore_epi32(out, mask, pixels);
     }
 
     // The drawing of DrawRowWide once its rows are paired.
@@ -704,15 +718,8 @@ namespace {
                 _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
             // The pack takes the halves in the order 0, 2, 1, 3.
             __m256i filtered = _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
-            if (e + 4 <= entries) {
-                DrawFour(dest + e, filtered);
-            } else {
-                // The last group's entries past the row draw nothing.
-                uint32_t pixels[4] = { 0, 0, 0, 0 };
-                std::copy(dest + e, dest + entries, pixels);
-                DrawFour(pixels, filtered);
-                std::copy(pixels, pixels + (entries - e), dest + e);
-            }
+            // The last group's entries past the row draw nothing.
+            DrawFour(dest + e, filtered, entries - e);
         }
     }
 }
