@@ -668,18 +668,20 @@ namespace {
         __m256i seen = _mm256_setzero_si256();
         int i = 0;
         for (; i + 16 <= width; i += 16) {
-            __m256i sums[4]
-                = { _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256() };
+            __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
             for (int k = 0; k < rows.m_Count; ++k) {
                 __m256i weight = _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]));
                 uint32_t const* row = rows.m_Rows[k] + i;
-                for (int q = 0; q < 4; ++q)
-                    sums[q] = _mm256_add_epi16(sums[q], _mm256_mullo_epi16(Widened(row + 4 * q), weight));
+                sum0 = _mm256_add_epi16(sum0, _mm256_mullo_epi16(Widened(row), weight));
+                sum1 = _mm256_add_epi16(sum1, _mm256_mullo_epi16(Widened(row + 4), weight));
+                sum2 = _mm256_add_epi16(sum2, _mm256_mullo_epi16(Widened(row + 8), weight));
+                sum3 = _mm256_add_epi16(sum3, _mm256_mullo_epi16(Widened(row + 12), weight));
             }
-            for (int q = 0; q < 4; ++q) {
-                seen = _mm256_or_si256(seen, sums[q]);
-                StoreBiased(out + 4 * (i + 4 * q), sums[q]);
-            }
+            seen = _mm256_or_si256(seen, _mm256_or_si256(_mm256_or_si256(sum0, sum1), _mm256_or_si256(sum2, sum3)));
+            StoreBiased(out + 4 * i, sum0);
+            StoreBiased(out + 4 * i + 16, sum1);
+            StoreBiased(out + 4 * i + 32, sum2);
+            StoreBiased(out + 4 * i + 48, sum3);
         }
         for (; i + 4 <= width; i += 4) {
             __m256i sum = _mm256_setzero_si256();
