@@ -400,9 +400,9 @@ namespace {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), back);
             } else {
                 // An entry's four values fill two 32-bit lanes.
-                int lanes = 2 * (entries - 8 * g);
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), FirstLanes(lanes), front);
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(at + 16), FirstLanes(lanes - 8), back);
+                int used = 2 * (entries - 8 * g);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), FirstLanes(used), front);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at + 16), FirstLanes(used - 8), back);
             }
         }
     }
@@ -648,10 +648,7 @@ void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const
 }
 
 namespace {
-    // SumColumnsFast sixteen texels at a time, then four: the bytes widened
-    // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
-    // then biased. Returns how many texels it summed, and in anyAlpha whether
-    // any of their alpha sums is above 0.
+    // Four texels' bytes widened to 16-bit lanes.
     __attribute__((target("avx2"))) inline __m256i Widened(uint32_t const* texels)
     {
         return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const*>(texels)));
@@ -662,6 +659,10 @@ namespace {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(sum, _mm256_set1_epi16(short(0x8000))));
     }
 
+    // SumColumnsFast sixteen texels at a time, then four: the bytes widened
+    // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
+    // then biased. Returns how many texels it summed, and in anyAlpha whether
+    // any of their alpha sums is above 0.
     __attribute__((target("avx2"))) int SumColumnsWide(
         int16_t* out, int width, RowTaps<uint32_t> const& rows, bool& anyAlpha)
     {

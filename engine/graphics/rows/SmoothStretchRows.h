@@ -31,9 +31,9 @@ struct TapPair {
 // of entry 2p, spread over four channels (w0 w1 w0 w1 ...), then those of
 // entry 2p + 1, then the same for texels 2 and 3. The windows run on to a
 // whole group of four entries, those past the last reading nothing with
-// weight 0. m_WindowBias holds
-// 32768 x the sum of each entry's weights, four times over (one for each
-// channel), which the columns-first draw adds back to its biased sums.
+// weight 0. m_WindowBias holds 32768 x the sum of each entry's weights, four
+// times over (one for each channel), which the columns-first draw adds back
+// to its biased sums.
 struct HorizontalTaps {
     std::vector<uint32_t> m_Start;
     std::vector<TapPair> m_Pairs;
@@ -45,9 +45,9 @@ struct HorizontalTaps {
     // entries reads within nine neighbouring texels (an enlargement's): group
     // g takes its entries' first texels from the eight from m_GroupStart[g],
     // entry k the lane m_GroupLanes[16 g + k], and their second texels from
-    // the eight after those, lane m_GroupLanes[16 g + 8 + k]. The weights of
-    // entries k and k + 4 lie at m_GroupWeights[64 g + 16 k], each entry's
-    // first and second weight four times over. Entries past the last, up to
+    // the eight after those, lane m_GroupLanes[16 g + 8 + k]. For k below 4,
+    // m_GroupWeights[64 g + 16 k] holds entry k's first and second weight
+    // four times over, then entry k + 4's. Entries past the last, up to
     // a whole group, read lane 0 with weight 0. m_GroupWidth is the row's
     // width in texels, past which the groups do not read.
     std::vector<int32_t> m_GroupStart;
