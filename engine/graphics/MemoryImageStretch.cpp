@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -291,6 +292,22 @@ namespace {
                 && m_DestWidth == other.m_DestWidth && m_DestHeight == other.m_DestHeight && m_Sx0 == other.m_Sx0
                 && m_Sy0 == other.m_Sy0 && m_Sw == other.m_Sw && m_Sh == other.m_Sh;
         }
+
+        // A digest of the fields, so that a search compares whole keys only
+        // where the digests agree.
+        uint64_t Digest() const
+        {
+            uint64_t digest = 0;
+            auto add = [&digest](uint64_t value) { digest = (digest ^ value) * 0x100000001B3u; };
+            for (double value : { m_X, m_Y, m_Width, m_Height }) {
+                uint64_t bits;
+                std::memcpy(&bits, &value, sizeof(bits));
+                add(bits);
+            }
+            for (int value : { m_DestWidth, m_DestHeight, m_Sx0, m_Sy0, m_Sw, m_Sh })
+                add(static_cast<uint32_t>(value));
+            return digest;
+        }
     };
 
     // The filter of one geometry: the taps of each column as pairs with their
@@ -298,6 +315,7 @@ namespace {
     // weights (those of weight 0 left out).
     struct SmoothPlan {
         PlanKey m_Key;
+        uint64_t m_Digest = 0;
         HorizontalTaps m_Columns;
         std::vector<uint32_t> m_RowStart;
         std::vector<int32_t> m_Rows;
@@ -326,6 +344,7 @@ namespace {
     {
         auto plan = std::make_unique<SmoothPlan>();
         plan->m_Key = key;
+        plan->m_Digest = key.Digest();
         TRect<double> srcRect(key.m_X, key.m_Y, key.m_Width, key.m_Height);
         TapLists columnTaps = HorizontalTapLists(srcRect, key.m_DestWidth, key.m_Sx0, key.m_Sw);
         TapLists rowTaps = VerticalTapLists(srcRect, key.m_DestHeight, key.m_Sy0, key.m_Sh);
@@ -365,8 +384,9 @@ namespace {
 
         SmoothPlan const& Find(PlanKey const& key)
         {
+            uint64_t digest = key.Digest();
             for (size_t i = 0; i < m_Plans.size(); ++i) {
-                if (m_Plans[i]->m_Key == key) {
+                if (m_Plans[i]->m_Digest == digest && m_Plans[i]->m_Key == key) {
                     std::rotate(m_Plans.begin(), m_Plans.begin() + static_cast<ptrdiff_t>(i),
                         m_Plans.begin() + static_cast<ptrdiff_t>(i) + 1);
                     return *m_Plans.front();
@@ -490,9 +510,10 @@ namespace {
         int rows = static_cast<int>(plan.m_RowStart.size()) - 1;
         for (int j = 0; j < rows; ++j) {
             uint32_t begin = plan.m_RowStart[j], end = plan.m_RowStart[j + 1];
-            scratch.m_TexelRows.clear();
+            if (scratch.m_TexelRows.size() < end - begin)
+                scratch.m_TexelRows.resize(end - begin);
             for (uint32_t k = begin; k < end; ++k)
-                scratch.m_TexelRows.push_back(texels.Row(plan.m_Rows[k]));
+                scratch.m_TexelRows[k - begin] = texels.Row(plan.m_Rows[k]);
             // A row whose sums have no alpha draws nothing.
             if (SmoothStretchRows::SumColumnsFast(scratch.m_ColumnSums.data(), width,
                     SmoothStretchRows::RowTaps<uint32_t>{
