@@ -197,7 +197,11 @@ TEST(SmoothStretchRows, FastDrawingOfOpaqueBlocksEqualsThePlainRules)
 TEST(SmoothStretchRows, FastColumnSumsHoldThePlainSumsLess32768)
 {
     Random random(9);
-    for (int width = 1; width <= 24; ++width) {
+    // Every width up to 24, and those about the wide forms' blocks of 16 and 32.
+    std::vector<int> widths = { 31, 32, 33, 47, 48, 49, 63, 64, 65, 100 };
+    for (int width = 1; width <= 24; ++width)
+        widths.push_back(width);
+    for (int width : widths) {
         for (int round = 0; round < 20; ++round) {
             int count = round % 10 == 0 ? 40 : static_cast<int>(random.Below(6));
             std::vector<uint32_t> weights = random.Weights(count, kVerticalBound);
