@@ -6,7 +6,10 @@
 #include "engine/graphics/rows/SmoothStretchRows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 // Stretched blits of the memory image: nearest-pixel and a separable filter.
@@ -166,7 +169,6 @@ namespace {
         }
         Tap const* Begin(int target) const { return m_Taps.data() + m_Start[target]; }
         Tap const* End(int target) const { return m_Taps.data() + m_Start[target + 1]; }
-        size_t Size(int target) const { return m_Start[target + 1] - m_Start[target]; }
         int Count() const { return m_Count; }
         // Whether every weight, and every target's sum of weights, is at most bound.
         bool Within(uint32_t bound) const
@@ -277,81 +279,247 @@ namespace {
         return taps;
     }
 
-    // The filtered source rows a destination row needs, made on demand and
-    // kept while they are among the most recently used: the rows come in
-    // rising order, and neighbouring destination rows share some.
+    // What a smooth stretch's filter depends on: the source rectangle, the
+    // destination's size and the source span read.
+    struct PlanKey {
+        double m_X = 0, m_Y = 0, m_Width = 0, m_Height = 0;
+        int m_DestWidth = 0, m_DestHeight = 0;
+        int m_Sx0 = 0, m_Sy0 = 0, m_Sw = 0, m_Sh = 0;
+
+        bool operator==(PlanKey const& other) const
+        {
+            return m_X == other.m_X && m_Y == other.m_Y && m_Width == other.m_Width && m_Height == other.m_Height
+                && m_DestWidth == other.m_DestWidth && m_DestHeight == other.m_DestHeight && m_Sx0 == other.m_Sx0
+                && m_Sy0 == other.m_Sy0 && m_Sw == other.m_Sw && m_Sh == other.m_Sh;
+        }
+
+        // A digest of the fields, so that a search compares whole keys only
+        // where the digests agree.
+        uint64_t Digest() const
+        {
+            uint64_t digest = 0;
+            auto add = [&digest](uint64_t value) { digest = (digest ^ value) * 0x100000001B3u; };
+            for (double value : { m_X, m_Y, m_Width, m_Height }) {
+                uint64_t bits;
+                std::memcpy(&bits, &value, sizeof(bits));
+                add(bits);
+            }
+            for (int value : { m_DestWidth, m_DestHeight, m_Sx0, m_Sy0, m_Sw, m_Sh })
+                add(static_cast<uint32_t>(value));
+            return digest;
+        }
+    };
+
+    // The filter of one geometry: the taps of each column as pairs with their
+    // windows, and for each destination row its source rows and their
+    // weights (those of weight 0 left out).
+    struct SmoothPlan {
+        PlanKey m_Key;
+        uint64_t m_Digest = 0;
+        HorizontalTaps m_Columns;
+        std::vector<uint32_t> m_RowStart;
+        std::vector<int32_t> m_Rows;
+        std::vector<uint32_t> m_RowWeights;
+        // The most source rows one destination row spans, first to last: the
+        // filtered rows kept at a time.
+        int m_Slots = 1;
+        // Whether the fast forms take the filter, and whether they should sum
+        // the columns first: for a reduction down the columns, where that
+        // weighs fewer values.
+        bool m_Bounded = false;
+        bool m_ColumnsFirst = false;
+
+        size_t Bytes() const
+        {
+            auto bytes = [](auto const& values) { return values.size() * sizeof(values[0]); };
+            HorizontalTaps const& columns = m_Columns;
+            return sizeof(SmoothPlan) + bytes(columns.m_Start) + bytes(columns.m_Pairs) + bytes(columns.m_WindowStart)
+                + bytes(columns.m_WindowWeights) + bytes(columns.m_WindowBias) + bytes(columns.m_GroupStart)
+                + bytes(columns.m_GroupLanes) + bytes(columns.m_GroupWeights) + bytes(m_RowStart) + bytes(m_Rows)
+                + bytes(m_RowWeights);
+        }
+    };
+
+    std::unique_ptr<SmoothPlan> MakePlan(PlanKey const& key)
+    {
+        auto plan = std::make_unique<SmoothPlan>();
+        plan->m_Key = key;
+        plan->m_Digest = key.Digest();
+        TRect<double> srcRect(key.m_X, key.m_Y, key.m_Width, key.m_Height);
+        TapLists columnTaps = HorizontalTapLists(srcRect, key.m_DestWidth, key.m_Sx0, key.m_Sw);
+        TapLists rowTaps = VerticalTapLists(srcRect, key.m_DestHeight, key.m_Sy0, key.m_Sh);
+        plan->m_Columns = PairUp(columnTaps);
+        SmoothStretchRows::MakeWindows(plan->m_Columns, key.m_Sw);
+        plan->m_Bounded = columnTaps.Within(SmoothStretchRows::kHorizontalBound)
+            && rowTaps.Within(SmoothStretchRows::kVerticalBound);
+        plan->m_RowStart.reserve(static_cast<size_t>(rowTaps.Count()) + 1);
+        plan->m_RowStart.push_back(0);
+        for (int j = 1; j <= rowTaps.Count(); ++j) {
+            int32_t first = INT32_MAX, last = INT32_MIN;
+            for (Tap const* tap = rowTaps.Begin(j); tap != rowTaps.End(j); ++tap) {
+                if (tap->m_Weight == 0)
+                    continue;
+                plan->m_Rows.push_back(tap->m_Index);
+                plan->m_RowWeights.push_back(tap->m_Weight);
+                first = std::min(first, tap->m_Index);
+                last = std::max(last, tap->m_Index);
+            }
+            if (first <= last)
+                plan->m_Slots = std::max(plan->m_Slots, last - first + 1);
+            plan->m_RowStart.push_back(static_cast<uint32_t>(plan->m_Rows.size()));
+        }
+        plan->m_ColumnsFirst = plan->m_Bounded && plan->m_Columns.m_WindowSteps > 0 && key.m_DestHeight < key.m_Sh;
+        return plan;
+    }
+
+    // The plans of the latest geometries drawn, most recent first: sprites
+    // are stretched to the same few sizes over and over, and working a
+    // filter out costs as much as drawing a small one. At most kMostPlans
+    // are kept, taking at most kCacheBytes together; a larger plan is used
+    // once and dropped.
+    class PlanCache {
+    public:
+        static constexpr size_t kMostPlans = 256;
+        static constexpr size_t kCacheBytes = 1 << 20;
+
+        SmoothPlan const& Find(PlanKey const& key)
+        {
+            uint64_t digest = key.Digest();
+            for (size_t i = 0; i < m_Plans.size(); ++i) {
+                if (m_Plans[i]->m_Digest == digest && m_Plans[i]->m_Key == key) {
+                    std::rotate(m_Plans.begin(), m_Plans.begin() + static_cast<ptrdiff_t>(i),
+                        m_Plans.begin() + static_cast<ptrdiff_t>(i) + 1);
+                    return *m_Plans.front();
+                }
+            }
+            std::unique_ptr<SmoothPlan> plan = MakePlan(key);
+            size_t bytes = plan->Bytes();
+            if (bytes > kCacheBytes) {
+                m_Uncached = std::move(plan);
+                return *m_Uncached;
+            }
+            while (!m_Plans.empty() && (m_Bytes + bytes > kCacheBytes || m_Plans.size() >= kMostPlans)) {
+                m_Bytes -= m_Plans.back()->Bytes();
+                m_Plans.pop_back();
+            }
+            m_Bytes += bytes;
+            m_Plans.insert(m_Plans.begin(), std::move(plan));
+            return *m_Plans.front();
+        }
+
+    private:
+        std::vector<std::unique_ptr<SmoothPlan>> m_Plans;
+        size_t m_Bytes = 0;
+        std::unique_ptr<SmoothPlan> m_Uncached;
+    };
+
+    // The filtered source rows of a draw, kept in a ring of the plan's
+    // slots: source row r sits in slot r mod slots. A destination row's
+    // source rows lie within that many neighbours, so they never share a
+    // slot, and the rows come in rising order, so a slot is reused only once
+    // its row is no longer needed.
     template <typename Value>
     class FilteredRows {
     public:
         using Filter = void (*)(Value* out, uint32_t const* texels, HorizontalTaps const& taps);
 
-        FilteredRows(TexelView const& texels, HorizontalTaps const& taps, Filter filter, int capacity)
-            : m_Texels(texels)
-            , m_Taps(taps)
-            , m_Filter(filter)
-            , m_Slots(static_cast<size_t>(capacity))
+        void Start(TexelView const& texels, HorizontalTaps const& taps, Filter filter, int slots)
         {
-            for (Slot& slot : m_Slots)
-                slot.m_Values.resize(4 * static_cast<size_t>(taps.Entries()));
+            m_Texels = &texels;
+            m_Taps = &taps;
+            m_Filter = filter;
+            m_Stride = 4 * static_cast<size_t>(taps.Entries());
+            m_SlotCount = slots;
+            if (m_Values.size() < m_Stride * static_cast<size_t>(slots))
+                m_Values.resize(m_Stride * static_cast<size_t>(slots));
+            m_SlotRows.assign(static_cast<size_t>(slots), -1);
         }
 
         Value const* Row(int row)
         {
-            Slot* found = &m_Slots[0];
-            for (Slot& slot : m_Slots) {
-                if (slot.m_Row == row) {
-                    found = &slot;
-                    break;
-                }
-                if (slot.m_LastUse < found->m_LastUse)
-                    found = &slot;
+            int slot = row % m_SlotCount;
+            Value* values = m_Values.data() + static_cast<size_t>(slot) * m_Stride;
+            if (m_SlotRows[static_cast<size_t>(slot)] != row) {
+                m_Filter(values, m_Texels->Row(row), *m_Taps);
+                m_SlotRows[static_cast<size_t>(slot)] = row;
             }
-            if (found->m_Row != row) {
-                m_Filter(found->m_Values.data(), m_Texels.Row(row), m_Taps);
-                found->m_Row = row;
-            }
-            found->m_LastUse = ++m_Uses;
-            return found->m_Values.data();
+            return values;
+        }
+
+        // The rows of one destination row, room for count.
+        Value const** Sources(size_t count)
+        {
+            if (m_Sources.size() < count)
+                m_Sources.resize(count);
+            return m_Sources.data();
         }
 
     private:
-        struct Slot {
-            int m_Row = -1;
-            uint64_t m_LastUse = 0;
-            std::vector<Value> m_Values;
-        };
-        TexelView const& m_Texels;
-        HorizontalTaps const& m_Taps;
-        Filter m_Filter;
-        std::vector<Slot> m_Slots;
-        uint64_t m_Uses = 0;
+        TexelView const* m_Texels = nullptr;
+        HorizontalTaps const* m_Taps = nullptr;
+        Filter m_Filter = nullptr;
+        size_t m_Stride = 0;
+        int m_SlotCount = 1;
+        std::vector<Value> m_Values;
+        std::vector<int> m_SlotRows;
+        std::vector<Value const*> m_Sources;
     };
+
+    // What a thread's smooth stretches keep between draws: the plans and the
+    // storage of the filtered rows and of the column sums.
+    struct SmoothScratch {
+        PlanCache m_Plans;
+        FilteredRows<int16_t> m_Fast;
+        FilteredRows<uint32_t> m_Plain;
+        std::vector<int16_t> m_ColumnSums;
+        std::vector<uint32_t const*> m_TexelRows;
+    };
+
+    SmoothScratch& ThreadScratch()
+    {
+        thread_local SmoothScratch scratch;
+        return scratch;
+    }
 
     // Draws each destination row from its source rows' filtered rows.
     template <typename Value>
-    void DrawFiltered(uint32_t* firstRow, int pitch, TexelView const& texels, HorizontalTaps const& columns,
-        TapLists const& rows, typename FilteredRows<Value>::Filter filter,
+    void DrawFiltered(uint32_t* firstRow, int pitch, TexelView const& texels, SmoothPlan const& plan,
+        FilteredRows<Value>& filtered, typename FilteredRows<Value>::Filter filter,
         void (*drawRow)(uint32_t* dest, int count, SmoothStretchRows::RowTaps<Value> const& rows))
     {
-        size_t mostTaps = 1;
-        for (int j = 1; j <= rows.Count(); ++j)
-            mostTaps = std::max(mostTaps, rows.Size(j));
-        FilteredRows<Value> filtered(texels, columns, filter, static_cast<int>(mostTaps));
-        std::vector<Value const*> sources;
-        std::vector<uint32_t> weights;
-        sources.reserve(mostTaps);
-        weights.reserve(mostTaps);
-        for (int j = 0; j < rows.Count(); ++j) {
-            sources.clear();
-            weights.clear();
-            for (Tap const* tap = rows.Begin(j + 1); tap != rows.End(j + 1); ++tap) {
-                if (tap->m_Weight != 0) {
-                    sources.push_back(filtered.Row(tap->m_Index));
-                    weights.push_back(tap->m_Weight);
-                }
-            }
-            SmoothStretchRows::RowTaps<Value> taps{ sources.data(), weights.data(), static_cast<int>(sources.size()) };
-            drawRow(firstRow + static_cast<ptrdiff_t>(j) * pitch, columns.Entries(), taps);
+        filtered.Start(texels, plan.m_Columns, filter, plan.m_Slots);
+        int rows = static_cast<int>(plan.m_RowStart.size()) - 1;
+        for (int j = 0; j < rows; ++j) {
+            uint32_t begin = plan.m_RowStart[j], end = plan.m_RowStart[j + 1];
+            Value const** sources = filtered.Sources(end - begin);
+            for (uint32_t k = begin; k < end; ++k)
+                sources[k - begin] = filtered.Row(plan.m_Rows[k]);
+            SmoothStretchRows::RowTaps<Value> taps{ sources, plan.m_RowWeights.data() + begin,
+                static_cast<int>(end - begin) };
+            drawRow(firstRow + static_cast<ptrdiff_t>(j) * pitch, plan.m_Columns.Entries(), taps);
+        }
+    }
+
+    // Draws each destination row from the sums down the columns of its
+    // source rows.
+    void DrawColumnsFirst(
+        uint32_t* firstRow, int pitch, TexelView const& texels, SmoothPlan const& plan, SmoothScratch& scratch)
+    {
+        int width = plan.m_Key.m_Sw;
+        scratch.m_ColumnSums.resize(4 * static_cast<size_t>(width));
+        int rows = static_cast<int>(plan.m_RowStart.size()) - 1;
+        for (int j = 0; j < rows; ++j) {
+            uint32_t begin = plan.m_RowStart[j], end = plan.m_RowStart[j + 1];
+            if (scratch.m_TexelRows.size() < end - begin)
+                scratch.m_TexelRows.resize(end - begin);
+            for (uint32_t k = begin; k < end; ++k)
+                scratch.m_TexelRows[k - begin] = texels.Row(plan.m_Rows[k]);
+            // A row whose sums have no alpha draws nothing.
+            if (SmoothStretchRows::SumColumnsFast(scratch.m_ColumnSums.data(), width,
+                    SmoothStretchRows::RowTaps<uint32_t>{
+                        scratch.m_TexelRows.data(), plan.m_RowWeights.data() + begin, static_cast<int>(end - begin) }))
+                SmoothStretchRows::DrawColumnsFast(
+                    firstRow + static_cast<ptrdiff_t>(j) * pitch, scratch.m_ColumnSums.data(), plan.m_Columns);
         }
     }
 }
@@ -379,21 +547,22 @@ void MemoryImage::SmoothStretchBlt(
 
     // The separable filter, a destination row at a time: the taps of each
     // column (weights to 257) and of each row (weights to 256) are worked out
-    // once; a row's sums are its source rows' filtered rows times their
-    // weights, and their top 16 bits are drawn.
+    // once for the geometry; a row's sums are its source rows' filtered rows
+    // times their weights, and their top 16 bits are drawn.
     std::vector<uint32_t> scratch;
     TexelView texels = TexelView::Make(*source, Rect(sx0, sy0, sw, sh), false, scratch);
-    TapLists columnTaps = HorizontalTapLists(srcRect, destRect.m_Width, sx0, sw);
-    TapLists rowTaps = VerticalTapLists(srcRect, destRect.m_Height, sy0, sh);
-    HorizontalTaps taps = PairUp(columnTaps);
-    SmoothStretchRows::MakeWindows(taps, sw);
+    SmoothScratch& kept = ThreadScratch();
+    SmoothPlan const& plan = kept.m_Plans.Find(PlanKey{ srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height,
+        destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh });
     ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
-    if (columnTaps.Within(SmoothStretchRows::kHorizontalBound) && rowTaps.Within(SmoothStretchRows::kVerticalBound))
-        DrawFiltered<int16_t>(
-            firstRow, m_Width, texels, taps, rowTaps, SmoothStretchRows::FilterFast, SmoothStretchRows::DrawRowFast);
+    if (plan.m_ColumnsFirst && SmoothStretchRows::WideForms())
+        DrawColumnsFirst(firstRow, m_Width, texels, plan, kept);
+    else if (plan.m_Bounded)
+        DrawFiltered<int16_t>(firstRow, m_Width, texels, plan, kept.m_Fast, SmoothStretchRows::FilterFast,
+            SmoothStretchRows::DrawRowFast);
     else
-        DrawFiltered<uint32_t>(
-            firstRow, m_Width, texels, taps, rowTaps, SmoothStretchRows::FilterPlain, SmoothStretchRows::DrawRowPlain);
+        DrawFiltered<uint32_t>(firstRow, m_Width, texels, plan, kept.m_Plain, SmoothStretchRows::FilterPlain,
+            SmoothStretchRows::DrawRowPlain);
     MarkBitsChanged();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -66,16 +67,28 @@ namespace {
     }
 }
 
-void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps)
-{
-    for (int e = 0; e < taps.Entries(); ++e) {
-        uint32_t sum[4] = { 0, 0, 0, 0 };
+namespace {
+    // Entry e's four sums over its taps; value(index, c) is channel c of the
+    // texel or column the tap names.
+    template <typename Value>
+    void EntrySums(uint32_t (&sum)[4], HorizontalTaps const& taps, int e, Value const& value)
+    {
+        for (int c = 0; c < 4; ++c)
+            sum[c] = 0;
         for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
             TapPair const& pair = taps.m_Pairs[k];
             for (int c = 0; c < 4; ++c)
-                sum[c] += ((texels[pair.m_First] >> (8 * c)) & 0xFF) * pair.m_FirstWeight
-                    + ((texels[pair.m_Second] >> (8 * c)) & 0xFF) * pair.m_SecondWeight;
+                sum[c] += value(pair.m_First, c) * pair.m_FirstWeight + value(pair.m_Second, c) * pair.m_SecondWeight;
         }
+    }
+}
+
+void FilterPlain(uint32_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+{
+    auto channel = [texels](int32_t i, int c) { return (texels[i] >> (8 * c)) & 0xFF; };
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4];
+        EntrySums(sum, taps, e, channel);
         for (int c = 0; c < 4; ++c)
             out[4 * e + c] = sum[c];
     }
@@ -117,30 +130,59 @@ namespace {
         return has;
     }
 
-    // The sums of two neighbouring entries (in the two 128-bit halves) of a
-    // filter with windows, reading from low and high: per step, each entry's
-    // four texels, their bytes interleaved two texels by two channel by
-    // channel and widened, weighed by two multiply-adds.
-    template <int FixedSteps>
-    __attribute__((target("avx2"))) inline __m256i WindowPairSums(
-        uint32_t const* low, uint32_t const* high, int16_t const* weights, int steps)
+    // Sixteen bytes from low and sixteen from high, in the low and high half.
+    template <typename Value>
+    __attribute__((target("avx2"))) inline __m256i Halves(Value const* low, Value const* high)
     {
-        // A fixed count of steps (not 0) unrolls the loop.
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
+            _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
+    }
+
+    // Lanes 0 .. count - 1 of a mask of 32-bit lanes.
+    __attribute__((target("avx2"))) inline __m256i FirstLanes(int count)
+    {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+
+    __attribute__((target("avx2"))) inline __m256i Load256(int16_t const* p)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p));
+    }
+
+    // The sums of two neighbouring entries of a filter with windows, reading
+    // from low and high: per step, four texels or column sums of each entry,
+    // their channels interleaved two values by two and weighed by two
+    // multiply-adds (the weights of values 0 and 1 of both entries, then of
+    // 2 and 3). Texels take one load of both entries, widened from bytes;
+    // column sums (16-bit) one load of both entries' values 0 and 1 and one
+    // of 2 and 3. Either way entry low's sums come out in the low half. A
+    // fixed count of steps (not 0) unrolls the loop.
+    template <int FixedSteps, typename Value>
+    __attribute__((target("avx2"))) inline __m256i PairSums(
+        Value const* low, Value const* high, int16_t const* weights, int steps)
+    {
         if constexpr (FixedSteps > 0)
             steps = FixedSteps;
-        __m256i interleave = _mm256_setr_epi8(
-            0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+        constexpr bool kTexels = std::is_same_v<Value, uint32_t>;
+        constexpr int kStride = kTexels ? 4 : 16;
+        __m256i interleave = kTexels ? _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4, 1,
+                                 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15)
+                                     : _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8,
+                                         9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
         __m256i zero = _mm256_setzero_si256();
         __m256i sum = zero;
-        for (int step = 0; step < steps; ++step, low += 4, high += 4, weights += 32) {
-            __m256i four = _mm256_inserti128_si256(
-                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<__m128i const*>(low))),
-                _mm_loadu_si128(reinterpret_cast<__m128i const*>(high)), 1);
-            __m256i bytes = _mm256_shuffle_epi8(four, interleave);
-            __m256i first = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights));
-            __m256i second = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(weights + 16));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(bytes, zero), first));
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpackhi_epi8(bytes, zero), second));
+        for (int step = 0; step < steps; ++step, low += kStride, high += kStride, weights += 32) {
+            __m256i near, far;
+            if constexpr (kTexels) {
+                __m256i bytes = _mm256_shuffle_epi8(Halves(low, high), interleave);
+                near = _mm256_unpacklo_epi8(bytes, zero);
+                far = _mm256_unpackhi_epi8(bytes, zero);
+            } else {
+                near = _mm256_shuffle_epi8(Halves(low, high), interleave);
+                far = _mm256_shuffle_epi8(Halves(low + 8, high + 8), interleave);
+            }
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(near, Load256(weights)));
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(far, Load256(weights + 16)));
         }
         return sum;
     }
@@ -160,9 +202,8 @@ namespace {
         ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
         int e = 0;
         for (; e + 4 <= entries; e += 4, starts += 4, weights += 2 * pairStride) {
-            __m256i front = WindowPairSums<FixedSteps>(texels + starts[0], texels + starts[1], weights, steps);
-            __m256i back
-                = WindowPairSums<FixedSteps>(texels + starts[2], texels + starts[3], weights + pairStride, steps);
+            __m256i front = PairSums<FixedSteps>(texels + starts[0], texels + starts[1], weights, steps);
+            __m256i back = PairSums<FixedSteps>(texels + starts[2], texels + starts[3], weights + pairStride, steps);
             // The packs take the halves in the order 0, 2, 1, 3.
             __m256i packed = _mm256_packs_epi32(_mm256_sub_epi32(front, bias), _mm256_sub_epi32(back, bias));
             _mm256_storeu_si256(
@@ -183,10 +224,65 @@ namespace {
     }
 }
 
+namespace {
+    // The groups of MakeWindows, where every entry's texels of weight other
+    // than 0 fit its group's lanes.
+    void MakeGroups(HorizontalTaps& taps, int width)
+    {
+        taps.m_GroupStart.clear();
+        taps.m_GroupLanes.clear();
+        taps.m_GroupWeights.clear();
+        taps.m_GroupWidth = width;
+        int entries = taps.Entries();
+        if (entries <= 0 || taps.m_Pairs.size() != static_cast<size_t>(entries))
+            return;
+        size_t groups = static_cast<size_t>(entries + 7) / 8;
+        std::vector<int32_t> starts(groups, 0);
+        std::vector<uint8_t> lanes(16 * groups, 0);
+        std::vector<int16_t> weights(64 * groups, 0);
+        for (size_t g = 0; g < groups; ++g) {
+            int last = std::min(entries, static_cast<int>(8 * g) + 8);
+            int32_t start = INT32_MAX;
+            for (int e = static_cast<int>(8 * g); e < last; ++e) {
+                TapPair const& pair = taps.m_Pairs[e];
+                if (pair.m_FirstWeight != 0)
+                    start = std::min(start, pair.m_First);
+                if (pair.m_SecondWeight != 0)
+                    start = std::min(start, pair.m_Second - 1);
+            }
+            if (start == INT32_MAX)
+                start = 0;
+            if (start < 0)
+                return;
+            for (int e = static_cast<int>(8 * g); e < last; ++e) {
+                TapPair const& pair = taps.m_Pairs[e];
+                int k = e - static_cast<int>(8 * g);
+                int32_t first = pair.m_First - start, second = pair.m_Second - start - 1;
+                if ((pair.m_FirstWeight != 0 && (first < 0 || first > 7))
+                    || (pair.m_SecondWeight != 0 && (second < 0 || second > 7)))
+                    return;
+                lanes[16 * g + k] = static_cast<uint8_t>(pair.m_FirstWeight != 0 ? first : 0);
+                lanes[16 * g + 8 + k] = static_cast<uint8_t>(pair.m_SecondWeight != 0 ? second : 0);
+                int16_t* at = weights.data() + 64 * g + 16 * (k & 3) + 8 * (k >> 2);
+                for (int c = 0; c < 4; ++c) {
+                    at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
+                    at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
+                }
+            }
+            starts[g] = start;
+        }
+        taps.m_GroupStart = std::move(starts);
+        taps.m_GroupLanes = std::move(lanes);
+        taps.m_GroupWeights = std::move(weights);
+    }
+}
+
 void MakeWindows(HorizontalTaps& taps, int width)
 {
+    MakeGroups(taps, width);
     taps.m_WindowStart.clear();
     taps.m_WindowWeights.clear();
+    taps.m_WindowBias.clear();
     taps.m_WindowSteps = 0;
     int entries = taps.Entries();
     TapPair const* pairs = taps.m_Pairs.data();
@@ -217,7 +313,12 @@ void MakeWindows(HorizontalTaps& taps, int width)
     // A window that would run past the row's end starts further left.
     for (int32_t& start : first)
         start = std::min(start, width - 4 * steps);
-    std::vector<int16_t> weights(static_cast<size_t>(entries / 2) * steps * 32, 0);
+    // Laid out for whole groups of four entries, those past the last with
+    // no weights, so that the columns-first draw takes every entry four by
+    // four.
+    size_t padded = static_cast<size_t>(entries + 3) / 4 * 4;
+    first.resize(padded, 0);
+    std::vector<int16_t> weights(padded / 2 * steps * 32, 0);
     auto add = [&](int e, int32_t texel, uint32_t weight) {
         int offset = texel - first[e];
         // Within a step: texels 0 and 1 in its first half, 2 and 3 in its
@@ -227,7 +328,7 @@ void MakeWindows(HorizontalTaps& taps, int width)
         for (int c = 0; c < 8; c += 2)
             at[c] = static_cast<int16_t>(at[c] + weight);
     };
-    for (int e = 0; e < entries / 2 * 2; ++e) {
+    for (int e = 0; e < entries; ++e) {
         for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k) {
             if (pairs[k].m_FirstWeight != 0)
                 add(e, pairs[k].m_First, pairs[k].m_FirstWeight);
@@ -235,14 +336,85 @@ void MakeWindows(HorizontalTaps& taps, int width)
                 add(e, pairs[k].m_Second, pairs[k].m_SecondWeight);
         }
     }
+    std::vector<int32_t> bias(4 * padded, 0);
+    for (int e = 0; e < entries; ++e) {
+        int32_t sum = 0;
+        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k)
+            sum += static_cast<int32_t>(pairs[k].m_FirstWeight + pairs[k].m_SecondWeight);
+        std::fill_n(bias.begin() + 4 * e, 4, kBias * sum);
+    }
     taps.m_WindowStart = std::move(first);
     taps.m_WindowWeights = std::move(weights);
+    taps.m_WindowBias = std::move(bias);
     taps.m_WindowSteps = steps;
+}
+
+namespace {
+    // FilterFast for filters with groups, eight entries at a time: the lanes
+    // of each entry's first and second texel picked from the group's texels,
+    // their bytes interleaved channel by channel and widened, weighed by one
+    // multiply-add an entry; the sums (at most 65535) packed unsigned and
+    // biased.
+    __attribute__((target("avx2"))) void FilterGroups(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    {
+        int entries = taps.Entries();
+        int width = taps.m_GroupWidth;
+        int32_t const* starts = taps.m_GroupStart.data();
+        uint8_t const* lanes = taps.m_GroupLanes.data();
+        int16_t const* weights = taps.m_GroupWeights.data();
+        __m256i zero = _mm256_setzero_si256();
+        __m256i flip = _mm256_set1_epi16(short(0x8000));
+        __m256i laneNumbers = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        int groups = static_cast<int>(taps.m_GroupStart.size());
+        for (int g = 0; g < groups; ++g, lanes += 16, weights += 64) {
+            uint32_t const* near = texels + starts[g];
+            __m256i first, second;
+            if (starts[g] + 9 <= width) {
+                first = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(near));
+                second = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(near + 1));
+            } else {
+                // Lanes past the row's end are not read (their weights are 0).
+                int left = width - starts[g];
+                first = _mm256_maskload_epi32(
+                    reinterpret_cast<int const*>(near), _mm256_cmpgt_epi32(_mm256_set1_epi32(left), laneNumbers));
+                second = _mm256_maskload_epi32(reinterpret_cast<int const*>(near + 1),
+                    _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), laneNumbers));
+            }
+            first = _mm256_permutevar8x32_epi32(
+                first, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes))));
+            second = _mm256_permutevar8x32_epi32(
+                second, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes + 8))));
+            // Entries 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and 7).
+            __m256i low = _mm256_unpacklo_epi8(first, second), high = _mm256_unpackhi_epi8(first, second);
+            __m256i sums0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), Load256(weights));
+            __m256i sums1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), Load256(weights + 16));
+            __m256i sums2 = _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), Load256(weights + 32));
+            __m256i sums3 = _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), Load256(weights + 48));
+            __m256i pairs01 = _mm256_xor_si256(_mm256_packus_epi32(sums0, sums1), flip);
+            __m256i pairs23 = _mm256_xor_si256(_mm256_packus_epi32(sums2, sums3), flip);
+            __m256i front = _mm256_permute2x128_si256(pairs01, pairs23, 0x20);
+            __m256i back = _mm256_permute2x128_si256(pairs01, pairs23, 0x31);
+            int16_t* at = out + 32 * g;
+            if (8 * g + 8 <= entries) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), front);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), back);
+            } else {
+                // An entry's four values fill two 32-bit lanes.
+                int used = 2 * (entries - 8 * g);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at), FirstLanes(used), front);
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(at + 16), FirstLanes(used - 8), back);
+            }
+        }
+    }
 }
 
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
 void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
 {
+    if (!taps.m_GroupStart.empty() && HasAvx2()) {
+        FilterGroups(out, texels, taps);
+        return;
+    }
     __m128i bias = _mm_set1_epi32(kBias);
     int entries = taps.Entries();
     bool onePairEach = taps.m_Pairs.size() == static_cast<size_t>(entries);
@@ -320,6 +492,27 @@ namespace {
         return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
     }
 
+    // Draws four pixels' filtered channels (pixels 0 and 1 in the low half,
+    // 2 and 3 in the high half) onto dest, or onto its first count pixels
+    // only, when fewer.
+    __attribute__((target("avx2"))) inline void DrawFour(uint32_t* dest, __m256i filtered, int count = 4)
+    {
+        if (AlphasAre(filtered, 0))
+            return;
+        bool whole = count >= 4;
+        __m128i mask = _mm256_castsi256_si128(FirstLanes(count));
+        int* out = reinterpret_cast<int*>(dest);
+        __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(out)) : _mm_maskload_epi32(out, mask);
+        __m256i drawn
+            = AlphasAre(filtered, 255) ? OpaqueWide(filtered) : CompositeWide(filtered, _mm256_cvtepu8_epi16(d));
+        __m256i packed = _mm256_packus_epi16(drawn, drawn);
+        __m128i pixels = _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0)));
+        if (whole)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
+        else
+            _mm_maskstore_epi32(out, mask, pixels);
+    }
+
     // The drawing of DrawRowWide once its rows are paired.
     template <int FixedPairs>
     __attribute__((target("avx2"))) int DrawPairs(
@@ -345,17 +538,8 @@ namespace {
             __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
             _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
         }
-        for (; i + 4 <= count; i += 4) {
-            __m256i filtered = FilteredFour<FixedPairs>(pairs, pairCount, i, base);
-            if (AlphasAre(filtered, 0))
-                continue;
-            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-            __m256i drawn = AlphasAre(filtered, 255)
-                ? OpaqueWide(filtered)
-                : CompositeWide(filtered, _mm256_cvtepu8_epi16(_mm_loadu_si128(out)));
-            __m256i packed = _mm256_packus_epi16(drawn, drawn);
-            _mm_storeu_si128(out, _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0))));
-        }
+        for (; i + 4 <= count; i += 4)
+            DrawFour(dest + i, FilteredFour<FixedPairs>(pairs, pairCount, i, base));
         return i;
     }
 
@@ -431,6 +615,147 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
             for (int c = 0; c < 4; ++c)
                 sum[c] += uint32_t(rows.m_Rows[k][4 * i + c] + kBias) * rows.m_Weights[k];
         Composite(dest[i], sum);
+    }
+}
+
+bool WideForms()
+{
+    return HasAvx2();
+}
+
+bool SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows)
+{
+    bool anyAlpha = false;
+    for (int i = 0; i < width; ++i)
+        for (int c = 0; c < 4; ++c) {
+            uint32_t sum = 0;
+            for (int k = 0; k < rows.m_Count; ++k)
+                sum += ((rows.m_Rows[k][i] >> (8 * c)) & 0xFF) * rows.m_Weights[k];
+            out[4 * i + c] = sum;
+            anyAlpha = anyAlpha || (c == 3 && sum != 0);
+        }
+    return anyAlpha;
+}
+
+void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const& taps)
+{
+    auto column = [sums](int32_t i, int c) { return sums[4 * i + c]; };
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4];
+        EntrySums(sum, taps, e, column);
+        Composite(dest[e], sum);
+    }
+}
+
+namespace {
+    // Four texels' bytes widened to 16-bit lanes.
+    __attribute__((target("avx2"))) inline __m256i Widened(uint32_t const* texels)
+    {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<__m128i const*>(texels)));
+    }
+
+    __attribute__((target("avx2"))) inline void StoreBiased(int16_t* out, __m256i sum)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(sum, _mm256_set1_epi16(short(0x8000))));
+    }
+
+    // SumColumnsFast sixteen texels at a time, then four: the bytes widened
+    // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
+    // then biased. Returns how many texels it summed, and in anyAlpha whether
+    // any of their alpha sums is above 0.
+    __attribute__((target("avx2"))) int SumColumnsWide(
+        int16_t* out, int width, RowTaps<uint32_t> const& rows, bool& anyAlpha)
+    {
+        __m256i seen = _mm256_setzero_si256();
+        int i = 0;
+        for (; i + 16 <= width; i += 16) {
+            __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+            for (int k = 0; k < rows.m_Count; ++k) {
+                __m256i weight = _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]));
+                uint32_t const* row = rows.m_Rows[k] + i;
+                sum0 = _mm256_add_epi16(sum0, _mm256_mullo_epi16(Widened(row), weight));
+                sum1 = _mm256_add_epi16(sum1, _mm256_mullo_epi16(Widened(row + 4), weight));
+                sum2 = _mm256_add_epi16(sum2, _mm256_mullo_epi16(Widened(row + 8), weight));
+                sum3 = _mm256_add_epi16(sum3, _mm256_mullo_epi16(Widened(row + 12), weight));
+            }
+            seen = _mm256_or_si256(seen, _mm256_or_si256(_mm256_or_si256(sum0, sum1), _mm256_or_si256(sum2, sum3)));
+            StoreBiased(out + 4 * i, sum0);
+            StoreBiased(out + 4 * i + 16, sum1);
+            StoreBiased(out + 4 * i + 32, sum2);
+            StoreBiased(out + 4 * i + 48, sum3);
+        }
+        for (; i + 4 <= width; i += 4) {
+            __m256i sum = _mm256_setzero_si256();
+            for (int k = 0; k < rows.m_Count; ++k)
+                sum = _mm256_add_epi16(sum,
+                    _mm256_mullo_epi16(
+                        Widened(rows.m_Rows[k] + i), _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]))));
+            seen = _mm256_or_si256(seen, sum);
+            StoreBiased(out + 4 * i, sum);
+        }
+        // The alpha sums are lanes 3, 7, 11 and 15.
+        anyAlpha = !_mm256_testz_si256(seen, _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
+        return i;
+    }
+
+    // DrawColumnsFast for filters with windows, four entries at a time. The
+    // sums of biased column sums come out less 32768 x each entry's weight
+    // sum, which m_WindowBias adds back.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) void DrawColumnsWide(
+        uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
+    {
+        int entries = taps.Entries();
+        int steps = taps.m_WindowSteps;
+        int32_t const* starts = taps.m_WindowStart.data();
+        int16_t const* weights = taps.m_WindowWeights.data();
+        int32_t const* bias = taps.m_WindowBias.data();
+        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
+        for (int e = 0; e < entries; e += 4, starts += 4, weights += 2 * pairStride, bias += 16) {
+            __m256i front = PairSums<FixedSteps>(sums + 4 * starts[0], sums + 4 * starts[1], weights, steps);
+            __m256i back
+                = PairSums<FixedSteps>(sums + 4 * starts[2], sums + 4 * starts[3], weights + pairStride, steps);
+            front = _mm256_srli_epi32(
+                _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
+            back = _mm256_srli_epi32(
+                _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
+            // The pack takes the halves in the order 0, 2, 1, 3.
+            __m256i filtered = _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
+            // The last group's entries past the row draw nothing.
+            DrawFour(dest + e, filtered, entries - e);
+        }
+    }
+}
+
+bool SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows)
+{
+    bool anyAlpha = false;
+    int i = HasAvx2() ? SumColumnsWide(out, width, rows, anyAlpha) : 0;
+    for (; i < width; ++i)
+        for (int c = 0; c < 4; ++c) {
+            int32_t sum = 0;
+            for (int k = 0; k < rows.m_Count; ++k)
+                sum += static_cast<int32_t>(((rows.m_Rows[k][i] >> (8 * c)) & 0xFF) * rows.m_Weights[k]);
+            out[4 * i + c] = static_cast<int16_t>(sum - kBias);
+            anyAlpha = anyAlpha || (c == 3 && sum != 0);
+        }
+    return anyAlpha;
+}
+
+void DrawColumnsFast(uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
+{
+    if (taps.m_WindowSteps > 0 && HasAvx2()) {
+        switch (taps.m_WindowSteps) {
+        case 1: DrawColumnsWide<1>(dest, sums, taps); return;
+        case 2: DrawColumnsWide<2>(dest, sums, taps); return;
+        default: DrawColumnsWide<0>(dest, sums, taps); return;
+        }
+    }
+    auto column = [sums](int32_t i, int c) { return static_cast<uint32_t>(sums[4 * i + c] + kBias); };
+    for (int e = 0; e < taps.Entries(); ++e) {
+        uint32_t sum[4];
+        EntrySums(sum, taps, e, column);
+        Composite(dest[e], sum);
     }
 }
 

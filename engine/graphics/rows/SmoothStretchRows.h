@@ -29,13 +29,31 @@ struct TapPair {
 // for two entries side by side: for entries 2p and 2p + 1 and step s, at
 // (p x m_WindowSteps + s) x 32, the weights of the step's texels 0 and 1
 // of entry 2p, spread over four channels (w0 w1 w0 w1 ...), then those of
-// entry 2p + 1, then the same for texels 2 and 3.
+// entry 2p + 1, then the same for texels 2 and 3. The windows run on to a
+// whole group of four entries, those past the last reading nothing with
+// weight 0. m_WindowBias holds 32768 x the sum of each entry's weights, four
+// times over (one for each channel), which the columns-first draw adds back
+// to its biased sums.
 struct HorizontalTaps {
     std::vector<uint32_t> m_Start;
     std::vector<TapPair> m_Pairs;
     std::vector<int32_t> m_WindowStart;
     std::vector<int16_t> m_WindowWeights;
+    std::vector<int32_t> m_WindowBias;
     int m_WindowSteps = 0;
+    // A third form where every entry is one pair and each group of eight
+    // entries reads within nine neighbouring texels (an enlargement's): group
+    // g takes its entries' first texels from the eight from m_GroupStart[g],
+    // entry k the lane m_GroupLanes[16 g + k], and their second texels from
+    // the eight after those, lane m_GroupLanes[16 g + 8 + k]. For k below 4,
+    // m_GroupWeights[64 g + 16 k] holds entry k's first and second weight
+    // four times over, then entry k + 4's. Entries past the last, up to
+    // a whole group, read lane 0 with weight 0. m_GroupWidth is the row's
+    // width in texels, past which the groups do not read.
+    std::vector<int32_t> m_GroupStart;
+    std::vector<uint8_t> m_GroupLanes;
+    std::vector<int16_t> m_GroupWeights;
+    int m_GroupWidth = 0;
 
     int Entries() const { return static_cast<int>(m_Start.size()) - 1; }
 };
@@ -43,7 +61,7 @@ struct HorizontalTaps {
 // Builds the windows of the taps over a source row of width texels when
 // every entry's taps lie within at most 4 x kMostWindowSteps neighbouring
 // texels of the row (and the row has that many); else leaves the taps
-// without windows.
+// without windows. Builds the groups likewise where the taps allow.
 constexpr int kMostWindowSteps = 8;
 void MakeWindows(HorizontalTaps& taps, int width);
 
@@ -75,5 +93,27 @@ void DrawRowPlain(uint32_t* dest, int count, RowTaps<uint32_t> const& rows);
 // pixels as DrawRowPlain does with the sums themselves.
 void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps);
 void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows);
+
+// The columns first, the order for a reduction down the columns: the source
+// rows of a destination row are weighed and summed texel by texel, channel
+// by channel, and the entries are filtered across those sums and drawn. The
+// products are summed in the other order, so the sums drawn are the same
+// integers as the rows-first forms'. Here RowTaps name source texel rows.
+//
+// SumColumnsPlain: texel i's four sums down the rows, in out[4 i ..];
+// returns whether any alpha sum is above 0 (where none is, the row draws
+// nothing).
+// DrawColumnsPlain: entry e's sums across the column sums, drawn onto
+// dest[e] as DrawRowPlain draws its sums.
+bool SumColumnsPlain(uint32_t* out, int width, RowTaps<uint32_t> const& rows);
+void DrawColumnsPlain(uint32_t* dest, uint32_t const* sums, HorizontalTaps const& taps);
+// The fast forms for bounded filters: SumColumnsFast stores each sum (at most
+// 255 x 256) minus 32768 as a signed 16-bit value; DrawColumnsFast takes such
+// sums and taps made by MakeWindows and draws the pixels DrawColumnsPlain
+// draws from the sums themselves. Both run in 256-bit registers where the
+// processor has AVX2 (WideForms) and texel by texel otherwise.
+bool SumColumnsFast(int16_t* out, int width, RowTaps<uint32_t> const& rows);
+void DrawColumnsFast(uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps);
+bool WideForms();
 
 }

@@ -322,6 +322,52 @@ TEST(MemoryImageStretch, StretchesEqualTheRulesOnRandomRectangles)
     }
 }
 
+// The smooth stretch keeps the filter of a geometry between draws: the same
+// geometry drawn from other sources, onto other destinations and at other
+// places draws each source's own pixels, shrinking and enlarging, and so
+// does a geometry drawn again after many others have pushed it out.
+TEST(MemoryImageStretch, SmoothStretchesOfOneGeometryDrawEachSourcesPixels)
+{
+    MersenneTwister random;
+    random.SetSeed(32);
+    struct Geometry {
+        int m_SourceWidth, m_SourceHeight;
+        Rect m_Dest;
+        TRect<double> m_From;
+    };
+    Geometry const shrink{ 40, 30, Rect(3, 2, 17, 11), TRect<double>(1.5, 2.25, 36.0, 26.5) };
+    Geometry const enlarge{ 12, 9, Rect(0, 1, 30, 25), TRect<double>(0.25, 0.5, 10.5, 8.0) };
+    auto drawAndCompare = [&](Geometry const& geometry, char const* name, int draw) {
+        std::vector<ARGB> sourcePixels(static_cast<size_t>(geometry.m_SourceWidth) * geometry.m_SourceHeight);
+        for (ARGB& p : sourcePixels)
+            p = random.Next();
+        auto source = MakeImage(geometry.m_SourceWidth, geometry.m_SourceHeight, sourcePixels);
+        std::vector<ARGB> destPixels(40 * 30);
+        for (ARGB& p : destPixels)
+            p = random.Next() | 0xFF000000;
+        auto dest = MakeImage(40, 30, destPixels);
+        dest->SmoothStretchBlt(source.get(), geometry.m_Dest, geometry.m_From, Color::White, DRAWMODE_NORMAL);
+        std::vector<ARGB> expected = destPixels;
+        ReferenceSmoothStretch(expected, 40, geometry.m_Dest, sourcePixels, geometry.m_SourceWidth,
+            geometry.m_SourceHeight, geometry.m_From);
+        ASSERT_EQ(std::vector<ARGB>(dest->GetBits(), dest->GetBits() + destPixels.size()), expected)
+            << name << ", draw " << draw;
+    };
+    for (int draw = 0; draw < 3; ++draw) {
+        drawAndCompare(shrink, "shrink", draw);
+        drawAndCompare(enlarge, "enlarge", draw);
+    }
+    // More geometries than the stretch keeps, then the first ones again.
+    for (int size = 1; size <= 300; ++size) {
+        auto source = MakeFilled(4, 4, 0xFF808080);
+        auto dest = MakeFilled(1, 1, 0);
+        dest->SmoothStretchBlt(
+            source.get(), Rect(0, 0, 1, 1), TRect<double>(0, 0, 4, size / 100.0), Color::White, DRAWMODE_NORMAL);
+    }
+    drawAndCompare(shrink, "shrink after others", 3);
+    drawAndCompare(enlarge, "enlarge after others", 3);
+}
+
 // The mirrored fast stretch is the fast stretch of the source mirrored left
 // to right, with the source rectangle measured in the mirrored image; rows
 // wider than the pieces the stretch draws in come out the same.

@@ -190,3 +190,110 @@ TEST(SmoothStretchRows, FastDrawingOfOpaqueBlocksEqualsThePlainRules)
         }
     }
 }
+
+// The columns-first forms: the sums down the columns, biased, and the
+// drawing across them, against the plain forms, for every row length up to
+// 24 and filters with and without windows.
+TEST(SmoothStretchRows, FastColumnSumsHoldThePlainSumsLess32768)
+{
+    Random random(9);
+    // Every width up to 24, and those about the wide forms' blocks of 16 and 32.
+    std::vector<int> widths = { 31, 32, 33, 47, 48, 49, 63, 64, 65, 100 };
+    for (int width = 1; width <= 24; ++width)
+        widths.push_back(width);
+    for (int width : widths) {
+        for (int round = 0; round < 20; ++round) {
+            int count = round % 10 == 0 ? 40 : static_cast<int>(random.Below(6));
+            std::vector<uint32_t> weights = random.Weights(count, kVerticalBound);
+            std::vector<std::vector<uint32_t>> texels(count, std::vector<uint32_t>(width));
+            std::vector<uint32_t const*> rows;
+            for (std::vector<uint32_t>& row : texels) {
+                for (uint32_t& texel : row)
+                    texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
+                rows.push_back(row.data());
+            }
+            RowTaps<uint32_t> taps{ rows.data(), weights.data(), count };
+            std::vector<uint32_t> plain(4 * width);
+            std::vector<int16_t> fast(4 * width);
+            // Now and then the rows are transparent throughout.
+            if (round % 4 == 1)
+                for (std::vector<uint32_t>& row : texels)
+                    for (uint32_t& texel : row)
+                        texel &= 0xFFFFFF;
+            ASSERT_EQ(SumColumnsPlain(plain.data(), width, taps), SumColumnsFast(fast.data(), width, taps))
+                << width << " texels";
+            for (int k = 0; k < 4 * width; ++k)
+                ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768)) << width << " texels, value " << k;
+        }
+    }
+}
+
+TEST(SmoothStretchRows, FastColumnDrawingEqualsThePlainRules)
+{
+    Random random(10);
+    for (int entries = 1; entries <= 24; ++entries) {
+        for (int round = 0; round < 40; ++round) {
+            int width = 1 + static_cast<int>(random.Below(40));
+            int reach = round % 4 == 0 ? 0 : 1 + static_cast<int>(random.Below(4 * kMostWindowSteps - 1));
+            HorizontalTaps taps = RandomTaps(random, entries, width, round % 2 ? 1 : 4, reach);
+            MakeWindows(taps, width);
+            // Column sums of a bounded filter, at most 255 x 256; now and then
+            // opaque throughout, so that whole blocks skip the destination.
+            bool opaque = round % 5 == 0;
+            std::vector<uint32_t> sums(4 * width);
+            for (int i = 0; i < width; ++i)
+                for (int c = 0; c < 4; ++c)
+                    sums[4 * i + c] = opaque && c == 3 ? 255 * 256
+                        : random.Below(4) == 0         ? 0
+                                                       : random.Below(255 * 256 + 1);
+            std::vector<int16_t> biased(sums.size());
+            for (size_t k = 0; k < sums.size(); ++k)
+                biased[k] = static_cast<int16_t>(int32_t(sums[k]) - 32768);
+            std::vector<uint32_t> dest(entries);
+            for (uint32_t& pixel : dest)
+                pixel = random.Below(2) ? random.Next() | 0xFF000000 : random.Next();
+            std::vector<uint32_t> expected = dest, actual = dest;
+            DrawColumnsPlain(expected.data(), sums.data(), taps);
+            DrawColumnsFast(actual.data(), biased.data(), taps);
+            ASSERT_EQ(expected, actual) << entries << " entries over " << width << ", " << taps.m_WindowSteps
+                                        << " window steps";
+        }
+    }
+}
+
+// The taps of an enlargement, one pair an entry, take the grouped filter:
+// every entry count up to 24 (whole and partial groups), with steps short of
+// one texel, exact and rounded weights, and the last entries at the row's
+// end, where the grouped filter must not read past it.
+TEST(SmoothStretchRows, FastFilterOfAnEnlargementHoldsThePlainSumsLess32768)
+{
+    Random random(11);
+    for (int entries = 1; entries <= 24; ++entries) {
+        for (int round = 0; round < 20; ++round) {
+            int width = 1 + static_cast<int>(random.Below(static_cast<uint32_t>(entries)));
+            double step = entries == 1 ? 0 : (width - 1.0) / (entries - 1);
+            HorizontalTaps taps;
+            taps.m_Start.push_back(0);
+            for (int e = 0; e < entries; ++e) {
+                double x = e * step;
+                int ix = std::min(static_cast<int>(x), width - 1);
+                uint32_t weight = round % 3 == 0 ? random.Below(258) : static_cast<uint32_t>((1 - (x - ix)) * 257);
+                bool neighbour = ix + 1 < width;
+                taps.m_Pairs.push_back(TapPair{ ix, neighbour ? ix + 1 : ix, weight, neighbour ? 257 - weight : 0 });
+                taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
+            }
+            MakeWindows(taps, width);
+            ASSERT_FALSE(taps.m_GroupStart.empty()) << entries << " entries over " << width;
+            std::vector<uint32_t> texels(width);
+            for (uint32_t& texel : texels)
+                texel = random.Below(4) == 0 ? 0xFFFFFFFF : random.Next();
+            std::vector<uint32_t> plain(4 * entries);
+            std::vector<int16_t> fast(4 * entries);
+            FilterPlain(plain.data(), texels.data(), taps);
+            FilterFast(fast.data(), texels.data(), taps);
+            for (int k = 0; k < 4 * entries; ++k)
+                ASSERT_EQ(plain[k], static_cast<uint32_t>(fast[k] + 32768))
+                    << entries << " entries over " << width << ", value " << k;
+        }
+    }
+}
