@@ -1,6 +1,9 @@
 // The present of a frame into the window: a part of a 32-bit frame lands one
-// to one, and a 16-bit full-screen mode on a larger desktop is widened,
-// scaled by nearest pixel with its aspect kept, and framed by black bars.
+// to one, presents that follow each other each show their own frame, and a
+// 16-bit full-screen mode on a larger desktop is widened, scaled by nearest
+// pixel with its aspect kept, and framed by black bars. The tests run on the
+// offscreen driver, and once more on an X server (PRESENTER_TESTS_VIDEO=x11
+// under Xvfb), where the window's pixels are shared memory of our own.
 #include "platform/Presenter.h"
 #include "platform/Window.h"
 
@@ -16,7 +19,11 @@ namespace {
 
 class PresenterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    static void SetUpTestSuite()
+    {
+        char const* driver = std::getenv("PRESENTER_TESTS_VIDEO");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
+    }
 
     // A frame whose pixel (x, y) is Value(x, y) in the layout.
     static std::shared_ptr<Surface> MakeFrame(int width, int height, PixelLayout layout)
@@ -75,6 +82,43 @@ TEST_F(PresenterTest, PartOfAFrameLandsOneToOne)
     auto sixteen = MakeFrame(12, 8, PixelLayout::RGB565);
     EXPECT_EQ(
         presenter.Present(*sixteen, source, dest, Presenter::PrimaryCopy::Skip), Engine::DDERR_INVALIDPIXELFORMAT);
+}
+
+TEST_F(PresenterTest, EachPresentShowsItsOwnFrame)
+{
+    // A present writes into the window's pixels only once the last one has
+    // been taken, and a resized window gets pixels of its new size.
+    Window window;
+    ASSERT_TRUE(window.Create("present", 0, 0, 20, 10, WindowMode::Windowed, false));
+    Presenter presenter;
+    ASSERT_EQ(presenter.OpenWindowed(window, 20, 10), Engine::DD_OK);
+    auto first = MakeFrame(20, 10, PixelLayout::XRGB8888);
+    std::shared_ptr<Surface> second;
+    ASSERT_EQ(Surface::Create(20, 10, PixelLayout::XRGB8888, second), Engine::DD_OK);
+    SurfaceRect whole{ 0, 0, 20, 10 };
+    SurfaceRect part{ 4, 2, 9, 7 };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(presenter.Present(*first, whole, whole, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+        ASSERT_EQ(presenter.Present(*second, part, part, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    }
+    int width = 0, height = 0;
+    std::vector<uint32_t> shown = Shown(presenter, width, height);
+    ASSERT_EQ(width, 20);
+    ASSERT_EQ(height, 10);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            bool inside = x >= 4 && x < 9 && y >= 2 && y < 7;
+            ASSERT_EQ(shown[y * width + x], inside ? 0u : Value(x, y)) << x << "," << y;
+        }
+    }
+    ASSERT_EQ(presenter.OpenWindowed(window, 24, 12), Engine::DD_OK);
+    auto larger = MakeFrame(24, 12, PixelLayout::XRGB8888);
+    SurfaceRect all{ 0, 0, 24, 12 };
+    ASSERT_EQ(presenter.Present(*larger, all, all, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    shown = Shown(presenter, width, height);
+    ASSERT_EQ(width, 24);
+    ASSERT_EQ(height, 12);
+    EXPECT_EQ(shown[11 * 24 + 23], Value(23, 11));
 }
 
 TEST_F(PresenterTest, SmallerFullScreenModeIsScaledBetweenBars)
