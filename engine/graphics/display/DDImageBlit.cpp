@@ -183,8 +183,13 @@ namespace {
     void OpaqueCopy(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y, Rect const& srcRect)
     {
         SourceRows rows(source, words, srcRect);
-        for (int row = 0; row < srcRect.m_Height; ++row)
+        for (int row = 0; row < srcRect.m_Height; ++row) {
+            if (row + 2 < srcRect.m_Height) {
+                view.Prefetch(x, y + row + 2, srcRect.m_Width);
+                rows.Prefetch(row + 2);
+            }
             CopyWordsRow<F>(view.Row(y + row) + x, rows.Row(row), srcRect.m_Width, source.m_HasTrans);
+        }
     }
 
     // The opaque copy of a source without transparent pixels onto a 16-bit
@@ -193,9 +198,15 @@ namespace {
     void PackedCopy(View<F> const& view, MemoryImage& source, uint16_t const* packed, int x, int y, Rect const& srcRect)
     {
         size_t rowBytes = static_cast<size_t>(srcRect.m_Width) * sizeof(uint16_t);
-        for (int row = 0; row < srcRect.m_Height; ++row)
-            std::memcpy(view.Row(y + row) + x,
-                packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X, rowBytes);
+        auto sourceRow
+            = [&](int row) { return packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X; };
+        for (int row = 0; row < srcRect.m_Height; ++row) {
+            if (row + 2 < srcRect.m_Height) {
+                view.Prefetch(x, y + row + 2, srcRect.m_Width);
+                PrefetchBytes(sourceRow(row + 2), rowBytes);
+            }
+            std::memcpy(view.Row(y + row) + x, sourceRow(row), rowBytes);
+        }
     }
 
     template <typename F>
