@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -50,6 +51,13 @@ namespace {
         gConnections.emplace_back(display, failed);
     }
 
+    // Whether the display is a server on this machine, the only kind that can
+    // attach our memory: a name such as ":0" or "unix:0", never a host's.
+    bool IsLocal(char const* name)
+    {
+        return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+    }
+
     void RemoveConnection(std::atomic<bool>* failed)
     {
         std::lock_guard<std::mutex> lock(gConnectionsLock);
@@ -64,22 +72,31 @@ namespace {
 // to SDL's event loop.
 class PresenterTarget::SharedImage {
 public:
-    // Null unless the window is on an X server that shares memory and shows
-    // 32-bit pixels with red, green and blue at bits 16, 8 and 0.
+    // Null unless the window is on an X server of this machine that shares
+    // memory and shows 32-bit pixels with red, green and blue at bits 16, 8
+    // and 0: other drivers, other servers and remote displays keep SDL's
+    // window surface.
     static std::unique_ptr<SharedImage> Open(SDL_Window* window)
     {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
             return nullptr;
-        Display* display = XOpenDisplay(DisplayString(info.info.x11.display));
+        char const* name = DisplayString(info.info.x11.display);
+        if (!IsLocal(name))
+            return nullptr;
+        Display* display = XOpenDisplay(name);
         if (!display)
             return nullptr;
         std::unique_ptr<SharedImage> image(new SharedImage(display, info.info.x11.window));
+        // Asked by name first: Xlib reports a missing extension on the
+        // standard error when the extension's own calls are tried.
+        int opcode = 0, event = 0, error = 0;
         int major = 0, minor = 0;
         Bool pixmaps = False;
         XWindowAttributes attributes;
-        if (!XShmQueryVersion(display, &major, &minor, &pixmaps)
+        if (!XQueryExtension(display, "MIT-SHM", &opcode, &event, &error)
+            || !XShmQueryVersion(display, &major, &minor, &pixmaps)
             || !XGetWindowAttributes(display, image->m_Window, &attributes) || image->m_Failed)
             return nullptr;
         Visual const* visual = attributes.visual;

@@ -90,6 +90,11 @@ protected:
 TEST_F(PresenterTest, PartOfAFrameLandsOneToOne)
 {
     ASSERT_TRUE(OpenWindow(20, 10));
+    // The window starts black (a window surface may start with any pixels).
+    std::shared_ptr<Surface> black;
+    ASSERT_EQ(Surface::Create(20, 10, PixelLayout::XRGB8888, black), Engine::DD_OK);
+    SurfaceRect window{ 0, 0, 20, 10 };
+    ASSERT_EQ(m_Presenter.Present(*black, window, window, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
     auto frame = MakeFrame(12, 8, PixelLayout::XRGB8888);
     SurfaceRect source{ 2, 1, 9, 5 };
     SurfaceRect dest{ 10, 4, 17, 8 };
