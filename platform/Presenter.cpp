@@ -138,6 +138,7 @@ ResultCode Presenter::OpenFullScreen(Window& window, int width, int height, int 
 
 void Presenter::Close()
 {
+    m_Target.Release();
     if (m_Primary)
         m_Primary->SetSink(nullptr);
     m_Primary.reset();
@@ -158,7 +159,7 @@ ResultCode Presenter::Present(Surface& frame, SurfaceRect const& srcRect, Surfac
     // one: unstretched, and either unscaled or covering the whole screen (the
     // scaled window shows the whole screen).
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
-    SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+    SDL_Surface* target = m_Target.Acquire(sdlWindow);
     bool unstretched = srcRect.Width() == destRect.Width() && srcRect.Height() == destRect.Height();
     bool wholeScreen
         = destRect.m_Left == 0 && destRect.m_Top == 0 && destRect.Width() == width && destRect.Height() == height;
@@ -265,7 +266,7 @@ void Presenter::Show(SurfaceRect const& rect)
 void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int x, int y)
 {
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
-    SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+    SDL_Surface* target = m_Target.Acquire(sdlWindow);
     if (!target)
         return;
     bool oneToOne = target->w == m_Primary->GetWidth() && target->h == m_Primary->GetHeight();
@@ -280,12 +281,12 @@ void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int
         if (oneToOne) {
             SDL_Rect at{ x, y, part.w, part.h };
             SDL_BlitSurface(source, &part, target, &at);
-            SDL_UpdateWindowSurfaceRects(sdlWindow, &at, 1);
+            m_Target.Show(sdlWindow, &at, 1);
         } else {
             SDL_Rect fit = FitRect(picture.m_Width, picture.m_Height, target->w, target->h);
             SDL_FillRect(target, nullptr, 0);
             SDL_BlitScaled(source, nullptr, target, &fit);
-            SDL_UpdateWindowSurface(sdlWindow);
+            m_Target.Show(sdlWindow, nullptr, 0);
         }
         SDL_FreeSurface(source);
         return;
@@ -306,9 +307,9 @@ void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int
         SDL_UnlockSurface(target);
     SDL_Rect at{ x, y, rect.Width(), rect.Height() };
     if (oneToOne)
-        SDL_UpdateWindowSurfaceRects(sdlWindow, &at, 1);
+        m_Target.Show(sdlWindow, &at, 1);
     else
-        SDL_UpdateWindowSurface(sdlWindow);
+        m_Target.Show(sdlWindow, nullptr, 0);
 }
 
 void Presenter::ShowScaled(Picture const& picture, void* target, int32_t targetPitch, int targetWidth, int targetHeight)
@@ -357,7 +358,7 @@ void Presenter::ShowScaled(Picture const& picture, void* target, int32_t targetP
 bool Presenter::ReadShown(std::vector<uint32_t>& pixels, int& width, int& height) const
 {
     SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
-    SDL_Surface* target = sdlWindow ? SDL_GetWindowSurface(sdlWindow) : nullptr;
+    SDL_Surface* target = m_Target.Acquire(sdlWindow);
     if (!target)
         return false;
     width = target->w;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PresenterTarget.h"
 #include "platform/Surface.h"
 
 #include <cstdint>
@@ -13,14 +14,16 @@ class Window;
 // The screen of one window, as the display draws on it. A finished frame is
 // presented straight into the window's pixels: one pass over its rows, which
 // converts a 16-bit mode to the window's 32-bit pixels and, in full screen,
-// scales it to the desktop. The primary surface is the screen in the display's
-// own layout: every blit into it is shown in the window at once (the software
-// cursor draws there between frames), and a present writes the frame into it
-// too only when asked to, since only the software cursor needs it. Windowed,
-// the primary is the client area in the desktop's 32-bit layout. Full screen
-// covers the desktop (no mode change) and emulates the display mode asked for
-// in the primary: its size and its layout (32 bits, 16 bits 5-6-5, or 15 bits
-// 5-5-5 in 16-bit pixels), shown scaled to the desktop with its aspect kept.
+// scales it to the desktop. The window system copies them on its own time
+// where it can (PresenterTarget). The primary surface is the screen in the
+// display's own layout: every blit into it is shown in the window at once (the
+// software cursor draws there between frames), and a present writes the frame
+// into it too only when asked to, since only the software cursor needs it.
+// Windowed, the primary is the client area in the desktop's 32-bit layout. Full
+// screen covers the desktop (no mode change) and emulates the display mode
+// asked for in the primary: its size and its layout (32 bits, 16 bits 5-6-5, or
+// 15 bits 5-5-5 in 16-bit pixels), shown scaled to the desktop with its aspect
+// kept.
 //
 // The window has no beam position to wait for: WaitForVerticalBlank sleeps to
 // the next refresh period of the monotonic clock instead.
@@ -95,6 +98,9 @@ private:
     uint32_t m_WindowId = 0;
     bool m_FullScreen = false;
     std::shared_ptr<Surface> m_Primary;
+    // What the window shows; reading it waits for the last present, hence
+    // mutable.
+    mutable PresenterTarget m_Target;
     // One row of a 16-bit picture converted, kept between presents.
     std::vector<uint32_t> m_Row;
 };

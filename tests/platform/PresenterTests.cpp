@@ -1,6 +1,9 @@
 // The present of a frame into the window: a part of a 32-bit frame lands one
-// to one, and a 16-bit full-screen mode on a larger desktop is widened,
-// scaled by nearest pixel with its aspect kept, and framed by black bars.
+// to one, presents that follow each other each show their own frame, and a
+// 16-bit full-screen mode on a larger desktop is widened, scaled by nearest
+// pixel with its aspect kept, and framed by black bars. The tests run on the
+// offscreen driver, and once more on an X server (PRESENTER_TESTS_VIDEO=x11
+// under Xvfb), where the window's pixels are shared memory of our own.
 #include "platform/Presenter.h"
 #include "platform/Window.h"
 
@@ -16,7 +19,11 @@ namespace {
 
 class PresenterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+    static void SetUpTestSuite()
+    {
+        char const* driver = std::getenv("PRESENTER_TESTS_VIDEO");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "offscreen", 1);
+    }
 
     // A frame whose pixel (x, y) is Value(x, y) in the layout.
     static std::shared_ptr<Surface> MakeFrame(int width, int height, PixelLayout layout)
@@ -47,34 +54,86 @@ protected:
             pixel &= 0xFFFFFF;
         return pixels;
     }
+
+    // Whether the window shows width x height pixels, (x, y) being expected(x, y).
+    template <typename Expected>
+    ::testing::AssertionResult ShowsPixels(Presenter& presenter, int width, int height, Expected expected)
+    {
+        int shownWidth = 0, shownHeight = 0;
+        std::vector<uint32_t> shown = Shown(presenter, shownWidth, shownHeight);
+        if (shownWidth != width || shownHeight != height)
+            return ::testing::AssertionFailure() << "the window shows " << shownWidth << " x " << shownHeight;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (shown[y * width + x] != expected(x, y))
+                    return ::testing::AssertionFailure() << std::hex << "pixel " << x << "," << y << " is "
+                                                         << shown[y * width + x] << ", not " << expected(x, y);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // m_Presenter open on m_Window, windowed at width x height.
+    ::testing::AssertionResult OpenWindow(int width, int height)
+    {
+        if (!m_Window.Create("present", 0, 0, width, height, WindowMode::Windowed, false))
+            return ::testing::AssertionFailure() << "no window";
+        if (m_Presenter.OpenWindowed(m_Window, width, height) != Engine::DD_OK)
+            return ::testing::AssertionFailure() << "the presenter did not open";
+        return ::testing::AssertionSuccess();
+    }
+
+    Window m_Window;
+    Presenter m_Presenter;
 };
 
 TEST_F(PresenterTest, PartOfAFrameLandsOneToOne)
 {
-    Window window;
-    ASSERT_TRUE(window.Create("present", 0, 0, 20, 10, WindowMode::Windowed, false));
-    Presenter presenter;
-    ASSERT_EQ(presenter.OpenWindowed(window, 20, 10), Engine::DD_OK);
+    ASSERT_TRUE(OpenWindow(20, 10));
+    // The window starts black (a window surface may start with any pixels).
+    std::shared_ptr<Surface> black;
+    ASSERT_EQ(Surface::Create(20, 10, PixelLayout::XRGB8888, black), Engine::DD_OK);
+    SurfaceRect window{ 0, 0, 20, 10 };
+    ASSERT_EQ(m_Presenter.Present(*black, window, window, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
     auto frame = MakeFrame(12, 8, PixelLayout::XRGB8888);
     SurfaceRect source{ 2, 1, 9, 5 };
     SurfaceRect dest{ 10, 4, 17, 8 };
-    ASSERT_EQ(presenter.Present(*frame, source, dest, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
-    int width = 0, height = 0;
-    std::vector<uint32_t> shown = Shown(presenter, width, height);
-    ASSERT_EQ(width, 20);
-    for (int y = 0; y < 10; ++y) {
-        for (int x = 0; x < 20; ++x) {
-            bool inside = x >= 10 && x < 17 && y >= 4 && y < 8;
-            uint32_t expected = inside ? Value(x - 10 + 2, y - 4 + 1) : 0;
-            ASSERT_EQ(shown[y * width + x], expected) << x << "," << y;
-        }
-    }
-    EXPECT_EQ(presenter.Present(
+    ASSERT_EQ(m_Presenter.Present(*frame, source, dest, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    ASSERT_TRUE(ShowsPixels(m_Presenter, 20, 10, [](int x, int y) {
+        bool inside = x >= 10 && x < 17 && y >= 4 && y < 8;
+        return inside ? Value(x - 10 + 2, y - 4 + 1) : 0u;
+    }));
+    EXPECT_EQ(m_Presenter.Present(
                   *frame, SurfaceRect{ 0, 0, 12, 8 }, SurfaceRect{ 10, 4, 22, 12 }, Presenter::PrimaryCopy::Skip),
         Engine::DDERR_INVALIDRECT);
     auto sixteen = MakeFrame(12, 8, PixelLayout::RGB565);
     EXPECT_EQ(
-        presenter.Present(*sixteen, source, dest, Presenter::PrimaryCopy::Skip), Engine::DDERR_INVALIDPIXELFORMAT);
+        m_Presenter.Present(*sixteen, source, dest, Presenter::PrimaryCopy::Skip), Engine::DDERR_INVALIDPIXELFORMAT);
+}
+
+TEST_F(PresenterTest, EachPresentShowsItsOwnFrame)
+{
+    // A present writes into the window's pixels only once the last one has
+    // been taken, and a resized window gets pixels of its new size.
+    ASSERT_TRUE(OpenWindow(20, 10));
+    auto first = MakeFrame(20, 10, PixelLayout::XRGB8888);
+    std::shared_ptr<Surface> second;
+    ASSERT_EQ(Surface::Create(20, 10, PixelLayout::XRGB8888, second), Engine::DD_OK);
+    SurfaceRect whole{ 0, 0, 20, 10 };
+    SurfaceRect part{ 4, 2, 9, 7 };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(m_Presenter.Present(*first, whole, whole, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+        ASSERT_EQ(m_Presenter.Present(*second, part, part, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    }
+    ASSERT_TRUE(ShowsPixels(m_Presenter, 20, 10, [](int x, int y) {
+        bool inside = x >= 4 && x < 9 && y >= 2 && y < 7;
+        return inside ? 0u : Value(x, y);
+    }));
+    ASSERT_EQ(m_Presenter.OpenWindowed(m_Window, 24, 12), Engine::DD_OK);
+    auto larger = MakeFrame(24, 12, PixelLayout::XRGB8888);
+    SurfaceRect all{ 0, 0, 24, 12 };
+    ASSERT_EQ(m_Presenter.Present(*larger, all, all, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    EXPECT_TRUE(ShowsPixels(m_Presenter, 24, 12, Value));
 }
 
 TEST_F(PresenterTest, SmallerFullScreenModeIsScaledBetweenBars)

@@ -25,6 +25,14 @@ namespace {
             && rect.m_Bottom <= surface.GetHeight() && rect.m_Left < rect.m_Right && rect.m_Top < rect.m_Bottom;
     }
 
+    // Asks for count bytes from start to be read soon.
+    void PrefetchBytes(void const* start, size_t count)
+    {
+        auto const* bytes = static_cast<char const*>(start);
+        for (size_t offset = 0; offset < count; offset += 64)
+            __builtin_prefetch(bytes + offset);
+    }
+
     // The words of source row y of the rectangle, through the palette where
     // the source has one.
     class SourceRows {
@@ -47,6 +55,14 @@ namespace {
             for (int x = 0; x < m_Rect.m_Width; ++x)
                 m_Scratch[x] = m_Words[indices[x]];
             return m_Scratch.data();
+        }
+
+        // Asks for source row y's words, where they are the image's own.
+        void Prefetch(int y) const
+        {
+            if (m_Scratch.empty())
+                PrefetchBytes(m_Words + static_cast<size_t>(m_Rect.m_Y + y) * m_Source.m_Width + m_Rect.m_X,
+                    static_cast<size_t>(m_Rect.m_Width) * sizeof(uint32_t));
         }
 
     private:
@@ -152,8 +168,11 @@ namespace {
         WithBlendKernel<F>(factors, [&](auto const& kernel) {
             for (int row = 0; row < srcRect.m_Height; ++row) {
                 // Ask for the row after next while this one is blended.
-                if (row + 2 < srcRect.m_Height)
+                if (row + 2 < srcRect.m_Height) {
                     view.Prefetch(x, y + row + 2, srcRect.m_Width);
+                    rows.Prefetch(row + 2);
+                    PrefetchBytes(RunRow(runs, source, srcRect, row + 2), static_cast<size_t>(srcRect.m_Width));
+                }
                 BlendRunRow<F>(MakeDestRow(view, x, y + row, srcRect.m_Width, mirror), rows.Row(row),
                     RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, OpaqueRuns(factors));
             }
@@ -164,8 +183,13 @@ namespace {
     void OpaqueCopy(View<F> const& view, MemoryImage& source, uint32_t const* words, int x, int y, Rect const& srcRect)
     {
         SourceRows rows(source, words, srcRect);
-        for (int row = 0; row < srcRect.m_Height; ++row)
+        for (int row = 0; row < srcRect.m_Height; ++row) {
+            if (row + 2 < srcRect.m_Height) {
+                view.Prefetch(x, y + row + 2, srcRect.m_Width);
+                rows.Prefetch(row + 2);
+            }
             CopyWordsRow<F>(view.Row(y + row) + x, rows.Row(row), srcRect.m_Width, source.m_HasTrans);
+        }
     }
 
     // The opaque copy of a source without transparent pixels onto a 16-bit
@@ -174,9 +198,15 @@ namespace {
     void PackedCopy(View<F> const& view, MemoryImage& source, uint16_t const* packed, int x, int y, Rect const& srcRect)
     {
         size_t rowBytes = static_cast<size_t>(srcRect.m_Width) * sizeof(uint16_t);
-        for (int row = 0; row < srcRect.m_Height; ++row)
-            std::memcpy(view.Row(y + row) + x,
-                packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X, rowBytes);
+        auto sourceRow
+            = [&](int row) { return packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X; };
+        for (int row = 0; row < srcRect.m_Height; ++row) {
+            if (row + 2 < srcRect.m_Height) {
+                view.Prefetch(x, y + row + 2, srcRect.m_Width);
+                PrefetchBytes(sourceRow(row + 2), rowBytes);
+            }
+            std::memcpy(view.Row(y + row) + x, sourceRow(row), rowBytes);
+        }
     }
 
     template <typename F>
