@@ -34,42 +34,49 @@ namespace {
     }
 
     // The words of source row y of the rectangle, through the palette where
-    // the source has one.
+    // the source has one: into a buffer of its own for narrow rectangles (a
+    // font's glyphs), so that a draw allocates nothing.
     class SourceRows {
     public:
         SourceRows(MemoryImage& source, uint32_t const* words, Rect const& srcRect)
             : m_Source(source)
             , m_Words(words)
             , m_Rect(srcRect)
+            , m_Palettised(source.m_Palette != nullptr)
         {
-            if (source.m_Palette)
-                m_Scratch.resize(static_cast<size_t>(srcRect.m_Width));
+            if (m_Palettised && srcRect.m_Width > kNarrow)
+                m_Wide.resize(static_cast<size_t>(srcRect.m_Width));
         }
 
         uint32_t const* Row(int y)
         {
             size_t start = static_cast<size_t>(m_Rect.m_Y + y) * m_Source.m_Width + m_Rect.m_X;
-            if (m_Scratch.empty())
+            if (!m_Palettised)
                 return m_Words + start;
+            uint32_t* row = m_Wide.empty() ? m_Narrow : m_Wide.data();
             uint8_t const* indices = m_Source.m_PaletteIndices.get() + start;
             for (int x = 0; x < m_Rect.m_Width; ++x)
-                m_Scratch[x] = m_Words[indices[x]];
-            return m_Scratch.data();
+                row[x] = m_Words[indices[x]];
+            return row;
         }
 
         // Asks for source row y's words, where they are the image's own.
         void Prefetch(int y) const
         {
-            if (m_Scratch.empty())
+            if (!m_Palettised)
                 PrefetchBytes(m_Words + static_cast<size_t>(m_Rect.m_Y + y) * m_Source.m_Width + m_Rect.m_X,
                     static_cast<size_t>(m_Rect.m_Width) * sizeof(uint32_t));
         }
 
     private:
+        static constexpr int kNarrow = 64;
+
         MemoryImage& m_Source;
         uint32_t const* m_Words;
         Rect m_Rect;
-        std::vector<uint32_t> m_Scratch;
+        bool m_Palettised = false;
+        uint32_t m_Narrow[kNarrow];
+        std::vector<uint32_t> m_Wide;
     };
 
     uint8_t const* RunRow(uint8_t const* runs, MemoryImage const& source, Rect const& srcRect, int y)
@@ -94,12 +101,26 @@ namespace {
                       : DestRow<typename F::Pixel>{ row + x, 1 };
     }
 
+    // Rows this short (a glyph's, a small sprite's) hold runs of a few
+    // pixels, each not worth a row call: they take the pixel forms.
+    constexpr int kShortRow = 32;
+
     // The run-length blend of one row: transparent runs are skipped, opaque
     // runs take the kernel's opaque form, partial pixels its blend form.
     template <typename F, typename Kernel>
     void BlendRunRow(DestRow<typename F::Pixel> const& dest, uint32_t const* words, uint8_t const* runs, int count,
         Kernel const& kernel, bool opaqueRuns)
     {
+        if (count <= kShortRow) {
+            for (int i = 0; i < count; ++i) {
+                uint32_t alpha = words[i] >> 24;
+                if (alpha == 255 && opaqueRuns)
+                    dest[i] = static_cast<typename F::Pixel>(kernel.Opaque(words[i]));
+                else if (alpha != 0)
+                    dest[i] = static_cast<typename F::Pixel>(kernel.Blend(dest[i], words[i], alpha));
+            }
+            return;
+        }
         int position = 0;
         while (position < count) {
             int n = std::min<int>(runs[position], count - position);
