@@ -106,6 +106,51 @@ TEST_F(SurfaceBlitTest, MirroredBlitRunsRightToLeft)
     EXPECT_TRUE(source->m_Drawn);
 }
 
+// Rows of at most 32 pixels (a glyph's) blend pixel by pixel, longer ones run
+// by run through the row forms: both give the same pixels, plain and
+// mirrored, for each kind of colour, on random pixels with every alpha class.
+TEST_F(SurfaceBlitTest, ShortRowsBlendAsTheLongRowsDo)
+{
+    std::mt19937 random(13);
+    std::vector<uint32_t> pixels(80 * 4);
+    uint32_t const alphas[] = { 0, 0, 255, 255, 1, 254, 128 };
+    for (uint32_t& p : pixels) {
+        uint32_t alpha = random() % 4 == 0 ? random() % 256 : alphas[random() % 7];
+        p = alpha << 24 | (random() & 0xFFFFFF);
+    }
+    Color const colours[] = { Color::White, Color(100, 100, 100, 200), Color(255, 160, 80, 200), Color(90, 200, 30) };
+    for (TestDisplay* test : { &m_Test8888, &m_Test565 }) {
+        auto source = test->MakeImage(80, 4, pixels.data());
+        for (Color const& colour : colours) {
+            for (bool mirror : { false, true }) {
+                for (int y = 0; y < 4; ++y) {
+                    for (int x = 0; x < 80; ++x) {
+                        uint32_t backdrop = random();
+                        SetSurfacePixel(*test->Display().m_DrawSurface, x, y, backdrop);
+                        SetSurfacePixel(*test->Display().m_DrawSurface, x, 8 + y, backdrop);
+                    }
+                }
+                DDImage& screen = test->Screen();
+                auto blit = [&](int x, int y, Rect const& part) {
+                    if (mirror)
+                        screen.BltMirror(source.get(), x, y, part, colour, DRAWMODE_NORMAL);
+                    else
+                        screen.Blt(source.get(), x, y, part, colour, DRAWMODE_NORMAL);
+                };
+                blit(0, 0, Rect(0, 0, 80, 4));
+                // The pieces land where the whole row puts their pixels.
+                for (int first = 0; first < 80; first += 20)
+                    blit(mirror ? 60 - first : first, 8, Rect(first, 0, 20, 4));
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 80; ++x)
+                        ASSERT_EQ(Pixel(*test, x, 8 + y), Pixel(*test, x, y))
+                            << x << "," << y << (mirror ? " mirrored" : "") << " colour " << colour.m_Red << ","
+                            << colour.m_Green << "," << colour.m_Blue << "," << colour.m_Alpha;
+            }
+        }
+    }
+}
+
 TEST_F(SurfaceBlitTest, VolatileSourcesBlendTheirOwnPixels)
 {
     uint32_t pixel = 0x80FF0000;
