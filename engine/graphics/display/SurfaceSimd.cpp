@@ -606,13 +606,13 @@ namespace {
             _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
     }
 
-    // RotatedWhiteRow8888 eight pixels at a time; returns how many pixels it did.
-    __attribute__((target("avx2"))) int RotatedWhiteOctets8888(
-        uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
+    // Walks a rotated run eight pixels at a time, handing each block with a
+    // covered pixel to blend(i, sample, uncovered), uncovered holding the
+    // pixels whose texels have no weight; returns how many pixels it did.
+    template <typename Blend>
+    __attribute__((target("avx2"))) int WalkOctets(
+        int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, Blend const& blend)
     {
-        __m256i bytes = _mm256_set1_epi32(0x00FF00FF);
-        __m256i low = _mm256_set1_epi32(0xFF);
-        __m256i full = _mm256_set1_epi32(256);
         __m256i zero = _mm256_setzero_si256();
         __m256i us = Positions(u, du), vs = Positions(v, dv);
         __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
@@ -626,24 +626,34 @@ namespace {
             aheadV = Step(aheadV, static_cast<int32_t>(uint32_t(dv) * 8u));
             SampleOctet sample = SampleEight(texels, us, vs);
             __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
-            if (_mm256_movemask_epi8(uncovered) == -1)
-                continue;
-            __m256i inverse = _mm256_sub_epi32(full, sample.m_Total);
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row + i));
+            if (_mm256_movemask_epi8(uncovered) != -1)
+                blend(i, sample, uncovered);
+        }
+        return i;
+    }
+
+    // RotatedWhiteRow8888's blend of a block of eight pixels.
+    struct WhiteOctet8888 {
+        uint32_t* m_Row;
+
+        __attribute__((target("avx2"))) void operator()(int i, SampleOctet const& sample, __m256i uncovered) const
+        {
+            __m256i bytes = _mm256_set1_epi32(0x00FF00FF);
+            __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(256), sample.m_Total);
+            __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(m_Row + i));
             __m256i blueRed = _mm256_srli_epi16(
                 _mm256_add_epi16(_mm256_and_si256(sample.m_BlueRed, _mm256_set1_epi32(static_cast<int>(0xFF00FF00))),
                     _mm256_mullo_epi16(
                         _mm256_and_si256(d, bytes), _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16)))),
                 8);
-            __m256i green
-                = _mm256_srli_epi16(_mm256_add_epi16(_mm256_and_si256(sample.m_Green, _mm256_set1_epi32(0xFF00)),
-                                        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), low), inverse)),
-                    8);
+            __m256i green = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_and_si256(sample.m_Green, _mm256_set1_epi32(0xFF00)),
+                    _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), _mm256_set1_epi32(0xFF)), inverse)),
+                8);
             __m256i mixed = _mm256_or_si256(blueRed, _mm256_slli_epi32(green, 8));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_blendv_epi8(mixed, d, uncovered));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_Row + i), _mm256_blendv_epi8(mixed, d, uncovered));
         }
-        return i;
-    }
+    };
 
     // Channel c's sum >> 8 down to its bits, at its place in a pixel of F.
     template <typename F>
@@ -660,46 +670,31 @@ namespace {
             _mm256_set1_epi32(static_cast<int>(F::kSpreadMask)));
     }
 
-    // RotatedWhiteRow16 eight pixels at a time, CombineWhite16 in 32-bit
-    // lanes; returns how many pixels it did.
+    // RotatedWhiteRow16's blend of a block of eight pixels: CombineWhite16
+    // in 32-bit lanes.
     template <typename F>
-    __attribute__((target("avx2"))) int RotatedWhiteOctets16(
-        typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
-    {
-        __m256i spreadMask = _mm256_set1_epi32(static_cast<int>(F::kSpreadMask));
-        __m256i low16 = _mm256_set1_epi32(0xFFFF);
-        __m256i full = _mm256_set1_epi32(256);
-        __m256i zero = _mm256_setzero_si256();
-        __m256i us = Positions(u, du), vs = Positions(v, dv);
-        __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
-        __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(dv) * 8u));
-        int32_t aheadU = Step(u, static_cast<int32_t>(uint32_t(du) * kTexelsAhead));
-        int32_t aheadV = Step(v, static_cast<int32_t>(uint32_t(dv) * kTexelsAhead));
-        int i = 0;
-        for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
-            PrefetchTexels(texels, aheadU, aheadV);
-            aheadU = Step(aheadU, static_cast<int32_t>(uint32_t(du) * 8u));
-            aheadV = Step(aheadV, static_cast<int32_t>(uint32_t(dv) * 8u));
-            SampleOctet sample = SampleEight(texels, us, vs);
-            __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
-            if (_mm256_movemask_epi8(uncovered) == -1)
-                continue;
+    struct WhiteOctet16 {
+        typename F::Pixel* m_Row;
+
+        __attribute__((target("avx2"))) void operator()(int i, SampleOctet const& sample, __m256i uncovered) const
+        {
+            __m256i low16 = _mm256_set1_epi32(0xFFFF);
             __m256i q = _mm256_or_si256(_mm256_or_si256(PlaceSum<F>(_mm256_srli_epi32(sample.m_BlueRed, 16), RED),
                                             PlaceSum<F>(sample.m_Green, GREEN)),
                 PlaceSum<F>(_mm256_and_si256(sample.m_BlueRed, low16), BLUE));
-            __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(full, sample.m_Total), 3);
-            __m256i d = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(row + i)));
-            __m256i mixed = _mm256_add_epi32(
-                _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, SpreadEight<F>(d)), 5), spreadMask),
-                SpreadEight<F>(q));
+            __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), sample.m_Total), 3);
+            __m256i d = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(m_Row + i)));
+            __m256i mixed
+                = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, SpreadEight<F>(d)), 5),
+                                       _mm256_set1_epi32(static_cast<int>(F::kSpreadMask))),
+                    SpreadEight<F>(q));
             mixed = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi32(mixed, 16), mixed), low16);
             mixed = _mm256_blendv_epi8(mixed, d, uncovered);
             // Packed to 16 bits within each half, then the halves' first quarters together.
             __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(mixed, mixed), _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm256_castsi256_si128(packed));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_Row + i), _mm256_castsi256_si128(packed));
         }
-        return i;
-    }
+    };
 }
 #endif
 
@@ -713,7 +708,7 @@ void RotatedWhiteRow8888(
     int i = 0;
 #if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
-        i = RotatedWhiteOctets8888(row, count, texels, u, v, du, dv);
+        i = WalkOctets(count, texels, u, v, du, dv, WhiteOctet8888{ row });
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }
@@ -743,7 +738,7 @@ void RotatedWhiteRow16(
     int i = 0;
 #if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
-        i = RotatedWhiteOctets16<F>(row, count, texels, u, v, du, dv);
+        i = WalkOctets(count, texels, u, v, du, dv, WhiteOctet16<F>{ row });
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }
