@@ -1,5 +1,6 @@
 #include "engine/graphics/display/DDImage.h"
 
+#include "engine/graphics/DrawMode.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
@@ -25,6 +26,13 @@ namespace {
             && rect.m_Bottom <= surface.GetHeight() && rect.m_Left < rect.m_Right && rect.m_Top < rect.m_Bottom;
     }
 
+    // The palette's words of a row of indices.
+    void LookUpPalette(uint32_t* out, uint32_t const* palette, uint8_t const* indices, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = palette[indices[i]];
+    }
+
     // The words of source row y of the rectangle, through the palette where
     // the source has one.
     class SourceRows {
@@ -43,9 +51,7 @@ namespace {
             size_t start = static_cast<size_t>(m_Rect.m_Y + y) * m_Source.m_Width + m_Rect.m_X;
             if (m_Scratch.empty())
                 return m_Words + start;
-            uint8_t const* indices = m_Source.m_PaletteIndices.get() + start;
-            for (int x = 0; x < m_Rect.m_Width; ++x)
-                m_Scratch[x] = m_Words[indices[x]];
+            LookUpPalette(m_Scratch.data(), m_Words, m_Source.m_PaletteIndices.get() + start, m_Rect.m_Width);
             return m_Scratch.data();
         }
 
@@ -312,6 +318,58 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
     DrawLocked(*this, [&](auto format) {
         using F = decltype(format);
         RunLengthBlend<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect, color, false);
+    });
+}
+
+void DDImage::UnscaledStretchBlt(
+    MemoryImage& source, uint32_t const* words, Rect const& dest, int srcX, int srcY, Color const& color, int drawMode)
+{
+    uint8_t const* runs = source.GetAlphaRunLengths();
+    uint8_t const* indices = source.m_Palette ? source.m_PaletteIndices.get() : nullptr;
+    std::vector<uint32_t> expanded(indices ? static_cast<size_t>(dest.m_Width) : 0);
+    int width = dest.m_Width;
+    DrawOnSurface(*this, [&]() {
+        DrawLocked(*this, [&](auto format) {
+            using F = decltype(format);
+            // Every rule leaves a pixel under a word of alpha 0 (a word of 0
+            // in the premultiplied copy) as it is where the channels fill the
+            // whole pixel; elsewhere the vector rows may clear the bits
+            // outside them, so the whole row is drawn.
+            constexpr bool kSkipsTransparent
+                = F::kSixteenBit && (F::kMask[RED] | F::kMask[GREEN] | F::kMask[BLUE]) == 0xFFFF;
+            View<F> view(m_LockedDesc);
+            StretchRow<F> rule(color, drawMode != DRAWMODE_NORMAL, *m_DDInterface);
+            for (int j = 0; j < dest.m_Height; ++j) {
+                size_t rowStart = static_cast<size_t>(srcY + j) * source.m_Width + srcX;
+                typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;
+                auto draw = [&](int first, int count) {
+                    uint32_t const* texels = words + rowStart + first;
+                    if (indices) {
+                        LookUpPalette(expanded.data(), words, indices + rowStart + first, count);
+                        texels = expanded.data();
+                    }
+                    rule.Draw(row + first, texels, count);
+                };
+                if (!kSkipsTransparent) {
+                    draw(0, width);
+                    continue;
+                }
+                auto transparent
+                    = [&](int i) { return (words[indices ? indices[rowStart + i] : rowStart + i] >> 24) == 0; };
+                uint8_t const* run = runs + rowStart;
+                int position = 0;
+                while (position < width) {
+                    int end = position + std::min<int>(run[position], width - position);
+                    if (!transparent(position)) {
+                        // The runs after it that are drawn too join it.
+                        while (end < width && !transparent(end))
+                            end += std::min<int>(run[end], width - end);
+                        draw(position, end - position);
+                    }
+                    position = end;
+                }
+            }
+        });
     });
 }
 
