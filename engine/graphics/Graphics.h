@@ -108,9 +108,14 @@ public:
     void DrawTrianglesTextured(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount);
     void DrawImageCel(Image* image, int x, int y, int column, int row);
     void DrawImageCelIndex(Image* image, int x, int y, int cel);
-    // A nine-part box: corners as they are, edges and centre tiled.
+    // A nine-part box: corners as they are, edges and centre tiled; a box
+    // drawn again at its size is blitted from its picture (PictureCache).
     void DrawImageBox(Rect const& srcRect, Rect const& destRect, Image* image);
     void DrawImageBoxWhole(Rect const& destRect, Image* image);
+    // Whether a picture of pieces that lie apart draws here as its pieces
+    // drawn one by one: on the software path at scale 1 with a whole
+    // translation, where every piece lands on whole pixels as it would alone.
+    bool DrawsPicturesAsPieces() const;
 
     // Text through the current font; nothing without one.
     void DrawString(std::string const& text, int x, int y);

@@ -145,8 +145,9 @@ private:
     // The fast stretch at scale 1 of the source's premultiplied words from
     // (srcX, srcY) onto dest, which they cover within the source: the
     // stretch's pixel rules straight on the source rows, without a column
-    // walk or gather, the transparent runs stepped over where the rules leave
-    // them as they are.
+    // walk or gather; where the rules leave the pixels of transparent runs as
+    // they are (and the white rule makes those of opaque runs the words),
+    // those runs are stepped over (or copied).
     void UnscaledStretchBlt(MemoryImage& source, uint32_t const* words, Rect const& dest, int srcX, int srcY,
         Color const& color, int drawMode);
     // The smooth stretch's scratch image drawn at (x, y) in normal mode, as

@@ -333,10 +333,12 @@ void DDImage::UnscaledStretchBlt(
             using F = decltype(format);
             // Every rule leaves a pixel under a word of alpha 0 (a word of 0
             // in the premultiplied copy) as it is where the channels fill the
-            // whole pixel; elsewhere the vector rows may clear the bits
-            // outside them, so the whole row is drawn.
-            constexpr bool kSkipsTransparent
+            // whole pixel, and the white rule turns one under a word of alpha
+            // 255 into the word; elsewhere the vector rows may clear the bits
+            // outside the channels, so the whole row is drawn by the rule.
+            constexpr bool kFullChannels
                 = F::kSixteenBit && (F::kMask[RED] | F::kMask[GREEN] | F::kMask[BLUE]) == 0xFFFF;
+            bool copiesOpaque = kFullChannels && color == Color::White && drawMode == DRAWMODE_NORMAL;
             View<F> view(m_LockedDesc);
             StretchRow<F> rule(color, drawMode != DRAWMODE_NORMAL, *m_DDInterface);
             for (int j = 0; j < dest.m_Height; ++j) {
@@ -350,19 +352,30 @@ void DDImage::UnscaledStretchBlt(
                     }
                     rule.Draw(row + first, texels, count);
                 };
-                if (!kSkipsTransparent) {
+                if (!kFullChannels) {
                     draw(0, width);
                     continue;
                 }
-                auto transparent
-                    = [&](int i) { return (words[indices ? indices[rowStart + i] : rowStart + i] >> 24) == 0; };
+                auto alpha = [&](int i) { return words[indices ? indices[rowStart + i] : rowStart + i] >> 24; };
+                auto drawnByRule = [&](int i) {
+                    uint32_t a = alpha(i);
+                    return a != 0 && !(copiesOpaque && a == 255);
+                };
                 uint8_t const* run = runs + rowStart;
                 int position = 0;
                 while (position < width) {
                     int end = position + std::min<int>(run[position], width - position);
-                    if (!transparent(position)) {
-                        // The runs after it that are drawn too join it.
-                        while (end < width && !transparent(end))
+                    uint32_t a = alpha(position);
+                    if (a == 255 && copiesOpaque) {
+                        if (indices) {
+                            for (int i = position; i < end; ++i)
+                                row[i] = Narrow<F>(words[indices[rowStart + i]]);
+                        } else {
+                            CopyWordsRow<F>(row + position, words + rowStart + position, end - position, false);
+                        }
+                    } else if (a != 0) {
+                        // The runs after it that the rule draws too join it.
+                        while (end < width && drawnByRule(end))
                             end += std::min<int>(run[end], width - end);
                         draw(position, end - position);
                     }
