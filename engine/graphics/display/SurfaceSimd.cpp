@@ -622,101 +622,6 @@ namespace {
         return i;
     }
 
-    // The left and right texels of eight pixels in one row of the texels
-    // (down 0 for the top one, a pitch for the bottom one), the pixels at
-    // offsets[] in lane order. The pairs of lanes 0 1 and 4 5 fill the halves
-    // of a, those of lanes 2 3 and 6 7 the halves of b: their even and odd
-    // lanes are the left and right texels in lane order.
-    __attribute__((target("avx2"))) inline void SplitTexelPairs(
-        uint32_t const* pixels, int32_t const* offsets, ptrdiff_t down, __m256i& left, __m256i& right)
-    {
-        auto two = [pixels, offsets, down](int lane) {
-            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(pixels + offsets[lane] + down)),
-                _mm_loadl_epi64(reinterpret_cast<__m128i const*>(pixels + offsets[lane + 1] + down)));
-        };
-        __m256 a = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(0)), two(4), 1));
-        __m256 b = _mm256_castsi256_ps(_mm256_inserti128_si256(_mm256_castsi128_si256(two(2)), two(6), 1));
-        left = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
-        right = _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
-
-    // RotatedWhiteRow16 eight pixels at a time, one pixel to each 32-bit
-    // lane, the lanes holding pixels 0, 1, 4, 5 | 2, 3, 6, 7 of the block (the
-    // order in which the texel pairs split into left and right texels). Each
-    // weight, product and sum is the plain form's: the bilinear weights and
-    // their alpha scaling are high halves of 16-bit products, a channel times
-    // its weight fits 16 bits and so do the four products' sum (the weights
-    // add up to at most 255). Returns how many pixels it did.
-    template <typename F>
-    __attribute__((target("avx2"))) int RotatedWhiteEights16(
-        typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
-    {
-        __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-        __m256i us = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(order, _mm256_set1_epi32(du)));
-        __m256i vs = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(order, _mm256_set1_epi32(dv)));
-        __m256i stepU = _mm256_set1_epi32(static_cast<int>(uint32_t(du) * 8));
-        __m256i stepV = _mm256_set1_epi32(static_cast<int>(uint32_t(dv) * 8));
-        __m256i pitch = _mm256_set1_epi32(texels.m_Pitch);
-        __m256i fraction = _mm256_set1_epi32(0xFFFE);
-        __m256i one = _mm256_set1_epi32(1);
-        __m256i whole = _mm256_set1_epi32(0x10000);
-        __m256i redBlue = _mm256_set1_epi32(0x00FF00FF);
-        __m256i byte = _mm256_set1_epi32(0xFF);
-        __m256i spreadMask = _mm256_set1_epi32(static_cast<int>(F::kSpreadMask));
-        __m256i low16 = _mm256_set1_epi32(0xFFFF);
-        __m256i full = _mm256_set1_epi32(256);
-        alignas(32) int32_t offsets[8];
-        int i = 0;
-        for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
-            __m256i offset
-                = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), pitch), _mm256_srai_epi32(us, 16));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), offset);
-            __m256i texel[4];
-            SplitTexelPairs(texels.m_Pixels, offsets, 0, texel[0], texel[1]);
-            SplitTexelPairs(texels.m_Pixels, offsets, texels.m_Pitch, texel[2], texel[3]);
-            __m256i fx = _mm256_add_epi32(_mm256_and_si256(us, fraction), one);
-            __m256i fy = _mm256_add_epi32(_mm256_and_si256(vs, fraction), one);
-            __m256i gx = _mm256_sub_epi32(whole, fx);
-            __m256i gy = _mm256_sub_epi32(whole, fy);
-            __m256i const bilinear[4] = { _mm256_mulhi_epu16(gx, gy), _mm256_mulhi_epu16(fx, gy),
-                _mm256_mulhi_epu16(gx, fy), _mm256_mulhi_epu16(fx, fy) };
-            __m256i weight = _mm256_setzero_si256();
-            __m256i sumRedBlue = _mm256_setzero_si256();
-            __m256i sumGreen = _mm256_setzero_si256();
-            for (int k = 0; k < 4; ++k) {
-                __m256i w = _mm256_mulhi_epu16(bilinear[k], _mm256_srli_epi32(texel[k], 24));
-                weight = _mm256_add_epi32(weight, w);
-                __m256i both = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
-                sumRedBlue
-                    = _mm256_add_epi16(sumRedBlue, _mm256_mullo_epi16(_mm256_and_si256(texel[k], redBlue), both));
-                sumGreen = _mm256_add_epi16(
-                    sumGreen, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel[k], 8), byte), w));
-            }
-            __m256i uncovered = _mm256_cmpeq_epi32(weight, _mm256_setzero_si256());
-            if (_mm256_movemask_epi8(uncovered) == -1)
-                continue;
-            // The sums' top bits at their places in the spread form.
-            __m256i q = _mm256_slli_epi32(_mm256_srli_epi32(sumRedBlue, 32 - F::kBits[RED]), F::kShift[RED]);
-            q = _mm256_or_si256(q,
-                _mm256_slli_epi32(
-                    _mm256_srli_epi32(_mm256_and_si256(sumRedBlue, low16), 16 - F::kBits[BLUE]), F::kShift[BLUE]));
-            q = _mm256_or_si256(
-                q, _mm256_slli_epi32(_mm256_srli_epi32(sumGreen, 16 - F::kBits[GREEN]), F::kShift[GREEN] + 16));
-            // The destination pixels in lane order.
-            __m128i pixels = _mm_loadu_si128(reinterpret_cast<__m128i const*>(row + i));
-            __m256i d = _mm256_cvtepu16_epi32(_mm_shuffle_epi32(pixels, _MM_SHUFFLE(3, 1, 2, 0)));
-            __m256i spread = _mm256_and_si256(_mm256_or_si256(d, _mm256_slli_epi32(d, 16)), spreadMask);
-            __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(full, weight), 3);
-            __m256i mixed = _mm256_add_epi32(
-                _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, spread), 5), spreadMask), q);
-            mixed = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi32(mixed, 16), mixed), low16);
-            mixed = _mm256_blendv_epi8(mixed, d, uncovered);
-            __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_shuffle_epi32(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-        }
-        return i;
-    }
-
     // RotatedWhiteRow16 two pixels at a time, CombineWhite16 in the lanes:
     // in each half, the sums' top bits are moved to their places in the
     // spread form (green in the upper 16 bits, red and blue in the lower)
@@ -805,10 +710,7 @@ void RotatedWhiteRow16(
     int i = 0;
 #if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
-        i = RotatedWhiteEights16<F>(row, count, texels, u, v, du, dv);
-        i += RotatedWhitePairs16<F>(row + i, count - i, texels,
-            Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du))),
-            Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv))), du, dv);
+        i = RotatedWhitePairs16<F>(row, count, texels, u, v, du, dv);
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }

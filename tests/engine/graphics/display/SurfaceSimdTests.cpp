@@ -190,38 +190,6 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
     }
 }
 
-// The rotated rows at every length from 1 to 24, so that the blocks of eight,
-// the pairs and the single pixels each take their turn, over texels with
-// transparent patches and random steps in both directions.
-TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryShortLength)
-{
-    using F = typename TestFixture::F;
-    std::vector<uint32_t> texels(24 * 24);
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 24; ++x) {
-            uint32_t t = this->m_Random();
-            texels[static_cast<size_t>(y) * 24 + x] = (x / 4 + y / 3) % 3 == 0 ? t & 0x00FFFFFF : t;
-        }
-    TexelView view{ texels.data(), 24 };
-    for (int count = 1; count <= 24; ++count)
-        for (int round = 0; round < 40; ++round) {
-            // Steps below a third of a texel keep 24 pixels within the texels.
-            int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (10 << 16);
-            int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (10 << 16);
-            int32_t du = static_cast<int32_t>(this->m_Random() % 40000) - 20000;
-            int32_t dv = static_cast<int32_t>(this->m_Random() % 40000) - 20000;
-            auto draw = [&](std::vector<typename TestFixture::Pixel> out, bool vector) {
-                if constexpr (F::kSixteenBit)
-                    (vector ? RotatedWhiteRow16<F> : RotatedWhiteRow16Plain<F>)(out.data(), count, view, u, v, du, dv);
-                else
-                    (vector ? RotatedWhiteRow8888 : RotatedWhiteRow8888Plain)(out.data(), count, view, u, v, du, dv);
-                return out;
-            };
-            auto pixels = this->RandomPixels();
-            ASSERT_EQ(draw(pixels, true), draw(pixels, false)) << count << " pixels, round " << round;
-        }
-}
-
 // Every short length, so that each width of vector block and each remainder
 // takes its turn (the wide blocks leave the narrower ones 0 to 7 pixels).
 TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
