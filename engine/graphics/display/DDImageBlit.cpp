@@ -26,13 +26,6 @@ namespace {
             && rect.m_Bottom <= surface.GetHeight() && rect.m_Left < rect.m_Right && rect.m_Top < rect.m_Bottom;
     }
 
-    // The palette's words of a row of indices.
-    void LookUpPalette(uint32_t* out, uint32_t const* palette, uint8_t const* indices, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = palette[indices[i]];
-    }
-
     // The words of source row y of the rectangle, through the palette where
     // the source has one.
     class SourceRows {
@@ -51,7 +44,9 @@ namespace {
             size_t start = static_cast<size_t>(m_Rect.m_Y + y) * m_Source.m_Width + m_Rect.m_X;
             if (m_Scratch.empty())
                 return m_Words + start;
-            LookUpPalette(m_Scratch.data(), m_Words, m_Source.m_PaletteIndices.get() + start, m_Rect.m_Width);
+            uint8_t const* indices = m_Source.m_PaletteIndices.get() + start;
+            for (int x = 0; x < m_Rect.m_Width; ++x)
+                m_Scratch[x] = m_Words[indices[x]];
             return m_Scratch.data();
         }
 
@@ -319,6 +314,15 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
         using F = decltype(format);
         RunLengthBlend<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect, color, false);
     });
+}
+
+namespace {
+    // The palette's words of a row of indices.
+    void LookUpPalette(uint32_t* out, uint32_t const* palette, uint8_t const* indices, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = palette[indices[i]];
+    }
 }
 
 void DDImage::UnscaledStretchBlt(

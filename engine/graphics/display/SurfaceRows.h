@@ -62,7 +62,11 @@ namespace SurfaceFormat {
 
         uint32_t Opaque(uint32_t s) const { return s; }
         uint32_t Blend(uint32_t d, uint32_t s, uint32_t a) const { return Dim<F>(d, a) + s; }
-        void OpaqueRow(Pixel* dest, uint32_t const* words, int count) const;
+        void OpaqueRow(Pixel* dest, uint32_t const* words, int count) const
+        {
+            for (int i = 0; i < count; ++i)
+                dest[i] = Narrow<F>(words[i]);
+        }
         void BlendRow(Pixel* dest, uint32_t const* words, int count) const;
     };
 
@@ -72,6 +76,12 @@ namespace SurfaceFormat {
     void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count);
     template <typename F>
     void WhiteBlendRowPlain(typename F::Pixel* dest, uint32_t const* words, int count);
+
+    template <typename F>
+    inline void WhiteKernel<F>::BlendRow(Pixel* dest, uint32_t const* words, int count) const
+    {
+        WhiteBlendRow<F>(dest, words, count);
+    }
 
     // The row forms of a kernel made of its pixel forms.
     template <typename F, typename Kernel>
@@ -280,17 +290,6 @@ namespace SurfaceFormat {
     void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
     template <typename F>
     void CopyWordsRowPlain(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);
-
-    template <typename F>
-    inline void WhiteKernel<F>::OpaqueRow(Pixel* dest, uint32_t const* words, int count) const
-    {
-        CopyWordsRow<F>(dest, words, count, false);
-    }
-    template <typename F>
-    inline void WhiteKernel<F>::BlendRow(Pixel* dest, uint32_t const* words, int count) const
-    {
-        WhiteBlendRow<F>(dest, words, count);
-    }
 
     // Copies a row of surface pixels, leaving out those whose colour bits
     // (a 32-bit pixel's low 24, a 16-bit pixel's 16) equal the key: the row
