@@ -343,6 +343,10 @@ void DDImage::UnscaledStretchBlt(
             constexpr bool kFullChannels
                 = F::kSixteenBit && (F::kMask[RED] | F::kMask[GREEN] | F::kMask[BLUE]) == 0xFFFF;
             bool copiesOpaque = kFullChannels && color == Color::White && drawMode == DRAWMODE_NORMAL;
+            // The opaque runs are copied from the source's 16-bit copy, which
+            // reads half as much as its words (a quarter of the palette's
+            // indices and words together, looked up one by one).
+            uint16_t const* packed = copiesOpaque ? source.GetNativeCopy16(m_DDInterface) : nullptr;
             View<F> view(m_LockedDesc);
             StretchRow<F> rule(color, drawMode != DRAWMODE_NORMAL, *m_DDInterface);
             for (int j = 0; j < dest.m_Height; ++j) {
@@ -371,12 +375,9 @@ void DDImage::UnscaledStretchBlt(
                     int end = position + std::min<int>(run[position], width - position);
                     uint32_t a = alpha(position);
                     if (a == 255 && copiesOpaque) {
-                        if (indices) {
-                            for (int i = position; i < end; ++i)
-                                row[i] = Narrow<F>(words[indices[rowStart + i]]);
-                        } else {
-                            CopyWordsRow<F>(row + position, words + rowStart + position, end - position, false);
-                        }
+                        if constexpr (kFullChannels)
+                            std::memcpy(row + position, packed + rowStart + position,
+                                static_cast<size_t>(end - position) * sizeof(uint16_t));
                     } else if (a != 0) {
                         // The runs after it that the rule draws too join it.
                         while (end < width && drawnByRule(end))
