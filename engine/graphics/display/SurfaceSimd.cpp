@@ -609,20 +609,6 @@ namespace {
         return sample;
     }
 
-    // Asks for the two texel rows at a position ahead of the blocks: the
-    // gathers' scattered loads do not start the processor's own prefetch
-    // along the source rows.
-    inline void PrefetchTexels(TexelView const& texels, int32_t u, int32_t v)
-    {
-        uintptr_t at = reinterpret_cast<uintptr_t>(texels.m_Pixels)
-            + static_cast<uintptr_t>((static_cast<intptr_t>(v >> 16) * texels.m_Pitch + (u >> 16)) * 4);
-        _mm_prefetch(reinterpret_cast<char const*>(at), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(at + static_cast<uintptr_t>(texels.m_Pitch) * 4), _MM_HINT_T0);
-    }
-
-    // How far ahead of a block PrefetchTexels asks, in pixels.
-    constexpr int kTexelsAhead = 32;
-
     // The positions of the next eight pixels, u + i × du for i = 0 .. 7.
     __attribute__((target("avx2"))) inline __m256i Positions(int32_t start, int32_t step)
     {
@@ -641,13 +627,8 @@ namespace {
         __m256i us = Positions(u, du), vs = Positions(v, dv);
         __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
         __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(dv) * 8u));
-        int32_t aheadU = Step(u, static_cast<int32_t>(uint32_t(du) * kTexelsAhead));
-        int32_t aheadV = Step(v, static_cast<int32_t>(uint32_t(dv) * kTexelsAhead));
         int i = 0;
         for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
-            PrefetchTexels(texels, aheadU, aheadV);
-            aheadU = Step(aheadU, static_cast<int32_t>(uint32_t(du) * 8u));
-            aheadV = Step(aheadV, static_cast<int32_t>(uint32_t(dv) * 8u));
             SampleOctet sample = SampleEight(texels, us, vs);
             __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
             if (_mm256_movemask_epi8(uncovered) == -1)
@@ -697,13 +678,8 @@ namespace {
         __m256i us = Positions(u, du), vs = Positions(v, dv);
         __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
         __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(dv) * 8u));
-        int32_t aheadU = Step(u, static_cast<int32_t>(uint32_t(du) * kTexelsAhead));
-        int32_t aheadV = Step(v, static_cast<int32_t>(uint32_t(dv) * kTexelsAhead));
         int i = 0;
         for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
-            PrefetchTexels(texels, aheadU, aheadV);
-            aheadU = Step(aheadU, static_cast<int32_t>(uint32_t(du) * 8u));
-            aheadV = Step(aheadV, static_cast<int32_t>(uint32_t(dv) * 8u));
             SampleOctet sample = SampleEight(texels, us, vs);
             __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
             if (_mm256_movemask_epi8(uncovered) == -1)
