@@ -19,10 +19,9 @@
 // lanes, which the plain forms' masked products equal because no product
 // there reaches into the neighbouring channel (the surface tests check both
 // forms against each other on random pixels). Where the processor has AVX2,
-// the 32-bit rows take eight pixels and the 16-bit copy sixteen at a time in
-// 256-bit registers first, with the same lane arithmetic in each 128-bit
-// half; the rotated rows take eight pixels, their texels gathered, one pixel
-// to a 32-bit lane.
+// the 32-bit rows take eight pixels, the 16-bit copy sixteen and the rotated
+// rows two at a time in 256-bit registers first, with the same lane
+// arithmetic in each 128-bit half.
 
 namespace Engine::SurfaceFormat {
 
@@ -541,162 +540,130 @@ BilinearSample SampleBilinear(TexelView const& texels, int32_t u, int32_t v, uin
 
 #if defined(FLOEWARD_AVX2)
 namespace {
+    // The 16-bit channels of the two texels at a position's column in each of two rows, one pair per half.
+    __attribute__((target("avx2"))) inline __m256i TexelPairs(uint32_t const* first, uint32_t const* second)
+    {
+        return _mm256_cvtepu8_epi16(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(first)),
+            _mm_loadl_epi64(reinterpret_cast<__m128i const*>(second))));
+    }
+
+    // The bilinear fractions of two positions, each in all lanes of its half.
+    __attribute__((target("avx2"))) inline __m256i FractionPairs(int32_t first, int32_t second)
+    {
+        __m128i low = _mm_set1_epi16(static_cast<short>((uint32_t(first) & 0xFFFE) + 1));
+        __m128i high = _mm_set1_epi16(static_cast<short>((uint32_t(second) & 0xFFFE) + 1));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    }
+
+    __attribute__((target("avx2"))) inline __m256i AlphaLanesWide(__m256i lanes)
+    {
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lanes, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+
     // A 16.16 position moved by a step, wrapping as the plain row's sums do.
     inline int32_t Step(int32_t position, int32_t step)
     {
         return static_cast<int32_t>(uint32_t(position) + uint32_t(step));
     }
 
-    // The bilinear samples of eight positions, one in each 32-bit lane: the
-    // total weight, and the weighted sums of blue and red (the low and high
-    // 16 bits of blueRed) and of green (the low 16 bits of green). The
-    // texels are gathered from the same places SampleBilinearPlain reads;
-    // every product and sum fits its 16 bits, as in SampleLanes.
-    struct SampleOctet {
-        __m256i m_Total;
-        __m256i m_BlueRed;
-        __m256i m_Green;
-    };
-
-    // The left and right texels of pairs a (pixels 0, 1, 4, 5) and b
-    // (pixels 2, 3, 6, 7), each in pixel order.
-    __attribute__((target("avx2"))) inline void SplitPairs(__m256i a, __m256i b, __m256i& left, __m256i& right)
+    // SampleLanes for two positions at once, the first in the low half of
+    // sum and weight, the second in the high half.
+    __attribute__((target("avx2"))) inline void SamplePairs(
+        TexelView const& texels, int32_t u, int32_t v, int32_t u1, int32_t v1, __m256i& sum, __m256i& weight)
     {
-        left = _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
-        right = _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+        __m256i zero = _mm256_setzero_si256();
+        __m256i topTexels = TexelPairs(texels.Row(v >> 16) + (u >> 16), texels.Row(v1 >> 16) + (u1 >> 16));
+        __m256i bottomTexels
+            = TexelPairs(texels.Row((v >> 16) + 1) + (u >> 16), texels.Row((v1 >> 16) + 1) + (u1 >> 16));
+        __m256i fx = FractionPairs(u, u1);
+        __m256i fy = FractionPairs(v, v1);
+        __m256i across = _mm256_unpacklo_epi64(_mm256_sub_epi16(zero, fx), fx);
+        __m256i topWeight = _mm256_mulhi_epu16(across, _mm256_sub_epi16(zero, fy));
+        __m256i bottomWeight = _mm256_mulhi_epu16(across, fy);
+        topWeight = _mm256_mulhi_epu16(topWeight, AlphaLanesWide(topTexels));
+        bottomWeight = _mm256_mulhi_epu16(bottomWeight, AlphaLanesWide(bottomTexels));
+        sum = _mm256_add_epi16(
+            _mm256_mullo_epi16(topTexels, topWeight), _mm256_mullo_epi16(bottomTexels, bottomWeight));
+        sum = _mm256_add_epi16(sum, _mm256_srli_si256(sum, 8));
+        weight = _mm256_add_epi16(topWeight, bottomWeight);
+        weight = _mm256_add_epi16(weight, _mm256_srli_si256(weight, 8));
     }
 
-    __attribute__((target("avx2"))) inline SampleOctet SampleEight(TexelView const& texels, __m256i u, __m256i v)
-    {
-        __m256i pitch = _mm256_set1_epi32(texels.m_Pitch);
-        __m256i one = _mm256_set1_epi32(1);
-        __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), pitch), _mm256_srai_epi32(u, 16));
-        // Each pixel's two texels side by side in a row are one 64-bit load:
-        // pixels 0, 1, 4, 5 in one gather and 2, 3, 6, 7 in the other, so
-        // that splitting the pairs puts the pixels back in order.
-        __m256i order = _mm256_permutevar8x32_epi32(at, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
-        __m128i first = _mm256_castsi256_si128(order);
-        __m128i second = _mm256_extracti128_si256(order, 1);
-        __m128i down = _mm_set1_epi32(texels.m_Pitch);
-        auto const* base = reinterpret_cast<long long const*>(texels.m_Pixels);
-        __m256i texel[4];
-        SplitPairs(_mm256_i32gather_epi64(base, first, 4), _mm256_i32gather_epi64(base, second, 4), texel[0], texel[1]);
-        SplitPairs(_mm256_i32gather_epi64(base, _mm_add_epi32(first, down), 4),
-            _mm256_i32gather_epi64(base, _mm_add_epi32(second, down), 4), texel[2], texel[3]);
-        // The fractions 1 .. 0xFFFF and their complements, in the low 16 bits of each lane.
-        __m256i fraction = _mm256_set1_epi32(0xFFFE);
-        __m256i whole = _mm256_set1_epi32(0x10000);
-        __m256i fx = _mm256_add_epi32(_mm256_and_si256(u, fraction), one);
-        __m256i fy = _mm256_add_epi32(_mm256_and_si256(v, fraction), one);
-        __m256i gx = _mm256_sub_epi32(whole, fx);
-        __m256i gy = _mm256_sub_epi32(whole, fy);
-        __m256i const bilinear[4] = { _mm256_mulhi_epu16(gx, gy), _mm256_mulhi_epu16(fx, gy),
-            _mm256_mulhi_epu16(gx, fy), _mm256_mulhi_epu16(fx, fy) };
-        __m256i bytes = _mm256_set1_epi32(0x00FF00FF);
-        __m256i low = _mm256_set1_epi32(0xFF);
-        SampleOctet sample{ _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256() };
-        for (int k = 0; k < 4; ++k) {
-            __m256i weight = _mm256_mulhi_epu16(bilinear[k], _mm256_srli_epi32(texel[k], 24));
-            sample.m_Total = _mm256_add_epi32(sample.m_Total, weight);
-            __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
-            sample.m_BlueRed
-                = _mm256_add_epi16(sample.m_BlueRed, _mm256_mullo_epi16(_mm256_and_si256(texel[k], bytes), both));
-            sample.m_Green = _mm256_add_epi16(
-                sample.m_Green, _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(texel[k], 8), low), weight));
-        }
-        return sample;
-    }
-
-    // The positions of the next eight pixels, u + i × du for i = 0 .. 7.
-    __attribute__((target("avx2"))) inline __m256i Positions(int32_t start, int32_t step)
-    {
-        return _mm256_add_epi32(_mm256_set1_epi32(start),
-            _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(step)));
-    }
-
-    // RotatedWhiteRow8888 eight pixels at a time; returns how many pixels it did.
-    __attribute__((target("avx2"))) int RotatedWhiteOctets8888(
+    // RotatedWhiteRow8888 two pixels at a time: SampleLanes for both in the
+    // two halves of 256-bit registers, then both blends. Returns how many
+    // pixels it did.
+    __attribute__((target("avx2"))) int RotatedWhitePairs8888(
         uint32_t* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
     {
-        __m256i bytes = _mm256_set1_epi32(0x00FF00FF);
-        __m256i low = _mm256_set1_epi32(0xFF);
-        __m256i full = _mm256_set1_epi32(256);
         __m256i zero = _mm256_setzero_si256();
-        __m256i us = Positions(u, du), vs = Positions(v, dv);
-        __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
-        __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(dv) * 8u));
+        __m256i high = _mm256_set1_epi16(static_cast<short>(0xFF00));
+        __m256i colour = _mm256_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0, -1, -1, -1, 0, 0, 0, 0, 0);
+        __m256i full = _mm256_set1_epi16(256);
         int i = 0;
-        for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
-            SampleOctet sample = SampleEight(texels, us, vs);
-            __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
-            if (_mm256_movemask_epi8(uncovered) == -1)
+        for (; i + 2 <= count; i += 2, u = Step(u, 2 * du), v = Step(v, 2 * dv)) {
+            int32_t u1 = Step(u, du);
+            int32_t v1 = Step(v, dv);
+            __m256i sum, weight;
+            SamplePairs(texels, u, v, u1, v1, sum, weight);
+            int first = _mm256_extract_epi16(weight, 0);
+            int second = _mm256_extract_epi16(weight, 8);
+            if ((first | second) == 0)
                 continue;
-            __m256i inverse = _mm256_sub_epi32(full, sample.m_Total);
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row + i));
-            __m256i blueRed = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_and_si256(sample.m_BlueRed, _mm256_set1_epi32(static_cast<int>(0xFF00FF00))),
-                    _mm256_mullo_epi16(
-                        _mm256_and_si256(d, bytes), _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16)))),
-                8);
-            __m256i green
-                = _mm256_srli_epi16(_mm256_add_epi16(_mm256_and_si256(sample.m_Green, _mm256_set1_epi32(0xFF00)),
-                                        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(d, 8), low), inverse)),
-                    8);
-            __m256i mixed = _mm256_or_si256(blueRed, _mm256_slli_epi32(green, 8));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), _mm256_blendv_epi8(mixed, d, uncovered));
+            __m256i inverse = _mm256_sub_epi16(full, _mm256_shufflelo_epi16(weight, _MM_SHUFFLE(0, 0, 0, 0)));
+            __m128i pair = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(row + i));
+            __m256i dest = _mm256_cvtepu8_epi16(_mm_unpacklo_epi32(pair, _mm_setzero_si128()));
+            __m256i mixed = _mm256_add_epi16(_mm256_and_si256(sum, high), _mm256_mullo_epi16(dest, inverse));
+            mixed = _mm256_packus_epi16(_mm256_and_si256(_mm256_srli_epi16(mixed, 8), colour), zero);
+            if (first != 0)
+                row[i] = static_cast<uint32_t>(_mm256_extract_epi32(mixed, 0));
+            if (second != 0)
+                row[i + 1] = static_cast<uint32_t>(_mm256_extract_epi32(mixed, 4));
         }
         return i;
     }
 
-    // Channel c's sum >> 8 down to its bits, at its place in a pixel of F.
+    // RotatedWhiteRow16 two pixels at a time, CombineWhite16 in the lanes:
+    // in each half, the sums' top bits are moved to their places in the
+    // spread form (green in the upper 16 bits, red and blue in the lower)
+    // and added to the dimmed spread pixel, which is then folded.
     template <typename F>
-    __attribute__((target("avx2"))) inline __m256i PlaceSum(__m256i sum, int c)
-    {
-        return _mm256_slli_epi32(_mm256_srli_epi32(sum, 16 - F::kBits[c]), F::kShift[c]);
-    }
-
-    // 16-bit pixels of F in the spread form.
-    template <typename F>
-    __attribute__((target("avx2"))) inline __m256i SpreadEight(__m256i pixels)
-    {
-        return _mm256_and_si256(_mm256_or_si256(pixels, _mm256_slli_epi32(pixels, 16)),
-            _mm256_set1_epi32(static_cast<int>(F::kSpreadMask)));
-    }
-
-    // RotatedWhiteRow16 eight pixels at a time, CombineWhite16 in 32-bit
-    // lanes; returns how many pixels it did.
-    template <typename F>
-    __attribute__((target("avx2"))) int RotatedWhiteOctets16(
+    __attribute__((target("avx2"))) int RotatedWhitePairs16(
         typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
     {
+        static_assert((F::kMask[GREEN] << 16 & F::kSpreadMask) == F::kMask[GREEN] << 16
+            && (F::kMask[RED] & F::kSpreadMask) == F::kMask[RED]
+            && (F::kMask[BLUE] & F::kSpreadMask) == F::kMask[BLUE]);
+        // Lane c of each half: the sum >> 8 down to the channel's bits, then up to its place in its 16-bit half.
+        auto down = [](int c) { return static_cast<short>(1 << (8 + F::kBits[c])); };
+        auto up = [](int c) { return static_cast<short>(1 << F::kShift[c]); };
+        __m256i narrow = _mm256_setr_epi16(
+            down(BLUE), down(GREEN), down(RED), 0, 0, 0, 0, 0, down(BLUE), down(GREEN), down(RED), 0, 0, 0, 0, 0);
+        __m256i shift = _mm256_setr_epi16(
+            up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0, up(BLUE), up(GREEN), up(RED), 0, 0, 0, 0, 0);
         __m256i spreadMask = _mm256_set1_epi32(static_cast<int>(F::kSpreadMask));
         __m256i low16 = _mm256_set1_epi32(0xFFFF);
         __m256i full = _mm256_set1_epi32(256);
-        __m256i zero = _mm256_setzero_si256();
-        __m256i us = Positions(u, du), vs = Positions(v, dv);
-        __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
-        __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(dv) * 8u));
         int i = 0;
-        for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
-            SampleOctet sample = SampleEight(texels, us, vs);
-            __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
-            if (_mm256_movemask_epi8(uncovered) == -1)
+        for (; i + 2 <= count; i += 2, u = Step(u, 2 * du), v = Step(v, 2 * dv)) {
+            __m256i sum, weight;
+            SamplePairs(texels, u, v, Step(u, du), Step(v, dv), sum, weight);
+            int first = _mm256_extract_epi16(weight, 0);
+            int second = _mm256_extract_epi16(weight, 8);
+            if ((first | second) == 0)
                 continue;
-            __m256i q = _mm256_or_si256(_mm256_or_si256(PlaceSum<F>(_mm256_srli_epi32(sample.m_BlueRed, 16), RED),
-                                            PlaceSum<F>(sample.m_Green, GREEN)),
-                PlaceSum<F>(_mm256_and_si256(sample.m_BlueRed, low16), BLUE));
-            __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(full, sample.m_Total), 3);
-            __m256i d = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(row + i)));
-            __m256i mixed = _mm256_add_epi32(
-                _mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, SpreadEight<F>(d)), 5), spreadMask),
-                SpreadEight<F>(q));
-            mixed = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi32(mixed, 16), mixed), low16);
-            mixed = _mm256_blendv_epi8(mixed, d, uncovered);
-            // Packed to 16 bits within each half, then the halves' first quarters together.
-            __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(mixed, mixed), _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm256_castsi256_si128(packed));
+            __m256i q = _mm256_mullo_epi16(_mm256_mulhi_epu16(_mm256_srli_epi16(sum, 8), narrow), shift);
+            q = _mm256_add_epi32(q, _mm256_srli_si256(q, 4));
+            __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(full, _mm256_and_si256(weight, low16)), 3);
+            __m256i d = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_cvtsi32_si128(row[i])), _mm_cvtsi32_si128(row[i + 1]), 1);
+            d = _mm256_and_si256(_mm256_or_si256(d, _mm256_slli_epi32(d, 16)), spreadMask);
+            __m256i mixed
+                = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, d), 5), spreadMask), q);
+            mixed = _mm256_or_si256(_mm256_srli_epi32(mixed, 16), _mm256_and_si256(mixed, low16));
+            if (first != 0)
+                row[i] = Narrow<F>(static_cast<uint32_t>(_mm256_extract_epi32(mixed, 0)));
+            if (second != 0)
+                row[i + 1] = Narrow<F>(static_cast<uint32_t>(_mm256_extract_epi32(mixed, 4)));
         }
         return i;
     }
@@ -713,7 +680,7 @@ void RotatedWhiteRow8888(
     int i = 0;
 #if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
-        i = RotatedWhiteOctets8888(row, count, texels, u, v, du, dv);
+        i = RotatedWhitePairs8888(row, count, texels, u, v, du, dv);
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }
@@ -743,7 +710,7 @@ void RotatedWhiteRow16(
     int i = 0;
 #if defined(FLOEWARD_AVX2)
     if (HasAvx2()) {
-        i = RotatedWhiteOctets16<F>(row, count, texels, u, v, du, dv);
+        i = RotatedWhitePairs16<F>(row, count, texels, u, v, du, dv);
         u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
         v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
     }
