@@ -1,8 +1,8 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/ColorPalette.h"
-#include "engine/graphics/PictureCache.h"
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/PictureCache.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
