@@ -1,9 +1,7 @@
 #include "engine/fonts/ImageFont.h"
 
 #include "engine/fonts/FontData.h"
-#include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/PictureCache.h"
 #include "engine/support/CriticalSection.h"
 #include "engine/support/StringHelpers.h"
 
@@ -69,74 +67,6 @@ namespace {
     int Truncate(double value)
     {
         return static_cast<int>(value);
-    }
-
-    // Draws the queued glyphs as pictures (PictureCache), one for each run of
-    // glyphs in drawing order that share a sheet, a colour and a draw mode and
-    // lie apart, so that a line drawn again is a blit or two. False, with
-    // nothing drawn, where one of the runs has no picture.
-    bool DrawGlyphPictures(Graphics* graphics, FontRenderQueue const& queue)
-    {
-        if (!graphics->DrawsPicturesAsPieces())
-            return false;
-        struct Run {
-            Image* m_Image = nullptr;
-            int m_DrawMode = DRAWMODE_NORMAL;
-            Color m_Color;
-            Rect m_Bounds;
-            std::vector<PicturePiece> m_Pieces;
-            std::shared_ptr<MemoryImage> m_Picture;
-        };
-        std::vector<Run> runs;
-        for (OrderBucket const& bucket : queue.m_Buckets) {
-            for (FontRenderCommand const* command = bucket.m_Head; command; command = command->m_Next) {
-                Rect const& src = command->m_SrcRect;
-                // What DrawImageRegion leaves out is left out here.
-                if (!command->m_Image || src.m_Width < 1 || src.m_Height < 1)
-                    continue;
-                int drawMode = command->m_DrawMode != -1 ? command->m_DrawMode : graphics->GetDrawMode();
-                if (runs.empty() || runs.back().m_Image != command->m_Image || runs.back().m_DrawMode != drawMode
-                    || runs.back().m_Color != command->m_Color)
-                    runs.push_back(Run{ command->m_Image, drawMode, command->m_Color, {}, {}, nullptr });
-                runs.back().m_Pieces.push_back(
-                    PicturePiece{ Rect(command->m_X, command->m_Y, src.m_Width, src.m_Height), src.m_X, src.m_Y });
-            }
-        }
-        for (Run& run : runs) {
-            Rect& bounds = run.m_Bounds;
-            bounds = run.m_Pieces.front().m_Dest;
-            for (PicturePiece const& piece : run.m_Pieces) {
-                int right = std::max(bounds.m_X + bounds.m_Width, piece.m_Dest.m_X + piece.m_Dest.m_Width);
-                int bottom = std::max(bounds.m_Y + bounds.m_Height, piece.m_Dest.m_Y + piece.m_Dest.m_Height);
-                bounds.m_X = std::min(bounds.m_X, piece.m_Dest.m_X);
-                bounds.m_Y = std::min(bounds.m_Y, piece.m_Dest.m_Y);
-                bounds.m_Width = right - bounds.m_X;
-                bounds.m_Height = bottom - bounds.m_Y;
-            }
-            for (PicturePiece& piece : run.m_Pieces) {
-                piece.m_Dest.m_X -= bounds.m_X;
-                piece.m_Dest.m_Y -= bounds.m_Y;
-            }
-            if (!PictureCache::Apart(run.m_Pieces))
-                return false;
-        }
-        bool complete = true;
-        for (Run& run : runs) {
-            run.m_Picture = PictureCache::Shared().Picture(
-                run.m_Image, run.m_Pieces, run.m_Bounds.m_Width, run.m_Bounds.m_Height);
-            complete = complete && run.m_Picture;
-        }
-        if (!complete)
-            return false;
-        int drawMode = graphics->GetDrawMode();
-        for (Run const& run : runs) {
-            run.m_Image->m_Drawn = true;
-            graphics->SetDrawMode(run.m_DrawMode);
-            graphics->SetColor(run.m_Color);
-            graphics->DrawImage(run.m_Picture.get(), run.m_Bounds.m_X, run.m_Bounds.m_Y);
-        }
-        graphics->SetDrawMode(drawMode);
-        return true;
     }
 
 }
@@ -429,17 +359,15 @@ void ImageFont::DrawStringEx(Graphics* graphics, int x, int y, std::string const
         *width = pen - x;
 
     Color savedColor = graphics->GetColor();
-    if (!DrawGlyphPictures(graphics, queue)) {
-        for (OrderBucket const& bucket : queue.m_Buckets) {
-            for (FontRenderCommand const* command = bucket.m_Head; command; command = command->m_Next) {
-                int drawMode = graphics->GetDrawMode();
-                if (command->m_DrawMode != -1)
-                    graphics->SetDrawMode(command->m_DrawMode);
-                graphics->SetColor(command->m_Color);
-                if (command->m_Image)
-                    graphics->DrawImageRegion(command->m_Image, command->m_X, command->m_Y, command->m_SrcRect);
-                graphics->SetDrawMode(drawMode);
-            }
+    for (OrderBucket const& bucket : queue.m_Buckets) {
+        for (FontRenderCommand const* command = bucket.m_Head; command; command = command->m_Next) {
+            int drawMode = graphics->GetDrawMode();
+            if (command->m_DrawMode != -1)
+                graphics->SetDrawMode(command->m_DrawMode);
+            graphics->SetColor(command->m_Color);
+            if (command->m_Image)
+                graphics->DrawImageRegion(command->m_Image, command->m_X, command->m_Y, command->m_SrcRect);
+            graphics->SetDrawMode(drawMode);
         }
     }
     graphics->SetColor(savedColor);

@@ -330,18 +330,17 @@ void Graphics::DrawImageCelIndex(Image* image, int x, int y, int cel)
     DrawImageCel(image, x, y, cel % image->m_NumCols, cel / image->m_NumCols);
 }
 
-bool Graphics::DrawsPicturesAsPieces() const
-{
-    return !m_Is3D && m_ScaleX == 1.0f && m_ScaleY == 1.0f && m_TransX == std::trunc(m_TransX)
-        && m_TransY == std::trunc(m_TransY);
-}
-
 void Graphics::DrawImageBox(Rect const& srcRect, Rect const& destRect, Image* image)
 {
     if (srcRect.m_Width < 1 || srcRect.m_Height < 1)
         return;
     ImageBoxLayout layout(srcRect, destRect);
-    if (DrawsPicturesAsPieces() && layout.TilesAreApart() && image->HoldsRect(srcRect)) {
+    // The box's picture draws as its tiles drawn one by one on the software
+    // path at scale 1 with a whole translation, where every tile lands on
+    // whole pixels as it would alone.
+    bool picturesDrawAsTiles = !m_Is3D && m_ScaleX == 1.0f && m_ScaleY == 1.0f && m_TransX == std::trunc(m_TransX)
+        && m_TransY == std::trunc(m_TransY);
+    if (picturesDrawAsTiles && layout.TilesAreApart() && image->HoldsRect(srcRect)) {
         // The tiles cut by their clips, in the box.
         std::vector<PicturePiece> pieces;
         layout.ForEachTile([&](ImageBoxLayout::Part part, int x, int y, Rect const& src) {

@@ -112,10 +112,6 @@ public:
     // drawn again at its size is blitted from its picture (PictureCache).
     void DrawImageBox(Rect const& srcRect, Rect const& destRect, Image* image);
     void DrawImageBoxWhole(Rect const& destRect, Image* image);
-    // Whether a picture of pieces that lie apart draws here as its pieces
-    // drawn one by one: on the software path at scale 1 with a whole
-    // translation, where every piece lands on whole pixels as it would alone.
-    bool DrawsPicturesAsPieces() const;
 
     // Text through the current font; nothing without one.
     void DrawString(std::string const& text, int x, int y);

@@ -59,17 +59,6 @@ PictureCache& PictureCache::Shared()
     return *cache;
 }
 
-bool PictureCache::Apart(std::vector<PicturePiece> const& pieces)
-{
-    for (size_t i = 0; i < pieces.size(); ++i)
-        for (size_t j = i + 1; j < pieces.size(); ++j) {
-            Rect overlap = pieces[i].m_Dest.Intersection(pieces[j].m_Dest);
-            if (overlap.m_Width > 0 && overlap.m_Height > 0)
-                return false;
-        }
-    return true;
-}
-
 std::shared_ptr<MemoryImage> PictureCache::Picture(
     Image* image, std::vector<PicturePiece> const& pieces, int width, int height)
 {

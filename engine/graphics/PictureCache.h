@@ -26,17 +26,17 @@ struct PicturePiece {
     }
 };
 
-// Pictures made of pieces of one image that lie apart: a box of nine parts, a
-// line of glyphs. Where no two pieces cover one pixel, every pixel of the
-// picture is one source pixel (or transparent), so the picture blitted in one
-// piece gives the pixels of the pieces blitted one by one, with the same
-// colour and draw mode, on any background: what is drawn again from the same,
-// unchanged image is one blit instead of dozens. A picture is made the second
-// time it is asked for (what is drawn once, or changes every frame, is drawn
-// piece by piece), made again once the image's pixels have changed (its change
-// count has moved), and dropped when the image goes; the pictures drawn least
-// recently go when the cache holds more than its share of pixels or of
-// requests.
+// Pictures made of pieces of one image that lie apart: the tiles of a box of
+// nine parts (Graphics::DrawImageBox). Where no two pieces cover one pixel,
+// every pixel of the picture is one source pixel (or transparent), so the
+// picture blitted in one piece gives the pixels of the pieces blitted one by
+// one, with the same colour and draw mode, on any background: what is drawn
+// again from the same, unchanged image is one blit instead of dozens. A
+// picture is made the second time it is asked for (what is drawn once, or
+// changes every frame, is drawn piece by piece), made again once the image's
+// pixels have changed (its change count has moved), and dropped when the
+// image goes; the pictures drawn least recently go when the cache holds more
+// than its share of pixels or of requests.
 class PictureCache {
 public:
     explicit PictureCache(size_t maxPixels = kDefaultPixels);
@@ -51,14 +51,11 @@ public:
     void Forget(Image const* image);
     size_t PixelCount() const { return m_Pixels; }
 
-    // Whether the rectangles lie apart, no two of them sharing a pixel.
-    static bool Apart(std::vector<PicturePiece> const& pieces);
-
-    // The cache the drawing context and the fonts draw through; it lasts as
+    // The cache the drawing context draws boxes through; it lasts as
     // long as the program, past every image.
     static PictureCache& Shared();
 
-    // 4 M pixels: a few screens' worth of windows, buttons and text.
+    // 4 M pixels: a few screens' worth of windows and buttons.
     static constexpr size_t kDefaultPixels = size_t(1) << 22;
     // Requests kept at most, so that looking one up stays quick.
     static constexpr size_t kMaxEntries = 256;

@@ -93,24 +93,28 @@ namespace {
         }
     };
 
-    // Runs block(dest, words) on every eight pixels of a 16-bit row. The last
-    // one to seven go through eight on the stack, the words after them 0,
-    // and only they are copied back: the short runs of glyphs and box edges
-    // take the vector form too, which gives the plain form's pixels.
+    // Runs block(dest, words) on every eight pixels of a 16-bit row and
+    // returns how many it did. The last four to seven go through eight on the
+    // stack, the words after them 0, and only they are copied back: the box
+    // edges' and pictures' short rows take the vector form too, which gives
+    // the plain form's pixels. Fewer are left to the plain form, which is
+    // quicker for them than the copies.
     template <typename Pixel, typename Block>
-    inline void InBlocksOfEight(Pixel* dest, uint32_t const* words, int count, Block&& block)
+    inline int InBlocksOfEight(Pixel* dest, uint32_t const* words, int count, Block&& block)
     {
         int i = 0;
         for (; i + 8 <= count; i += 8)
             block(dest + i, words + i);
-        if (i < count) {
+        if (count - i >= 4) {
             Pixel pixels[8] = {};
             uint32_t padded[8] = {};
             std::copy(dest + i, dest + count, pixels);
             std::copy(words + i, words + count, padded);
             block(pixels, padded);
             std::copy(pixels, pixels + (count - i), dest + i);
+            i = count;
         }
+        return i;
     }
 }
 #endif
@@ -210,7 +214,7 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
     int i = 0;
 #if defined(__SSE2__)
     if constexpr (F::kSixteenBit) {
-        InBlocksOfEight(dest, words, count, [](typename F::Pixel* to, uint32_t const* from) {
+        i = InBlocksOfEight(dest, words, count, [](typename F::Pixel* to, uint32_t const* from) {
             __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(to));
             __m128i s0 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from));
             __m128i s1 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + 4));
@@ -222,7 +226,6 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
                 field = _mm_srli_epi16(_mm_mullo_epi16(field, k), 5);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi16(fields.Pack(), LowHalves(from)));
         });
-        i = count;
     } else {
 #if defined(FLOEWARD_AVX2)
         if (HasAvx2())
@@ -249,14 +252,13 @@ void DimAddRow(typename F::Pixel* dest, uint32_t const* words, int count)
         int i = 0;
 #if defined(__SSE2__)
         // Each field times 256 - a stays below 2^14.
-        InBlocksOfEight(dest, words, count, [](typename F::Pixel* to, uint32_t const* from) {
+        i = InBlocksOfEight(dest, words, count, [](typename F::Pixel* to, uint32_t const* from) {
             __m128i inverse = InverseLanes(from, 255);
             Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(to)));
             for (__m128i& field : fields.m_Field)
                 field = _mm_srli_epi16(_mm_mullo_epi16(field, inverse), 8);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi16(fields.Pack(), LowHalves(from)));
         });
-        i = count;
 #endif
         DimAddRowPlain<F>(dest + i, words + i, count - i);
     }
@@ -279,7 +281,7 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Ker
                 factor[c] = _mm_set1_epi16(static_cast<short>(factors.m_Modulated[c]));
                 most[c] = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
             }
-            InBlocksOfEight(dest, words, count, [&](typename F::Pixel* to, uint32_t const* from) {
+            i = InBlocksOfEight(dest, words, count, [&](typename F::Pixel* to, uint32_t const* from) {
                 __m128i inverse = InverseLanes(from, factors.m_ColorAlpha);
                 Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(to)));
                 Fields<F> source(LowHalves(from));
@@ -290,7 +292,6 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Ker
                 }
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to), fields.Pack());
             });
-            i = count;
         }
     } else {
         if (factors.m_ColorAlpha <= 255) {
@@ -334,7 +335,7 @@ void GreyRow16(typename F::Pixel* dest, uint32_t const* words, int count, GreyKe
     uint32_t colorAlpha = kernel.m_Factors.m_ColorAlpha;
     if (colorAlpha <= 255 && kernel.m_Grey <= 255) {
         __m128i grey = _mm_set1_epi16(static_cast<short>(kernel.m_Grey >> 3));
-        InBlocksOfEight(dest, words, count, [&](typename F::Pixel* to, uint32_t const* from) {
+        i = InBlocksOfEight(dest, words, count, [&](typename F::Pixel* to, uint32_t const* from) {
             __m128i inverse = opaque ? _mm_setzero_si128() : _mm_srli_epi16(InverseLanes(from, colorAlpha), 3);
             Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(to)));
             Fields<F> source(LowHalves(from));
@@ -346,7 +347,6 @@ void GreyRow16(typename F::Pixel* dest, uint32_t const* words, int count, GreyKe
             }
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), fields.Pack());
         });
-        i = count;
     }
 #endif
     if (opaque)

@@ -2,7 +2,6 @@
 
 #include "engine/fonts/FontData.h"
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/PictureCache.h"
 #include "engine/graphics/imagefile/PngCodec.h"
 #include "tests/support/FakeResourceHost.h"
 #include "tests/support/SceneCapture.h"
@@ -89,34 +88,6 @@ TEST_F(ImageFontTests, DrawsKerningLayersAndColoursAsTheGoldenImage)
     EXPECT_FALSE(graphics.GetTintImages());
 
     EXPECT_TRUE(Testing::MatchesGolden(*Testing::CaptureImage(target), "fonts/golden_kerning_layers.png"));
-}
-
-// A line drawn again is blitted from pictures of its runs of glyphs (the
-// shadow layer's, then the main layer's), with the pixels of the glyphs drawn
-// one by one; glyphs that overlap are always drawn one by one.
-TEST_F(ImageFontTests, LinesDrawnAgainFromPicturesKeepTheirPixels)
-{
-    auto font = MakeFont(kDescriptor);
-    auto overlapping = MakeFont(kDescriptor + "LayerSetKerningPairs Main ('AV' 'VA') (-4 -4);\n");
-    for (ImageFont* f : { font.get(), overlapping.get() }) {
-        MemoryImage target;
-        target.Create(40, 14);
-        auto draw = [&] {
-            Graphics graphics(&target);
-            graphics.SetColor(Color(60, 90, 30));
-            graphics.FillRect(0, 0, 40, 14);
-            graphics.Translate(1, 0);
-            f->DrawStringEx(&graphics, 2, 10, "AVA.VA", Color(255, 0, 0, 200), Rect(0, 0, 40, 14), nullptr, nullptr);
-            ARGB const* bits = target.GetBits();
-            return std::vector<uint32_t>(bits, bits + 40 * 14);
-        };
-        size_t before = PictureCache::Shared().PixelCount();
-        auto glyphByGlyph = draw();
-        bool asked = PictureCache::Shared().PixelCount() > before;
-        EXPECT_EQ(asked, f == font.get());
-        EXPECT_EQ(draw(), glyphByGlyph);
-        EXPECT_EQ(draw(), glyphByGlyph);
-    }
 }
 
 TEST_F(ImageFontTests, MeasuresWithKerningAndSpacingBetweenCharacters)

@@ -256,11 +256,6 @@ TEST_F(PictureCacheTest, NoPictureOfPixelsNotHeldAsTheyAreOrOutsideTheImage)
     forced.SetBits(texels.data(), 12, 9, true);
     forced.ForceTransparencyMode(false, false);
     EXPECT_FALSE(twice(forced, Whole(12, 9), 12, 9));
-
-    EXPECT_TRUE(
-        PictureCache::Apart({ PicturePiece{ Rect(0, 0, 4, 4), 0, 0 }, PicturePiece{ Rect(4, 0, 4, 4), 0, 0 } }));
-    EXPECT_FALSE(
-        PictureCache::Apart({ PicturePiece{ Rect(0, 0, 4, 4), 0, 0 }, PicturePiece{ Rect(3, 3, 4, 4), 0, 0 } }));
 }
 
 }
