@@ -3,7 +3,10 @@
 #include "engine/graphics/AffineTransform.h"
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Image.h"
+#include "engine/graphics/ImageBoxLayout.h"
 #include "engine/graphics/Matrix3x3.h"
+#include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/PictureCache.h"
 
 #include <cmath>
 
@@ -329,52 +332,42 @@ void Graphics::DrawImageCelIndex(Image* image, int x, int y, int cel)
 
 void Graphics::DrawImageBox(Rect const& srcRect, Rect const& destRect, Image* image)
 {
-    Rect const& s = srcRect;
-    Rect const& d = destRect;
-    if (s.m_Width < 1 || s.m_Height < 1)
+    if (srcRect.m_Width < 1 || srcRect.m_Height < 1)
         return;
-    int cornerWidth = s.m_Width / 3;
-    int cornerHeight = s.m_Height / 3;
-    int middleWidth = std::max(1, s.m_Width - 2 * cornerWidth);
-    int middleHeight = std::max(1, s.m_Height - 2 * cornerHeight);
-    int rightSrcX = s.m_X + cornerWidth + middleWidth;
-    int bottomSrcY = s.m_Y + cornerHeight + middleHeight;
-    int rightX = d.m_X + d.m_Width - cornerWidth;
-    int bottomY = d.m_Y + d.m_Height - cornerHeight;
-
-    DrawImageRegion(image, d.m_X, d.m_Y, Rect(s.m_X, s.m_Y, cornerWidth, cornerHeight));
-    DrawImageRegion(image, rightX, d.m_Y, Rect(rightSrcX, s.m_Y, cornerWidth, cornerHeight));
-    DrawImageRegion(image, d.m_X, bottomY, Rect(s.m_X, bottomSrcY, cornerWidth, cornerHeight));
-    DrawImageRegion(image, rightX, bottomY, Rect(rightSrcX, bottomSrcY, cornerWidth, cornerHeight));
-
+    ImageBoxLayout layout(srcRect, destRect);
+    // The box's picture draws as its tiles drawn one by one on the software
+    // path at scale 1 with a whole translation, where every tile lands on
+    // whole pixels as it would alone.
+    bool picturesDrawAsTiles = !m_Is3D && m_ScaleX == 1.0f && m_ScaleY == 1.0f && m_TransX == std::trunc(m_TransX)
+        && m_TransY == std::trunc(m_TransY);
+    if (picturesDrawAsTiles && layout.TilesAreApart() && image->HoldsRect(srcRect)) {
+        // The tiles cut by their clips, in the box.
+        std::vector<PicturePiece> pieces;
+        layout.ForEachTile([&](ImageBoxLayout::Part part, int x, int y, Rect const& src) {
+            Rect tile = Rect(x, y, src.m_Width, src.m_Height).Intersection(layout.Clip(part));
+            if (tile.m_Width > 0 && tile.m_Height > 0)
+                pieces.push_back(
+                    PicturePiece{ Rect(tile.m_X - destRect.m_X, tile.m_Y - destRect.m_Y, tile.m_Width, tile.m_Height),
+                        src.m_X + tile.m_X - x, src.m_Y + tile.m_Y - y });
+        });
+        if (auto picture = PictureCache::Shared().Picture(image, pieces, destRect.m_Width, destRect.m_Height)) {
+            image->m_Drawn = true;
+            DrawImage(picture.get(), destRect.m_X, destRect.m_Y);
+            return;
+        }
+    }
     // The last tiles overhang and are cut by the narrowed clips.
-    int columns = (d.m_Width - 2 * cornerWidth + middleWidth - 1) / middleWidth;
-    int rows = (d.m_Height - 2 * cornerHeight + middleHeight - 1) / middleHeight;
-
     Graphics edges(*this);
-    edges.ClipRect(d.m_X + cornerWidth, d.m_Y, d.m_Width - 2 * cornerWidth, d.m_Height);
-    for (int i = 0; i < columns; ++i) {
-        int x = d.m_X + cornerWidth + i * middleWidth;
-        edges.DrawImageRegion(image, x, d.m_Y, Rect(s.m_X + cornerWidth, s.m_Y, middleWidth, cornerHeight));
-        edges.DrawImageRegion(image, x, bottomY, Rect(s.m_X + cornerWidth, bottomSrcY, middleWidth, cornerHeight));
-    }
-
     Graphics sides(*this);
-    sides.ClipRect(d.m_X, d.m_Y + cornerHeight, d.m_Width, d.m_Height - 2 * cornerHeight);
-    for (int j = 0; j < rows; ++j) {
-        int y = d.m_Y + cornerHeight + j * middleHeight;
-        sides.DrawImageRegion(image, d.m_X, y, Rect(s.m_X, s.m_Y + cornerHeight, cornerWidth, middleHeight));
-        sides.DrawImageRegion(image, rightX, y, Rect(rightSrcX, s.m_Y + cornerHeight, cornerWidth, middleHeight));
-    }
-
     Graphics centre(*this);
-    centre.ClipRect(
-        d.m_X + cornerWidth, d.m_Y + cornerHeight, d.m_Width - 2 * cornerWidth, d.m_Height - 2 * cornerHeight);
-    for (int i = 0; i < columns; ++i)
-        for (int j = 0; j < rows; ++j)
-            centre.DrawImageRegion(image, d.m_X + cornerWidth + i * middleWidth,
-                d.m_Y + cornerHeight + j * middleHeight,
-                Rect(s.m_X + cornerWidth, s.m_Y + cornerHeight, middleWidth, middleHeight));
+    Graphics* parts[] = { this, &edges, &sides, &centre };
+    for (auto part : { ImageBoxLayout::EDGES, ImageBoxLayout::SIDES, ImageBoxLayout::CENTRE }) {
+        Rect clip = layout.Clip(part);
+        parts[part]->ClipRect(clip.m_X, clip.m_Y, clip.m_Width, clip.m_Height);
+    }
+    layout.ForEachTile([&](ImageBoxLayout::Part part, int x, int y, Rect const& src) {
+        parts[part]->DrawImageRegion(image, x, y, src);
+    });
 }
 
 void Graphics::DrawImageBoxWhole(Rect const& destRect, Image* image)

@@ -108,7 +108,8 @@ public:
     void DrawTrianglesTextured(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount);
     void DrawImageCel(Image* image, int x, int y, int column, int row);
     void DrawImageCelIndex(Image* image, int x, int y, int cel);
-    // A nine-part box: corners as they are, edges and centre tiled.
+    // A nine-part box: corners as they are, edges and centre tiled; a box
+    // drawn again at its size is blitted from its picture (PictureCache).
     void DrawImageBox(Rect const& srcRect, Rect const& destRect, Image* image);
     void DrawImageBoxWhole(Rect const& destRect, Image* image);
 

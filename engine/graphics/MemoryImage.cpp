@@ -2,6 +2,7 @@
 
 #include "engine/graphics/ColorPalette.h"
 #include "engine/graphics/ImageHost.h"
+#include "engine/graphics/PictureCache.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ MemoryImage::MemoryImage(MemoryImage const& other)
 
 MemoryImage::~MemoryImage()
 {
+    PictureCache::Shared().Forget(this);
     if (m_Application)
         m_Application->RemoveMemoryImage(this);
 }

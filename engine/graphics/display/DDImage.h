@@ -142,6 +142,14 @@ private:
         Color const& color, int drawMode, double angle, float centerX, float centerY);
     void SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
         Color const& color, int drawMode, bool mirror);
+    // The fast stretch at scale 1 of the source's premultiplied words from
+    // (srcX, srcY) onto dest, which they cover within the source: the
+    // stretch's pixel rules straight on the source rows, without a column
+    // walk or gather; where the rules leave the pixels of transparent runs as
+    // they are (and the white rule makes those of opaque runs the words),
+    // those runs are stepped over (or copied).
+    void UnscaledStretchBlt(MemoryImage& source, uint32_t const* words, Rect const& dest, int srcX, int srcY,
+        Color const& color, int drawMode);
     // The smooth stretch's scratch image drawn at (x, y) in normal mode, as
     // Blt draws it, without building its caches: each row's premultiplied
     // words are made in pieces; with white they go through the white blend

@@ -1,5 +1,6 @@
 #include "engine/graphics/display/DDImage.h"
 
+#include "engine/graphics/DrawMode.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceRows.h"
@@ -363,6 +364,81 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
     DrawLocked(*this, [&](auto format) {
         using F = decltype(format);
         RunLengthBlend<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect, color, false);
+    });
+}
+
+namespace {
+    // The palette's words of a row of indices.
+    void LookUpPalette(uint32_t* out, uint32_t const* palette, uint8_t const* indices, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = palette[indices[i]];
+    }
+}
+
+void DDImage::UnscaledStretchBlt(
+    MemoryImage& source, uint32_t const* words, Rect const& dest, int srcX, int srcY, Color const& color, int drawMode)
+{
+    uint8_t const* runs = source.GetAlphaRunLengths();
+    uint8_t const* indices = source.m_Palette ? source.m_PaletteIndices.get() : nullptr;
+    std::vector<uint32_t> expanded(indices ? static_cast<size_t>(dest.m_Width) : 0);
+    int width = dest.m_Width;
+    DrawOnSurface(*this, [&]() {
+        DrawLocked(*this, [&](auto format) {
+            using F = decltype(format);
+            // Every rule leaves a pixel under a word of alpha 0 (a word of 0
+            // in the premultiplied copy) as it is where the channels fill the
+            // whole pixel, and the white rule turns one under a word of alpha
+            // 255 into the word; elsewhere the vector rows may clear the bits
+            // outside the channels, so the whole row is drawn by the rule.
+            constexpr bool kFullChannels
+                = F::kSixteenBit && (F::kMask[RED] | F::kMask[GREEN] | F::kMask[BLUE]) == 0xFFFF;
+            bool copiesOpaque = kFullChannels && color == Color::White && drawMode == DRAWMODE_NORMAL;
+            // The opaque runs are copied from the source's 16-bit copy, which
+            // reads half as much as its words (a quarter of the palette's
+            // indices and words together, looked up one by one).
+            uint16_t const* packed = copiesOpaque ? source.GetNativeCopy16(m_DDInterface) : nullptr;
+            View<F> view(m_LockedDesc);
+            StretchRow<F> rule(color, drawMode != DRAWMODE_NORMAL, *m_DDInterface);
+            for (int j = 0; j < dest.m_Height; ++j) {
+                size_t rowStart = static_cast<size_t>(srcY + j) * source.m_Width + srcX;
+                typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;
+                auto draw = [&](int first, int count) {
+                    uint32_t const* texels = words + rowStart + first;
+                    if (indices) {
+                        LookUpPalette(expanded.data(), words, indices + rowStart + first, count);
+                        texels = expanded.data();
+                    }
+                    rule.Draw(row + first, texels, count);
+                };
+                if (!kFullChannels) {
+                    draw(0, width);
+                    continue;
+                }
+                auto alpha = [&](int i) { return words[indices ? indices[rowStart + i] : rowStart + i] >> 24; };
+                auto drawnByRule = [&](int i) {
+                    uint32_t a = alpha(i);
+                    return a != 0 && !(copiesOpaque && a == 255);
+                };
+                uint8_t const* run = runs + rowStart;
+                int position = 0;
+                while (position < width) {
+                    int end = position + std::min<int>(run[position], width - position);
+                    uint32_t a = alpha(position);
+                    if (a == 255 && copiesOpaque) {
+                        if constexpr (kFullChannels)
+                            std::memcpy(row + position, packed + rowStart + position,
+                                static_cast<size_t>(end - position) * sizeof(uint16_t));
+                    } else if (a != 0) {
+                        // The runs after it that the rule draws too join it.
+                        while (end < width && drawnByRule(end))
+                            end += std::min<int>(run[end], width - end);
+                        draw(position, end - position);
+                    }
+                    position = end;
+                }
+            }
+        });
     });
 }
 

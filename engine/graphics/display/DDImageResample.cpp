@@ -171,6 +171,13 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
     StretchColumns columns{ static_cast<int32_t>(from.m_X * 65536),
         static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width), dest.m_Width, source.m_Width - 1, mirror };
     int lastRow = source.m_Height - 1;
+    int firstColumn = columns.m_StartX >> 16;
+    int firstRow = static_cast<int32_t>(from.m_Y * 65536) >> 16;
+    if (!mirror && stepY == 0x10000 && columns.m_StepX == 0x10000 && firstColumn >= 0 && firstRow >= 0
+        && firstColumn + dest.m_Width <= source.m_Width && firstRow + dest.m_Height <= source.m_Height) {
+        UnscaledStretchBlt(source, words, dest, firstColumn, firstRow, color, drawMode);
+        return;
+    }
     DrawOnSurface(*this, [&]() {
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);

@@ -2,6 +2,7 @@
 #include "engine/graphics/display/SurfaceFill.h"
 #include "engine/graphics/display/SurfaceRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -92,6 +93,30 @@ namespace {
             return _mm_or_si128(pixels, _mm_slli_epi16(m_Field[RED], static_cast<int>(F::kShift[RED])));
         }
     };
+
+    // Runs block(dest, words) on every eight pixels of a 16-bit row and
+    // returns how many it did. The last four to seven go through eight on the
+    // stack, the words after them 0, and only they are copied back: the box
+    // edges' and pictures' short rows take the vector form too, which gives
+    // the plain form's pixels. Fewer are left to the plain form, which is
+    // quicker for them than the copies.
+    template <typename Pixel, typename Block>
+    inline int InBlocksOfEight(Pixel* dest, uint32_t const* words, int count, Block&& block)
+    {
+        int i = 0;
+        for (; i + 8 <= count; i += 8)
+            block(dest + i, words + i);
+        if (count - i >= 4) {
+            Pixel pixels[8] = {};
+            uint32_t padded[8] = {};
+            std::copy(dest + i, dest + count, pixels);
+            std::copy(words + i, words + count, padded);
+            block(pixels, padded);
+            std::copy(pixels, pixels + (count - i), dest + i);
+            i = count;
+        }
+        return i;
+    }
 }
 #endif
 
@@ -190,19 +215,18 @@ void WhiteBlendRow(typename F::Pixel* dest, uint32_t const* words, int count)
     int i = 0;
 #if defined(__SSE2__)
     if constexpr (F::kSixteenBit) {
-        for (; i + 8 <= count; i += 8) {
-            __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i));
-            __m128i s0 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i));
-            __m128i s1 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(words + i + 4));
+        i = InBlocksOfEight(dest, words, count, [](typename F::Pixel* to, uint32_t const* from) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i*>(to));
+            __m128i s0 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from));
+            __m128i s1 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + 4));
             __m128i k0 = _mm_srli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(s0, 24)), 3);
             __m128i k1 = _mm_srli_epi32(_mm_sub_epi32(_mm_set1_epi32(256), _mm_srli_epi32(s1, 24)), 3);
             __m128i k = _mm_packs_epi32(k0, k1);
             Fields<F> fields(d);
             for (__m128i& field : fields.m_Field)
                 field = _mm_srli_epi16(_mm_mullo_epi16(field, k), 5);
-            __m128i result = _mm_add_epi16(fields.Pack(), LowHalves(words + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), result);
-        }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi16(fields.Pack(), LowHalves(from)));
+        });
     } else {
 #if defined(FLOEWARD_AVX2)
         if (HasAvx2())
@@ -229,13 +253,13 @@ void DimAddRow(typename F::Pixel* dest, uint32_t const* words, int count)
         int i = 0;
 #if defined(__SSE2__)
         // Each field times 256 - a stays below 2^14.
-        for (; i + 8 <= count; i += 8) {
-            __m128i inverse = InverseLanes(words + i, 255);
-            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
+        i = InBlocksOfEight(dest, words, count, [](typename F::Pixel* to, uint32_t const* from) {
+            __m128i inverse = InverseLanes(from, 255);
+            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(to)));
             for (__m128i& field : fields.m_Field)
                 field = _mm_srli_epi16(_mm_mullo_epi16(field, inverse), 8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), _mm_add_epi16(fields.Pack(), LowHalves(words + i)));
-        }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_add_epi16(fields.Pack(), LowHalves(from)));
+        });
 #endif
         DimAddRowPlain<F>(dest + i, words + i, count - i);
     }
@@ -258,17 +282,17 @@ void TintBlendRow(typename F::Pixel* dest, uint32_t const* words, int count, Ker
                 factor[c] = _mm_set1_epi16(static_cast<short>(factors.m_Modulated[c]));
                 most[c] = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
             }
-            for (; i + 8 <= count; i += 8) {
-                __m128i inverse = InverseLanes(words + i, factors.m_ColorAlpha);
-                Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
-                Fields<F> source(LowHalves(words + i));
+            i = InBlocksOfEight(dest, words, count, [&](typename F::Pixel* to, uint32_t const* from) {
+                __m128i inverse = InverseLanes(from, factors.m_ColorAlpha);
+                Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(to)));
+                Fields<F> source(LowHalves(from));
                 for (int c = RED; c <= BLUE; ++c) {
                     __m128i sum = _mm_add_epi16(
                         _mm_mullo_epi16(fields.m_Field[c], inverse), _mm_mullo_epi16(source.m_Field[c], factor[c]));
                     fields.m_Field[c] = _mm_and_si128(_mm_srli_epi16(sum, 8), most[c]);
                 }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), fields.Pack());
-            }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), fields.Pack());
+            });
         }
     } else {
         if (factors.m_ColorAlpha <= 255) {
@@ -312,18 +336,18 @@ void GreyRow16(typename F::Pixel* dest, uint32_t const* words, int count, GreyKe
     uint32_t colorAlpha = kernel.m_Factors.m_ColorAlpha;
     if (colorAlpha <= 255 && kernel.m_Grey <= 255) {
         __m128i grey = _mm_set1_epi16(static_cast<short>(kernel.m_Grey >> 3));
-        for (; i + 8 <= count; i += 8) {
-            __m128i inverse = opaque ? _mm_setzero_si128() : _mm_srli_epi16(InverseLanes(words + i, colorAlpha), 3);
-            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(dest + i)));
-            Fields<F> source(LowHalves(words + i));
+        i = InBlocksOfEight(dest, words, count, [&](typename F::Pixel* to, uint32_t const* from) {
+            __m128i inverse = opaque ? _mm_setzero_si128() : _mm_srli_epi16(InverseLanes(from, colorAlpha), 3);
+            Fields<F> fields(_mm_loadu_si128(reinterpret_cast<__m128i*>(to)));
+            Fields<F> source(LowHalves(from));
             for (int c = RED; c <= BLUE; ++c) {
                 __m128i most = _mm_set1_epi16(static_cast<short>(F::kMask[c] >> F::kShift[c]));
                 __m128i sum = _mm_add_epi16(
                     _mm_mullo_epi16(fields.m_Field[c], inverse), _mm_mullo_epi16(source.m_Field[c], grey));
                 fields.m_Field[c] = _mm_and_si128(_mm_srli_epi16(sum, 5), most);
             }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), fields.Pack());
-        }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), fields.Pack());
+        });
     }
 #endif
     if (opaque)

@@ -33,7 +33,9 @@ class HelpWindow : public WindowFixture {
 protected:
     HelpWindow()
     {
-        // Pictures told apart by their heights, all taller than any piece of the frame.
+        // Pictures told apart by their heights, all taller than any piece of
+        // the frame (which, drawn again, is one blit of the whole frame's
+        // picture, taller than all of them).
         for (int height : { 101, 102, 103 })
             AddImage("IMAGE_H" + std::to_string(height), 4, height, [](int, int) { return 0xFFFFFFFFu; });
         AddImage("IMAGE_GUI_STANDARDBUTTON", 100, 30, [](int, int) { return 0xFF808080u; });
@@ -67,7 +69,7 @@ protected:
         for (auto const& call : m_Target.m_Calls) {
             if (call.m_Name.rfind("text:", 0) == 0)
                 drawn.push_back(call.m_Name.substr(5));
-            else if (call.m_Source.m_Height > 100)
+            else if (call.m_Source.m_Height >= 101 && call.m_Source.m_Height <= 103)
                 drawn.push_back("image " + std::to_string(call.m_Source.m_Height));
         }
         return drawn;

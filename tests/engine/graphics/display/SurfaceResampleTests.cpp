@@ -168,11 +168,12 @@ void SetPixels(plat::Surface& surface, std::vector<typename F::Pixel> const& pix
     surface.Unlock();
 }
 
-// The fast stretch, drawn in rows of gathered texels, against the pixel
-// rule applied pixel by pixel: each destination pixel takes the texel of
-// its own 16.16 position (from the right for a mirrored stretch), enlarging
-// and shrinking, clipped, mirrored or not, wider than the pieces a row is
-// drawn in, with a tint, white and additively, in each surface format.
+// The fast stretch, drawn in rows of gathered texels (at scale 1 straight
+// from the source rows), against the pixel rule applied pixel by pixel: each
+// destination pixel takes the texel of its own 16.16 position (from the right
+// for a mirrored stretch), enlarging, shrinking and at scale 1, clipped,
+// mirrored or not, wider than the pieces a row is drawn in, with a tint, white
+// and additively, from a palettised source too, in each surface format.
 template <typename F>
 void ExpectStretchesMatchThePixelRule(TestMode mode)
 {
@@ -184,8 +185,6 @@ void ExpectStretchesMatchThePixelRule(TestMode mode)
         uint32_t alphas[] = { 0, 255, static_cast<uint32_t>(random() % 256) };
         t = alphas[random() % 3] << 24 | (random() & 0xFFFFFF);
     }
-    auto source = test.MakeImage(13, 9, texels.data());
-    uint32_t const* words = source->GetNativeAlphaCopy(&test.Display());
     plat::Surface& surface = *test.Display().m_DrawSurface;
     struct Case {
         Rect m_Dest;
@@ -197,42 +196,54 @@ void ExpectStretchesMatchThePixelRule(TestMode mode)
         { Rect(40, 2, 7, 5), Rect(2, 1, 11, 8), Rect(0, 0, kWidth, kHeight) },
         { Rect(60, -4, 31, 30), Rect(1, 0, 12, 9), Rect(66, 0, 20, 22) },
         { Rect(20, 25, 600, 9), Rect(0, 0, 13, 9), Rect(0, 0, kWidth, kHeight) },
+        { Rect(100, 4, 13, 9), Rect(0, 0, 13, 9), Rect(0, 0, kWidth, kHeight) },
+        { Rect(120, -3, 11, 8), Rect(2, 1, 11, 8), Rect(123, 0, 30, 30) },
     };
     Color const colours[] = { Color(255, 160, 80, 200), Color::White, Color(90, 200, 40, 255) };
-    for (Case const& c : cases) {
-        for (bool mirror : { false, true }) {
-            for (Color const& colour : colours) {
-                for (int drawMode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
-                    std::vector<typename F::Pixel> expected(kWidth * kHeight);
-                    for (auto& p : expected)
-                        p = static_cast<typename F::Pixel>(random() & kColourBits<F>);
-                    SetPixels<F>(surface, expected);
-                    TRect<double> from;
-                    Rect dest;
-                    ASSERT_TRUE(mirror ? GetStretchRectsMirror(c.m_Src, c.m_Clip, c.m_Dest, from, dest)
-                                       : GetStretchRects(c.m_Src, c.m_Clip, c.m_Dest, from, dest));
-                    int32_t stepX = static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width);
-                    int32_t stepY = static_cast<int32_t>(from.m_Height * 65536 / dest.m_Height);
-                    SurfaceFormat::StretchRow<F> rule(colour, drawMode != DRAWMODE_NORMAL, test.Display());
-                    int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
-                    for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
-                        int32_t fx = static_cast<int32_t>(from.m_X * 65536);
-                        for (int t = 0; t < dest.m_Width; ++t, fx += stepX) {
-                            int x = mirror ? dest.m_X + dest.m_Width - 1 - t : dest.m_X + t;
-                            uint32_t word = words[std::clamp(fy >> 16, 0, 8) * 13 + std::clamp(fx >> 16, 0, 12)];
-                            rule.DrawPlain(&expected[(dest.m_Y + j) * kWidth + x], &word, 1);
+    for (bool palettised : { false, true }) {
+        auto source = test.MakeImage(13, 9, texels.data());
+        ASSERT_TRUE(!palettised || source->PaletteReduce());
+        uint32_t const* words = source->GetNativeAlphaCopy(&test.Display());
+        auto word = [&](int x, int y) {
+            int i = std::clamp(y, 0, 8) * 13 + std::clamp(x, 0, 12);
+            return words[palettised ? source->m_PaletteIndices[i] : i];
+        };
+        for (Case const& c : cases) {
+            for (bool mirror : { false, true }) {
+                for (Color const& colour : colours) {
+                    for (int drawMode : { DRAWMODE_NORMAL, DRAWMODE_ADDITIVE }) {
+                        std::vector<typename F::Pixel> expected(kWidth * kHeight);
+                        for (auto& p : expected)
+                            p = static_cast<typename F::Pixel>(random() & kColourBits<F>);
+                        SetPixels<F>(surface, expected);
+                        TRect<double> from;
+                        Rect dest;
+                        ASSERT_TRUE(mirror ? GetStretchRectsMirror(c.m_Src, c.m_Clip, c.m_Dest, from, dest)
+                                           : GetStretchRects(c.m_Src, c.m_Clip, c.m_Dest, from, dest));
+                        int32_t stepX = static_cast<int32_t>(from.m_Width * 65536 / dest.m_Width);
+                        int32_t stepY = static_cast<int32_t>(from.m_Height * 65536 / dest.m_Height);
+                        SurfaceFormat::StretchRow<F> rule(colour, drawMode != DRAWMODE_NORMAL, test.Display());
+                        int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
+                        for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
+                            int32_t fx = static_cast<int32_t>(from.m_X * 65536);
+                            for (int t = 0; t < dest.m_Width; ++t, fx += stepX) {
+                                int x = mirror ? dest.m_X + dest.m_Width - 1 - t : dest.m_X + t;
+                                uint32_t texel = word(fx >> 16, fy >> 16);
+                                rule.DrawPlain(&expected[(dest.m_Y + j) * kWidth + x], &texel, 1);
+                            }
                         }
+                        for (auto& p : expected)
+                            p = static_cast<typename F::Pixel>(p & kColourBits<F>);
+                        if (mirror)
+                            test.Screen().StretchBltMirror(
+                                source.get(), c.m_Dest, c.m_Src, c.m_Clip, colour, drawMode, true);
+                        else
+                            test.Screen().StretchBlt(source.get(), c.m_Dest, c.m_Src, c.m_Clip, colour, drawMode, true);
+                        ASSERT_EQ(Pixels<F>(surface), expected)
+                            << ModeName(mode) << " case " << (&c - cases) << (mirror ? " mirrored" : "")
+                            << (palettised ? " palettised" : "") << " colour " << (&colour - colours) << " mode "
+                            << drawMode;
                     }
-                    for (auto& p : expected)
-                        p = static_cast<typename F::Pixel>(p & kColourBits<F>);
-                    if (mirror)
-                        test.Screen().StretchBltMirror(
-                            source.get(), c.m_Dest, c.m_Src, c.m_Clip, colour, drawMode, true);
-                    else
-                        test.Screen().StretchBlt(source.get(), c.m_Dest, c.m_Src, c.m_Clip, colour, drawMode, true);
-                    ASSERT_EQ(Pixels<F>(surface), expected)
-                        << ModeName(mode) << " case " << (&c - cases) << (mirror ? " mirrored" : "") << " colour "
-                        << (&colour - colours) << " mode " << drawMode;
                 }
             }
         }
