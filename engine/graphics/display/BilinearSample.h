@@ -2,6 +2,7 @@
 
 #include "engine/graphics/TexelView.h"
 #include "engine/graphics/display/SurfaceFormat.h"
+#include "engine/support/Color.h"
 
 #include <cstdint>
 
@@ -44,6 +45,41 @@ void RotatedWhiteRow16(
 template <typename F>
 void RotatedWhiteRow16Plain(
     typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv);
+
+// The tinted normal-mode pixel of a rotated blit (the sample taken with the
+// colour's alpha): each channel of the sums scaled by the colour's channel
+// + 1, added to the pixel's own channel dimmed by 256 - A.
+template <typename F>
+struct RotatedTint {
+    explicit RotatedTint(Color const& color)
+        : m_Scale{ static_cast<uint32_t>(color.m_Red + 1), static_cast<uint32_t>(color.m_Green + 1),
+            static_cast<uint32_t>(color.m_Blue + 1) }
+        , m_ColorAlpha(static_cast<uint32_t>(color.m_Alpha))
+    {
+    }
+
+    uint32_t Apply(uint32_t d, BilinearSample const& sample) const
+    {
+        uint32_t inverse = 256 - sample.m_Weight;
+        return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t bits, int c) {
+            uint32_t field = c == BLUE ? ((sample.m_Sum[c] >> 8) * m_Scale[c]) >> (16 - bits)
+                                       : (sample.m_Sum[c] * m_Scale[c]) >> (24 - bits);
+            return (field << shift) + ((((d & m) * inverse) >> 8) & m);
+        });
+    }
+
+    uint32_t m_Scale[3];
+    uint32_t m_ColorAlpha;
+};
+
+// A run of a rotated blit in normal mode with another colour than white;
+// pixels whose texels are all transparent stay as they are.
+template <typename F>
+void RotatedTintRow(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
+    int32_t dv, RotatedTint<F> const& tint);
+template <typename F>
+void RotatedTintRowPlain(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
+    int32_t dv, RotatedTint<F> const& tint);
 
 // The four bilinear weights of a position's fractions, each scaled by its
 // texel's alpha (and the colour's when tinted).

@@ -22,55 +22,30 @@ namespace Engine {
 using namespace SurfaceFormat;
 
 namespace {
+    // The additive pixel of a rotated blit: each channel's sum scaled by the
+    // colour's share, added to the pixel's channel through the display's
+    // clamping tables.
     template <typename F>
-    struct RotatedPixel {
-        RotatedPixel(Color const& color, int drawMode, DDInterface const& display)
-            : m_Additive(drawMode != DRAWMODE_NORMAL)
-            , m_White(color == Color::White)
-            , m_Color(color)
+    struct RotatedAdd {
+        RotatedAdd(Color const& color, DDInterface const& display)
         {
+            int32_t const channel[3] = { color.m_Red, color.m_Green, color.m_Blue };
             for (int c = RED; c <= BLUE; ++c)
-                m_Factor[c] = static_cast<uint32_t>(std::clamp(Channel(c) * color.m_Alpha / 255, 0, 255));
+                m_Factor[c] = static_cast<uint32_t>(std::clamp(channel[c] * color.m_Alpha / 255, 0, 255));
             m_Table[RED] = display.m_RedAddTable.get();
             m_Table[GREEN] = display.m_GreenAddTable.get();
             m_Table[BLUE] = display.m_BlueAddTable.get();
         }
 
-        int32_t Channel(int c) const
-        {
-            return c == RED ? m_Color.m_Red : c == GREEN ? m_Color.m_Green : m_Color.m_Blue;
-        }
-
         uint32_t Apply(uint32_t d, BilinearSample const& sample) const
         {
-            uint32_t inverse = 256 - sample.m_Weight;
-            if (m_Additive) {
-                return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t bits, int c) {
-                    uint32_t contribution = c == RED ? ((sample.m_Sum[c] >> (16 - bits)) * m_Factor[c]) >> 8
-                                                     : (sample.m_Sum[c] * m_Factor[c]) >> (24 - bits);
-                    return m_Table[c][((d & m) >> shift) + contribution] << shift;
-                });
-            }
-            if (m_White) {
-                if constexpr (F::kSixteenBit) {
-                    return CombineWhite16<F>(d, sample.m_Weight, sample.m_Sum);
-                } else {
-                    return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t, int c) {
-                        return (((sample.m_Sum[c] & ~0xFFu) + ((d & m) >> shift) * inverse) >> 8) << shift;
-                    });
-                }
-            }
             return SumChannels<F>([&](uint32_t m, uint32_t shift, uint32_t bits, int c) {
-                uint32_t scale = static_cast<uint32_t>(Channel(c) + 1);
-                uint32_t field = c == BLUE ? ((sample.m_Sum[c] >> 8) * scale) >> (16 - bits)
-                                           : (sample.m_Sum[c] * scale) >> (24 - bits);
-                return (field << shift) + ((((d & m) * inverse) >> 8) & m);
+                uint32_t contribution = c == RED ? ((sample.m_Sum[c] >> (16 - bits)) * m_Factor[c]) >> 8
+                                                 : (sample.m_Sum[c] * m_Factor[c]) >> (24 - bits);
+                return m_Table[c][((d & m) >> shift) + contribution] << shift;
             });
         }
 
-        bool m_Additive = false;
-        bool m_White = true;
-        Color m_Color;
         uint32_t m_Factor[3] = { 0, 0, 0 };
         uint32_t const* m_Table[3] = { nullptr, nullptr, nullptr };
     };
@@ -125,29 +100,31 @@ void DDImage::SoftwareBltRotated(MemoryImage& source, float x, float y, Rect con
         return;
     std::vector<uint32_t> scratch;
     TexelView texels = TexelView::Make(source, srcRect, false, scratch);
-    bool tinted = drawMode == DRAWMODE_NORMAL && color != Color::White;
-    uint32_t colorAlpha = static_cast<uint32_t>(color.m_Alpha);
+    bool additive = drawMode != DRAWMODE_NORMAL;
+    bool white = color == Color::White;
     DrawOnSurface(*this, [&]() {
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);
             View<F> view(m_LockedDesc);
-            RotatedPixel<F> pixel(color, drawMode, *m_DDInterface);
+            RotatedAdd<F> add(color, *m_DDInterface);
+            RotatedTint<F> tint(color);
             WalkRotatedRows(bounds, x, y, srcRect, angle, centerX, centerY,
                 [&](int runX, int runY, int count, int32_t u, int32_t v, int32_t du, int32_t dv) {
                     typename F::Pixel* row = view.Row(runY) + runX;
                     // The run two rows down starts about here.
                     view.Prefetch(runX, runY + 2, count);
-                    if (pixel.m_White && !pixel.m_Additive) {
-                        if constexpr (F::kSixteenBit)
-                            RotatedWhiteRow16<F>(row, count, texels, u, v, du, dv);
-                        else
-                            RotatedWhiteRow8888(row, count, texels, u, v, du, dv);
-                        return;
-                    }
-                    for (int i = 0; i < count; ++i, u += du, v += dv) {
-                        BilinearSample sample = SampleBilinear(texels, u, v, colorAlpha, tinted);
-                        if (sample.m_Weight != 0)
-                            row[i] = Narrow<F>(pixel.Apply(row[i], sample));
+                    if (additive) {
+                        for (int i = 0; i < count; ++i, u += du, v += dv) {
+                            BilinearSample sample = SampleBilinear(texels, u, v, 0, false);
+                            if (sample.m_Weight != 0)
+                                row[i] = Narrow<F>(add.Apply(row[i], sample));
+                        }
+                    } else if (!white) {
+                        RotatedTintRow<F>(row, count, texels, u, v, du, dv, tint);
+                    } else if constexpr (F::kSixteenBit) {
+                        RotatedWhiteRow16<F>(row, count, texels, u, v, du, dv);
+                    } else {
+                        RotatedWhiteRow8888(row, count, texels, u, v, du, dv);
                     }
                 });
         });

@@ -145,6 +145,17 @@ void RotatedWhiteRow16Plain(
     }
 }
 
+template <typename F>
+void RotatedTintRowPlain(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
+    int32_t dv, RotatedTint<F> const& tint)
+{
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        BilinearSample sample = SampleBilinearPlain(texels, u, v, tint.m_ColorAlpha, true);
+        if (sample.m_Weight != 0)
+            row[i] = Narrow<F>(tint.Apply(row[i], sample));
+    }
+}
+
 template void RotatedWhiteRow16Plain<RGB565>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 template void RotatedWhiteRow16Plain<RGB555>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 
@@ -155,7 +166,9 @@ template void RotatedWhiteRow16Plain<RGB555>(uint16_t*, int, TexelView const&, i
     template void DimAddRowPlain<F>(F::Pixel*, uint32_t const*, int);                                                  \
     template void AddRowPlain<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                \
     template void CopyWordsRowPlain<F>(F::Pixel*, uint32_t const*, int, bool);                                         \
-    template void KeyedCopyRowPlain<F>(F::Pixel*, F::Pixel const*, int, uint32_t);
+    template void KeyedCopyRowPlain<F>(F::Pixel*, F::Pixel const*, int, uint32_t);                                     \
+    template void RotatedTintRowPlain<F>(                                                                              \
+        F::Pixel*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t, RotatedTint<F> const&);
 
 FLOEWARD_SURFACE_ROWS(RGB565)
 FLOEWARD_SURFACE_ROWS(RGB555)

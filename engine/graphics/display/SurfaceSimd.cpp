@@ -568,7 +568,8 @@ namespace {
             _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     }
 
-    __attribute__((target("avx2"))) inline SampleOctet SampleEight(TexelView const& texels, __m256i u, __m256i v)
+    __attribute__((target("avx2"))) inline SampleOctet SampleEight(
+        TexelView const& texels, __m256i u, __m256i v, uint32_t colorAlpha, bool tinted)
     {
         __m256i pitch = _mm256_set1_epi32(texels.m_Pitch);
         __m256i one = _mm256_set1_epi32(1);
@@ -599,6 +600,10 @@ namespace {
         SampleOctet sample{ _mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256() };
         for (int k = 0; k < 4; ++k) {
             __m256i weight = _mm256_mulhi_epu16(bilinear[k], _mm256_srli_epi32(texel[k], 24));
+            // Below 255 × 255 before the shift, so the 16-bit product is exact.
+            if (tinted)
+                weight
+                    = _mm256_srli_epi16(_mm256_mullo_epi16(weight, _mm256_set1_epi32(static_cast<int>(colorAlpha))), 8);
             sample.m_Total = _mm256_add_epi32(sample.m_Total, weight);
             __m256i both = _mm256_or_si256(weight, _mm256_slli_epi32(weight, 16));
             sample.m_BlueRed
@@ -633,9 +638,10 @@ namespace {
     // Walks a rotated run eight pixels at a time, handing each block with a
     // covered pixel to blend(i, sample, uncovered), uncovered holding the
     // pixels whose texels have no weight; returns how many pixels it did.
+    // Tinted, the weights are taken with the colour's alpha (at most 255).
     template <typename Blend>
-    __attribute__((target("avx2"))) int WalkOctets(
-        int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, Blend const& blend)
+    __attribute__((target("avx2"))) int WalkOctets(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
+        int32_t dv, Blend const& blend, uint32_t colorAlpha = 0, bool tinted = false)
     {
         __m256i zero = _mm256_setzero_si256();
         __m256i us = Positions(u, du), vs = Positions(v, dv);
@@ -648,7 +654,7 @@ namespace {
             PrefetchTexels(texels, aheadU, aheadV);
             aheadU = Step(aheadU, static_cast<int32_t>(uint32_t(du) * 8u));
             aheadV = Step(aheadV, static_cast<int32_t>(uint32_t(dv) * 8u));
-            SampleOctet sample = SampleEight(texels, us, vs);
+            SampleOctet sample = SampleEight(texels, us, vs, colorAlpha, tinted);
             __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
             if (_mm256_movemask_epi8(uncovered) != -1)
                 blend(i, sample, uncovered);
@@ -676,6 +682,59 @@ namespace {
                 8);
             __m256i mixed = _mm256_or_si256(blueRed, _mm256_slli_epi32(green, 8));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(m_Row + i), _mm256_blendv_epi8(mixed, d, uncovered));
+        }
+    };
+
+    // The surface pixels of F at a row, one to a 32-bit lane, and back.
+    template <typename F>
+    __attribute__((target("avx2"))) inline __m256i LoadEight(typename F::Pixel const* row)
+    {
+        if constexpr (F::kSixteenBit)
+            return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(row)));
+        else
+            return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row));
+    }
+
+    template <typename F>
+    __attribute__((target("avx2"))) inline void StoreEight(typename F::Pixel* row, __m256i pixels)
+    {
+        if constexpr (F::kSixteenBit) {
+            // The low 16 bits packed within each half, then the halves' first quarters together.
+            pixels = _mm256_and_si256(pixels, _mm256_set1_epi32(0xFFFF));
+            __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(pixels, pixels), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(packed));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), pixels);
+        }
+    }
+
+    // RotatedTintRow's blend of a block of eight pixels: RotatedTint::Apply
+    // in 32-bit lanes, every product and shift as the plain form's.
+    template <typename F>
+    struct TintOctet {
+        typename F::Pixel* m_Row;
+        RotatedTint<F> const& m_Tint;
+
+        __attribute__((target("avx2"))) void operator()(int i, SampleOctet const& sample, __m256i uncovered) const
+        {
+            __m256i d = LoadEight<F>(m_Row + i);
+            __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(256), sample.m_Total);
+            __m256i sum[3];
+            sum[RED] = _mm256_srli_epi32(sample.m_BlueRed, 16);
+            sum[GREEN] = sample.m_Green;
+            sum[BLUE] = _mm256_srli_epi32(_mm256_and_si256(sample.m_BlueRed, _mm256_set1_epi32(0xFFFF)), 8);
+            __m256i mixed = _mm256_setzero_si256();
+            for (int c = RED; c <= BLUE; ++c) {
+                int down = static_cast<int>(c == BLUE ? 16 - F::kBits[c] : 24 - F::kBits[c]);
+                __m256i scale = _mm256_set1_epi32(static_cast<int>(m_Tint.m_Scale[c]));
+                __m256i field = _mm256_srli_epi32(_mm256_mullo_epi32(sum[c], scale), down);
+                __m256i mask = _mm256_set1_epi32(static_cast<int>(F::kMask[c]));
+                __m256i dimmed = _mm256_and_si256(
+                    _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_and_si256(d, mask), inverse), 8), mask);
+                mixed = _mm256_add_epi32(
+                    mixed, _mm256_add_epi32(_mm256_slli_epi32(field, static_cast<int>(F::kShift[c])), dimmed));
+            }
+            StoreEight<F>(m_Row + i, _mm256_blendv_epi8(mixed, d, uncovered));
         }
     };
 
@@ -707,16 +766,13 @@ namespace {
                                             PlaceSum<F>(sample.m_Green, GREEN)),
                 PlaceSum<F>(_mm256_and_si256(sample.m_BlueRed, low16), BLUE));
             __m256i k = _mm256_srli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), sample.m_Total), 3);
-            __m256i d = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<__m128i const*>(m_Row + i)));
+            __m256i d = LoadEight<F>(m_Row + i);
             __m256i mixed
                 = _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(_mm256_mullo_epi32(k, SpreadEight<F>(d)), 5),
                                        _mm256_set1_epi32(static_cast<int>(F::kSpreadMask))),
                     SpreadEight<F>(q));
-            mixed = _mm256_and_si256(_mm256_or_si256(_mm256_srli_epi32(mixed, 16), mixed), low16);
-            mixed = _mm256_blendv_epi8(mixed, d, uncovered);
-            // Packed to 16 bits within each half, then the halves' first quarters together.
-            __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(mixed, mixed), _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(m_Row + i), _mm256_castsi256_si128(packed));
+            mixed = _mm256_or_si256(_mm256_srli_epi32(mixed, 16), mixed);
+            StoreEight<F>(m_Row + i, _mm256_blendv_epi8(mixed, d, uncovered));
         }
     };
 }
@@ -782,6 +838,29 @@ void RotatedWhiteRow16(
 #endif
 }
 
+template <typename F>
+void RotatedTintRow(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
+    int32_t dv, RotatedTint<F> const& tint)
+{
+#if defined(__SSE2__)
+    int i = 0;
+#if defined(FLOEWARD_AVX2)
+    if (HasAvx2() && tint.m_ColorAlpha <= 255) {
+        i = WalkOctets(count, texels, u, v, du, dv, TintOctet<F>{ row, tint }, tint.m_ColorAlpha, true);
+        u = Step(u, static_cast<int32_t>(uint32_t(i) * uint32_t(du)));
+        v = Step(v, static_cast<int32_t>(uint32_t(i) * uint32_t(dv)));
+    }
+#endif
+    for (; i < count; ++i, u += du, v += dv) {
+        BilinearSample sample = SampleBilinear(texels, u, v, tint.m_ColorAlpha, true);
+        if (sample.m_Weight != 0)
+            row[i] = Narrow<F>(tint.Apply(row[i], sample));
+    }
+#else
+    RotatedTintRowPlain<F>(row, count, texels, u, v, du, dv, tint);
+#endif
+}
+
 template void RotatedWhiteRow16<RGB565>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t);
 
@@ -793,7 +872,9 @@ template void RotatedWhiteRow16<RGB555>(uint16_t*, int, TexelView const&, int32_
     template void FillBlendRow<F>(F::Pixel*, int, FillBlend<F> const&);                                                \
     template void AddRow<F>(F::Pixel*, uint32_t const*, int, AddKernel<F> const&);                                     \
     template void CopyWordsRow<F>(F::Pixel*, uint32_t const*, int, bool);                                              \
-    template void KeyedCopyRow<F>(F::Pixel*, F::Pixel const*, int, uint32_t);
+    template void KeyedCopyRow<F>(F::Pixel*, F::Pixel const*, int, uint32_t);                                          \
+    template void RotatedTintRow<F>(                                                                                   \
+        F::Pixel*, int, TexelView const&, int32_t, int32_t, int32_t, int32_t, RotatedTint<F> const&);
 
 FLOEWARD_SURFACE_SIMD(RGB565)
 FLOEWARD_SURFACE_SIMD(RGB555)

@@ -64,7 +64,7 @@ namespace {
         static V SubSaturated8(V a, V b) { return _mm256_subs_epu8(a, b); }
         static V Sub8(V a, V b) { return _mm256_sub_epi8(a, b); }
         static V Min8(V a, V b) { return _mm256_min_epu8(a, b); }
-        // Lane i of the result is lane at[i] of v.
+        // Lane i of the result is lane at[i] of v, at[i] taken modulo kPixels.
         static V Permute32(V v, V at) { return _mm256_permutevar8x32_epi32(v, at); }
         template <int N>
         static V ShiftRight16(V v)

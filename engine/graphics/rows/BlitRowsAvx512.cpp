@@ -58,7 +58,7 @@ namespace {
         static V SubSaturated8(V a, V b) { return _mm512_subs_epu8(a, b); }
         static V Sub8(V a, V b) { return _mm512_sub_epi8(a, b); }
         static V Min8(V a, V b) { return _mm512_min_epu8(a, b); }
-        // Lane i of the result is lane at[i] of v.
+        // Lane i of the result is lane at[i] of v, at[i] taken modulo kPixels.
         static V Permute32(V v, V at) { return _mm512_maskz_permutexvar_epi32(kEvery, at, v); }
         template <int N>
         static V ShiftRight16(V v)

@@ -336,23 +336,40 @@ struct VectorRows {
     }
 
     // A block of columns within one register's span of texels takes them
-    // from one load, moved into place; the others, and every block where the
-    // lanes cannot be moved by index, are gathered one by one.
+    // from one load, moved into place; within two registers' span, from two
+    // loads, each lane taking its texel from the one its offset falls in
+    // (Permute32 reads an index modulo kStep). The loads start at the
+    // block's lowest column, or as near it as the row's end allows. The
+    // columns rise or fall evenly, so a row whose blocks span more (a strong
+    // shrink) is gathered one by one, whole or from the first such block on:
+    // gathering by index does not pay for so few texels. Where lanes cannot
+    // be moved by index, the whole row is.
     static void Gather(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width)
     {
         int i = 0;
         if constexpr (L::kPermutes) {
-            for (; i + kStep <= count; i += kStep) {
+            int32_t spread = count > 1 ? columns[count - 1] - columns[0] : 0;
+            spread = spread < 0 ? -spread : spread;
+            bool strongShrink = int64_t(spread) * (kStep - 1) >= int64_t(2 * kStep) * (count - 1);
+            for (; !strongShrink && i + kStep <= count; i += kStep) {
                 // The block's columns run one way: its ends are its extremes.
                 int32_t first = columns[i], last = columns[i + kStep - 1];
                 int32_t low = first < last ? first : last;
                 int32_t high = first < last ? last : first;
-                if (high - low >= kStep || low + kStep > width) {
-                    Plain().m_Gather(out + i, row, columns + i, kStep, width);
-                    continue;
+                V at = L::Load(reinterpret_cast<uint32_t const*>(columns + i));
+                if (high - low < kStep && width >= kStep) {
+                    int32_t start = low < width - kStep ? low : width - kStep;
+                    L::Store(out + i, L::Permute32(L::Load(row + start), L::Sub32(at, L::Set32(uint32_t(start)))));
+                } else if (high - low < 2 * kStep && width >= 2 * kStep) {
+                    int32_t start = low < width - 2 * kStep ? low : width - 2 * kStep;
+                    V offset = L::Sub32(at, L::Set32(uint32_t(start)));
+                    V far = L::Equal32(L::And(offset, L::Set32(uint32_t(kStep))), L::Set32(uint32_t(kStep)));
+                    L::Store(out + i,
+                        L::Select(far, L::Permute32(L::Load(row + start + kStep), offset),
+                            L::Permute32(L::Load(row + start), offset)));
+                } else {
+                    break;
                 }
-                V at = L::Sub32(L::Load(reinterpret_cast<uint32_t const*>(columns + i)), L::Set32(uint32_t(low)));
-                L::Store(out + i, L::Permute32(L::Load(row + low), at));
             }
         }
         Plain().m_Gather(out + i, row, columns + i, count - i, width);

@@ -58,6 +58,28 @@ protected:
         return words;
     }
 
+    // A rotated run drawn by the vector or the plain row: white, or tinted
+    // by the colour.
+    static std::vector<Pixel> DrawRotated(std::vector<Pixel> out, bool vector, Color const& color, int count,
+        TexelView const& view, int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        if (color != Color::White) {
+            RotatedTint<F> tint(color);
+            (vector ? RotatedTintRow<F> : RotatedTintRowPlain<F>)(out.data(), count, view, u, v, du, dv, tint);
+        } else if constexpr (F::kSixteenBit) {
+            (vector ? RotatedWhiteRow16<F> : RotatedWhiteRow16Plain<F>)(out.data(), count, view, u, v, du, dv);
+        } else {
+            (vector ? RotatedWhiteRow8888 : RotatedWhiteRow8888Plain)(out.data(), count, view, u, v, du, dv);
+        }
+        return out;
+    }
+
+    Color RandomTint()
+    {
+        return Color(static_cast<int32_t>(m_Random() % 256), static_cast<int32_t>(m_Random() % 256),
+            static_cast<int32_t>(m_Random() % 256), static_cast<int32_t>(m_Random() % 256));
+    }
+
     std::mt19937 m_Random{ 20261221 };
     TestDisplay m_Test{ 8, 8, T::kMode };
 };
@@ -113,7 +135,6 @@ TYPED_TEST(SurfaceSimdTest, FillAndAddRowsMatch)
 
 TYPED_TEST(SurfaceSimdTest, RotatedRowsMatch)
 {
-    using F = typename TestFixture::F;
     std::vector<uint32_t> texels(16 * 16);
     for (uint32_t& t : texels)
         t = this->m_Random();
@@ -128,16 +149,13 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsMatch)
         int32_t dv = static_cast<int32_t>(this->m_Random() % 20000) - 10000 + 0x800;
         u += 6 << 16;
         v += 6 << 16;
+        Color tint = this->RandomTint();
         for (int count = 1; count <= 24; ++count) {
-            auto fast = pixels, plain = pixels;
-            if constexpr (F::kSixteenBit) {
-                RotatedWhiteRow16<F>(fast.data(), count, view, u, v, du, dv);
-                RotatedWhiteRow16Plain<F>(plain.data(), count, view, u, v, du, dv);
-            } else {
-                RotatedWhiteRow8888(fast.data(), count, view, u, v, du, dv);
-                RotatedWhiteRow8888Plain(plain.data(), count, view, u, v, du, dv);
+            for (Color const& color : { Color::White, tint }) {
+                ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
+                    this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
+                    << "round " << round << ", " << count << " pixels, alpha " << color.m_Alpha;
             }
-            ASSERT_EQ(fast, plain) << "round " << round << ", " << count << " pixels";
         }
     }
 }
@@ -167,7 +185,6 @@ TEST(BilinearSampleTest, VectorSumsMatch)
 // are, over every run length 1 to 24.
 TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
 {
-    using F = typename TestFixture::F;
     std::vector<uint32_t> texels(16 * 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -181,15 +198,12 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
         int32_t du = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
         int32_t dv = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
         int count = 1 + round % 24; // stays within the texels for these steps
-        auto draw = [&](std::vector<typename TestFixture::Pixel> out, bool vector) {
-            if constexpr (F::kSixteenBit)
-                (vector ? RotatedWhiteRow16<F> : RotatedWhiteRow16Plain<F>)(out.data(), count, view, u, v, du, dv);
-            else
-                (vector ? RotatedWhiteRow8888 : RotatedWhiteRow8888Plain)(out.data(), count, view, u, v, du, dv);
-            return out;
-        };
         auto pixels = this->RandomPixels();
-        ASSERT_EQ(draw(pixels, true), draw(pixels, false)) << round;
+        for (Color const& color : { Color::White, this->RandomTint() }) {
+            ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
+                this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
+                << round;
+        }
     }
 }
 

@@ -216,8 +216,9 @@ TEST(BlitRows, VectorAddEqualsThePlainRuleForEveryChannelAndAlpha)
 }
 
 // The gather of a stretched row: columns that rise or fall by steps below
-// and above one texel, so that some blocks fit one register's span of the
-// row and some do not, near its ends too.
+// and above one texel, up to the six of a strong shrink, so that blocks fit
+// one register's span of the row, two registers' span or neither, near its
+// ends too.
 TEST(BlitRows, VectorGatherEqualsThePlainGather)
 {
     Pixels random(7);
@@ -227,7 +228,7 @@ TEST(BlitRows, VectorGatherEqualsThePlainGather)
         std::vector<uint32_t> row(width);
         for (uint32_t& texel : row)
             texel = random.Next();
-        double step = (random.Next() % 300) / 100.0;
+        double step = (random.Next() % 600) / 100.0;
         double position = (random.Next() % 100) / 100.0 * width;
         bool falling = random.Next() % 2;
         std::vector<int32_t> columns(count);
