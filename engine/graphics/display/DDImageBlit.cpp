@@ -381,7 +381,11 @@ void DDImage::UnscaledStretchBlt(
 {
     uint8_t const* runs = source.GetAlphaRunLengths();
     uint8_t const* indices = source.m_Palette ? source.m_PaletteIndices.get() : nullptr;
-    std::vector<uint32_t> expanded(indices ? static_cast<size_t>(dest.m_Width) : 0);
+    // A palettised source's runs are looked up into a row kept between
+    // draws, so that a draw allocates nothing once the widest row was seen.
+    thread_local std::vector<uint32_t> expanded;
+    if (indices && expanded.size() < static_cast<size_t>(dest.m_Width))
+        expanded.resize(static_cast<size_t>(dest.m_Width));
     int width = dest.m_Width;
     DrawOnSurface(*this, [&]() {
         DrawLocked(*this, [&](auto format) {
