@@ -139,6 +139,7 @@ ResultCode Presenter::OpenFullScreen(Window& window, int width, int height, int 
 void Presenter::Close()
 {
     m_Target.Release();
+    m_ShownPixels = nullptr;
     if (m_Primary)
         m_Primary->SetSink(nullptr);
     m_Primary.reset();
@@ -203,6 +204,49 @@ ResultCode Presenter::Present(Surface& frame, SurfaceRect const& srcRect, Surfac
     return DD_OK;
 }
 
+ResultCode Presenter::PresentChanges(Surface& frame, std::vector<SurfaceRect> const& rects)
+{
+    if (!m_Primary)
+        return DDERR_SURFACELOST;
+    int width = m_Primary->GetWidth(), height = m_Primary->GetHeight();
+    SurfaceRect whole{ 0, 0, width, height };
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId);
+    SDL_Surface* target = m_Target.Acquire(sdlWindow);
+    bool kept = target && target->pixels == m_ShownPixels && target->w == width && target->h == height
+        && frame.GetWidth() == width && frame.GetHeight() == height && frame.GetLayout() == m_Primary->GetLayout()
+        && frame.GetLockCount() == 0;
+    if (!kept)
+        return Present(frame, whole, whole, PrimaryCopy::Skip);
+    for (SurfaceRect const& rect : rects) {
+        if (!Inside(rect, width, height))
+            return DDERR_INVALIDRECT;
+    }
+    if (rects.empty())
+        return DD_OK;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return DD_OK;
+    LockedSurface locked;
+    frame.Lock(locked);
+    size_t const bytes = BytesPerPixel(frame.GetLayout());
+    // Kept from one present to the next.
+    static thread_local std::vector<SDL_Rect> shown;
+    shown.clear();
+    for (SurfaceRect const& rect : rects) {
+        auto* dest = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(rect.m_Top) * target->pitch
+            + static_cast<size_t>(rect.m_Left) * 4;
+        auto const* src = static_cast<uint8_t const*>(locked.m_Pixels)
+            + static_cast<size_t>(rect.m_Top) * locked.m_Pitch + static_cast<size_t>(rect.m_Left) * bytes;
+        for (int row = rect.m_Top; row < rect.m_Bottom; ++row, dest += target->pitch, src += locked.m_Pitch)
+            ConvertRow(reinterpret_cast<uint32_t*>(dest), src, rect.Width(), frame.GetLayout());
+        shown.push_back(SDL_Rect{ rect.m_Left, rect.m_Top, rect.Width(), rect.Height() });
+    }
+    frame.Unlock();
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    m_Target.Show(sdlWindow, shown.data(), static_cast<int>(shown.size()));
+    return DD_OK;
+}
+
 void Presenter::WaitForVerticalBlank()
 {
     int rate = GetRefreshRate();
@@ -261,6 +305,10 @@ void Presenter::Show(SurfaceRect const& rect)
         m_Primary->GetLayout() };
     ShowPicture(picture, rect, rect.m_Left, rect.m_Top);
     m_Primary->Unlock();
+    // What else reaches the primary (the cursor moved on it) is not a frame.
+    if (rect.m_Left != 0 || rect.m_Top != 0 || rect.Width() != m_Primary->GetWidth()
+        || rect.Height() != m_Primary->GetHeight())
+        m_ShownPixels = nullptr;
 }
 
 void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int x, int y)
@@ -271,6 +319,7 @@ void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int
         return;
     bool oneToOne = target->w == m_Primary->GetWidth() && target->h == m_Primary->GetHeight();
     if (!TakesOurRows(target)) {
+        m_ShownPixels = nullptr;
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.m_Pixels),
             picture.m_Width, picture.m_Height, GetPixelFormatInfo(picture.m_Layout).m_BitsPerPixel, picture.m_Pitch,
             SDLFormat(picture.m_Layout));
@@ -293,6 +342,13 @@ void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int
     }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return;
+    // Only a frame written whole one to one can be brought up to date in parts.
+    bool whole = oneToOne && x == 0 && y == 0 && rect.m_Left == 0 && rect.m_Top == 0
+        && rect.Width() == m_Primary->GetWidth() && rect.Height() == m_Primary->GetHeight();
+    if (whole)
+        m_ShownPixels = target->pixels;
+    else if (!oneToOne)
+        m_ShownPixels = nullptr;
     if (oneToOne) {
         auto* dest = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch
             + static_cast<size_t>(x) * 4;

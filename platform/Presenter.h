@@ -57,6 +57,12 @@ public:
     // PrimaryCopy::Keep the primary receives the same pixels. Fails as
     // Surface::Blt does, DDERR_SURFACELOST before a surface is open.
     ResultCode Present(Surface& frame, SurfaceRect const& srcRect, SurfaceRect const& destRect, PrimaryCopy copy);
+    // Shows a frame of the primary's size and layout of which only the
+    // rectangles (inside it) differ from the frame last presented whole:
+    // only they are written into the window, which keeps the rest. Where the
+    // window's pixels may not hold the last frame (new pixels, or that frame
+    // was shown another way), shows it whole, without the primary.
+    ResultCode PresentChanges(Surface& frame, std::vector<SurfaceRect> const& rects);
     void WaitForVerticalBlank();
     // The top-left corner of the window's client area on the desktop; false
     // when there is no window.
@@ -103,6 +109,9 @@ private:
     mutable PresenterTarget m_Target;
     // One row of a 16-bit picture converted, kept between presents.
     std::vector<uint32_t> m_Row;
+    // The window pixels the last whole frame was written into one to one;
+    // null when the last present left them otherwise.
+    void const* m_ShownPixels = nullptr;
 };
 
 }

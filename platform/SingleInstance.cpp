@@ -86,6 +86,12 @@ bool SingleInstance::ReceiveNotification(std::string& message)
 {
     message.clear();
     while (m_ListenSocket >= 0) {
+        // Asked every pass of the main loop, and almost never answered: a poll
+        // costs the kernel far less than an accept that finds no peer (which
+        // makes and drops a socket each time).
+        pollfd listening{ m_ListenSocket, POLLIN, 0 };
+        if (poll(&listening, 1, 0) <= 0)
+            return false;
         int connection = accept4(m_ListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0)
             return false;

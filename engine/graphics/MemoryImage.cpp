@@ -1,6 +1,7 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include "engine/graphics/ColorPalette.h"
+#include "engine/graphics/FrameRecorder.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/PictureCache.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
@@ -95,6 +96,7 @@ MemoryImage::MemoryImage(MemoryImage const& other)
 
 MemoryImage::~MemoryImage()
 {
+    FrameRecorder::ImageGoing(*this);
     PictureCache::Shared().Forget(this);
     if (m_Application)
         m_Application->RemoveMemoryImage(this);
@@ -114,6 +116,8 @@ PixelFormat MemoryImage::NativeFormat(DDInterface* display) const
 
 ARGB* MemoryImage::GetBits()
 {
+    // Whoever asks for the pixels may write them.
+    FrameRecorder::ImageChanging(*this);
     if (m_Bits)
         return m_Bits.get();
     size_t count = static_cast<size_t>(m_Width) * m_Height;
@@ -266,6 +270,7 @@ void MemoryImage::ReapplyOptions()
 
 void MemoryImage::MarkBitsChanged()
 {
+    FrameRecorder::ImageChanging(*this);
     ++m_BitsChangedCount;
     m_BitsChanged = true;
     m_NativeAlpha.reset();

@@ -123,6 +123,9 @@ public:
     std::unique_ptr<uint8_t[]> m_RLAdditive;
     bool m_BitsChanged = false;
     ImageHost* m_Application = nullptr;
+    // The frame of the screen's recorder that last kept a draw of the image
+    // (0 for none), which it is told of when the image changes or goes.
+    uint32_t m_RecordedFrame = 0;
 
     // The word written after the last pixel whenever m_Bits is allocated.
     static constexpr ARGB kGuardWord = 0x4BEEFADE;

@@ -115,6 +115,8 @@ bool WidgetManager::DrawScreen()
     // draw into one locked surface instead of locking it for every draw.
     auto* displayScreen = dynamic_cast<DDImage*>(m_ScreenImage);
     bool locked = displayScreen && displayScreen->LockSurface();
+    if (displayScreen)
+        displayScreen->BeginFrame();
     bool drawn = false;
     if (anyDirty) {
         Graphics placed(screen);
@@ -135,6 +137,8 @@ bool WidgetManager::DrawScreen()
         }
     }
     FlushDeferredOverlayWidgets(INT32_MAX);
+    if (displayScreen)
+        displayScreen->EndFrame();
     if (locked)
         displayScreen->UnlockSurface();
     m_CurrentGraphics = nullptr;

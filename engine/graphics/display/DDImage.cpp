@@ -119,6 +119,8 @@ DDImage::DDImage(DDInterface* display)
 
 DDImage::~DDImage()
 {
+    // Told while the surface still holds the pixels.
+    FrameRecorder::ImageGoing(*this);
     m_Surface.reset();
     if (m_DDInterface)
         m_DDInterface->RemoveDDImage(this);
@@ -228,6 +230,8 @@ void DDImage::SetSurface(std::shared_ptr<plat::Surface> surface)
 
 ARGB* DDImage::GetBits()
 {
+    if (m_Recorder)
+        m_Recorder->ScreenTouched();
     if (m_Bits || !m_Surface)
         return MemoryImage::GetBits();
     if (m_LockDisabled || !LockSurface())
@@ -321,6 +325,31 @@ void DDImage::SetVideoMemory(bool videoMemory)
     m_VideoMemory = videoMemory;
     GetBits();
     ReleaseSurface();
+}
+
+void DDImage::BeginFrame()
+{
+    // The renderer's target and a screen that cannot be locked draw as they go.
+    if (m_Recorder)
+        m_Recorder->BeginFrame(!DisplayIs3D() && !m_LockDisabled);
+}
+
+void DDImage::EndFrame()
+{
+    if (m_Recorder)
+        m_Recorder->EndFrame();
+}
+
+void DDImage::DrawnNow()
+{
+    if (m_Recorder) {
+        m_Recorder->ScreenTouched();
+        return;
+    }
+    FrameRecorder::ImageChanging(*this);
+    // A draw on the surface leaves the memory pixels alone: the count tells
+    // those who keep what was drawn from the image.
+    ++m_BitsChangedCount;
 }
 
 bool DDImage::CreateKeyedSurface()

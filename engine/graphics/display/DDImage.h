@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/FrameRecorder.h"
 #include "engine/graphics/MemoryImage.h"
 #include "platform/Surface.h"
 
@@ -101,6 +102,12 @@ public:
     // takes the surface's size and keeps it for its whole life.
     virtual void SetSurface(std::shared_ptr<plat::Surface> surface);
 
+    // The screen's frames: with a recorder (the display's screen in
+    // software), the draws between the two are made at EndFrame, and only
+    // where they change the screen (FrameRecorder).
+    void BeginFrame();
+    void EndFrame();
+
     // The software routines on the locked surface. The rectangle, spans, lines
     // and blits arrive clipped to the image; the colour modulates the source.
     virtual void NormalFillRect(Rect const& rect, Color const& color);
@@ -117,6 +124,8 @@ public:
     virtual void AdditiveBltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color);
 
     DDInterface* m_DDInterface = nullptr;
+    // The screen's; null on every other image.
+    std::unique_ptr<FrameRecorder> m_Recorder;
     std::shared_ptr<plat::Surface> m_Surface;
     bool m_SurfaceAdopted = false;
     bool m_LockDisabled = false;
@@ -127,6 +136,20 @@ public:
     plat::LockedSurface m_LockedDesc;
 
 private:
+    // The start of every drawing operation: true when the screen's recorder
+    // keeps the draw for later (the operation then draws nothing now). On
+    // any other image the operation is about to change its pixels.
+    template <typename MakeDraw>
+    bool KeptForFrame(MakeDraw&& makeDraw)
+    {
+        if (m_Recorder)
+            return m_Recorder->Keep(makeDraw());
+        DrawnNow();
+        return false;
+    }
+    // The start of an operation the recorder does not keep.
+    void DrawnNow();
+
     // The renderer's side of the drawing operations on the 3D target.
     D3DInterface& Renderer() const;
     void BltTransformed3D(Image* src, Rect const* clipRect, Color const& color, int drawMode, Rect const& srcRect,

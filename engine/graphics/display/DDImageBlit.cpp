@@ -277,6 +277,9 @@ namespace {
 
 bool DDImage::SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect)
 {
+    // The screen as the source: its frame must be drawn by now.
+    if (source.m_Recorder)
+        source.m_Recorder->ScreenTouched();
     plat::Surface* dest = GetSurface();
     plat::Surface* from = source.GetSurface();
     if (!dest || !from)

@@ -55,6 +55,7 @@ void DDImage::BltTransformed3D(Image* src, Rect const* clipRect, Color const& co
 bool DDImage::FillPolygon3D(
     int const* xyPairs, int vertexCount, Rect const* clipRect, Color const& color, int drawMode, int tx, int ty, bool)
 {
+    DrawnNow();
     if (!Check3D())
         return false;
     Renderer().FillPoly(xyPairs, vertexCount, clipRect, color, drawMode, tx, ty);
@@ -64,6 +65,8 @@ bool DDImage::FillPolygon3D(
 void DDImage::FillRect(Rect const& rect, Color const& color, int drawMode)
 {
     ENGINE_ASSERT(HoldsRect(rect));
+    if (KeptForFrame([&] { return ScreenDraw::Fill(rect, color, drawMode); }))
+        return;
     if (Check3D()) {
         Renderer().FillRect(rect, color, drawMode);
         return;
@@ -101,12 +104,19 @@ bool DDImage::FillStraightLine(double startX, double startY, double endX, double
 
 void DDImage::DrawLine(double startX, double startY, double endX, double endY, Color const& color, int drawMode)
 {
+    if (KeptForFrame(
+            [&] { return ScreenDraw::Line(ScreenDraw::Kind::Line, startX, startY, endX, endY, color, drawMode); }))
+        return;
     DispatchLine(startX, startY, endX, endY, color, drawMode, false);
 }
 
 void DDImage::DrawLineAntialiased(
     double startX, double startY, double endX, double endY, Color const& color, int drawMode)
 {
+    if (KeptForFrame([&] {
+            return ScreenDraw::Line(ScreenDraw::Kind::LineAntialiased, startX, startY, endX, endY, color, drawMode);
+        }))
+        return;
     DispatchLine(startX, startY, endX, endY, color, drawMode, true);
 }
 
@@ -144,6 +154,7 @@ void DDImage::FillSpansWithCoverage(Span const* spans, int spanCount, Color cons
 {
     if (spanCount <= 0)
         return;
+    DrawnNow();
     if (Check3D()) {
         FillSpansWithCoverage3D(spans, spanCount, color, drawMode, coverage, coverX, coverY, coverWidth, coverHeight);
         return;
@@ -168,6 +179,8 @@ void DDImage::FillSpansWithCoverage(Span const* spans, int spanCount, Color cons
 void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode)
 {
     ENGINE_ASSERT(HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
+    if (KeptForFrame([&] { return ScreenDraw::Blt(ScreenDraw::Kind::Blt, src, x, y, srcRect, color, drawMode); }))
+        return;
     src->m_Drawn = true;
     ScanAlphaAfterChange();
     if (Check3D()) {
@@ -189,6 +202,8 @@ void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& co
 void DDImage::BltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode)
 {
     ENGINE_ASSERT(HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
+    if (KeptForFrame([&] { return ScreenDraw::Blt(ScreenDraw::Kind::BltMirror, src, x, y, srcRect, color, drawMode); }))
+        return;
     ScanAlphaAfterChange();
     if (Check3D()) {
         AffineTransform transform;
@@ -214,6 +229,8 @@ void DDImage::SoftwareBlt(Image* src, int x, int y, Rect const& srcRect, Color c
 void DDImage::BltF(
     Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode)
 {
+    if (KeptForFrame([&] { return ScreenDraw::BltF(src, x, y, srcRect, clipRect, color, drawMode); }))
+        return;
     if (Check3D()) {
         src->m_Drawn = true;
         BltF3D(src, x, y, srcRect, clipRect, color, drawMode);
@@ -225,6 +242,10 @@ void DDImage::BltF(
 void DDImage::BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color,
     int drawMode, double angle, float centerX, float centerY)
 {
+    if (KeptForFrame([&] {
+            return ScreenDraw::Rotated(src, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
+        }))
+        return;
     src->m_Drawn = true;
     if (Check3D()) {
         // The software blit turns the texel grid about (centre x, centre y)
@@ -251,6 +272,11 @@ void DDImage::BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect
 void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
     Color const& color, int drawMode, bool fastStretch)
 {
+    if (KeptForFrame([&] {
+            return ScreenDraw::Stretch(
+                ScreenDraw::Kind::Stretch, src, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        }))
+        return;
     src->m_Drawn = true;
     if (Check3D()) {
         StretchBlt3D(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, false);
@@ -297,6 +323,11 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
 void DDImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
     Color const& color, int drawMode, bool fastStretch)
 {
+    if (KeptForFrame([&] {
+            return ScreenDraw::Stretch(
+                ScreenDraw::Kind::StretchMirror, src, destRect, srcRect, clipRect, color, drawMode, fastStretch);
+        }))
+        return;
     src->m_Drawn = true;
     if (Check3D()) {
         StretchBlt3D(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, true);
@@ -309,6 +340,7 @@ void DDImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const& src
 void DDImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, Rect const& clipRect, Color const& color,
     int drawMode, Rect const& srcRect, bool linearFilter)
 {
+    DrawnNow();
     src->m_Drawn = true;
     if (Check3D()) {
         if (auto* source = dynamic_cast<MemoryImage*>(src))
@@ -324,6 +356,7 @@ void DDImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, R
 void DDImage::BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[3], int triangleCount,
     Rect const& clipRect, Color const& color, int drawMode, float tx, float ty, bool linearFilter)
 {
+    DrawnNow();
     texture->m_Drawn = true;
     if (Check3D()) {
         if (auto* source = dynamic_cast<MemoryImage*>(texture))

@@ -6,12 +6,14 @@
 #include "engine/support/Ratio.h"
 #include "engine/support/TRect.h"
 #include "platform/ResultCodes.h"
+#include "platform/Surface.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace plat {
 class Presenter;
@@ -152,6 +154,9 @@ public:
     std::unique_ptr<DDImage> m_OldCursorAreaImage;
     std::unique_ptr<DDImage> m_NewCursorAreaImage;
     std::string m_ErrorString;
+    // What the frames changed since the last present, kept between presents.
+    std::vector<Rect> m_FrameChanges;
+    std::vector<plat::SurfaceRect> m_ChangedEdges;
 
 private:
     int InitWindowed();

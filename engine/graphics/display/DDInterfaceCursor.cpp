@@ -81,10 +81,16 @@ void DDInterface::DrawCursorTo(plat::Surface* surface)
     int y = m_CursorDrawnY;
     m_HasOldCursorArea = SaveCursorArea(surface, x, y, m_OldCursorArea.get());
     if (surface == m_DrawSurface.get() && !m_Is3D) {
+        // Taken out of the frame again after the present (RestoreOldCursorArea).
+        FrameRecorder* recorder = m_ScreenImage->m_Recorder.get();
+        if (recorder)
+            recorder->SetAside(true);
         Graphics graphics(m_ScreenImage.get());
         graphics.DrawImage(m_CursorImage,
             x + (m_CursorAreaWidth - m_CursorImage->GetWidth()) / 2 - m_CursorAreaWidth / 2,
             y + (m_CursorAreaHeight - m_CursorImage->GetHeight()) / 2 - m_CursorAreaHeight / 2);
+        if (recorder)
+            recorder->SetAside(false);
         return;
     }
     m_NewCursorArea->Blt(nullptr, m_OldCursorArea.get(), nullptr, plat::BLT_WAIT);

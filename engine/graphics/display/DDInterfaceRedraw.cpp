@@ -1,6 +1,7 @@
 #include "engine/graphics/display/DDInterface.h"
 
 #include "engine/graphics/d3d/D3DInterface.h"
+#include "engine/graphics/display/DDImage.h"
 
 #include "platform/Presenter.h"
 #include "platform/Surface.h"
@@ -28,6 +29,11 @@ namespace {
         }
         int fitHeight = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
         return Rect(0, (targetHeight - fitHeight) / 2, targetWidth, fitHeight);
+    }
+
+    bool SameEdges(plat::SurfaceRect const& a, plat::SurfaceRect const& b)
+    {
+        return a.m_Left == b.m_Left && a.m_Top == b.m_Top && a.m_Right == b.m_Right && a.m_Bottom == b.m_Bottom;
     }
 
     plat::SurfaceRect Edges(Rect const& rect)
@@ -65,8 +71,23 @@ bool DDInterface::Redraw(Rect const* rect)
     m_CursorDrawnY = m_CursorY.load();
     DrawCursorTo(frame);
     bool keepPrimary = m_CursorImage != nullptr;
-    ResultCode result = m_Presenter->Present(
-        *frame, source, dest, keepPrimary ? plat::Presenter::PrimaryCopy::Keep : plat::Presenter::PrimaryCopy::Skip);
+    // A whole frame the screen's recorder knows the changes of (since the
+    // last present) is shown by them alone, where the window took the last
+    // frame one to one and no cursor is drawn into the frames.
+    FrameRecorder* recorder = m_ScreenImage ? m_ScreenImage->m_Recorder.get() : nullptr;
+    bool changesKnown = !rect && recorder && recorder->TakeChanges(m_FrameChanges);
+    bool inParts = changesKnown && !keepPrimary && !m_PrimaryHoldsFrame && SameEdges(source, dest)
+        && SameEdges(source, plat::SurfaceRect{ 0, 0, m_Width, m_Height });
+    ResultCode result;
+    if (inParts) {
+        m_ChangedEdges.clear();
+        for (Rect const& changed : m_FrameChanges)
+            m_ChangedEdges.push_back(Edges(changed));
+        result = m_Presenter->PresentChanges(*frame, m_ChangedEdges);
+    } else {
+        result = m_Presenter->Present(*frame, source, dest,
+            keepPrimary ? plat::Presenter::PrimaryCopy::Keep : plat::Presenter::PrimaryCopy::Skip);
+    }
     m_PrimaryHoldsFrame = keepPrimary && !Failed(result);
     if (frame == m_DrawSurface.get() && m_HasOldCursorArea) {
         // Take the cursor out of the draw buffer again; the saved pixels

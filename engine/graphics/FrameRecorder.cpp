@@ -1,0 +1,550 @@
+#include "engine/graphics/FrameRecorder.h"
+
+#include "engine/graphics/BlitGeometry.h"
+#include "engine/graphics/DrawMode.h"
+#include "engine/graphics/MemoryImage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+    // The recorder the image hooks report to: the one made last. Any other
+    // draws its frames whole, since nothing would tell it of its sources.
+    FrameRecorder* g_Current = nullptr;
+    std::atomic<uint32_t> g_Frames{ 0 };
+
+    MemoryImage* Pixels(Image* image)
+    {
+        return dynamic_cast<MemoryImage*>(image);
+    }
+
+    // The smallest whole-pixel rectangle around a rectangle of real edges,
+    // one pixel wider and taller to take in what a resampling draw rounds
+    // into the next pixel.
+    Rect Around(double left, double top, double right, double bottom)
+    {
+        int x = static_cast<int>(std::floor(left));
+        int y = static_cast<int>(std::floor(top));
+        return Rect(x, y, static_cast<int>(std::ceil(right)) - x + 1, static_cast<int>(std::ceil(bottom)) - y + 1);
+    }
+
+    bool Empty(Rect const& rect)
+    {
+        return rect.m_Width <= 0 || rect.m_Height <= 0;
+    }
+
+    bool SameColor(Color const& a, Color const& b)
+    {
+        return a.m_Red == b.m_Red && a.m_Green == b.m_Green && a.m_Blue == b.m_Blue && a.m_Alpha == b.m_Alpha;
+    }
+
+    // Bit for bit: a NaN never matches, which only costs a redraw.
+    template <typename T>
+    bool Same(T const& a, T const& b)
+    {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+
+    void TakeSource(ScreenDraw& draw, Image* src)
+    {
+        draw.m_Source = src;
+        if (MemoryImage* pixels = Pixels(src)) {
+            draw.m_SourceChanges = pixels->m_BitsChangedCount;
+            draw.m_SourceMode = static_cast<uint8_t>(
+                pixels->m_HasTrans | pixels->m_HasAlpha << 1 | pixels->m_ForcedMode << 2 | pixels->m_IsVolatile << 3);
+        }
+    }
+}
+
+ScreenDraw ScreenDraw::Fill(Rect const& rect, Color const& color, int drawMode)
+{
+    ScreenDraw draw;
+    draw.m_Kind = Kind::Fill;
+    draw.m_Rect = rect;
+    draw.m_Color = color;
+    draw.m_DrawMode = drawMode;
+    draw.m_Bounds = rect;
+    draw.m_Clippable = true;
+    return draw;
+}
+
+ScreenDraw ScreenDraw::Blt(Kind kind, Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode)
+{
+    ScreenDraw draw;
+    draw.m_Kind = kind;
+    TakeSource(draw, src);
+    draw.m_Rect = srcRect;
+    draw.m_X = static_cast<float>(x);
+    draw.m_Y = static_cast<float>(y);
+    draw.m_Color = color;
+    draw.m_DrawMode = drawMode;
+    draw.m_Bounds = Rect(x, y, srcRect.m_Width, srcRect.m_Height);
+    // A mirrored blit reads its columns from the far edge: cut, it would
+    // need its source rectangle mirrored too, so it is drawn whole.
+    draw.m_Clippable = kind == Kind::Blt;
+    return draw;
+}
+
+ScreenDraw ScreenDraw::Rotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect,
+    Color const& color, int drawMode, double angle, float centerX, float centerY)
+{
+    ScreenDraw draw;
+    draw.m_Kind = Kind::Rotated;
+    TakeSource(draw, src);
+    draw.m_X = x;
+    draw.m_Y = y;
+    draw.m_Rect = srcRect;
+    draw.m_Clip = clipRect;
+    draw.m_Color = color;
+    draw.m_DrawMode = drawMode;
+    draw.m_Angle = angle;
+    draw.m_CenterX = centerX;
+    draw.m_CenterY = centerY;
+    TRect<double> bounds;
+    if (GetRotatedBounds(x, y, srcRect, clipRect, angle, bounds, centerX, centerY))
+        draw.m_Bounds = Around(bounds.m_X, bounds.m_Y, bounds.m_X + bounds.m_Width, bounds.m_Y + bounds.m_Height)
+                            .Intersection(clipRect);
+    return draw;
+}
+
+ScreenDraw ScreenDraw::BltF(
+    Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode)
+{
+    ScreenDraw draw = Rotated(src, x, y, srcRect, clipRect, color, drawMode, 0.0, 0.0f, 0.0f);
+    draw.m_Kind = Kind::BltF;
+    return draw;
+}
+
+ScreenDraw ScreenDraw::Stretch(Kind kind, Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
+    Color const& color, int drawMode, bool fastStretch)
+{
+    ScreenDraw draw;
+    draw.m_Kind = kind;
+    TakeSource(draw, src);
+    draw.m_Dest = destRect;
+    draw.m_Rect = srcRect;
+    draw.m_Clip = clipRect;
+    draw.m_Color = color;
+    draw.m_DrawMode = drawMode;
+    draw.m_FastStretch = fastStretch;
+    draw.m_Bounds = destRect.Intersection(clipRect);
+    // At scale 1 the nearest-pixel stretch reads source pixel for pixel from
+    // wherever its clipped area starts; any other stretch steps through the
+    // source from there in fixed point and is drawn whole.
+    draw.m_Clippable = kind == Kind::Stretch && fastStretch && destRect.m_Width == srcRect.m_Width
+        && destRect.m_Height == srcRect.m_Height;
+    return draw;
+}
+
+ScreenDraw ScreenDraw::Line(
+    Kind kind, double startX, double startY, double endX, double endY, Color const& color, int drawMode)
+{
+    ScreenDraw draw;
+    draw.m_Kind = kind;
+    draw.m_Line[0] = startX;
+    draw.m_Line[1] = startY;
+    draw.m_Line[2] = endX;
+    draw.m_Line[3] = endY;
+    draw.m_Color = color;
+    draw.m_DrawMode = drawMode;
+    // An antialiased line reaches a pixel beyond its ends on every side.
+    Rect around
+        = Around(std::min(startX, endX), std::min(startY, endY), std::max(startX, endX), std::max(startY, endY));
+    draw.m_Bounds = Rect(around.m_X - 1, around.m_Y - 1, around.m_Width + 2, around.m_Height + 2);
+    return draw;
+}
+
+bool ScreenDraw::SameAs(ScreenDraw const& other) const
+{
+    return m_Kind == other.m_Kind && m_Source == other.m_Source && m_SourceChanges == other.m_SourceChanges
+        && m_SourceMode == other.m_SourceMode && m_FastStretch == other.m_FastStretch && m_DrawMode == other.m_DrawMode
+        && SameColor(m_Color, other.m_Color) && m_Rect == other.m_Rect && m_Dest == other.m_Dest
+        && m_Clip == other.m_Clip && Same(m_X, other.m_X) && Same(m_Y, other.m_Y) && Same(m_Angle, other.m_Angle)
+        && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY) && Same(m_Line, other.m_Line);
+}
+
+// The screen in tiles of kTileSize, each marked when it changed.
+struct FrameRecorder::Tiles {
+    Tiles(std::vector<uint8_t>& marks, int width, int height)
+        : m_Marks(marks)
+        , m_Width(width)
+        , m_Height(height)
+        , m_Columns((width + kTileSize - 1) / kTileSize)
+        , m_Rows((height + kTileSize - 1) / kTileSize)
+    {
+        m_Marks.resize(static_cast<size_t>(m_Columns) * m_Rows);
+        m_Any = std::find(m_Marks.begin(), m_Marks.end(), 1) != m_Marks.end();
+    }
+
+    void Clear()
+    {
+        std::fill(m_Marks.begin(), m_Marks.end(), 0);
+        m_Any = false;
+    }
+
+    // Marks every tile the other one marks.
+    void Add(Tiles const& other)
+    {
+        for (size_t i = 0; i < m_Marks.size(); ++i)
+            m_Marks[i] |= other.m_Marks[i];
+        m_Any |= other.m_Any;
+    }
+
+    // The tiles under a rectangle, as [left, right) x [top, bottom); false
+    // when it lies off the screen.
+    bool Span(Rect const& rect, int& left, int& top, int& right, int& bottom) const
+    {
+        Rect on = rect.Intersection(Rect(0, 0, m_Width, m_Height));
+        if (Empty(on))
+            return false;
+        left = on.m_X / kTileSize;
+        top = on.m_Y / kTileSize;
+        right = (on.m_X + on.m_Width - 1) / kTileSize + 1;
+        bottom = (on.m_Y + on.m_Height - 1) / kTileSize + 1;
+        return true;
+    }
+
+    // Marks the tiles under the rectangle; true when one was not marked yet.
+    bool Mark(Rect const& rect)
+    {
+        int left, top, right, bottom;
+        if (!Span(rect, left, top, right, bottom))
+            return false;
+        bool added = false;
+        for (int row = top; row < bottom; ++row) {
+            for (int column = left; column < right; ++column) {
+                uint8_t& mark = m_Marks[static_cast<size_t>(row) * m_Columns + column];
+                added |= mark == 0;
+                mark = 1;
+            }
+        }
+        if (added)
+            m_Any = true;
+        return added;
+    }
+
+    bool Touches(Rect const& rect) const
+    {
+        int left, top, right, bottom;
+        if (!m_Any || !Span(rect, left, top, right, bottom))
+            return false;
+        for (int row = top; row < bottom; ++row) {
+            for (int column = left; column < right; ++column) {
+                if (m_Marks[static_cast<size_t>(row) * m_Columns + column])
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    size_t MarkedCount() const { return static_cast<size_t>(std::count(m_Marks.begin(), m_Marks.end(), 1)); }
+
+    // The marked tiles as rectangles that do not overlap: the runs of each
+    // row of tiles, a run carried down while the next row has the same one.
+    void Rects(std::vector<Rect>& rects) const
+    {
+        rects.clear();
+        std::vector<size_t> open;
+        std::vector<size_t> next;
+        for (int row = 0; row < m_Rows; ++row) {
+            next.clear();
+            int y = row * kTileSize;
+            int height = std::min(kTileSize, m_Height - y);
+            for (int column = 0; column < m_Columns;) {
+                if (!m_Marks[static_cast<size_t>(row) * m_Columns + column]) {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end < m_Columns && m_Marks[static_cast<size_t>(row) * m_Columns + end])
+                    ++end;
+                int x = column * kTileSize;
+                int width = std::min(end * kTileSize, m_Width) - x;
+                auto above = std::find_if(open.begin(), open.end(),
+                    [&](size_t index) { return rects[index].m_X == x && rects[index].m_Width == width; });
+                if (above != open.end()) {
+                    rects[*above].m_Height += height;
+                    next.push_back(*above);
+                } else {
+                    next.push_back(rects.size());
+                    rects.emplace_back(x, y, width, height);
+                }
+                column = end;
+            }
+            open.swap(next);
+        }
+    }
+
+    std::vector<uint8_t>& m_Marks;
+    int m_Width;
+    int m_Height;
+    int m_Columns;
+    int m_Rows;
+    bool m_Any = false;
+};
+
+FrameRecorder::FrameRecorder(Image& screen)
+    : m_Screen(screen)
+    , m_Thread(std::this_thread::get_id())
+{
+    g_Current = this;
+}
+
+FrameRecorder::~FrameRecorder()
+{
+    if (g_Current == this)
+        g_Current = nullptr;
+}
+
+void FrameRecorder::BeginFrame(bool track)
+{
+    m_LastFrame = m_Frame;
+    m_Frame = ++g_Frames;
+    m_Thread = std::this_thread::get_id();
+    m_Draws.clear();
+    m_InFrame = true;
+    m_Straight = !track || g_Current != this;
+}
+
+bool FrameRecorder::Keep(ScreenDraw const& draw)
+{
+    if (m_Drawing)
+        return false;
+    if (!m_InFrame) {
+        if (!m_Aside)
+            ChangedBehind();
+        return false;
+    }
+    if (m_Straight)
+        return false;
+    if (draw.m_Source == &m_Screen) {
+        DrawStraightOn();
+        return false;
+    }
+    if (draw.m_Source) {
+        draw.m_Source->m_Drawn = true;
+        if (MemoryImage* pixels = Pixels(draw.m_Source))
+            pixels->m_RecordedFrame = m_Frame;
+    }
+    m_Draws.push_back(draw);
+    return true;
+}
+
+void FrameRecorder::ScreenTouched()
+{
+    if (m_Drawing)
+        return;
+    if (m_InFrame)
+        DrawStraightOn();
+    else if (!m_Aside)
+        ChangedBehind();
+}
+
+void FrameRecorder::ChangedBehind()
+{
+    // Neither the next frame nor the next present can go by the draws.
+    m_LastValid = false;
+    m_PendingWhole = true;
+}
+
+void FrameRecorder::DrawStraightOn()
+{
+    if (m_Straight)
+        return;
+    DrawWhole(m_Draws);
+    m_Straight = true;
+}
+
+void FrameRecorder::DrawWhole(std::vector<ScreenDraw> const& draws)
+{
+    for (ScreenDraw const& draw : draws)
+        Draw(draw, nullptr);
+}
+
+void FrameRecorder::Draw(ScreenDraw const& draw, Rect const* clip)
+{
+    m_Drawing = true;
+    Rect clipRect = clip ? draw.m_Clip.Intersection(*clip) : draw.m_Clip;
+    switch (draw.m_Kind) {
+    case ScreenDraw::Kind::Fill: {
+        Rect rect = clip ? draw.m_Rect.Intersection(*clip) : draw.m_Rect;
+        if (!Empty(rect))
+            m_Screen.FillRect(rect, draw.m_Color, draw.m_DrawMode);
+        break;
+    }
+    case ScreenDraw::Kind::Blt: {
+        int x = static_cast<int>(draw.m_X);
+        int y = static_cast<int>(draw.m_Y);
+        Rect dest = clip ? draw.m_Bounds.Intersection(*clip) : draw.m_Bounds;
+        if (Empty(dest))
+            break;
+        Rect srcRect(draw.m_Rect.m_X + dest.m_X - x, draw.m_Rect.m_Y + dest.m_Y - y, dest.m_Width, dest.m_Height);
+        m_Screen.Blt(draw.m_Source, dest.m_X, dest.m_Y, srcRect, draw.m_Color, draw.m_DrawMode);
+        break;
+    }
+    case ScreenDraw::Kind::BltMirror:
+        m_Screen.BltMirror(draw.m_Source, static_cast<int>(draw.m_X), static_cast<int>(draw.m_Y), draw.m_Rect,
+            draw.m_Color, draw.m_DrawMode);
+        break;
+    case ScreenDraw::Kind::BltF:
+        m_Screen.BltF(draw.m_Source, draw.m_X, draw.m_Y, draw.m_Rect, clipRect, draw.m_Color, draw.m_DrawMode);
+        break;
+    case ScreenDraw::Kind::Rotated:
+        m_Screen.BltRotated(draw.m_Source, draw.m_X, draw.m_Y, draw.m_Rect, clipRect, draw.m_Color, draw.m_DrawMode,
+            draw.m_Angle, draw.m_CenterX, draw.m_CenterY);
+        break;
+    case ScreenDraw::Kind::Stretch:
+        m_Screen.StretchBlt(
+            draw.m_Source, draw.m_Dest, draw.m_Rect, clipRect, draw.m_Color, draw.m_DrawMode, draw.m_FastStretch);
+        break;
+    case ScreenDraw::Kind::StretchMirror:
+        m_Screen.StretchBltMirror(
+            draw.m_Source, draw.m_Dest, draw.m_Rect, clipRect, draw.m_Color, draw.m_DrawMode, draw.m_FastStretch);
+        break;
+    case ScreenDraw::Kind::Line:
+        m_Screen.DrawLine(
+            draw.m_Line[0], draw.m_Line[1], draw.m_Line[2], draw.m_Line[3], draw.m_Color, draw.m_DrawMode);
+        break;
+    case ScreenDraw::Kind::LineAntialiased:
+        m_Screen.DrawLineAntialiased(
+            draw.m_Line[0], draw.m_Line[1], draw.m_Line[2], draw.m_Line[3], draw.m_Color, draw.m_DrawMode);
+        break;
+    }
+    m_Drawing = false;
+}
+
+bool FrameRecorder::Covers(std::vector<ScreenDraw> const& draws) const
+{
+    if (draws.empty())
+        return false;
+    ScreenDraw const& first = draws.front();
+    return first.m_Kind == ScreenDraw::Kind::Fill && first.m_DrawMode == DRAWMODE_NORMAL && first.m_Color.m_Alpha >= 255
+        && first.m_Rect == Rect(0, 0, m_Screen.GetWidth(), m_Screen.GetHeight());
+}
+
+void FrameRecorder::MarkChanges(Tiles& tiles) const
+{
+    size_t const count = m_Draws.size();
+    size_t const lastCount = m_Last.size();
+    size_t prefix = 0;
+    while (prefix < count && prefix < lastCount && m_Draws[prefix].SameAs(m_Last[prefix]))
+        ++prefix;
+    size_t suffix = 0;
+    while (suffix < count - prefix && suffix < lastCount - prefix
+        && m_Draws[count - 1 - suffix].SameAs(m_Last[lastCount - 1 - suffix]))
+        ++suffix;
+    // Between the two, draws are paired one to one where there are as many
+    // in both frames (things that moved); otherwise each one counts.
+    size_t const middle = count - prefix - suffix;
+    size_t const lastMiddle = lastCount - prefix - suffix;
+    for (size_t i = 0; i < std::max(middle, lastMiddle); ++i) {
+        bool paired = middle == lastMiddle;
+        if (paired && m_Draws[prefix + i].SameAs(m_Last[prefix + i]))
+            continue;
+        if (i < middle)
+            tiles.Mark(m_Draws[prefix + i].m_Bounds);
+        if (i < lastMiddle)
+            tiles.Mark(m_Last[prefix + i].m_Bounds);
+    }
+    // A draw that is drawn whole where it is drawn at all makes its whole
+    // bounds change as soon as any part of them does.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (ScreenDraw const& draw : m_Draws) {
+            if (!draw.m_Clippable && tiles.Touches(draw.m_Bounds))
+                grown |= tiles.Mark(draw.m_Bounds);
+        }
+    }
+}
+
+void FrameRecorder::EndFrame()
+{
+    m_InFrame = false;
+    bool tracked = !m_Straight && Covers(m_Draws);
+    Tiles tiles(m_Marks, m_Screen.GetWidth(), m_Screen.GetHeight());
+    tiles.Clear();
+    bool whole = true;
+    if (m_Straight) {
+        // Drawn as it came.
+    } else if (!tracked || !m_LastValid || !Covers(m_Last)) {
+        DrawWhole(m_Draws);
+    } else {
+        MarkChanges(tiles);
+        // Past three quarters of the screen, drawing it whole costs less than
+        // drawing every part again clipped.
+        whole = tiles.MarkedCount() * 4 > m_Marks.size() * 3;
+        if (whole)
+            DrawWhole(m_Draws);
+        else
+            DrawChanges(tiles);
+    }
+    Tiles pending(m_Pending, m_Screen.GetWidth(), m_Screen.GetHeight());
+    if (whole)
+        m_PendingWhole = true;
+    else
+        pending.Add(tiles);
+    m_LastValid = tracked;
+    if (tracked)
+        m_Last.swap(m_Draws);
+    else
+        m_Last.clear();
+    m_Draws.clear();
+}
+
+void FrameRecorder::DrawChanges(Tiles const& tiles)
+{
+    tiles.Rects(m_Rects);
+    for (ScreenDraw const& draw : m_Draws) {
+        if (!draw.m_Clippable) {
+            if (tiles.Touches(draw.m_Bounds))
+                Draw(draw, nullptr);
+            continue;
+        }
+        for (Rect const& rect : m_Rects) {
+            Rect part = rect.Intersection(draw.m_Bounds);
+            if (!Empty(part))
+                Draw(draw, &part);
+        }
+    }
+}
+
+bool FrameRecorder::TakeChanges(std::vector<Rect>& rects)
+{
+    Tiles pending(m_Pending, m_Screen.GetWidth(), m_Screen.GetHeight());
+    bool known = !m_PendingWhole;
+    if (known)
+        pending.Rects(rects);
+    pending.Clear();
+    m_PendingWhole = false;
+    return known;
+}
+
+void FrameRecorder::ImageChanging(MemoryImage& image)
+{
+    if (image.m_RecordedFrame != 0 && g_Current)
+        g_Current->Note(image, false);
+}
+
+void FrameRecorder::ImageGoing(MemoryImage& image)
+{
+    if (image.m_RecordedFrame != 0 && g_Current)
+        g_Current->Note(image, true);
+}
+
+void FrameRecorder::Note(MemoryImage& image, bool going)
+{
+    // Another thread's images are not drawn by this frame.
+    if (m_Drawing || std::this_thread::get_id() != m_Thread)
+        return;
+    if (image.m_RecordedFrame == m_Frame && m_InFrame)
+        DrawStraightOn();
+    // A new image in the same place would pass for the old one.
+    if (going && (image.m_RecordedFrame == m_LastFrame || image.m_RecordedFrame == m_Frame))
+        m_LastValid = false;
+}
+
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "engine/support/Color.h"
+#include "engine/support/TRect.h"
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+class Image;
+class MemoryImage;
+
+// One drawing operation on the screen, kept with everything that decides its
+// pixels: the operation, its arguments, and its source with the count of the
+// source's pixel changes.
+struct ScreenDraw {
+    enum class Kind : uint8_t { Fill, Blt, BltMirror, BltF, Rotated, Stretch, StretchMirror, Line, LineAntialiased };
+
+    static ScreenDraw Fill(Rect const& rect, Color const& color, int drawMode);
+    static ScreenDraw Blt(Kind kind, Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode);
+    static ScreenDraw Rotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect,
+        Color const& color, int drawMode, double angle, float centerX, float centerY);
+    static ScreenDraw BltF(
+        Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect, Color const& color, int drawMode);
+    static ScreenDraw Stretch(Kind kind, Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
+        Color const& color, int drawMode, bool fastStretch);
+    static ScreenDraw Line(
+        Kind kind, double startX, double startY, double endX, double endY, Color const& color, int drawMode);
+
+    // Whether the two give the same pixels on the same screen.
+    bool SameAs(ScreenDraw const& other) const;
+
+    Kind m_Kind = Kind::Fill;
+    Image* m_Source = nullptr;
+    int32_t m_SourceChanges = 0;
+    uint8_t m_SourceMode = 0;
+    bool m_FastStretch = false;
+    int m_DrawMode = 0;
+    Color m_Color;
+    // The filled rectangle, or the source rectangle of a blit.
+    Rect m_Rect;
+    // Where a stretch lands.
+    Rect m_Dest;
+    Rect m_Clip;
+    float m_X = 0.0f;
+    float m_Y = 0.0f;
+    double m_Angle = 0.0;
+    float m_CenterX = 0.0f;
+    float m_CenterY = 0.0f;
+    double m_Line[4] = { 0.0, 0.0, 0.0, 0.0 };
+
+    // Every pixel the draw may change lies in here.
+    Rect m_Bounds;
+    // Drawn with its clip cut to part of the bounds, the draw gives there the
+    // pixels it gives when drawn whole. Those that cannot say so (resampling
+    // draws whose sample positions follow from where their clipped area
+    // starts) are drawn whole or not at all.
+    bool m_Clippable = false;
+};
+
+// Draws only what changed on a screen that keeps its pixels from one frame to
+// the next. The draws of a frame are kept instead of drawn; when the frame
+// ends they are compared with the last frame's, and where they differ (the
+// bounds of every draw that changed, came or went) the frame is drawn again
+// from its first draw, clipped there; everywhere else the screen already shows
+// the same pixels. That holds only when the screen's pixels follow from the
+// draws alone: both frames must begin by filling the whole screen with an
+// opaque colour, and nothing else may have drawn on it since. Any frame that
+// breaks this is drawn whole, as it would be without the recorder.
+//
+// The draws refer to their sources, which must not change or go before the
+// frame ends: a source image that changes or goes while the frame holds draws
+// of it has the frame's draws made at once (and the rest of the frame drawn
+// straight on), see ImageChanging and ImageGoing.
+//
+// Single-threaded: the thread that draws the frames.
+class FrameRecorder {
+public:
+    explicit FrameRecorder(Image& screen);
+    ~FrameRecorder();
+    FrameRecorder(FrameRecorder const&) = delete;
+    FrameRecorder& operator=(FrameRecorder const&) = delete;
+
+    // The screen's draws between these two are kept and drawn at EndFrame;
+    // a frame not to be tracked is drawn as it comes.
+    void BeginFrame(bool track);
+    void EndFrame();
+    // Kept for the frame: the caller draws nothing. False when it is to be
+    // drawn now: outside a frame (which then marks the screen as changed
+    // behind the recorder's back, unless the draw is only set aside, see
+    // SetAside), while the recorder draws, and once a frame draws straight on.
+    bool Keep(ScreenDraw const& draw);
+    // Something other than a kept draw is about to read or change the
+    // screen's pixels: within a frame, what is kept is drawn first and the rest
+    // of the frame straight on; outside, the next frame is drawn whole.
+    void ScreenTouched();
+    // Draws on the screen that are undone before the next frame (the
+    // software cursor, drawn for the present and taken out again) do not
+    // count as changes while this is set.
+    void SetAside(bool aside) { m_Aside = aside; }
+    // Forgets the last frame: the next one is drawn whole.
+    void Forget() { m_LastValid = false; }
+
+    // What the frames ended since the last call changed on the screen, as
+    // rectangles that do not overlap; false when that is not known (a frame
+    // was drawn whole), which asks for the whole screen.
+    bool TakeChanges(std::vector<Rect>& rects);
+
+    // Called by an image whose pixels are about to change or that is going.
+    static void ImageChanging(MemoryImage& image);
+    static void ImageGoing(MemoryImage& image);
+
+    // The tiles the changes are gathered in.
+    static constexpr int kTileSize = 16;
+
+private:
+    struct Tiles;
+
+    // Draws the draws kept so far, whole, and lets the rest of the frame draw straight on.
+    void DrawStraightOn();
+    // The screen changed outside a frame.
+    void ChangedBehind();
+    void DrawWhole(std::vector<ScreenDraw> const& draws);
+    // Draws the frame again within the marked tiles.
+    void DrawChanges(Tiles const& tiles);
+    void Draw(ScreenDraw const& draw, Rect const* clip);
+    // Marks the bounds of every draw that differs between the last frame and this one.
+    void MarkChanges(Tiles& tiles) const;
+    // Image and frame of a source: what the hooks look at.
+    void Note(MemoryImage& image, bool going);
+    bool Covers(std::vector<ScreenDraw> const& draws) const;
+
+    Image& m_Screen;
+    std::thread::id m_Thread;
+    std::vector<ScreenDraw> m_Draws;
+    std::vector<ScreenDraw> m_Last;
+    std::vector<Rect> m_Rects;
+    // The tiles the frame changes, and those changed since TakeChanges.
+    std::vector<uint8_t> m_Marks;
+    std::vector<uint8_t> m_Pending;
+    bool m_PendingWhole = true;
+    bool m_LastValid = false;
+    bool m_InFrame = false;
+    bool m_Straight = false;
+    bool m_Drawing = false;
+    bool m_Aside = false;
+    // Numbers the frames of every recorder of the run, so that an image's
+    // mark names one frame of one recorder.
+    uint32_t m_Frame = 0;
+    uint32_t m_LastFrame = 0;
+};
+
+}
