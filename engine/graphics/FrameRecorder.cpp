@@ -14,7 +14,7 @@ namespace Engine {
 namespace {
     // The recorder the image hooks report to: the one made last. Any other
     // draws its frames whole, since nothing would tell it of its sources.
-    FrameRecorder* g_Current = nullptr;
+    std::atomic<FrameRecorder*> g_Current{ nullptr };
     std::atomic<uint32_t> g_Frames{ 0 };
 
     MemoryImage* Pixels(Image* image)
@@ -52,7 +52,8 @@ namespace {
     void TakeSource(ScreenDraw& draw, Image* src)
     {
         draw.m_Source = src;
-        if (MemoryImage* pixels = Pixels(src)) {
+        draw.m_SourcePixels = Pixels(src);
+        if (MemoryImage* pixels = draw.m_SourcePixels) {
             draw.m_SourceChanges = pixels->m_BitsChangedCount;
             draw.m_SourceMode = static_cast<uint8_t>(
                 pixels->m_HasTrans | pixels->m_HasAlpha << 1 | pixels->m_ForcedMode << 2 | pixels->m_IsVolatile << 3);
@@ -165,6 +166,19 @@ bool ScreenDraw::SameAs(ScreenDraw const& other) const
         && SameColor(m_Color, other.m_Color) && m_Rect == other.m_Rect && m_Dest == other.m_Dest
         && m_Clip == other.m_Clip && Same(m_X, other.m_X) && Same(m_Y, other.m_Y) && Same(m_Angle, other.m_Angle)
         && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY) && Same(m_Line, other.m_Line);
+}
+
+bool ScreenDraw::HidesAll(Rect const& rect) const
+{
+    if (!m_Clippable || m_DrawMode != DRAWMODE_NORMAL || !(m_Bounds.Intersection(rect) == rect))
+        return false;
+    if (m_Kind == Kind::Fill)
+        return m_Color.m_Alpha >= 255;
+    // An untinted copy of a source without transparency or alpha.
+    if (!m_SourcePixels || !SameColor(m_Color, Color::White))
+        return false;
+    m_SourcePixels->ScanAlphaAfterChange();
+    return !m_SourcePixels->m_HasTrans && !m_SourcePixels->m_HasAlpha;
 }
 
 // The screen in tiles of kTileSize, each marked when it changed.
@@ -304,7 +318,6 @@ void FrameRecorder::BeginFrame(bool track)
 {
     m_LastFrame = m_Frame;
     m_Frame = ++g_Frames;
-    m_Thread = std::this_thread::get_id();
     m_Draws.clear();
     m_InFrame = true;
     m_Straight = !track || g_Current != this;
@@ -325,11 +338,10 @@ bool FrameRecorder::Keep(ScreenDraw const& draw)
         DrawStraightOn();
         return false;
     }
-    if (draw.m_Source) {
+    if (draw.m_Source)
         draw.m_Source->m_Drawn = true;
-        if (MemoryImage* pixels = Pixels(draw.m_Source))
-            pixels->m_RecordedFrame = m_Frame;
-    }
+    if (draw.m_SourcePixels)
+        draw.m_SourcePixels->m_RecordedFrame = m_Frame;
     m_Draws.push_back(draw);
     return true;
 }
@@ -464,6 +476,9 @@ void FrameRecorder::MarkChanges(Tiles& tiles) const
 void FrameRecorder::EndFrame()
 {
     m_InFrame = false;
+    // A frame that draws nothing leaves the screen as the last one left it.
+    if (m_Draws.empty() && !m_Straight)
+        return;
     bool tracked = !m_Straight && Covers(m_Draws);
     Tiles tiles(m_Marks, m_Screen.GetWidth(), m_Screen.GetHeight());
     tiles.Clear();
@@ -498,13 +513,31 @@ void FrameRecorder::EndFrame()
 void FrameRecorder::DrawChanges(Tiles const& tiles)
 {
     tiles.Rects(m_Rects);
-    for (ScreenDraw const& draw : m_Draws) {
+    // Within each rectangle, what the last opaque draw over all of it
+    // covers is not drawn.
+    m_FirstDrawn.assign(m_Rects.size(), 0);
+    for (size_t r = 0; r < m_Rects.size(); ++r) {
+        for (size_t i = m_Draws.size(); i-- > 0;) {
+            if (m_Draws[i].HidesAll(m_Rects[r])) {
+                m_FirstDrawn[r] = i;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < m_Draws.size(); ++i) {
+        ScreenDraw const& draw = m_Draws[i];
         if (!draw.m_Clippable) {
             if (tiles.Touches(draw.m_Bounds))
                 Draw(draw, nullptr);
             continue;
         }
-        for (Rect const& rect : m_Rects) {
+        for (size_t r = 0; r < m_Rects.size(); ++r) {
+            Rect const& rect = m_Rects[r];
+            // The rectangles come in the order of their top edges.
+            if (rect.m_Y >= draw.m_Bounds.m_Y + draw.m_Bounds.m_Height)
+                break;
+            if (i < m_FirstDrawn[r])
+                continue;
             Rect part = rect.Intersection(draw.m_Bounds);
             if (!Empty(part))
                 Draw(draw, &part);
@@ -525,20 +558,22 @@ bool FrameRecorder::TakeChanges(std::vector<Rect>& rects)
 
 void FrameRecorder::ImageChanging(MemoryImage& image)
 {
-    if (image.m_RecordedFrame != 0 && g_Current)
-        g_Current->Note(image, false);
+    FrameRecorder* current = g_Current;
+    if (image.m_RecordedFrame != 0 && current)
+        current->Note(image, false);
 }
 
 void FrameRecorder::ImageGoing(MemoryImage& image)
 {
-    if (image.m_RecordedFrame != 0 && g_Current)
-        g_Current->Note(image, true);
+    FrameRecorder* current = g_Current;
+    if (image.m_RecordedFrame != 0 && current)
+        current->Note(image, true);
 }
 
 void FrameRecorder::Note(MemoryImage& image, bool going)
 {
     // Another thread's images are not drawn by this frame.
-    if (m_Drawing || std::this_thread::get_id() != m_Thread)
+    if (std::this_thread::get_id() != m_Thread || m_Drawing)
         return;
     if (image.m_RecordedFrame == m_Frame && m_InFrame)
         DrawStraightOn();

@@ -31,9 +31,13 @@ struct ScreenDraw {
 
     // Whether the two give the same pixels on the same screen.
     bool SameAs(ScreenDraw const& other) const;
+    // Whether the draw replaces every pixel of the rectangle, whatever lay there.
+    bool HidesAll(Rect const& rect) const;
 
     Kind m_Kind = Kind::Fill;
     Image* m_Source = nullptr;
+    // The source as a memory image; null when it is none.
+    MemoryImage* m_SourcePixels = nullptr;
     int32_t m_SourceChanges = 0;
     uint8_t m_SourceMode = 0;
     bool m_FastStretch = false;
@@ -133,10 +137,13 @@ private:
     bool Covers(std::vector<ScreenDraw> const& draws) const;
 
     Image& m_Screen;
+    // The thread that made the recorder, which draws the frames.
     std::thread::id m_Thread;
     std::vector<ScreenDraw> m_Draws;
     std::vector<ScreenDraw> m_Last;
     std::vector<Rect> m_Rects;
+    // For each of m_Rects, the first draw that shows there.
+    std::vector<size_t> m_FirstDrawn;
     // The tiles the frame changes, and those changed since TakeChanges.
     std::vector<uint8_t> m_Marks;
     std::vector<uint8_t> m_Pending;

@@ -217,8 +217,13 @@ void CMainMenu::UpdatePlayerLine()
         = profile ? FormatPlayerLine(profile->m_Name) : CStringTable::Instance().ExpandReferences(kNoProfileLine);
     if (!titleFont || !m_ChangePlayerLink)
         return;
-    m_PlayerLineY = static_cast<float>(titleFont->GetHeight()) * 1.5f;
     Engine::Font* linkFont = m_ChangePlayerLink->m_Font.get();
+    // Measuring the texts is the cost of every update; they rarely change.
+    LinkPlacement placement{ m_PlayerLine, m_ChangePlayerLink->m_Label, titleFont, linkFont };
+    if (placement == m_LinkPlacement)
+        return;
+    m_LinkPlacement = placement;
+    m_PlayerLineY = static_cast<float>(titleFont->GetHeight()) * 1.5f;
     int const linkHeight = linkFont ? linkFont->GetHeight() : 0;
     int const linkWidth = linkFont ? linkFont->StringWidth(m_ChangePlayerLink->m_Label + "  ") : 0;
     Engine::Graphics measure;

@@ -101,6 +101,19 @@ public:
     // profile's name inserted as it is.
     std::string m_PlayerLine;
     float m_PlayerLineY = 0.0f;
+    // What the link was last placed for: it moves only when one of them changes.
+    struct LinkPlacement {
+        std::string m_Line;
+        std::string m_Label;
+        Engine::Font* m_TitleFont = nullptr;
+        Engine::Font* m_LinkFont = nullptr;
+        bool operator==(LinkPlacement const& other) const
+        {
+            return m_Line == other.m_Line && m_Label == other.m_Label && m_TitleFont == other.m_TitleFont
+                && m_LinkFont == other.m_LinkFont;
+        }
+    };
+    LinkPlacement m_LinkPlacement;
     CApplication* m_App = nullptr;
     CMainMenuBack m_Background;
     CWindowDesc const* m_WindowDesc = nullptr;

@@ -53,13 +53,13 @@ protected:
         m_Reference.Screen().m_Recorder.reset();
         ASSERT_TRUE(m_Test.Screen().m_Recorder);
         m_Images.push_back(
-            m_Test.MakeImageOf(24, 18, [](int x, int y) { return 0xFF000000u | (x * 10) << 16 | y * 12; }));
-        m_Images.push_back(m_Test.MakeImageOf(20, 20, [](int x, int y) {
-            uint32_t alpha = static_cast<uint32_t>((x + y) * 6) & 0xFF;
+            m_Test.MakeImageOf(40, 30, [](int x, int y) { return 0xFF000000u | (x * 6) << 16 | y * 8; }));
+        m_Images.push_back(m_Test.MakeImageOf(36, 36, [](int x, int y) {
+            uint32_t alpha = static_cast<uint32_t>((x + y) * 3) & 0xFF;
             return alpha << 24 | 0x40C080u;
         }));
         m_Images.push_back(m_Test.MakeImageOf(
-            16, 12, [](int x, int y) { return (x + y) % 3 == 0 ? 0u : 0xFFE0E0E0u - static_cast<uint32_t>(x) * 5; }));
+            32, 24, [](int x, int y) { return (x + y) % 3 == 0 ? 0u : 0xFFE0E0E0u - static_cast<uint32_t>(x) * 5; }));
     }
 
     Sprite RandomSprite()
@@ -220,7 +220,7 @@ TEST_P(FrameRecorderTest, WhatTheFrameCannotKnowOfIsDrawnWhole)
 
     // An image that goes, and another drawn in its place with other pixels.
     m_Images[0].reset();
-    m_Images[0] = m_Test.MakeImageOf(24, 18, [](int x, int y) { return 0xFF2080FFu - static_cast<uint32_t>(x * y); });
+    m_Images[0] = m_Test.MakeImageOf(40, 30, [](int x, int y) { return 0xFF2080FFu - static_cast<uint32_t>(x * y); });
     DrawFrame(sprites);
     CheckFrame(before, "after an image was replaced");
 
