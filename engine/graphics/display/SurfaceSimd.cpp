@@ -605,11 +605,15 @@ namespace {
             _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row + (rightmost - 6))), rightAt);
     }
 
+    // The most source rows the positions of a block may cover for
+    // LoadTexelWindow: three, as at angles up to about a sixth of a radian.
+    constexpr int kWindowRows = 3;
+
     // GatherTexels' texels from plain loads of the source rows, for eight
     // positions starting at (u, v) whose columns span six or seven and whose
-    // rows at most two, as those of a row drawn at a small angle do. Each
-    // row's two loads of eight texels, from the leftmost column and up to
-    // the rightmost one's right neighbour, then cover every texel the
+    // rows at most kWindowRows, as those of a row drawn at a small angle do.
+    // Each row's two loads of eight texels, from the leftmost column and up
+    // to the rightmost one's right neighbour, then cover every texel the
     // positions use and read nothing beside them, so they stay inside the
     // texels the plain row reads. Returns false, having read nothing, where
     // the positions do not lie so (or their 16.16 sums wrap within the block).
@@ -624,25 +628,33 @@ namespace {
         int32_t rightmost = std::max(u, int32_t(lastU)) >> 16;
         int32_t top = std::min(v, int32_t(lastV)) >> 16;
         int32_t bottom = std::max(v, int32_t(lastV)) >> 16;
-        if (rightmost - leftmost < 6 || rightmost - leftmost > 7 || bottom - top > 1)
+        if (rightmost - leftmost < 6 || rightmost - leftmost > 7 || bottom - top >= kWindowRows)
             return false;
         __m256i columns = _mm256_srai_epi32(us, 16);
         __m256i leftAt = _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost));
         __m256i rightAt = _mm256_sub_epi32(columns, _mm256_set1_epi32(rightmost - 7));
+        // Every position's texels from rows top and top + 1 first. Then, for
+        // each further row down to bottom + 1, the positions below the row
+        // before it move down one: their upper texels are the row before's,
+        // their lower ones the new row's.
         uint32_t const* row = texels.Row(top);
         PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[0], texel[1]);
-        PickFromRow(row + texels.m_Pitch, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
-        if (bottom == top)
-            return true;
-        // The positions in the lower row take their texels one row further down.
-        __m256i lowerLeft, lowerRight;
-        PickFromRow(row + 2 * static_cast<ptrdiff_t>(texels.m_Pitch), leftmost, rightmost, leftAt, rightAt, lowerLeft,
-            lowerRight);
-        __m256i lower = _mm256_cmpgt_epi32(_mm256_srai_epi32(vs, 16), _mm256_set1_epi32(top));
-        texel[0] = _mm256_blendv_epi8(texel[0], texel[2], lower);
-        texel[1] = _mm256_blendv_epi8(texel[1], texel[3], lower);
-        texel[2] = _mm256_blendv_epi8(texel[2], lowerLeft, lower);
-        texel[3] = _mm256_blendv_epi8(texel[3], lowerRight, lower);
+        row += texels.m_Pitch;
+        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
+        __m256i upperLeft = texel[2], upperRight = texel[3];
+        __m256i below = _mm256_sub_epi32(_mm256_srai_epi32(vs, 16), _mm256_set1_epi32(top));
+        for (int r = 2; r <= bottom - top + 1; ++r) {
+            __m256i lowerLeft, lowerRight;
+            row += texels.m_Pitch;
+            PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
+            __m256i lower = _mm256_cmpgt_epi32(below, _mm256_set1_epi32(r - 2));
+            texel[0] = _mm256_blendv_epi8(texel[0], upperLeft, lower);
+            texel[1] = _mm256_blendv_epi8(texel[1], upperRight, lower);
+            texel[2] = _mm256_blendv_epi8(texel[2], lowerLeft, lower);
+            texel[3] = _mm256_blendv_epi8(texel[3], lowerRight, lower);
+            upperLeft = lowerLeft;
+            upperRight = lowerRight;
+        }
         return true;
     }
 

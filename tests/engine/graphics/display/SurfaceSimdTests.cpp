@@ -233,7 +233,7 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
         low = std::max(0, -reach);
         high = ((limit - 1) << 16) - 1 - std::max(0, reach);
     };
-    double const angles[] = { 0.0, 0.01, -0.01, 0.03, -0.045, 0.06, -0.06, 0.13, -0.3, 0.7, 2.0, 3.1, -3.1, -2.5,
+    double const angles[] = { 0.0, 0.01, -0.01, 0.03, -0.045, 0.06, -0.06, 0.13, 0.2, -0.3, 0.7, 2.0, 3.1, -3.1, -2.5,
         1.5707963, -1.5707963, 1.52, -1.62 };
     for (double angle : angles) {
         int32_t du = static_cast<int32_t>(std::cos(angle) * 65536);
