@@ -2,7 +2,10 @@
 // of data/ (400 x 120) swinging by a few hundredths of a radian onto a
 // 1024 x 768 screen in 16-bit 5-6-5 and in 32-bit, white, and a faded bird
 // tinted as the menu's birds are; also at larger angles, where a block of
-// pixels reaches across more source rows. Reported as ns per source pixel.
+// pixels reaches across more source rows. Drawn warm (the same blit again
+// and again, its source in the nearest caches) and cold, as in a frame where
+// the other draws have pushed the source out of them first. Reported as ns
+// per source pixel.
 #include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/Graphics.h"
@@ -12,9 +15,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::Testing;
@@ -44,8 +49,12 @@ std::unique_ptr<DDImage> MakeSprite(TestDisplay& test, Sprite sprite)
     return test.MakeImage(picture->GetWidth(), picture->GetHeight(), picture->GetBits());
 }
 
+// More than the processor's caches hold: a frame's other pictures and
+// surfaces, which leave the source in memory by the next frame.
+constexpr size_t kFrameBytes = 64 << 20;
+
 // Arguments: the screen (0: 5-6-5, 1: 32-bit), the sprite, the angle in
-// thousandths of a radian.
+// thousandths of a radian, cold (1) or warm (0).
 void RotatedBlit(benchmark::State& state)
 {
     TestMode mode = state.range(0) == 0 ? TestMode::FullScreen565 : TestMode::Windowed8888;
@@ -65,8 +74,17 @@ void RotatedBlit(benchmark::State& state)
         graphics.SetTintImages(true);
     }
     float centerX = static_cast<float>(image->GetWidth()) / 2.0f;
-    for (auto _ : state)
+    bool cold = state.range(3) != 0;
+    std::vector<uint8_t> frame(cold ? kFrameBytes : 0);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            std::memset(frame.data(), static_cast<int>(state.iterations()), frame.size());
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
         graphics.DrawImageRotatedF(image.get(), 312.0f, 200.0f, angle, centerX, 0.0f);
+    }
     double pixels = static_cast<double>(image->GetWidth()) * image->GetHeight();
     state.counters["ns_per_pixel"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()) * 1e-9,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -75,6 +93,11 @@ void RotatedBlit(benchmark::State& state)
 }
 
 BENCHMARK(RotatedBlit)
-    ->ArgNames({ "screen", "sprite", "mrad" })
-    ->ArgsProduct({ { 0, 1 }, { LOGO }, { 0, 30, -60, 300 } })
-    ->ArgsProduct({ { 0, 1 }, { BIRD }, { 50, 300 } });
+    ->ArgNames({ "screen", "sprite", "mrad", "cold" })
+    ->ArgsProduct({ { 0, 1 }, { LOGO }, { 0, 30, -60, 300 }, { 0 } })
+    ->ArgsProduct({ { 0, 1 }, { BIRD }, { 50, 300 }, { 0 } });
+// Clearing the caches takes far longer than a draw: a fixed count of them.
+BENCHMARK(RotatedBlit)
+    ->ArgNames({ "screen", "sprite", "mrad", "cold" })
+    ->ArgsProduct({ { 0, 1 }, { LOGO }, { 0, 30, -60, 300 }, { 1 } })
+    ->Iterations(200);

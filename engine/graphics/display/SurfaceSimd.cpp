@@ -691,13 +691,18 @@ namespace {
         return sample;
     }
 
-    // Asks for the two texel rows at a position ahead of the blocks: the
-    // gathers' scattered loads do not start the processor's own prefetch
-    // along the source rows.
+    // Asks for the two source rows below the two a position reads, at a
+    // position ahead of the blocks. At a small angle each destination row
+    // reads one source row that the row above it did not (the one below), so
+    // fetching that row only when a block reaches it stalls the blocks; the
+    // rows two and three below are those the next two destination rows meet
+    // first, asked for a whole row ahead. At larger angles the positions
+    // scatter and the gathers' loads do not start the processor's own
+    // prefetch either.
     inline void PrefetchTexels(TexelView const& texels, int32_t u, int32_t v)
     {
         uintptr_t at = reinterpret_cast<uintptr_t>(texels.m_Pixels)
-            + static_cast<uintptr_t>((static_cast<intptr_t>(v >> 16) * texels.m_Pitch + (u >> 16)) * 4);
+            + static_cast<uintptr_t>((static_cast<intptr_t>((v >> 16) + 2) * texels.m_Pitch + (u >> 16)) * 4);
         _mm_prefetch(reinterpret_cast<char const*>(at), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<char const*>(at + static_cast<uintptr_t>(texels.m_Pitch) * 4), _MM_HINT_T0);
     }
