@@ -605,8 +605,10 @@ namespace {
             _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row + (rightmost - 6))), rightAt);
     }
 
-    // The most source rows the positions of a block may cover for
-    // LoadTexelWindow: three, as at angles up to about a sixth of a radian.
+    // The most source rows the positions of a block may lie on for
+    // LoadTexelWindow: three, as they always do up to an angle of about 0.28
+    // radians (seven steps then go down at most two rows); their columns
+    // span six or seven up to about 0.54 radians.
     constexpr int kWindowRows = 3;
 
     // GatherTexels' texels from plain loads of the source rows, for eight
@@ -614,9 +616,10 @@ namespace {
     // rows at most kWindowRows, as those of a row drawn at a small angle do.
     // Each row's two loads of eight texels, from the leftmost column and up
     // to the rightmost one's right neighbour, then cover every texel the
-    // positions use and read nothing beside them, so they stay inside the
-    // texels the plain row reads. Returns false, having read nothing, where
-    // the positions do not lie so (or their 16.16 sums wrap within the block).
+    // positions use and read nothing outside the rectangle of texels they
+    // span, which a view holds whole as it holds the texels themselves.
+    // Returns false, having read nothing, where the positions do not lie so
+    // (or their 16.16 sums wrap within the block).
     __attribute__((target("avx2"))) inline bool LoadTexelWindow(TexelView const& texels, int32_t u, int32_t v,
         int32_t du, int32_t dv, __m256i us, __m256i vs, __m256i (&texel)[4])
     {
