@@ -1,11 +1,12 @@
 // The rotated (bilinear) blit on its own, as the main menu draws it: the logo
 // of data/ (400 x 120) swinging by a few hundredths of a radian onto a
-// 1024 x 768 screen in 16-bit 5-6-5 and in 32-bit, white, and a faded bird
-// tinted as the menu's birds are; also at larger angles, where a block of
-// pixels reaches across more source rows. Drawn warm (the same blit again
-// and again, its source in the nearest caches) and cold, as in a frame where
-// the other draws have pushed the source out of them first. Reported as ns
-// per source pixel.
+// 1024 x 768 screen in 16-bit 5-6-5 and in 32-bit, white; a faded, tinted
+// bird as the game-like frame draws a dozen of; and larger angles, where a
+// block of pixels reaches across more source rows. Drawn warm (the same blit
+// again and again, its source in the nearest caches) and cold, as in a frame
+// whose other draws have pushed the source out of the caches first. Reported
+// as ns per source pixel (ns_per_pixel, which the library prints with an "s"
+// as it does every inverted rate).
 #include "tests/support/TestDisplay.h"
 
 #include "engine/graphics/Graphics.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
