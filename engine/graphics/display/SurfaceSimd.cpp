@@ -21,8 +21,9 @@
 // forms against each other on random pixels). Where the processor has AVX2,
 // the 32-bit rows take eight pixels and the 16-bit copy sixteen at a time in
 // 256-bit registers first, with the same lane arithmetic in each 128-bit
-// half; the rotated rows take eight pixels, their texels gathered, one pixel
-// to a 32-bit lane.
+// half; the rotated rows take eight pixels, one pixel to a 32-bit lane, their
+// texels loaded from the few source rows a block at a small angle touches or
+// else gathered.
 
 namespace Engine::SurfaceFormat {
 
@@ -549,9 +550,9 @@ namespace {
 
     // The bilinear samples of eight positions, one in each 32-bit lane: the
     // total weight, and the weighted sums of blue and red (the low and high
-    // 16 bits of blueRed) and of green (the low 16 bits of green). The
-    // texels are gathered from the same places SampleBilinearPlain reads;
-    // every product and sum fits its 16 bits, as in SampleLanes.
+    // 16 bits of blueRed) and of green (the low 16 bits of green), from the
+    // same texels SampleBilinearPlain reads; every product and sum fits its
+    // 16 bits, as in SampleLanes.
     struct SampleOctet {
         __m256i m_Total;
         __m256i m_BlueRed;
@@ -568,11 +569,14 @@ namespace {
             _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     }
 
-    __attribute__((target("avx2"))) inline SampleOctet SampleEight(
-        TexelView const& texels, __m256i u, __m256i v, uint32_t colorAlpha, bool tinted)
+    // The texels of eight positions as SampleBilinearPlain reads them, in
+    // pixel order: the left and right texels of each position's row
+    // (texel[0], texel[1]) and of the row below it (texel[2], texel[3]),
+    // gathered from wherever they lie.
+    __attribute__((target("avx2"))) inline void GatherTexels(
+        TexelView const& texels, __m256i u, __m256i v, __m256i (&texel)[4])
     {
         __m256i pitch = _mm256_set1_epi32(texels.m_Pitch);
-        __m256i one = _mm256_set1_epi32(1);
         __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), pitch), _mm256_srai_epi32(u, 16));
         // Each pixel's two texels side by side in a row are one 64-bit load:
         // pixels 0, 1, 4, 5 in one gather and 2, 3, 6, 7 in the other, so
@@ -582,10 +586,86 @@ namespace {
         __m128i second = _mm256_extracti128_si256(order, 1);
         __m128i down = _mm_set1_epi32(texels.m_Pitch);
         auto const* base = reinterpret_cast<long long const*>(texels.m_Pixels);
-        __m256i texel[4];
         SplitPairs(_mm256_i32gather_epi64(base, first, 4), _mm256_i32gather_epi64(base, second, 4), texel[0], texel[1]);
         SplitPairs(_mm256_i32gather_epi64(base, _mm_add_epi32(first, down), 4),
             _mm256_i32gather_epi64(base, _mm_add_epi32(second, down), 4), texel[2], texel[3]);
+    }
+
+    // The left and right texels of a source row for eight positions: the
+    // left ones picked from the eight texels from the leftmost column
+    // (leftAt holding each position's column less that one), the right ones
+    // from the eight that end at the rightmost column's right neighbour
+    // (rightAt likewise).
+    __attribute__((target("avx2"))) inline void PickFromRow(uint32_t const* row, int32_t leftmost, int32_t rightmost,
+        __m256i leftAt, __m256i rightAt, __m256i& left, __m256i& right)
+    {
+        left
+            = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(row + leftmost)), leftAt);
+        right = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row + (rightmost - 6))), rightAt);
+    }
+
+    // The most source rows the positions of a block may lie on for
+    // LoadTexelWindow: three, as they always do up to an angle of about 0.28
+    // radians (seven steps then go down at most two rows); their columns
+    // span six or seven up to about 0.54 radians.
+    constexpr int kWindowRows = 3;
+
+    // GatherTexels' texels from plain loads of the source rows, for eight
+    // positions starting at (u, v) whose columns span six or seven and whose
+    // rows at most kWindowRows, as those of a row drawn at a small angle do.
+    // Each row's two loads of eight texels, from the leftmost column and up
+    // to the rightmost one's right neighbour, then cover every texel the
+    // positions use and read nothing outside the rectangle of texels they
+    // span, which a view holds whole as it holds the texels themselves.
+    // Returns false, having read nothing, where the positions do not lie so
+    // (or their 16.16 sums wrap within the block).
+    __attribute__((target("avx2"))) inline bool LoadTexelWindow(TexelView const& texels, int32_t u, int32_t v,
+        int32_t du, int32_t dv, __m256i us, __m256i vs, __m256i (&texel)[4])
+    {
+        int64_t lastU = int64_t(u) + 7 * int64_t(du);
+        int64_t lastV = int64_t(v) + 7 * int64_t(dv);
+        if (lastU != int32_t(lastU) || lastV != int32_t(lastV))
+            return false;
+        int32_t leftmost = std::min(u, int32_t(lastU)) >> 16;
+        int32_t rightmost = std::max(u, int32_t(lastU)) >> 16;
+        int32_t top = std::min(v, int32_t(lastV)) >> 16;
+        int32_t bottom = std::max(v, int32_t(lastV)) >> 16;
+        if (rightmost - leftmost < 6 || rightmost - leftmost > 7 || bottom - top >= kWindowRows)
+            return false;
+        __m256i columns = _mm256_srai_epi32(us, 16);
+        __m256i leftAt = _mm256_sub_epi32(columns, _mm256_set1_epi32(leftmost));
+        __m256i rightAt = _mm256_sub_epi32(columns, _mm256_set1_epi32(rightmost - 7));
+        // Every position's texels from rows top and top + 1 first. Then, for
+        // each further row down to bottom + 1, the positions below the row
+        // before it move down one: their upper texels are the row before's,
+        // their lower ones the new row's.
+        uint32_t const* row = texels.Row(top);
+        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[0], texel[1]);
+        row += texels.m_Pitch;
+        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
+        __m256i upperLeft = texel[2], upperRight = texel[3];
+        __m256i below = _mm256_sub_epi32(_mm256_srai_epi32(vs, 16), _mm256_set1_epi32(top));
+        for (int r = 2; r <= bottom - top + 1; ++r) {
+            __m256i lowerLeft, lowerRight;
+            row += texels.m_Pitch;
+            PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
+            __m256i lower = _mm256_cmpgt_epi32(below, _mm256_set1_epi32(r - 2));
+            texel[0] = _mm256_blendv_epi8(texel[0], upperLeft, lower);
+            texel[1] = _mm256_blendv_epi8(texel[1], upperRight, lower);
+            texel[2] = _mm256_blendv_epi8(texel[2], lowerLeft, lower);
+            texel[3] = _mm256_blendv_epi8(texel[3], lowerRight, lower);
+            upperLeft = lowerLeft;
+            upperRight = lowerRight;
+        }
+        return true;
+    }
+
+    // The bilinear samples of the texels of eight positions.
+    __attribute__((target("avx2"))) inline SampleOctet WeighTexels(
+        __m256i const (&texel)[4], __m256i u, __m256i v, uint32_t colorAlpha, bool tinted)
+    {
+        __m256i one = _mm256_set1_epi32(1);
         // The fractions 1 .. 0xFFFF and their complements, in the low 16 bits of each lane.
         __m256i fraction = _mm256_set1_epi32(0xFFFE);
         __m256i whole = _mm256_set1_epi32(0x10000);
@@ -614,13 +694,18 @@ namespace {
         return sample;
     }
 
-    // Asks for the two texel rows at a position ahead of the blocks: the
-    // gathers' scattered loads do not start the processor's own prefetch
-    // along the source rows.
+    // Asks for the two source rows below the two a position reads, at a
+    // position ahead of the blocks. At a small angle each destination row
+    // reads one source row that the row above it did not (the one below), so
+    // fetching that row only when a block reaches it stalls the blocks; the
+    // rows two and three below are those the next two destination rows meet
+    // first, asked for a whole row ahead. At larger angles the positions
+    // scatter and the gathers' loads do not start the processor's own
+    // prefetch either.
     inline void PrefetchTexels(TexelView const& texels, int32_t u, int32_t v)
     {
         uintptr_t at = reinterpret_cast<uintptr_t>(texels.m_Pixels)
-            + static_cast<uintptr_t>((static_cast<intptr_t>(v >> 16) * texels.m_Pitch + (u >> 16)) * 4);
+            + static_cast<uintptr_t>((static_cast<intptr_t>((v >> 16) + 2) * texels.m_Pitch + (u >> 16)) * 4);
         _mm_prefetch(reinterpret_cast<char const*>(at), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<char const*>(at + static_cast<uintptr_t>(texels.m_Pitch) * 4), _MM_HINT_T0);
     }
@@ -645,16 +730,22 @@ namespace {
     {
         __m256i zero = _mm256_setzero_si256();
         __m256i us = Positions(u, du), vs = Positions(v, dv);
-        __m256i stepU = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(du) * 8u));
-        __m256i stepV = _mm256_set1_epi32(static_cast<int32_t>(uint32_t(dv) * 8u));
+        // u and v follow the blocks' first positions.
+        int32_t blockStepU = static_cast<int32_t>(uint32_t(du) * 8u);
+        int32_t blockStepV = static_cast<int32_t>(uint32_t(dv) * 8u);
+        __m256i stepU = _mm256_set1_epi32(blockStepU), stepV = _mm256_set1_epi32(blockStepV);
         int32_t aheadU = Step(u, static_cast<int32_t>(uint32_t(du) * kTexelsAhead));
         int32_t aheadV = Step(v, static_cast<int32_t>(uint32_t(dv) * kTexelsAhead));
         int i = 0;
-        for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV)) {
+        for (; i + 8 <= count; i += 8, us = _mm256_add_epi32(us, stepU), vs = _mm256_add_epi32(vs, stepV),
+                                       u = Step(u, blockStepU), v = Step(v, blockStepV)) {
             PrefetchTexels(texels, aheadU, aheadV);
-            aheadU = Step(aheadU, static_cast<int32_t>(uint32_t(du) * 8u));
-            aheadV = Step(aheadV, static_cast<int32_t>(uint32_t(dv) * 8u));
-            SampleOctet sample = SampleEight(texels, us, vs, colorAlpha, tinted);
+            aheadU = Step(aheadU, blockStepU);
+            aheadV = Step(aheadV, blockStepV);
+            __m256i texel[4];
+            if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
+                GatherTexels(texels, us, vs, texel);
+            SampleOctet sample = WeighTexels(texel, us, vs, colorAlpha, tinted);
             __m256i uncovered = _mm256_cmpeq_epi32(sample.m_Total, zero);
             if (_mm256_movemask_epi8(uncovered) != -1)
                 blend(i, sample, uncovered);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -203,6 +205,60 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
             ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
                 this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
                 << round;
+        }
+    }
+}
+
+// Rotated rows at the angles a blit is drawn at, their steps of unit length:
+// none, small either way (a block's texels then come from a few source rows,
+// the swinging logo's case), larger, upside down and near a quarter turn
+// (which reach past those rows), at every run length 1 to 24. The texels are
+// exactly the source, with transparent patches, and the runs start anywhere
+// their texels lie inside it, at its edges too, so a read beside the texels
+// the plain row reads is caught by the sanitizer.
+TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
+{
+    constexpr int kWidth = 40, kHeight = 12;
+    std::vector<uint32_t> texels(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t t = this->m_Random();
+            texels[static_cast<size_t>(y) * kWidth + x] = (x / 5 + y / 4) % 3 == 0 ? t & 0x00FFFFFF : t;
+        }
+    TexelView view{ texels.data(), kWidth };
+    // The 16.16 starts from low to high at which a run's positions i × step
+    // keep every texel within limit columns (or rows).
+    auto starts = [](int32_t step, int count, int limit, int32_t& low, int32_t& high) {
+        int32_t reach = step * (count - 1);
+        low = std::max(0, -reach);
+        high = ((limit - 1) << 16) - 1 - std::max(0, reach);
+    };
+    double const angles[] = { 0.0, 0.01, -0.01, 0.03, -0.045, 0.06, -0.06, 0.13, 0.2, -0.3, 0.7, 2.0, 3.1, -3.1, -2.5,
+        1.5707963, -1.5707963, 1.52, -1.62 };
+    for (double angle : angles) {
+        int32_t du = static_cast<int32_t>(std::cos(angle) * 65536);
+        int32_t dv = static_cast<int32_t>(std::sin(angle) * 65536);
+        for (int count = 1; count <= 24; ++count) {
+            int32_t lowU, highU, lowV, highV;
+            starts(du, count, kWidth, lowU, highU);
+            starts(dv, count, kHeight, lowV, highV);
+            if (highU < lowU || highV < lowV)
+                continue;
+            for (int round = 0; round < 12; ++round) {
+                // The first rounds at the corners of the starts, then anywhere.
+                int32_t u = round % 4 < 2 ? lowU : highU;
+                int32_t v = round % 2 == 0 ? lowV : highV;
+                if (round >= 4) {
+                    u = lowU + static_cast<int32_t>(this->m_Random() % static_cast<uint32_t>(highU - lowU + 1));
+                    v = lowV + static_cast<int32_t>(this->m_Random() % static_cast<uint32_t>(highV - lowV + 1));
+                }
+                auto pixels = this->RandomPixels();
+                for (Color const& color : { Color::White, this->RandomTint() }) {
+                    ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
+                        this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
+                        << "angle " << angle << ", " << count << " pixels from " << u << ", " << v;
+                }
+            }
         }
     }
 }
