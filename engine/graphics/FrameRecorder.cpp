@@ -168,9 +168,9 @@ bool ScreenDraw::SameAs(ScreenDraw const& other) const
         && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY) && Same(m_Line, other.m_Line);
 }
 
-bool ScreenDraw::HidesAll(Rect const& rect) const
+bool ScreenDraw::Opaque() const
 {
-    if (!m_Clippable || m_DrawMode != DRAWMODE_NORMAL || !(m_Bounds.Intersection(rect) == rect))
+    if (!m_Clippable || m_DrawMode != DRAWMODE_NORMAL)
         return false;
     if (m_Kind == Kind::Fill)
         return m_Color.m_Alpha >= 255;
@@ -515,10 +515,16 @@ void FrameRecorder::DrawChanges(Tiles const& tiles)
     tiles.Rects(m_Rects);
     // Within each rectangle, what the last opaque draw over all of it
     // covers is not drawn.
+    m_Opaque.clear();
+    for (size_t i = 0; i < m_Draws.size(); ++i) {
+        if (m_Draws[i].Opaque())
+            m_Opaque.push_back(i);
+    }
     m_FirstDrawn.assign(m_Rects.size(), 0);
     for (size_t r = 0; r < m_Rects.size(); ++r) {
-        for (size_t i = m_Draws.size(); i-- > 0;) {
-            if (m_Draws[i].HidesAll(m_Rects[r])) {
+        for (size_t k = m_Opaque.size(); k-- > 0;) {
+            size_t const i = m_Opaque[k];
+            if (m_Draws[i].m_Bounds.Intersection(m_Rects[r]) == m_Rects[r]) {
                 m_FirstDrawn[r] = i;
                 break;
             }
@@ -526,9 +532,11 @@ void FrameRecorder::DrawChanges(Tiles const& tiles)
     }
     for (size_t i = 0; i < m_Draws.size(); ++i) {
         ScreenDraw const& draw = m_Draws[i];
+        // Most draws lie where nothing changed.
+        if (!tiles.Touches(draw.m_Bounds))
+            continue;
         if (!draw.m_Clippable) {
-            if (tiles.Touches(draw.m_Bounds))
-                Draw(draw, nullptr);
+            Draw(draw, nullptr);
             continue;
         }
         for (size_t r = 0; r < m_Rects.size(); ++r) {

@@ -31,8 +31,8 @@ struct ScreenDraw {
 
     // Whether the two give the same pixels on the same screen.
     bool SameAs(ScreenDraw const& other) const;
-    // Whether the draw replaces every pixel of the rectangle, whatever lay there.
-    bool HidesAll(Rect const& rect) const;
+    // Whether the draw replaces every pixel of its bounds, whatever lay there.
+    bool Opaque() const;
 
     Kind m_Kind = Kind::Fill;
     Image* m_Source = nullptr;
@@ -142,8 +142,9 @@ private:
     std::vector<ScreenDraw> m_Draws;
     std::vector<ScreenDraw> m_Last;
     std::vector<Rect> m_Rects;
-    // For each of m_Rects, the first draw that shows there.
+    // For each of m_Rects, the first draw that shows there; the opaque draws.
     std::vector<size_t> m_FirstDrawn;
+    std::vector<size_t> m_Opaque;
     // The tiles the frame changes, and those changed since TakeChanges.
     std::vector<uint8_t> m_Marks;
     std::vector<uint8_t> m_Pending;
