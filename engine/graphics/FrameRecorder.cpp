@@ -181,30 +181,33 @@ bool ScreenDraw::Opaque() const
     return !m_SourcePixels->m_HasTrans && !m_SourcePixels->m_HasAlpha;
 }
 
-// The screen in tiles of kTileSize, each marked when it changed.
+// The screen in tiles of kTileSize. A tile that changed keeps the box of
+// what changed within it (an empty box for a tile that did not), so that what
+// is drawn again and presented is no larger than what changed, while the
+// tiles keep the bookkeeping coarse.
 struct FrameRecorder::Tiles {
-    Tiles(std::vector<uint8_t>& marks, int width, int height)
-        : m_Marks(marks)
+    Tiles(std::vector<Rect>& boxes, int width, int height)
+        : m_Boxes(boxes)
         , m_Width(width)
         , m_Height(height)
         , m_Columns((width + kTileSize - 1) / kTileSize)
         , m_Rows((height + kTileSize - 1) / kTileSize)
     {
-        m_Marks.resize(static_cast<size_t>(m_Columns) * m_Rows);
-        m_Any = std::find(m_Marks.begin(), m_Marks.end(), 1) != m_Marks.end();
+        m_Boxes.resize(static_cast<size_t>(m_Columns) * m_Rows);
+        m_Any = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](Rect const& box) { return !Empty(box); });
     }
 
     void Clear()
     {
-        std::fill(m_Marks.begin(), m_Marks.end(), 0);
+        std::fill(m_Boxes.begin(), m_Boxes.end(), Rect());
         m_Any = false;
     }
 
-    // Marks every tile the other one marks.
+    // Takes in every change the other one holds.
     void Add(Tiles const& other)
     {
-        for (size_t i = 0; i < m_Marks.size(); ++i)
-            m_Marks[i] |= other.m_Marks[i];
+        for (size_t i = 0; i < m_Boxes.size(); ++i)
+            Grow(m_Boxes[i], other.m_Boxes[i]);
         m_Any |= other.m_Any;
     }
 
@@ -222,25 +225,26 @@ struct FrameRecorder::Tiles {
         return true;
     }
 
-    // Marks the tiles under the rectangle; true when one was not marked yet.
+    // Marks the rectangle as changed; true when that changed any tile's box.
     bool Mark(Rect const& rect)
     {
         int left, top, right, bottom;
         if (!Span(rect, left, top, right, bottom))
             return false;
-        bool added = false;
+        bool grown = false;
         for (int row = top; row < bottom; ++row) {
             for (int column = left; column < right; ++column) {
-                uint8_t& mark = m_Marks[static_cast<size_t>(row) * m_Columns + column];
-                added |= mark == 0;
-                mark = 1;
+                Rect part = rect.Intersection(TileRect(column, row));
+                grown |= Grow(m_Boxes[static_cast<size_t>(row) * m_Columns + column], part);
             }
         }
-        if (added)
-            m_Any = true;
-        return added;
+        m_Any |= grown;
+        return grown;
     }
 
+    // Whether the rectangle shares a tile with a change. The rectangles made
+    // of the changes (Rects) lie within their tiles, though beyond the
+    // boxes: a draw that shares no tile with a change lies outside them.
     bool Touches(Rect const& rect) const
     {
         int left, top, right, bottom;
@@ -248,44 +252,51 @@ struct FrameRecorder::Tiles {
             return false;
         for (int row = top; row < bottom; ++row) {
             for (int column = left; column < right; ++column) {
-                if (m_Marks[static_cast<size_t>(row) * m_Columns + column])
+                if (!Empty(m_Boxes[static_cast<size_t>(row) * m_Columns + column]))
                     return true;
             }
         }
         return false;
     }
 
-    size_t MarkedCount() const { return static_cast<size_t>(std::count(m_Marks.begin(), m_Marks.end(), 1)); }
+    size_t MarkedCount() const
+    {
+        return static_cast<size_t>(
+            std::count_if(m_Boxes.begin(), m_Boxes.end(), [](Rect const& box) { return !Empty(box); }));
+    }
 
-    // The marked tiles as rectangles that do not overlap: the runs of each
-    // row of tiles, a run carried down while the next row has the same one.
+    // The changes as rectangles that do not overlap: the runs of changed
+    // tiles in each row of tiles, a run carried down while the next row has
+    // the same one, each cut to the boxes of its tiles.
     void Rects(std::vector<Rect>& rects) const
     {
         rects.clear();
+        m_Runs.clear();
         std::vector<size_t> open;
         std::vector<size_t> next;
         for (int row = 0; row < m_Rows; ++row) {
             next.clear();
-            int y = row * kTileSize;
-            int height = std::min(kTileSize, m_Height - y);
             for (int column = 0; column < m_Columns;) {
-                if (!m_Marks[static_cast<size_t>(row) * m_Columns + column]) {
+                Rect run;
+                int end = column;
+                while (end < m_Columns && !Empty(m_Boxes[static_cast<size_t>(row) * m_Columns + end]))
+                    Grow(run, m_Boxes[static_cast<size_t>(row) * m_Columns + end++]);
+                if (end == column) {
                     ++column;
                     continue;
                 }
-                int end = column;
-                while (end < m_Columns && m_Marks[static_cast<size_t>(row) * m_Columns + end])
-                    ++end;
-                int x = column * kTileSize;
-                int width = std::min(end * kTileSize, m_Width) - x;
-                auto above = std::find_if(open.begin(), open.end(),
-                    [&](size_t index) { return rects[index].m_X == x && rects[index].m_Width == width; });
+                Rect tiles = TileRect(column, row).Union(TileRect(end - 1, row));
+                auto above = std::find_if(open.begin(), open.end(), [&](size_t index) {
+                    return m_Runs[index].m_X == tiles.m_X && m_Runs[index].m_Width == tiles.m_Width;
+                });
                 if (above != open.end()) {
-                    rects[*above].m_Height += height;
+                    m_Runs[*above].m_Height += tiles.m_Height;
+                    Grow(rects[*above], run);
                     next.push_back(*above);
                 } else {
                     next.push_back(rects.size());
-                    rects.emplace_back(x, y, width, height);
+                    m_Runs.push_back(tiles);
+                    rects.push_back(run);
                 }
                 column = end;
             }
@@ -293,12 +304,33 @@ struct FrameRecorder::Tiles {
         }
     }
 
-    std::vector<uint8_t>& m_Marks;
+    Rect TileRect(int column, int row) const
+    {
+        int x = column * kTileSize;
+        int y = row * kTileSize;
+        return Rect(x, y, std::min(kTileSize, m_Width - x), std::min(kTileSize, m_Height - y));
+    }
+
+    // Makes the box take in the part; true when it grew.
+    static bool Grow(Rect& box, Rect const& part)
+    {
+        if (Empty(part))
+            return false;
+        Rect grown = Empty(box) ? part : box.Union(part);
+        if (grown == box)
+            return false;
+        box = grown;
+        return true;
+    }
+
+    std::vector<Rect>& m_Boxes;
     int m_Width;
     int m_Height;
     int m_Columns;
     int m_Rows;
     bool m_Any = false;
+    // The tiles each of the rectangles being made spans.
+    mutable std::vector<Rect> m_Runs;
 };
 
 FrameRecorder::FrameRecorder(Image& screen)
@@ -541,8 +573,9 @@ void FrameRecorder::DrawChanges(Tiles const& tiles)
         }
         for (size_t r = 0; r < m_Rects.size(); ++r) {
             Rect const& rect = m_Rects[r];
-            // The rectangles come in the order of their top edges.
-            if (rect.m_Y >= draw.m_Bounds.m_Y + draw.m_Bounds.m_Height)
+            // The rectangles come in the order of the rows of tiles they
+            // start in: past a tile below the draw, none reaches it.
+            if (rect.m_Y >= draw.m_Bounds.m_Y + draw.m_Bounds.m_Height + kTileSize)
                 break;
             if (i < m_FirstDrawn[r])
                 continue;

@@ -145,9 +145,9 @@ private:
     // For each of m_Rects, the first draw that shows there; the opaque draws.
     std::vector<size_t> m_FirstDrawn;
     std::vector<size_t> m_Opaque;
-    // The tiles the frame changes, and those changed since TakeChanges.
-    std::vector<uint8_t> m_Marks;
-    std::vector<uint8_t> m_Pending;
+    // What the frame changes, and what changed since TakeChanges, by tile.
+    std::vector<Rect> m_Marks;
+    std::vector<Rect> m_Pending;
     bool m_PendingWhole = true;
     bool m_LastValid = false;
     bool m_InFrame = false;
