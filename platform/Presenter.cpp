@@ -231,7 +231,11 @@ ResultCode Presenter::PresentChanges(Surface& frame, std::vector<SurfaceRect> co
     // Kept from one present to the next.
     static thread_local std::vector<SDL_Rect> shown;
     shown.clear();
-    for (SurfaceRect const& rect : rects) {
+    for (SurfaceRect rect : rects) {
+        // Widened to whole blocks of 16 pixels, which the vector rows convert
+        // at once: the pixels beside a change are those the window shows.
+        rect.m_Left &= ~15;
+        rect.m_Right = std::min((rect.m_Right + 15) & ~15, width);
         auto* dest = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(rect.m_Top) * target->pitch
             + static_cast<size_t>(rect.m_Left) * 4;
         auto const* src = static_cast<uint8_t const*>(locked.m_Pixels)

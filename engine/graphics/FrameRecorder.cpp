@@ -186,29 +186,35 @@ bool ScreenDraw::Opaque() const
 // is drawn again and presented is no larger than what changed, while the
 // tiles keep the bookkeeping coarse.
 struct FrameRecorder::Tiles {
-    Tiles(std::vector<Rect>& boxes, int width, int height)
-        : m_Boxes(boxes)
+    Tiles(TileBoxes& boxes, int width, int height)
+        : m_Tiles(boxes)
         , m_Width(width)
         , m_Height(height)
         , m_Columns((width + kTileSize - 1) / kTileSize)
         , m_Rows((height + kTileSize - 1) / kTileSize)
     {
-        m_Boxes.resize(static_cast<size_t>(m_Columns) * m_Rows);
-        m_Any = std::any_of(m_Boxes.begin(), m_Boxes.end(), [](Rect const& box) { return !Empty(box); });
+        m_Tiles.m_Boxes.resize(static_cast<size_t>(m_Columns) * m_Rows);
+        m_Tiles.m_RowCounts.resize(static_cast<size_t>(m_Rows));
     }
 
     void Clear()
     {
-        std::fill(m_Boxes.begin(), m_Boxes.end(), Rect());
-        m_Any = false;
+        if (m_Tiles.m_Marked == 0)
+            return;
+        std::fill(m_Tiles.m_Boxes.begin(), m_Tiles.m_Boxes.end(), Rect());
+        std::fill(m_Tiles.m_RowCounts.begin(), m_Tiles.m_RowCounts.end(), 0);
+        m_Tiles.m_Marked = 0;
     }
 
     // Takes in every change the other one holds.
     void Add(Tiles const& other)
     {
-        for (size_t i = 0; i < m_Boxes.size(); ++i)
-            Grow(m_Boxes[i], other.m_Boxes[i]);
-        m_Any |= other.m_Any;
+        for (int row = 0; row < m_Rows && other.m_Tiles.m_Marked != 0; ++row) {
+            if (other.m_Tiles.m_RowCounts[static_cast<size_t>(row)] == 0)
+                continue;
+            for (int column = 0; column < m_Columns; ++column)
+                Grow(column, row, other.Box(column, row));
+        }
     }
 
     // The tiles under a rectangle, as [left, right) x [top, bottom); false
@@ -233,12 +239,9 @@ struct FrameRecorder::Tiles {
             return false;
         bool grown = false;
         for (int row = top; row < bottom; ++row) {
-            for (int column = left; column < right; ++column) {
-                Rect part = rect.Intersection(TileRect(column, row));
-                grown |= Grow(m_Boxes[static_cast<size_t>(row) * m_Columns + column], part);
-            }
+            for (int column = left; column < right; ++column)
+                grown |= Grow(column, row, rect.Intersection(TileRect(column, row)));
         }
-        m_Any |= grown;
         return grown;
     }
 
@@ -248,22 +251,21 @@ struct FrameRecorder::Tiles {
     bool Touches(Rect const& rect) const
     {
         int left, top, right, bottom;
-        if (!m_Any || !Span(rect, left, top, right, bottom))
+        if (m_Tiles.m_Marked == 0 || !Span(rect, left, top, right, bottom))
             return false;
         for (int row = top; row < bottom; ++row) {
+            if (m_Tiles.m_RowCounts[static_cast<size_t>(row)] == 0)
+                continue;
             for (int column = left; column < right; ++column) {
-                if (!Empty(m_Boxes[static_cast<size_t>(row) * m_Columns + column]))
+                if (!Empty(Box(column, row)))
                     return true;
             }
         }
         return false;
     }
 
-    size_t MarkedCount() const
-    {
-        return static_cast<size_t>(
-            std::count_if(m_Boxes.begin(), m_Boxes.end(), [](Rect const& box) { return !Empty(box); }));
-    }
+    size_t MarkedCount() const { return m_Tiles.m_Marked; }
+    size_t TileCount() const { return m_Tiles.m_Boxes.size(); }
 
     // The changes as rectangles that do not overlap: the runs of changed
     // tiles in each row of tiles, a run carried down while the next row has
@@ -272,35 +274,34 @@ struct FrameRecorder::Tiles {
     {
         rects.clear();
         m_Runs.clear();
-        std::vector<size_t> open;
-        std::vector<size_t> next;
+        m_Open.clear();
         for (int row = 0; row < m_Rows; ++row) {
-            next.clear();
-            for (int column = 0; column < m_Columns;) {
+            m_Next.clear();
+            for (int column = 0; column < m_Columns && m_Tiles.m_RowCounts[static_cast<size_t>(row)] != 0;) {
                 Rect run;
                 int end = column;
-                while (end < m_Columns && !Empty(m_Boxes[static_cast<size_t>(row) * m_Columns + end]))
-                    Grow(run, m_Boxes[static_cast<size_t>(row) * m_Columns + end++]);
+                while (end < m_Columns && !Empty(Box(end, row)))
+                    Grow(run, Box(end++, row));
                 if (end == column) {
                     ++column;
                     continue;
                 }
                 Rect tiles = TileRect(column, row).Union(TileRect(end - 1, row));
-                auto above = std::find_if(open.begin(), open.end(), [&](size_t index) {
+                auto above = std::find_if(m_Open.begin(), m_Open.end(), [&](size_t index) {
                     return m_Runs[index].m_X == tiles.m_X && m_Runs[index].m_Width == tiles.m_Width;
                 });
-                if (above != open.end()) {
+                if (above != m_Open.end()) {
                     m_Runs[*above].m_Height += tiles.m_Height;
                     Grow(rects[*above], run);
-                    next.push_back(*above);
+                    m_Next.push_back(*above);
                 } else {
-                    next.push_back(rects.size());
+                    m_Next.push_back(rects.size());
                     m_Runs.push_back(tiles);
                     rects.push_back(run);
                 }
                 column = end;
             }
-            open.swap(next);
+            m_Open.swap(m_Next);
         }
     }
 
@@ -311,7 +312,22 @@ struct FrameRecorder::Tiles {
         return Rect(x, y, std::min(kTileSize, m_Width - x), std::min(kTileSize, m_Height - y));
     }
 
-    // Makes the box take in the part; true when it grew.
+    Rect const& Box(int column, int row) const
+    {
+        return m_Tiles.m_Boxes[static_cast<size_t>(row) * m_Columns + column];
+    }
+
+    // Makes the tile's box take in the part; true when it grew.
+    bool Grow(int column, int row, Rect const& part)
+    {
+        Rect& box = m_Tiles.m_Boxes[static_cast<size_t>(row) * m_Columns + column];
+        if (!Empty(part) && Empty(box)) {
+            ++m_Tiles.m_Marked;
+            ++m_Tiles.m_RowCounts[static_cast<size_t>(row)];
+        }
+        return Grow(box, part);
+    }
+
     static bool Grow(Rect& box, Rect const& part)
     {
         if (Empty(part))
@@ -323,14 +339,16 @@ struct FrameRecorder::Tiles {
         return true;
     }
 
-    std::vector<Rect>& m_Boxes;
+    TileBoxes& m_Tiles;
     int m_Width;
     int m_Height;
     int m_Columns;
     int m_Rows;
-    bool m_Any = false;
-    // The tiles each of the rectangles being made spans.
+    // The tiles each of the rectangles being made spans, and the rectangles
+    // still open at the row above and this one.
     mutable std::vector<Rect> m_Runs;
+    mutable std::vector<size_t> m_Open;
+    mutable std::vector<size_t> m_Next;
 };
 
 FrameRecorder::FrameRecorder(Image& screen)
@@ -523,7 +541,7 @@ void FrameRecorder::EndFrame()
         MarkChanges(tiles);
         // Past three quarters of the screen, drawing it whole costs less than
         // drawing every part again clipped.
-        whole = tiles.MarkedCount() * 4 > m_Marks.size() * 3;
+        whole = tiles.MarkedCount() * 4 > tiles.TileCount() * 3;
         if (whole)
             DrawWhole(m_Draws);
         else

@@ -145,9 +145,16 @@ private:
     // For each of m_Rects, the first draw that shows there; the opaque draws.
     std::vector<size_t> m_FirstDrawn;
     std::vector<size_t> m_Opaque;
-    // What the frame changes, and what changed since TakeChanges, by tile.
-    std::vector<Rect> m_Marks;
-    std::vector<Rect> m_Pending;
+    // Per tile, the box of what changed there (empty where nothing did), and
+    // how many tiles of each row and in all changed.
+    struct TileBoxes {
+        std::vector<Rect> m_Boxes;
+        std::vector<uint16_t> m_RowCounts;
+        size_t m_Marked = 0;
+    };
+    // What the frame changes, and what changed since TakeChanges.
+    TileBoxes m_Marks;
+    TileBoxes m_Pending;
     bool m_PendingWhole = true;
     bool m_LastValid = false;
     bool m_InFrame = false;
