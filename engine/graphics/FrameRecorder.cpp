@@ -49,8 +49,11 @@ namespace {
         return std::memcmp(&a, &b, sizeof a) == 0;
     }
 
-    void TakeSource(ScreenDraw& draw, Image* src)
+    // A draw of its kind, source, colour and draw mode; the rest is the caller's.
+    ScreenDraw Begin(ScreenDraw::Kind kind, Image* src, Color const& color, int drawMode)
     {
+        ScreenDraw draw;
+        draw.m_Kind = kind;
         draw.m_Source = src;
         draw.m_SourcePixels = Pixels(src);
         if (MemoryImage* pixels = draw.m_SourcePixels) {
@@ -58,16 +61,16 @@ namespace {
             draw.m_SourceMode = static_cast<uint8_t>(
                 pixels->m_HasTrans | pixels->m_HasAlpha << 1 | pixels->m_ForcedMode << 2 | pixels->m_IsVolatile << 3);
         }
+        draw.m_Color = color;
+        draw.m_DrawMode = drawMode;
+        return draw;
     }
 }
 
 ScreenDraw ScreenDraw::Fill(Rect const& rect, Color const& color, int drawMode)
 {
-    ScreenDraw draw;
-    draw.m_Kind = Kind::Fill;
+    ScreenDraw draw = Begin(Kind::Fill, nullptr, color, drawMode);
     draw.m_Rect = rect;
-    draw.m_Color = color;
-    draw.m_DrawMode = drawMode;
     draw.m_Bounds = rect;
     draw.m_Clippable = true;
     return draw;
@@ -75,14 +78,10 @@ ScreenDraw ScreenDraw::Fill(Rect const& rect, Color const& color, int drawMode)
 
 ScreenDraw ScreenDraw::Blt(Kind kind, Image* src, int x, int y, Rect const& srcRect, Color const& color, int drawMode)
 {
-    ScreenDraw draw;
-    draw.m_Kind = kind;
-    TakeSource(draw, src);
+    ScreenDraw draw = Begin(kind, src, color, drawMode);
     draw.m_Rect = srcRect;
     draw.m_X = static_cast<float>(x);
     draw.m_Y = static_cast<float>(y);
-    draw.m_Color = color;
-    draw.m_DrawMode = drawMode;
     draw.m_Bounds = Rect(x, y, srcRect.m_Width, srcRect.m_Height);
     // A mirrored blit reads its columns from the far edge: cut, it would
     // need its source rectangle mirrored too, so it is drawn whole.
@@ -93,15 +92,11 @@ ScreenDraw ScreenDraw::Blt(Kind kind, Image* src, int x, int y, Rect const& srcR
 ScreenDraw ScreenDraw::Rotated(Image* src, float x, float y, Rect const& srcRect, Rect const& clipRect,
     Color const& color, int drawMode, double angle, float centerX, float centerY)
 {
-    ScreenDraw draw;
-    draw.m_Kind = Kind::Rotated;
-    TakeSource(draw, src);
+    ScreenDraw draw = Begin(Kind::Rotated, src, color, drawMode);
     draw.m_X = x;
     draw.m_Y = y;
     draw.m_Rect = srcRect;
     draw.m_Clip = clipRect;
-    draw.m_Color = color;
-    draw.m_DrawMode = drawMode;
     draw.m_Angle = angle;
     draw.m_CenterX = centerX;
     draw.m_CenterY = centerY;
@@ -123,14 +118,10 @@ ScreenDraw ScreenDraw::BltF(
 ScreenDraw ScreenDraw::Stretch(Kind kind, Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
     Color const& color, int drawMode, bool fastStretch)
 {
-    ScreenDraw draw;
-    draw.m_Kind = kind;
-    TakeSource(draw, src);
+    ScreenDraw draw = Begin(kind, src, color, drawMode);
     draw.m_Dest = destRect;
     draw.m_Rect = srcRect;
     draw.m_Clip = clipRect;
-    draw.m_Color = color;
-    draw.m_DrawMode = drawMode;
     draw.m_FastStretch = fastStretch;
     draw.m_Bounds = destRect.Intersection(clipRect);
     // At scale 1 the nearest-pixel stretch reads source pixel for pixel from
@@ -144,14 +135,11 @@ ScreenDraw ScreenDraw::Stretch(Kind kind, Image* src, Rect const& destRect, Rect
 ScreenDraw ScreenDraw::Line(
     Kind kind, double startX, double startY, double endX, double endY, Color const& color, int drawMode)
 {
-    ScreenDraw draw;
-    draw.m_Kind = kind;
+    ScreenDraw draw = Begin(kind, nullptr, color, drawMode);
     draw.m_Line[0] = startX;
     draw.m_Line[1] = startY;
     draw.m_Line[2] = endX;
     draw.m_Line[3] = endY;
-    draw.m_Color = color;
-    draw.m_DrawMode = drawMode;
     // An antialiased line reaches a pixel beyond its ends on every side.
     Rect around
         = Around(std::min(startX, endX), std::min(startY, endY), std::max(startX, endX), std::max(startY, endY));
