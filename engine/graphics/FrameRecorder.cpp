@@ -536,6 +536,9 @@ void FrameRecorder::EndFrame()
             DrawChanges(tiles);
     }
     Tiles pending(m_Pending, m_Screen.GetWidth(), m_Screen.GetHeight());
+    // The changes of a frame presented on its own are the rectangles it was
+    // drawn again in.
+    m_PendingAreDrawn = !whole && !m_PendingWhole && pending.MarkedCount() == 0;
     if (whole)
         m_PendingWhole = true;
     else
@@ -596,8 +599,11 @@ bool FrameRecorder::TakeChanges(std::vector<Rect>& rects)
 {
     Tiles pending(m_Pending, m_Screen.GetWidth(), m_Screen.GetHeight());
     bool known = !m_PendingWhole;
-    if (known)
+    if (known && m_PendingAreDrawn)
+        rects = m_Rects;
+    else if (known)
         pending.Rects(rects);
+    m_PendingAreDrawn = false;
     pending.Clear();
     m_PendingWhole = false;
     return known;

@@ -156,6 +156,8 @@ private:
     TileBoxes m_Marks;
     TileBoxes m_Pending;
     bool m_PendingWhole = true;
+    // Whether m_Rects are the pending changes.
+    bool m_PendingAreDrawn = false;
     bool m_LastValid = false;
     bool m_InFrame = false;
     bool m_Straight = false;
