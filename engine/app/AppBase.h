@@ -423,6 +423,8 @@ public:
     bool m_CommandLineParsed = false;
     bool m_EditAcceptsHighChars = true;
     std::unique_ptr<plat::SingleInstance> m_InstanceMutex;
+    // When PollNotifications last asked it (0 before the first time).
+    uint32_t m_LastNotificationPoll = 0;
     bool m_SingleInstance = true;
     std::string m_NotifyMessageName;
     // Saturation of additive sums on memory images: entry i is min(i, 255).

@@ -3,6 +3,7 @@
 
 #include "engine/support/PathHelpers.h"
 #include "engine/support/StringHelpers.h"
+#include "platform/Clock.h"
 #include "platform/ShellCommandLine.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -14,6 +15,8 @@ namespace Engine {
 
 namespace {
     constexpr int DefaultNumberedDemos = 5;
+    // How often the socket a second copy of the game knocks on is asked.
+    constexpr uint32_t NotificationPollMs = 50;
 }
 
 // A name with a drive letter, or a backslash as its third character, or (on
@@ -138,6 +141,12 @@ void AppBase::HandleAlreadyRunning()
 
 void AppBase::PollNotifications()
 {
+    // A second copy knocks rarely and need not be answered within a frame:
+    // asking every pass of the loop would cost a system call each time.
+    uint32_t now = plat::GetTickCount();
+    if (m_LastNotificationPoll != 0 && now - m_LastNotificationPoll < NotificationPollMs)
+        return;
+    m_LastNotificationPoll = now;
     std::string message;
     while (m_InstanceMutex && m_InstanceMutex->ReceiveNotification(message)) {
         if (message == m_NotifyMessageName)
