@@ -63,6 +63,9 @@ public:
     // window's pixels may not hold the last frame (new pixels, or that frame
     // was shown another way), shows it whole, without the primary.
     ResultCode PresentChanges(Surface& frame, std::vector<SurfaceRect> const& rects);
+    // The window lost what it showed (it was covered and shown again): the
+    // next present shows a whole frame.
+    void ForgetShown() { m_ShownPixels = nullptr; }
     void WaitForVerticalBlank();
     // The top-left corner of the window's client area on the desktop; false
     // when there is no window.

@@ -3,6 +3,7 @@
 // loop, between updates, so a replay can put recorded events in their place.
 #include "engine/app/AppBase.h"
 
+#include "engine/graphics/display/DDInterface.h"
 #include "engine/support/DebugPrint.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
@@ -55,6 +56,9 @@ int32_t AppBase::WindowProc(Message const& message)
     uint32_t id = message.m_Message;
     bool mainWindow = message.m_Window == m_HWnd.get();
     if (id == WM_PAINT) {
+        // What the window showed is gone: it gets a whole frame.
+        if (m_DDInterface)
+            m_DDInterface->ForgetShownFrame();
         if (m_Initialized && !m_SEHOccurred && m_Running)
             Redraw(nullptr);
         return 0;

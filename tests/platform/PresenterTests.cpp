@@ -136,6 +136,31 @@ TEST_F(PresenterTest, EachPresentShowsItsOwnFrame)
     EXPECT_TRUE(ShowsPixels(m_Presenter, 24, 12, Value));
 }
 
+TEST_F(PresenterTest, ChangesAloneReachTheWindowUntilItsPixelsAreForgotten)
+{
+    // A frame presented by its changes writes only them (in whole blocks of
+    // 16 pixels): the rest of the window keeps the last frame, which is what
+    // the caller promises the rest of the frame still holds.
+    ASSERT_TRUE(OpenWindow(40, 10));
+    auto first = MakeFrame(40, 10, PixelLayout::XRGB8888);
+    std::shared_ptr<Surface> second;
+    ASSERT_EQ(Surface::Create(40, 10, PixelLayout::XRGB8888, second), Engine::DD_OK);
+    SurfaceRect whole{ 0, 0, 40, 10 };
+    ASSERT_EQ(m_Presenter.Present(*first, whole, whole, Presenter::PrimaryCopy::Skip), Engine::DD_OK);
+    int width = 0, height = 0;
+    std::vector<uint32_t> firstShown = Shown(m_Presenter, width, height);
+    ASSERT_EQ(m_Presenter.PresentChanges(*second, { SurfaceRect{ 20, 2, 25, 5 } }), Engine::DD_OK);
+    ASSERT_TRUE(ShowsPixels(m_Presenter, 40, 10, [&](int x, int y) {
+        bool changed = x >= 16 && x < 32 && y >= 2 && y < 5;
+        return changed ? 0u : firstShown[static_cast<size_t>(y) * 40 + x];
+    }));
+    ASSERT_EQ(m_Presenter.PresentChanges(*second, { SurfaceRect{ 30, 0, 50, 4 } }), Engine::DDERR_INVALIDRECT);
+    // Once the window has lost its pixels, the next frame goes whole.
+    m_Presenter.ForgetShown();
+    ASSERT_EQ(m_Presenter.PresentChanges(*second, {}), Engine::DD_OK);
+    EXPECT_TRUE(ShowsPixels(m_Presenter, 40, 10, [](int, int) { return 0u; }));
+}
+
 TEST_F(PresenterTest, SmallerFullScreenModeIsScaledBetweenBars)
 {
     // The offscreen desktop keeps the window's size: a 40 x 20 window shows

@@ -63,6 +63,9 @@ public:
     // Presents the draw buffer (the part given, or all of it); false when the
     // display is not set up or the present failed.
     bool Redraw(Rect const* rect = nullptr);
+    // The window must be shown whole again (an expose): the next present
+    // does not go by the frame's changes.
+    void ForgetShownFrame();
     DDImage* GetScreenImage() { return m_ScreenImage.get(); }
     // Draws the frames into the secondary surface instead of the draw surface.
     void SetDrawInVideoMemory(bool drawInVideoMemory);

@@ -99,6 +99,13 @@ bool DDInterface::Redraw(Rect const* rect)
     return !GotDXError(result, operation);
 }
 
+void DDInterface::ForgetShownFrame()
+{
+    ScopedLock lock(m_Lock);
+    if (m_Presenter)
+        m_Presenter->ForgetShown();
+}
+
 bool DDInterface::Redraw3D(bool waitForVSync)
 {
     // A failure of the renderer in this frame turns the 3D path off; the
