@@ -5,7 +5,10 @@
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/DisplayHost.h"
+#include "platform/Presenter.h"
 #include "platform/Window.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -157,5 +160,25 @@ private:
     std::unique_ptr<DDInterface> m_Display;
     int m_InitResult = -1;
 };
+
+// Whether the display's window shows its draw buffer, pixel for pixel.
+inline ::testing::AssertionResult WindowShowsFrame(TestDisplay& test)
+{
+    std::vector<uint32_t> shown;
+    int width = 0, height = 0;
+    if (!test.Display().m_Presenter->ReadShown(shown, width, height))
+        return ::testing::AssertionFailure() << "the window shows nothing";
+    plat::Surface& buffer = *test.Display().m_DrawSurface;
+    if (width != buffer.GetWidth() || height != buffer.GetHeight())
+        return ::testing::AssertionFailure() << "the window shows " << width << " x " << height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = shown[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
+            if (pixel != ShownPixel(buffer, x, y))
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 }

@@ -103,15 +103,7 @@ TEST_F(DisplayTest, RedrawShowsTheDrawBuffer)
             graphics.SetColor(Color(255, 255, 0));
             graphics.FillRect(3, 4, 5, 6);
             ASSERT_TRUE(test.Display().Redraw());
-            std::vector<uint32_t> shown;
-            int width = 0, height = 0;
-            ASSERT_TRUE(test.Display().m_Presenter->ReadShown(shown, width, height));
-            ASSERT_EQ(width, 24);
-            ASSERT_EQ(height, 16);
-            plat::Surface& buffer = *test.Display().m_DrawSurface;
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 24; ++x)
-                    ASSERT_EQ(shown[y * 24 + x] & 0xFFFFFF, ShownPixel(buffer, x, y)) << x << "," << y;
+            ASSERT_TRUE(WindowShowsFrame(test));
         }
     }
 }

@@ -2,7 +2,6 @@
 // of the same frames drawn whole, and the present shows them.
 #include "engine/graphics/DrawMode.h"
 #include "engine/graphics/Graphics.h"
-#include "platform/Presenter.h"
 #include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
@@ -282,15 +281,7 @@ TEST(FrameRecorderPresentTest, TheWindowShowsEveryFrame)
             outside.FillRect(100, 10, 20, 20);
         }
         ASSERT_TRUE(test.Display().Redraw());
-        std::vector<uint32_t> shown;
-        int width = 0, height = 0;
-        ASSERT_TRUE(test.Display().m_Presenter->ReadShown(shown, width, height));
-        ASSERT_EQ(width, kWidth);
-        plat::Surface& buffer = *test.Display().m_DrawSurface;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                ASSERT_EQ(shown[static_cast<size_t>(y) * kWidth + x] & 0xFFFFFF, ShownPixel(buffer, x, y))
-                    << "frame " << frame << " at " << x << "," << y;
+        ASSERT_TRUE(WindowShowsFrame(test)) << "frame " << frame;
     }
 }
 

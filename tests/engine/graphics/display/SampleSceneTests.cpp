@@ -1,6 +1,5 @@
 // The sample scene drawn in software and presented in each pixel format,
 // compared pixel for pixel with its golden picture (tests/data/display).
-#include "platform/Presenter.h"
 #include "tests/support/SampleScene.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/TestDisplay.h"
@@ -29,14 +28,7 @@ TEST_P(SampleSceneTest, MatchesItsGolden)
     ASSERT_TRUE(test.Display().Redraw());
 
     // What the window shows is the frame.
-    std::vector<uint32_t> shown;
-    int width = 0, height = 0;
-    ASSERT_TRUE(test.Display().m_Presenter->ReadShown(shown, width, height));
-    ASSERT_EQ(width, SampleScene::kWidth);
-    plat::Surface& buffer = *test.Display().m_DrawSurface;
-    for (int y = 0; y < SampleScene::kHeight; ++y)
-        for (int x = 0; x < SampleScene::kWidth; ++x)
-            ASSERT_EQ(shown[y * width + x] & 0xFFFFFF, ShownPixel(buffer, x, y)) << x << "," << y;
+    ASSERT_TRUE(WindowShowsFrame(test));
 
     std::string name = std::string("display/sample_") + ModeName(GetParam()) + ".png";
     EXPECT_TRUE(MatchesGolden(*CaptureImage(test.Screen()), name));
