@@ -79,7 +79,8 @@ struct ScreenDraw {
 // of it has the frame's draws made at once (and the rest of the frame drawn
 // straight on), see ImageChanging and ImageGoing.
 //
-// Single-threaded: the thread that draws the frames.
+// Single-threaded: the thread that made the recorder draws the frames; what
+// other threads' images report is passed over, since no frame draws them.
 class FrameRecorder {
 public:
     explicit FrameRecorder(Image& screen);
@@ -104,8 +105,6 @@ public:
     // software cursor, drawn for the present and taken out again) do not
     // count as changes while this is set.
     void SetAside(bool aside) { m_Aside = aside; }
-    // Forgets the last frame: the next one is drawn whole.
-    void Forget() { m_LastValid = false; }
 
     // What the frames ended since the last call changed on the screen, as
     // rectangles that do not overlap; false when that is not known (a frame
@@ -127,7 +126,7 @@ private:
     // The screen changed outside a frame.
     void ChangedBehind();
     void DrawWhole(std::vector<ScreenDraw> const& draws);
-    // Draws the frame again within the marked tiles.
+    // Draws the frame again within the changes.
     void DrawChanges(Tiles const& tiles);
     void Draw(ScreenDraw const& draw, Rect const* clip);
     // Marks the bounds of every draw that differs between the last frame and this one.
