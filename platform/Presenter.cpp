@@ -72,6 +72,19 @@ namespace {
     {
         return layout == PixelLayout::XRGB8888 ? 4 : 2;
     }
+
+    // The rectangle of pixels (rows pitch apart, in the layout) into the
+    // target's 32-bit pixels with its top-left corner at (x, y).
+    void ConvertRect(SDL_Surface& target, int x, int y, uint8_t const* pixels, int32_t pitch, PixelLayout layout,
+        SurfaceRect const& rect)
+    {
+        auto* dest
+            = static_cast<uint8_t*>(target.pixels) + static_cast<size_t>(y) * target.pitch + static_cast<size_t>(x) * 4;
+        uint8_t const* src = pixels + static_cast<size_t>(rect.m_Top) * pitch
+            + static_cast<size_t>(rect.m_Left) * BytesPerPixel(layout);
+        for (int row = 0; row < rect.Height(); ++row, dest += target.pitch, src += pitch)
+            ConvertRow(reinterpret_cast<uint32_t*>(dest), src, rect.Width(), layout);
+    }
 }
 
 Presenter::~Presenter()
@@ -227,7 +240,6 @@ ResultCode Presenter::PresentChanges(Surface& frame, std::vector<SurfaceRect> co
         return DD_OK;
     LockedSurface locked;
     frame.Lock(locked);
-    size_t const bytes = BytesPerPixel(frame.GetLayout());
     // Kept from one present to the next.
     static thread_local std::vector<SDL_Rect> shown;
     shown.clear();
@@ -236,12 +248,8 @@ ResultCode Presenter::PresentChanges(Surface& frame, std::vector<SurfaceRect> co
         // at once: the pixels beside a change are those the window shows.
         rect.m_Left &= ~15;
         rect.m_Right = std::min((rect.m_Right + 15) & ~15, width);
-        auto* dest = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(rect.m_Top) * target->pitch
-            + static_cast<size_t>(rect.m_Left) * 4;
-        auto const* src = static_cast<uint8_t const*>(locked.m_Pixels)
-            + static_cast<size_t>(rect.m_Top) * locked.m_Pitch + static_cast<size_t>(rect.m_Left) * bytes;
-        for (int row = rect.m_Top; row < rect.m_Bottom; ++row, dest += target->pitch, src += locked.m_Pitch)
-            ConvertRow(reinterpret_cast<uint32_t*>(dest), src, rect.Width(), frame.GetLayout());
+        ConvertRect(*target, rect.m_Left, rect.m_Top, static_cast<uint8_t const*>(locked.m_Pixels), locked.m_Pitch,
+            frame.GetLayout(), rect);
         shown.push_back(SDL_Rect{ rect.m_Left, rect.m_Top, rect.Width(), rect.Height() });
     }
     frame.Unlock();
@@ -354,12 +362,7 @@ void Presenter::ShowPicture(Picture const& picture, SurfaceRect const& rect, int
     else if (!oneToOne)
         m_ShownPixels = nullptr;
     if (oneToOne) {
-        auto* dest = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch
-            + static_cast<size_t>(x) * 4;
-        uint8_t const* src = picture.m_Pixels + static_cast<size_t>(rect.m_Top) * picture.m_Pitch
-            + static_cast<size_t>(rect.m_Left) * BytesPerPixel(picture.m_Layout);
-        for (int row = 0; row < rect.Height(); ++row, dest += target->pitch, src += picture.m_Pitch)
-            ConvertRow(reinterpret_cast<uint32_t*>(dest), src, rect.Width(), picture.m_Layout);
+        ConvertRect(*target, x, y, picture.m_Pixels, picture.m_Pitch, picture.m_Layout, rect);
     } else {
         ShowScaled(picture, target->pixels, target->pitch, target->w, target->h);
     }

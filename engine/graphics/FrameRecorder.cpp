@@ -37,11 +37,6 @@ namespace {
         return rect.m_Width <= 0 || rect.m_Height <= 0;
     }
 
-    bool SameColor(Color const& a, Color const& b)
-    {
-        return a.m_Red == b.m_Red && a.m_Green == b.m_Green && a.m_Blue == b.m_Blue && a.m_Alpha == b.m_Alpha;
-    }
-
     // Bit for bit: a NaN never matches, which only costs a redraw.
     template <typename T>
     bool Same(T const& a, T const& b)
@@ -151,8 +146,8 @@ bool ScreenDraw::SameAs(ScreenDraw const& other) const
 {
     return m_Kind == other.m_Kind && m_Source == other.m_Source && m_SourceChanges == other.m_SourceChanges
         && m_SourceMode == other.m_SourceMode && m_FastStretch == other.m_FastStretch && m_DrawMode == other.m_DrawMode
-        && SameColor(m_Color, other.m_Color) && m_Rect == other.m_Rect && m_Dest == other.m_Dest
-        && m_Clip == other.m_Clip && Same(m_X, other.m_X) && Same(m_Y, other.m_Y) && Same(m_Angle, other.m_Angle)
+        && m_Color == other.m_Color && m_Rect == other.m_Rect && m_Dest == other.m_Dest && m_Clip == other.m_Clip
+        && Same(m_X, other.m_X) && Same(m_Y, other.m_Y) && Same(m_Angle, other.m_Angle)
         && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY) && Same(m_Line, other.m_Line);
 }
 
@@ -163,7 +158,7 @@ bool ScreenDraw::Opaque() const
     if (m_Kind == Kind::Fill)
         return m_Color.m_Alpha >= 255;
     // An untinted copy of a source without transparency or alpha.
-    if (!m_SourcePixels || !SameColor(m_Color, Color::White))
+    if (!m_SourcePixels || m_Color != Color::White)
         return false;
     m_SourcePixels->ScanAlphaAfterChange();
     return !m_SourcePixels->m_HasTrans && !m_SourcePixels->m_HasAlpha;
@@ -469,11 +464,8 @@ void FrameRecorder::Draw(ScreenDraw const& draw, Rect const* clip)
 
 bool FrameRecorder::Covers(std::vector<ScreenDraw> const& draws) const
 {
-    if (draws.empty())
-        return false;
-    ScreenDraw const& first = draws.front();
-    return first.m_Kind == ScreenDraw::Kind::Fill && first.m_DrawMode == DRAWMODE_NORMAL && first.m_Color.m_Alpha >= 255
-        && first.m_Rect == Rect(0, 0, m_Screen.GetWidth(), m_Screen.GetHeight());
+    return !draws.empty() && draws.front().m_Kind == ScreenDraw::Kind::Fill && draws.front().Opaque()
+        && draws.front().m_Rect == Rect(0, 0, m_Screen.GetWidth(), m_Screen.GetHeight());
 }
 
 void FrameRecorder::MarkChanges(Tiles& tiles) const
@@ -491,8 +483,8 @@ void FrameRecorder::MarkChanges(Tiles& tiles) const
     // in both frames (things that moved); otherwise each one counts.
     size_t const middle = count - prefix - suffix;
     size_t const lastMiddle = lastCount - prefix - suffix;
+    bool const paired = middle == lastMiddle;
     for (size_t i = 0; i < std::max(middle, lastMiddle); ++i) {
-        bool paired = middle == lastMiddle;
         if (paired && m_Draws[prefix + i].SameAs(m_Last[prefix + i]))
             continue;
         if (i < middle)
@@ -523,7 +515,7 @@ void FrameRecorder::EndFrame()
     bool whole = true;
     if (m_Straight) {
         // Drawn as it came.
-    } else if (!tracked || !m_LastValid || !Covers(m_Last)) {
+    } else if (!tracked || !m_LastValid) {
         DrawWhole(m_Draws);
     } else {
         MarkChanges(tiles);

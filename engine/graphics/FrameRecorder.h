@@ -133,6 +133,7 @@ private:
     void MarkChanges(Tiles& tiles) const;
     // Image and frame of a source: what the hooks look at.
     void Note(MemoryImage& image, bool going);
+    // Whether the draws begin by filling the whole screen with an opaque colour.
     bool Covers(std::vector<ScreenDraw> const& draws) const;
 
     Image& m_Screen;
@@ -157,6 +158,8 @@ private:
     bool m_PendingWhole = true;
     // Whether m_Rects are the pending changes.
     bool m_PendingAreDrawn = false;
+    // m_Last holds the draws of the pixels on the screen: that frame was
+    // tracked (it covered the screen) and nothing drew there since.
     bool m_LastValid = false;
     bool m_InFrame = false;
     bool m_Straight = false;
