@@ -16,10 +16,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -468,6 +470,12 @@ public:
     // Moves the software cursor every 10 ms; Shutdown waits for it.
     std::atomic<bool> m_CursorThreadRunning{ false };
     std::thread m_CursorThread;
+    // Whether the display has a software cursor for the thread to move
+    // (guarded by m_CursorRestLock): without one the thread rests on
+    // m_CursorRest, which a new software cursor and Shutdown wake.
+    bool m_SoftwareCursorSet = false;
+    std::mutex m_CursorRestLock;
+    std::condition_variable m_CursorRest;
     bool m_OpeningURL = false;
     bool m_ShutdownOnURLOpen = false;
     std::string m_OpeningURLName;
@@ -654,6 +662,13 @@ protected:
     void MakeBuiltInCursors();
     void StartCursorThread();
     void CursorThreadProc();
+    // Tells the cursor thread whether the display has a software cursor now.
+    void NoteSoftwareCursor(bool set);
+    // Wakes a resting cursor thread to see m_Shutdown.
+    void WakeCursorThread();
+    // The cursor thread's rest: returns once there is a software cursor to
+    // move (true) or the program ends (false).
+    bool AwaitSoftwareCursor();
     void PollNotifications();
     bool ScreenSaverFilter(plat::Message const& message, int32_t* result);
 

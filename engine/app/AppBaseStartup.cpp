@@ -190,6 +190,7 @@ void AppBase::Shutdown()
     }
     if (m_MusicInterface)
         m_MusicInterface->StopAllMusic();
+    WakeCursorThread();
     if (m_CursorThread.joinable())
         m_CursorThread.join();
     // Leaving full screen gives the desktop back.

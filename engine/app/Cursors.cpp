@@ -1,6 +1,7 @@
 // The thirteen cursors: own images drawn by the display as a software cursor
 // that a thread of its own moves every 10 ms, or a system cursor, or one of the
-// two built-in hands.
+// two built-in hands. While there is no software cursor the thread rests: all
+// it does is move one.
 #include "engine/app/AppBase.h"
 
 #include "engine/graphics/Image.h"
@@ -153,6 +154,7 @@ void AppBase::EnforceCursor()
     auto dropSoftwareCursor = [this]() {
         if (m_DDInterface->SetCursorImage(nullptr))
             m_ForceRedraw = true;
+        NoteSoftwareCursor(false);
     };
 
     if (m_SEHOccurred || !m_MouseIn) {
@@ -166,6 +168,7 @@ void AppBase::EnforceCursor()
     if (own && (m_PlayingDemoBuffer || m_CustomCursorsEnabled || m_CursorNum == kHideUnlessOwn)) {
         if (m_DDInterface->SetCursorImage(own))
             m_ForceRedraw = true;
+        NoteSoftwareCursor(true);
         if (!m_PlayingDemoBuffer && m_DDInterface->m_Is3D) {
             // The cursor thread has no GL: the system draws the own cursor.
             ShowColorCursor(own);
@@ -214,6 +217,8 @@ void AppBase::CursorThreadProc()
     int movedX = 0, movedY = 0;
     while (!m_Shutdown) {
         plat::Sleep(10);
+        if (!AwaitSoftwareCursor())
+            break;
         int x = 0, y = 0;
         if (m_PlayingDemoBuffer) {
             x = m_LastDemoMouseX;
@@ -241,6 +246,28 @@ void AppBase::CursorThreadProc()
         }
     }
     m_CursorThreadRunning = false;
+}
+
+void AppBase::NoteSoftwareCursor(bool set)
+{
+    std::lock_guard<std::mutex> lock(m_CursorRestLock);
+    m_SoftwareCursorSet = set;
+    m_CursorRest.notify_all();
+}
+
+void AppBase::WakeCursorThread()
+{
+    std::lock_guard<std::mutex> lock(m_CursorRestLock);
+    m_CursorRest.notify_all();
+}
+
+bool AppBase::AwaitSoftwareCursor()
+{
+    std::unique_lock<std::mutex> lock(m_CursorRestLock);
+    // A thread woken on this host costs more than its whole pass: with no
+    // cursor to move there is no reason to wake it every 10 ms.
+    m_CursorRest.wait(lock, [this]() { return m_SoftwareCursorSet || m_Shutdown; });
+    return !m_Shutdown;
 }
 
 }

@@ -6,11 +6,14 @@
 #include "engine/graphics/display/DDImage.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -28,6 +31,8 @@ public:
         m_Width = 64;
         m_Height = 48;
     }
+
+    using AppBase::StartCursorThread;
 };
 
 class AppDisplayTest : public ::testing::Test {
@@ -114,6 +119,47 @@ TEST_F(AppDisplayTest, OwnCursorImagesGoToTheDisplay)
     m_App.EnforceCursor();
     EXPECT_EQ(display.m_CursorImage, nullptr);
     EXPECT_TRUE(m_App.m_SysCursorShown);
+    m_App.SetCursorImage(12, nullptr);
+}
+
+TEST_F(AppDisplayTest, TheCursorThreadRestsWithoutASoftwareCursorAndEndsWithTheProgram)
+{
+    // Under the fake clock every sleep returns at once, so the slept time
+    // counts the thread's passes of 10 ms.
+    FakeClock clock;
+    m_App.MakeWindow();
+    std::vector<uint32_t> arrow(4 * 4, 0xFFFFFFFF);
+    auto image = std::make_unique<DDImage>(m_App.m_DDInterface.get());
+    image->SetBits(arrow.data(), 4, 4, true);
+    m_App.m_MouseIn = true;
+    m_App.SetCursorImage(12, image.get());
+    m_App.StartCursorThread();
+    int64_t const pass = int64_t{ 10 } * 1000000;
+    auto sleptAtLeast = [&](int64_t slept) {
+        for (int i = 0; i < 2000 && clock.m_Slept < slept; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return clock.m_Slept >= slept;
+    };
+    ASSERT_TRUE(sleptAtLeast(pass));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(clock.m_Slept, pass) << "no software cursor: one pass, then rest";
+
+    m_App.SetCursor(12);
+    ASSERT_EQ(m_App.m_DDInterface->m_CursorImage, image.get());
+    EXPECT_TRUE(sleptAtLeast(pass * 50)) << "a software cursor wakes the thread";
+
+    m_App.m_MouseIn = false;
+    m_App.EnforceCursor();
+    ASSERT_EQ(m_App.m_DDInterface->m_CursorImage, nullptr);
+    int64_t settled = 0;
+    for (int i = 0; i < 2000 && settled != clock.m_Slept; ++i) {
+        settled = clock.m_Slept;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(settled, clock.m_Slept) << "the thread rests again once the software cursor is gone";
+
+    m_App.Shutdown();
+    EXPECT_FALSE(m_App.m_CursorThreadRunning) << "a resting thread ends with the program";
     m_App.SetCursorImage(12, nullptr);
 }
 
