@@ -6,6 +6,7 @@
 #include "engine/support/StringHelpers.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace Engine {
 
@@ -136,6 +137,11 @@ void ImageFont::GenerateActiveFontLayers()
 {
     if (!m_FontData->m_Initialized)
         return;
+    {
+        ScopedLock lock(gFontRenderQueue.m_Lock);
+        m_Layouts.clear();
+        m_Widths.clear();
+    }
     m_ActiveLayerList.clear();
     m_Ascent = 0;
     m_Height = 0;
@@ -278,12 +284,22 @@ int ImageFont::CharWidth(char character)
 
 int ImageFont::StringWidth(std::string const& text)
 {
+    if (text.empty())
+        return 0;
+    Prepare();
+    ScopedLock lock(gFontRenderQueue.m_Lock);
+    auto known = m_Widths.find(text);
+    if (known != m_Widths.end())
+        return known->second;
     int width = 0;
     char previous = 0;
     for (char character : text) {
         width += CharWidthKern(character, previous);
         previous = character;
     }
+    if (m_Widths.size() >= kRememberedStrings)
+        m_Widths.clear();
+    m_Widths.emplace(text, width);
     return width;
 }
 
@@ -293,24 +309,27 @@ void ImageFont::DrawString(
     DrawStringEx(graphics, x, y, text, color, clipRect, nullptr, nullptr);
 }
 
-void ImageFont::DrawStringEx(Graphics* graphics, int x, int y, std::string const& text, Color const& color,
-    Rect const& clipRect, std::vector<Rect>* drawnRects, int* width)
+template <typename A, typename B>
+bool ImageFont::LayoutKeyLess::operator()(A const& a, B const& b) const
 {
-    FontRenderQueue& queue = gFontRenderQueue;
-    ScopedLock lock(queue.m_Lock);
-    queue.Clear();
-    if (drawnRects)
-        drawnRects->clear();
-    if (!m_FontData->m_Initialized) {
-        if (width)
-            *width = 0;
-        return;
-    }
-    Prepare();
-    bool tintImages = graphics->GetTintImages();
-    graphics->SetTintImages(true);
+    auto tie = [](auto const& key) {
+        Color const& c = key.m_Color;
+        return std::tie(key.m_Text, c.m_Red, c.m_Green, c.m_Blue, c.m_Alpha);
+    };
+    return std::tuple<std::string_view, int32_t, int32_t, int32_t, int32_t>(tie(a))
+        < std::tuple<std::string_view, int32_t, int32_t, int32_t, int32_t>(tie(b));
+}
 
-    int pen = x;
+ImageFont::StringLayout const& ImageFont::Layout(std::string const& text, Color const& color)
+{
+    auto known = m_Layouts.find(LayoutKeyView{ text, color });
+    if (known != m_Layouts.end())
+        return known->second;
+
+    FontRenderQueue& queue = gFontRenderQueue;
+    queue.Clear();
+    StringLayout layout;
+    int pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         uint8_t glyph = m_FontData->m_CharMap[static_cast<uint8_t>(text[i])];
         bool hasNext = i + 1 < text.size();
@@ -326,11 +345,11 @@ void ImageFont::DrawStringEx(Graphics* graphics, int x, int y, std::string const
             int advance = 0;
             if (f == 1.0) {
                 glyphX = pen + data.m_OffsetX + layer.m_OffsetX;
-                glyphY = y + data.m_OffsetY - layer.m_Ascent + layer.m_OffsetY;
+                glyphY = data.m_OffsetY - layer.m_Ascent + layer.m_OffsetY;
                 advance = data.m_Width;
             } else {
                 glyphX = pen + Truncate((data.m_OffsetX + layer.m_OffsetX) * f);
-                glyphY = y - Truncate((layer.m_Ascent - data.m_OffsetY - layer.m_OffsetY) * f);
+                glyphY = -Truncate((layer.m_Ascent - data.m_OffsetY - layer.m_OffsetY) * f);
                 advance = Truncate(data.m_Width * f);
                 kerning = Truncate(kerning * f);
             }
@@ -349,26 +368,54 @@ void ImageFont::DrawStringEx(Graphics* graphics, int x, int y, std::string const
             command->m_SrcRect = active.m_ScaledCharImageRects[glyph];
             command->m_DrawMode = layer.m_DrawMode;
             command->m_Color = glyphColor;
-            if (drawnRects)
-                drawnRects->push_back(Rect(glyphX, glyphY, command->m_SrcRect.m_Width, command->m_SrcRect.m_Height));
+            layout.m_Queued.push_back(Rect(glyphX, glyphY, command->m_SrcRect.m_Width, command->m_SrcRect.m_Height));
             nextPen = std::max(nextPen, pen + advance + kerning);
         }
         pen = nextPen;
     }
-    if (width)
-        *width = pen - x;
-
-    Color savedColor = graphics->GetColor();
+    layout.m_Width = pen;
     for (OrderBucket const& bucket : queue.m_Buckets) {
         for (FontRenderCommand const* command = bucket.m_Head; command; command = command->m_Next) {
-            int drawMode = graphics->GetDrawMode();
-            if (command->m_DrawMode != -1)
-                graphics->SetDrawMode(command->m_DrawMode);
-            graphics->SetColor(command->m_Color);
             if (command->m_Image)
-                graphics->DrawImageRegion(command->m_Image, command->m_X, command->m_Y, command->m_SrcRect);
-            graphics->SetDrawMode(drawMode);
+                layout.m_Glyphs.push_back(PlacedGlyph{ command->m_Image, command->m_X, command->m_Y, command->m_SrcRect,
+                    command->m_DrawMode, command->m_Color });
         }
+    }
+    if (m_Layouts.size() >= kRememberedStrings)
+        m_Layouts.clear();
+    return m_Layouts.emplace(LayoutKey{ text, color }, std::move(layout)).first->second;
+}
+
+void ImageFont::DrawStringEx(Graphics* graphics, int x, int y, std::string const& text, Color const& color,
+    Rect const& clipRect, std::vector<Rect>* drawnRects, int* width)
+{
+    ScopedLock lock(gFontRenderQueue.m_Lock);
+    if (drawnRects)
+        drawnRects->clear();
+    if (!m_FontData->m_Initialized) {
+        if (width)
+            *width = 0;
+        return;
+    }
+    Prepare();
+    StringLayout const& layout = Layout(text, color);
+    if (drawnRects) {
+        for (Rect const& queued : layout.m_Queued)
+            drawnRects->push_back(Rect(x + queued.m_X, y + queued.m_Y, queued.m_Width, queued.m_Height));
+    }
+    if (width)
+        *width = layout.m_Width;
+
+    bool tintImages = graphics->GetTintImages();
+    graphics->SetTintImages(true);
+    Color savedColor = graphics->GetColor();
+    for (PlacedGlyph const& glyph : layout.m_Glyphs) {
+        int drawMode = graphics->GetDrawMode();
+        if (glyph.m_DrawMode != -1)
+            graphics->SetDrawMode(glyph.m_DrawMode);
+        graphics->SetColor(glyph.m_Color);
+        graphics->DrawImageRegion(glyph.m_Image, x + glyph.m_X, y + glyph.m_Y, glyph.m_SrcRect);
+        graphics->SetDrawMode(drawMode);
     }
     graphics->SetColor(savedColor);
     graphics->SetTintImages(tintImages);

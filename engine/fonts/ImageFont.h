@@ -4,8 +4,10 @@
 #include "engine/graphics/MemoryImage.h"
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -85,8 +87,54 @@ public:
     double m_Scale = 1.0;
 
 private:
+    // A glyph of a laid-out string, placed as if the string were drawn at
+    // (0, 0).
+    struct PlacedGlyph {
+        Image* m_Image = nullptr;
+        int m_X = 0;
+        int m_Y = 0;
+        Rect m_SrcRect;
+        int m_DrawMode = -1; // -1 keeps the context's
+        Color m_Color;
+    };
+    // A string laid out at (0, 0): its glyphs in the order they are drawn,
+    // the rectangles of the queued glyphs in the order they were queued, and
+    // the width of the laid-out text.
+    struct StringLayout {
+        std::vector<PlacedGlyph> m_Glyphs;
+        std::vector<Rect> m_Queued;
+        int m_Width = 0;
+    };
+    struct LayoutKey {
+        std::string m_Text;
+        Color m_Color;
+    };
+    struct LayoutKeyView {
+        std::string_view m_Text;
+        Color const& m_Color;
+    };
+    struct LayoutKeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(A const& a, B const& b) const;
+    };
+
     // The factor a layer's glyphs are drawn at.
     double LayerScale(FontLayer const& layer) const;
+    // The layout of the text in the colour, from m_Layouts or laid out now;
+    // the active layers are up to date and the font lock is held.
+    StringLayout const& Layout(std::string const& text, Color const& color);
+
+    // The strings drawn and measured lately: the widgets draw the same labels
+    // every frame, and laying a string out reads the glyph and kerning tables
+    // of every layer character by character. Both are forgotten whenever the
+    // active layers are made again, and each is emptied when it grows past
+    // kRememberedStrings (a string that changes every frame, such as a clock,
+    // would otherwise keep every text it ever showed). Not copied with the
+    // font: the layouts point into this font's glyph sheets.
+    static constexpr size_t kRememberedStrings = 64;
+    std::map<LayoutKey, StringLayout, LayoutKeyLess> m_Layouts;
+    std::map<std::string, int, std::less<>> m_Widths;
 };
 
 }

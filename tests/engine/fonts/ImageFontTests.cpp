@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace Engine;
@@ -118,6 +119,56 @@ TEST_F(ImageFontTests, MeasuresWithKerningAndSpacingBetweenCharacters)
     EXPECT_EQ(rects[1], Rect(11, 6, 5, 7));
     EXPECT_EQ(rects[2], Rect(10 + 6 - 2 + 1, 5, 5, 7));
     EXPECT_EQ(width, 11);
+}
+
+// The font remembers the layout of the strings it drew; drawing one again,
+// elsewhere, in another colour or after its layers changed, gives what a
+// fresh font draws.
+TEST_F(ImageFontTests, DrawsAStringAgainAsAFreshFontDoes)
+{
+    std::string const tagged = kDescriptor
+        + "CreateLayerFrom Bold Main;\n"
+          "LayerRequireTags Bold ('BOLD');\n"
+          "LayerSetOffset Bold (1 0);\n";
+    auto drawn = [&](ImageFont& font, int x, Color const& color, std::vector<Rect>& rects, int& width) {
+        auto target = std::make_unique<MemoryImage>();
+        target->Create(40, 12);
+        Graphics graphics(target.get());
+        font.DrawStringEx(&graphics, x, 9, "AVA.V", color, Rect(), &rects, &width);
+        return target;
+    };
+    auto remembering = MakeFont(tagged);
+    std::vector<Rect> rects, freshRects;
+    int width = 0, freshWidth = 0;
+    drawn(*remembering, 2, Color(255, 0, 0), rects, width);
+    struct Case {
+        char const* m_Name;
+        int m_X;
+        Color m_Color;
+        bool m_Bold;
+    } const cases[] = {
+        { "the same again", 2, Color(255, 0, 0), false },
+        { "elsewhere", 7, Color(255, 0, 0), false },
+        { "in another colour", 2, Color(0, 255, 0, 128), false },
+        { "with a tag's layer", 2, Color(255, 0, 0), true },
+        { "without it again", 2, Color(255, 0, 0), false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_Name);
+        if (c.m_Bold)
+            remembering->AddTag("bold");
+        else
+            remembering->RemoveTag("BOLD");
+        auto fresh = MakeFont(tagged);
+        if (c.m_Bold)
+            fresh->AddTag("bold");
+        auto ours = drawn(*remembering, c.m_X, c.m_Color, rects, width);
+        auto theirs = drawn(*fresh, c.m_X, c.m_Color, freshRects, freshWidth);
+        EXPECT_TRUE(std::equal(ours->GetBits(), ours->GetBits() + 40 * 12, theirs->GetBits()));
+        EXPECT_EQ(rects, freshRects);
+        EXPECT_EQ(width, freshWidth);
+        EXPECT_EQ(remembering->StringWidth("AVA.V"), fresh->StringWidth("AVA.V"));
+    }
 }
 
 TEST_F(ImageFontTests, ChoosesLayersByPointSizeAndTags)
