@@ -151,65 +151,6 @@ bool ScreenDraw::SameAs(ScreenDraw const& other) const
         && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY) && Same(m_Line, other.m_Line);
 }
 
-namespace {
-    // The pixels of a white rotated draw whose four texels (the two columns
-    // and two rows around where the pixel lands in the source) all lie within
-    // the source's largest opaque rectangle, with a texel to spare for the
-    // fixed-point steps of the rows; empty where there are none.
-    Rect RotatedInterior(ScreenDraw const& draw)
-    {
-        if (!draw.m_SourcePixels)
-            return Rect();
-        Rect const& src = draw.m_Rect;
-        Rect opaque = draw.m_SourcePixels->OpaqueRectWithin(src);
-        // Where a pixel may land, in texels from the source rectangle's corner.
-        double left = opaque.m_X - src.m_X + 1.0;
-        double top = opaque.m_Y - src.m_Y + 1.0;
-        double right = opaque.m_X - src.m_X + opaque.m_Width - 2.0;
-        double bottom = opaque.m_Y - src.m_Y + opaque.m_Height - 2.0;
-        TRect<double> bounds;
-        if (right <= left || bottom <= top
-            || !GetRotatedBounds(
-                draw.m_X, draw.m_Y, src, draw.m_Clip, draw.m_Angle, bounds, draw.m_CenterX, draw.m_CenterY))
-            return Rect();
-        double c = std::cos(draw.m_Angle);
-        double s = std::sin(draw.m_Angle);
-        double cx = draw.m_CenterX, cy = draw.m_CenterY;
-        double dx = draw.m_X + cx, dy = draw.m_Y + cy;
-        // A source position on the screen, and back, as the rows turn them.
-        auto screenX = [&](double u, double v) { return dx + c * (u - cx) + s * (v - cy); };
-        auto screenY = [&](double u, double v) { return dy - s * (u - cx) + c * (v - cy); };
-        auto inside = [&](int x, int y) {
-            double xr = x - dx, yr = y - dy;
-            double u = xr * c - yr * s + cx, v = xr * s + yr * c + cy;
-            return u >= left && u <= right && v >= top && v <= bottom;
-        };
-        // The box within the turned rectangle's edges; it lies within the
-        // rectangle when its corners do, the rectangle being convex.
-        int x0 = static_cast<int>(std::ceil(std::max(screenX(left, top), screenX(left, bottom))));
-        int x1 = static_cast<int>(std::floor(std::min(screenX(right, top), screenX(right, bottom))));
-        int y0 = static_cast<int>(std::ceil(std::max(screenY(left, top), screenY(right, top))));
-        int y1 = static_cast<int>(std::floor(std::min(screenY(left, bottom), screenY(right, bottom))));
-        if (x1 < x0 || y1 < y0 || !inside(x0, y0) || !inside(x1, y0) || !inside(x0, y1) || !inside(x1, y1))
-            return Rect();
-        // Only the pixels the rows walk are drawn.
-        int walkX = static_cast<int>(bounds.m_X);
-        int walkY = static_cast<int>(bounds.m_Y);
-        Rect walked(
-            walkX, walkY, static_cast<int>(bounds.m_Width - 1.0) + 1, static_cast<int>(std::ceil(bounds.m_Height)));
-        return Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1).Intersection(walked).Intersection(draw.m_Clip);
-    }
-}
-
-Rect ScreenDraw::Hidden(bool whiteRotationsHide) const
-{
-    if (Opaque())
-        return m_Bounds;
-    if (whiteRotationsHide && m_Kind == Kind::Rotated && m_DrawMode == DRAWMODE_NORMAL && m_Color == Color::White)
-        return RotatedInterior(*this);
-    return Rect();
-}
-
 bool ScreenDraw::Opaque() const
 {
     if (!m_Clippable || m_DrawMode != DRAWMODE_NORMAL)
@@ -393,10 +334,9 @@ struct FrameRecorder::Tiles {
     mutable std::vector<size_t> m_Next;
 };
 
-FrameRecorder::FrameRecorder(Image& screen, bool whiteRotationsHide)
+FrameRecorder::FrameRecorder(Image& screen)
     : m_Screen(screen)
     , m_Thread(std::this_thread::get_id())
-    , m_WhiteRotationsHide(whiteRotationsHide)
 {
     g_Current = this;
 }
@@ -603,66 +543,22 @@ void FrameRecorder::EndFrame()
     m_Draws.clear();
 }
 
-namespace {
-    // Cuts every piece the hidden rectangle divides into the part within it
-    // and the parts above, below, left and right of that; a part within it
-    // too small to save drawing is left uncut.
-    void Cut(std::vector<Rect>& pieces, Rect const& hidden)
-    {
-        size_t const count = pieces.size();
-        for (size_t p = 0; p < count; ++p) {
-            Rect const piece = pieces[p];
-            Rect const within = piece.Intersection(hidden);
-            if (Empty(within) || within == piece
-                || within.m_Width * within.m_Height < FrameRecorder::kTileSize * FrameRecorder::kTileSize)
-                continue;
-            pieces[p] = within;
-            int const pieceRight = piece.m_X + piece.m_Width, pieceBottom = piece.m_Y + piece.m_Height;
-            int const withinRight = within.m_X + within.m_Width, withinBottom = within.m_Y + within.m_Height;
-            Rect const around[] = {
-                Rect(piece.m_X, piece.m_Y, piece.m_Width, within.m_Y - piece.m_Y),
-                Rect(piece.m_X, withinBottom, piece.m_Width, pieceBottom - withinBottom),
-                Rect(piece.m_X, within.m_Y, within.m_X - piece.m_X, within.m_Height),
-                Rect(withinRight, within.m_Y, pieceRight - withinRight, within.m_Height),
-            };
-            for (Rect const& part : around) {
-                if (!Empty(part))
-                    pieces.push_back(part);
-            }
-        }
-    }
-}
-
 void FrameRecorder::DrawChanges(Tiles const& tiles)
 {
     tiles.Rects(m_Rects);
-    // Within each piece of the changes, what the last draw that hides all of
-    // it covers is not drawn. A draw that hides only part of its bounds (the
-    // middle of a rotated picture) cuts the pieces at that part's edges.
-    m_Pieces = m_Rects;
-    m_Hiding.clear();
-    bool cut = false;
+    // Within each rectangle, what the last opaque draw over all of it
+    // covers is not drawn.
+    m_Opaque.clear();
     for (size_t i = 0; i < m_Draws.size(); ++i) {
-        ScreenDraw const& draw = m_Draws[i];
-        if (!tiles.Touches(draw.m_Bounds))
-            continue;
-        Rect hidden = draw.Hidden(m_WhiteRotationsHide);
-        if (Empty(hidden))
-            continue;
-        m_Hiding.push_back(Hiding{ i, hidden });
-        if (!(hidden == draw.m_Bounds)) {
-            Cut(m_Pieces, hidden);
-            cut = true;
-        }
+        if (m_Draws[i].Opaque())
+            m_Opaque.push_back(i);
     }
-    // The loop below counts on the pieces coming from the top down.
-    if (cut)
-        std::stable_sort(m_Pieces.begin(), m_Pieces.end(), [](Rect const& a, Rect const& b) { return a.m_Y < b.m_Y; });
-    m_FirstDrawn.assign(m_Pieces.size(), 0);
-    for (size_t r = 0; r < m_Pieces.size(); ++r) {
-        for (size_t k = m_Hiding.size(); k-- > 0;) {
-            if (m_Hiding[k].m_Hidden.Intersection(m_Pieces[r]) == m_Pieces[r]) {
-                m_FirstDrawn[r] = m_Hiding[k].m_Draw;
+    m_FirstDrawn.assign(m_Rects.size(), 0);
+    for (size_t r = 0; r < m_Rects.size(); ++r) {
+        for (size_t k = m_Opaque.size(); k-- > 0;) {
+            size_t const i = m_Opaque[k];
+            if (m_Draws[i].m_Bounds.Intersection(m_Rects[r]) == m_Rects[r]) {
+                m_FirstDrawn[r] = i;
                 break;
             }
         }
@@ -676,15 +572,15 @@ void FrameRecorder::DrawChanges(Tiles const& tiles)
             Draw(draw, nullptr);
             continue;
         }
-        for (size_t r = 0; r < m_Pieces.size(); ++r) {
-            Rect const& piece = m_Pieces[r];
-            // The pieces come in the order of the rows of tiles they start
-            // in: past a tile below the draw, none reaches it.
-            if (piece.m_Y >= draw.m_Bounds.m_Y + draw.m_Bounds.m_Height + kTileSize)
+        for (size_t r = 0; r < m_Rects.size(); ++r) {
+            Rect const& rect = m_Rects[r];
+            // The rectangles come in the order of the rows of tiles they
+            // start in: past a tile below the draw, none reaches it.
+            if (rect.m_Y >= draw.m_Bounds.m_Y + draw.m_Bounds.m_Height + kTileSize)
                 break;
             if (i < m_FirstDrawn[r])
                 continue;
-            Rect part = piece.Intersection(draw.m_Bounds);
+            Rect part = rect.Intersection(draw.m_Bounds);
             if (!Empty(part))
                 Draw(draw, &part);
         }

@@ -33,10 +33,6 @@ struct ScreenDraw {
     bool SameAs(ScreenDraw const& other) const;
     // Whether the draw replaces every pixel of its bounds, whatever lay there.
     bool Opaque() const;
-    // The pixels the draw sets whatever lay there: its bounds when it is
-    // opaque, the opaque middle of a white rotated draw where such draws hide
-    // what lies under them (whiteRotationsHide), else none.
-    Rect Hidden(bool whiteRotationsHide) const;
 
     Kind m_Kind = Kind::Fill;
     Image* m_Source = nullptr;
@@ -87,11 +83,7 @@ struct ScreenDraw {
 // other threads' images report is passed over, since no frame draws them.
 class FrameRecorder {
 public:
-    // On a 16-bit screen a white rotated draw sets a pixel whose four texels
-    // are all opaque whatever lay there (what lay there weighs 256 less the
-    // texels' weight, at least 251, and the blend drops that weight's low three
-    // bits); on a 32-bit one it still shows through by a unit.
-    FrameRecorder(Image& screen, bool whiteRotationsHide);
+    explicit FrameRecorder(Image& screen);
     ~FrameRecorder();
     FrameRecorder(FrameRecorder const&) = delete;
     FrameRecorder& operator=(FrameRecorder const&) = delete;
@@ -150,17 +142,9 @@ private:
     std::vector<ScreenDraw> m_Draws;
     std::vector<ScreenDraw> m_Last;
     std::vector<Rect> m_Rects;
-    // The changes cut where a draw hides part of them, and for each piece
-    // the first draw that shows there; the draws that hide something, with
-    // what they hide.
-    std::vector<Rect> m_Pieces;
+    // For each of m_Rects, the first draw that shows there; the opaque draws.
     std::vector<size_t> m_FirstDrawn;
-    struct Hiding {
-        size_t m_Draw;
-        Rect m_Hidden;
-    };
-    std::vector<Hiding> m_Hiding;
-    bool const m_WhiteRotationsHide;
+    std::vector<size_t> m_Opaque;
     // Per tile, the box of what changed there (empty where nothing did), and
     // how many tiles of each row and in all changed.
     struct TileBoxes {

@@ -277,51 +277,6 @@ void MemoryImage::MarkBitsChanged()
     m_Native16.reset();
     m_RLAlpha.reset();
     m_RLAdditive.reset();
-    m_OpaqueRectKnown = false;
-}
-
-Rect MemoryImage::OpaqueRectWithin(Rect const& area)
-{
-    if (m_OpaqueRectKnown && m_OpaqueRectArea == area)
-        return m_OpaqueRect;
-    m_OpaqueRectKnown = true;
-    m_OpaqueRectArea = area;
-    m_OpaqueRect = Rect();
-    Rect within = area.Intersection(Rect(0, 0, m_Width, m_Height));
-    bool inMemory = m_Bits || (m_Palette && m_PaletteIndices);
-    if (!inMemory || within.m_Width <= 0 || within.m_Height <= 0)
-        return m_OpaqueRect;
-    auto opaque = [&](size_t index) {
-        ARGB pixel = m_Bits ? m_Bits[index] : m_Palette[m_PaletteIndices[index]];
-        return pixel >> 24 == 0xFF;
-    };
-    // Row by row, each column's count of opaque pixels ending at the row; the
-    // largest rectangle standing on the row is found with a stack of the
-    // columns whose counts rise.
-    std::vector<int> heights(static_cast<size_t>(within.m_Width) + 1, 0);
-    std::vector<int> rising;
-    int64_t bestArea = 0;
-    for (int y = within.m_Y; y < within.m_Y + within.m_Height; ++y) {
-        size_t rowStart = static_cast<size_t>(y) * m_Width + within.m_X;
-        for (int x = 0; x < within.m_Width; ++x)
-            heights[static_cast<size_t>(x)] = opaque(rowStart + x) ? heights[static_cast<size_t>(x)] + 1 : 0;
-        rising.clear();
-        // The count past the last column is 0, which closes every rectangle.
-        for (int x = 0; x <= within.m_Width; ++x) {
-            while (!rising.empty() && heights[static_cast<size_t>(rising.back())] >= heights[static_cast<size_t>(x)]) {
-                int height = heights[static_cast<size_t>(rising.back())];
-                rising.pop_back();
-                int left = rising.empty() ? 0 : rising.back() + 1;
-                int64_t size = static_cast<int64_t>(height) * (x - left);
-                if (size > bestArea) {
-                    bestArea = size;
-                    m_OpaqueRect = Rect(within.m_X + left, y - height + 1, x - left, height);
-                }
-            }
-            rising.push_back(x);
-        }
-    }
-    return m_OpaqueRect;
 }
 
 void MemoryImage::ScanAlphaAfterChange()

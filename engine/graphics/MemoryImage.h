@@ -78,10 +78,6 @@ public:
     // caches are freed.
     virtual void MarkBitsChanged();
     virtual void ScanAlphaAfterChange();
-    // The largest rectangle within the area whose pixels are all opaque
-    // (alpha 255); empty where there is none or the pixels are not in memory.
-    // Kept for the area last asked for until the pixels change.
-    Rect OpaqueRectWithin(Rect const& area);
     virtual void FreeNativeCaches();
     virtual void Clear();
     virtual void SetBits(ARGB const* bits, int width, int height, bool commit);
@@ -126,10 +122,6 @@ public:
     std::unique_ptr<uint8_t[]> m_RLAlpha;
     std::unique_ptr<uint8_t[]> m_RLAdditive;
     bool m_BitsChanged = false;
-    // OpaqueRectWithin's last answer and the area it was for; forgotten by MarkBitsChanged.
-    bool m_OpaqueRectKnown = false;
-    Rect m_OpaqueRectArea;
-    Rect m_OpaqueRect;
     ImageHost* m_Application = nullptr;
     // The frame of the screen's recorder that last kept a draw of the image
     // (0 for none), which it is told of when the image changes or goes.

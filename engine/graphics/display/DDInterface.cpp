@@ -317,7 +317,7 @@ void DDInterface::SetDrawInVideoMemory(bool drawInVideoMemory)
     m_ScreenImage->m_LockDisabled = m_DrawInVideoMemory;
     m_ScreenImage->m_VideoMemory = m_DrawInVideoMemory;
     m_ScreenImage->ForceTransparencyMode(false, false);
-    m_ScreenImage->m_Recorder = std::make_unique<FrameRecorder>(*m_ScreenImage, m_RGBBits == 16);
+    m_ScreenImage->m_Recorder = std::make_unique<FrameRecorder>(*m_ScreenImage);
 }
 
 void DDInterface::Cleanup()

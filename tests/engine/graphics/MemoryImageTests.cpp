@@ -61,52 +61,6 @@ TEST(MemoryImageStorage, RunLengthsCountToTheEndOfEachRunWithinTheRow)
         EXPECT_EQ(runs[i], 300 - i) << i;
 }
 
-TEST(MemoryImageStorage, TheLargestOpaqueRectangleIsFoundWithinTheAreaAndForgottenWhenThePixelsChange)
-{
-    // '#' opaque, '+' half transparent, '.' transparent.
-    char const* const rows[] = {
-        "........",
-        ".######.",
-        "########",
-        "###+####",
-        ".....###",
-    };
-    std::vector<ARGB> pixels;
-    for (char const* row : rows)
-        for (char const* c = row; *c; ++c)
-            pixels.push_back(*c == '#' ? 0xFF204060u : *c == '+' ? 0x80204060u : 0u);
-    auto image = MakeImage(8, 5, pixels);
-    auto allOpaque = [&](Rect const& rect) {
-        for (int y = rect.m_Y; y < rect.m_Y + rect.m_Height; ++y)
-            for (int x = rect.m_X; x < rect.m_X + rect.m_Width; ++x)
-                if (rows[y][x] != '#')
-                    return false;
-        return true;
-    };
-    struct Case {
-        Rect m_Area;
-        int m_Size; // of the largest opaque rectangle within it
-    } const cases[] = {
-        { Rect(0, 0, 8, 5), 12 }, // rows 1 and 2, columns 1 to 6
-        { Rect(3, 1, 5, 4), 9 },
-        { Rect(-3, 2, 20, 1), 8 },
-        { Rect(0, 0, 8, 1), 0 },
-        { Rect(20, 20, 4, 4), 0 },
-    };
-    for (Case const& c : cases) {
-        Rect found = image->OpaqueRectWithin(c.m_Area);
-        SCOPED_TRACE(testing::Message() << "area at " << c.m_Area.m_X << "," << c.m_Area.m_Y);
-        EXPECT_EQ(found.m_Width * found.m_Height, c.m_Size);
-        EXPECT_EQ(found.Intersection(c.m_Area), found);
-        EXPECT_TRUE(allOpaque(found));
-    }
-    EXPECT_EQ(image->OpaqueRectWithin(Rect(0, 0, 8, 5)), Rect(1, 1, 6, 2));
-    // Made opaque, the half-transparent pixel joins rows 1 to 3.
-    image->GetBits()[3 * 8 + 3] = 0xFF204060u;
-    image->MarkBitsChanged();
-    EXPECT_EQ(image->OpaqueRectWithin(Rect(0, 0, 8, 5)), Rect(1, 1, 6, 3));
-}
-
 TEST(MemoryImageStorage, SetBitsWithItsOwnPixelsChangesNothing)
 {
     auto image = MakeFilled(2, 2, 0xFF00FF00);

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -253,40 +251,6 @@ TEST_P(FrameRecorderTest, WhatTheFrameCannotKnowOfIsDrawnWhole)
         screens[i]->EndFrame();
     }
     CheckFrame(before, "with an image changed within the frame");
-}
-
-// A mostly opaque picture swinging about a point above it, as the main
-// menu's logo does, over things that move under it and under things that
-// move over it: where its middle hides what lies under it, that is left out,
-// and nothing else.
-TEST_P(FrameRecorderTest, ASwingingPictureHidesOnlyWhatLiesUnderItsOpaqueMiddle)
-{
-    // A ring of transparent and half-transparent texels around an opaque middle.
-    auto logo = m_Test.MakeImageOf(90, 40, [](int x, int y) {
-        int edge = std::min(std::min(x, 89 - x), std::min(y, 39 - y));
-        uint32_t alpha = edge == 0 ? 0u : edge == 1 ? 0x80u : 0xFFu;
-        return alpha << 24 | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 6) << 8 | 0x40u;
-    });
-    std::vector<uint32_t> before;
-    for (int frame = 0; frame < 40; ++frame) {
-        double angle = 0.3 * std::sin(frame * 0.4) - (frame % 7 == 0 ? 0.9 : 0.0);
-        for (DDImage* screen : { &m_Reference.Screen(), &m_Test.Screen() }) {
-            screen->BeginFrame();
-            Graphics g(screen);
-            g.SetColor(Color(0, 0, 40));
-            g.FillRect(0, 0, kWidth, kHeight);
-            // Under the picture: a fill and a picture that move every frame.
-            g.SetColor(Color(200, 40 + frame * 4, 0));
-            g.FillRect(20 + frame % 9, 30, 60, 30 + frame % 5);
-            g.SetColor(Color::White);
-            g.DrawImage(m_Images[frame % 2].get(), 40 - frame % 6, 38 + frame % 4);
-            g.DrawImageRotatedF(logo.get(), 30.0f, 30.0f, angle, 45.0f, -20.0f);
-            // Over it, a picture that moves.
-            g.DrawImage(m_Images[2].get(), 50 + frame % 11, 45);
-            screen->EndFrame();
-        }
-        CheckFrame(before, ("frame " + std::to_string(frame)).c_str());
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrameRecorderTest,
