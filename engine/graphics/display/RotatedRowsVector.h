@@ -56,7 +56,7 @@ struct RotatedWalk {
     }
 
     // How far ahead of a block PrefetchTexels asks, in pixels.
-    static constexpr int kTexelsAhead = 32;
+    static constexpr int kTexelsAhead = 4 * kPixels;
 
     // The left and right texels of a source row for a block's positions: the
     // left ones picked from the kPixels texels from the leftmost column

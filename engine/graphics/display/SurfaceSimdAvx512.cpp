@@ -82,7 +82,7 @@ namespace {
         // pairs' even and odd words are then the left and right texels.
         static void GatherPairs(uint32_t const* pixels, int32_t pitch, V at, V (&texel)[4], Mask wanted = kEvery)
         {
-            __m256i first = _mm512_castsi512_si256(at);
+            __m256i first = _mm512_maskz_extracti64x4_epi64(0xFF, at, 0);
             __m256i second = _mm512_maskz_extracti64x4_epi64(0xFF, at, 1);
             __m256i down = _mm256_set1_epi32(pitch);
             auto low = static_cast<__mmask8>(wanted), high = static_cast<__mmask8>(wanted >> 8);
