@@ -565,32 +565,24 @@ namespace {
         typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
     {
 #if defined(__SSE2__)
-        if constexpr (F::kSixteenBit) {
-            for (int i = 0; i < count; ++i, u += du, v += dv) {
-                __m128i lanes, weight;
-                SampleLanes(texels, u, v, 0, false, lanes, weight);
-                uint32_t total = static_cast<uint32_t>(_mm_extract_epi16(weight, 0));
-                if (total == 0)
-                    continue;
-                uint32_t const sum[3] = { static_cast<uint32_t>(_mm_extract_epi16(lanes, 2)),
-                    static_cast<uint32_t>(_mm_extract_epi16(lanes, 1)),
-                    static_cast<uint32_t>(_mm_extract_epi16(lanes, 0)) };
-                row[i] = Narrow<F>(CombineWhite16<F>(row[i], total, sum));
-            }
-        } else {
-            __m128i zero = _mm_setzero_si128();
-            __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
-            __m128i colour = _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0);
-            for (int i = 0; i < count; ++i, u += du, v += dv) {
-                __m128i sum, weight;
-                SampleLanes(texels, u, v, 0, false, sum, weight);
-                uint32_t total = static_cast<uint32_t>(_mm_extract_epi16(weight, 0));
-                if (total == 0)
-                    continue;
+        for (int i = 0; i < count; ++i, u += du, v += dv) {
+            __m128i sum, weight;
+            SampleLanes(texels, u, v, 0, false, sum, weight);
+            uint32_t total = static_cast<uint32_t>(_mm_extract_epi16(weight, 0));
+            if (total == 0)
+                continue;
+            if constexpr (F::kSixteenBit) {
+                uint32_t const sums[3] = { static_cast<uint32_t>(_mm_extract_epi16(sum, 2)),
+                    static_cast<uint32_t>(_mm_extract_epi16(sum, 1)),
+                    static_cast<uint32_t>(_mm_extract_epi16(sum, 0)) };
+                row[i] = Narrow<F>(CombineWhite16<F>(row[i], total, sums));
+            } else {
+                __m128i zero = _mm_setzero_si128();
                 __m128i inverse = _mm_set1_epi16(static_cast<short>(256 - total));
                 __m128i dest = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(row[i])), zero);
-                __m128i mixed = _mm_add_epi16(_mm_and_si128(sum, high), _mm_mullo_epi16(dest, inverse));
-                mixed = _mm_and_si128(_mm_srli_epi16(mixed, 8), colour);
+                __m128i mixed = _mm_add_epi16(
+                    _mm_and_si128(sum, _mm_set1_epi16(static_cast<short>(0xFF00))), _mm_mullo_epi16(dest, inverse));
+                mixed = _mm_and_si128(_mm_srli_epi16(mixed, 8), _mm_setr_epi16(-1, -1, -1, 0, 0, 0, 0, 0));
                 row[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
             }
         }
