@@ -179,6 +179,10 @@ struct RotatedWalk {
         V stepU = L::Set32(uint32_t(blockStepU)), stepV = L::Set32(uint32_t(blockStepV));
         int32_t aheadU = Advance(u, du, kTexelsAhead);
         int32_t aheadV = Advance(v, dv, kTexelsAhead);
+        // The blocks ask kTexelsAhead pixels ahead of themselves, so the
+        // rows below the run's first pixels are asked for here.
+        for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
+            PrefetchTexels(texels, Advance(u, du, k), Advance(v, dv, k));
         int i = 0;
         for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
                                                    u = Step(u, blockStepU), v = Step(v, blockStepV)) {
