@@ -71,9 +71,12 @@ struct RotatedWalk {
     }
 
     // The most source rows the positions of a block may lie on for
-    // LoadTexelWindow: three, as those of eight positions always do up to an
-    // angle of about 0.28 radians and those of sixteen up to about 0.13.
-    static constexpr int kWindowRows = 3;
+    // LoadTexelWindow: for eight positions three, as they always do up to an
+    // angle of about 0.28 radians (seven steps go down at most two rows); for
+    // sixteen six, up to about 0.34 radians, where their columns still span
+    // fourteen or fifteen. Each row more costs two loads and four selects,
+    // still fewer than the gathers.
+    static constexpr int kWindowRows = kPixels == 16 ? 6 : 3;
 
     // The texels of a block's positions as SampleBilinearPlain reads them, in
     // lane order: the left and right texels of each position's row (texel[0],
