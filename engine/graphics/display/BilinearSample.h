@@ -5,6 +5,7 @@
 #include "engine/support/Color.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Engine::SurfaceFormat {
 
@@ -80,6 +81,25 @@ void RotatedTintRow(typename F::Pixel* row, int count, TexelView const& texels, 
 template <typename F>
 void RotatedTintRowPlain(typename F::Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du,
     int32_t dv, RotatedTint<F> const& tint);
+
+// A form of the rotated rows, named after the instruction set it is built
+// for. RotatedRowForms lists those the processor runs, the narrowest first;
+// the rows above use the last. Each gives the plain rows' pixels.
+template <typename F>
+struct RotatedRowForm {
+    using Pixel = typename F::Pixel;
+
+    char const* m_Name = "";
+    // RotatedWhiteRow16, or RotatedWhiteRow8888 on 32-bit surfaces.
+    void (*m_White)(Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
+        = nullptr;
+    void (*m_Tint)(Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
+        RotatedTint<F> const& tint)
+        = nullptr;
+};
+
+template <typename F>
+std::vector<RotatedRowForm<F>> const& RotatedRowForms();
 
 // The four bilinear weights of a position's fractions, each scaled by its
 // texel's alpha (and the colour's when tinted).

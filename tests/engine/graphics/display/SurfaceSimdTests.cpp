@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -60,20 +61,33 @@ protected:
         return words;
     }
 
-    // A rotated run drawn by the vector or the plain row: white, or tinted
-    // by the colour.
-    static std::vector<Pixel> DrawRotated(std::vector<Pixel> out, bool vector, Color const& color, int count,
-        TexelView const& view, int32_t u, int32_t v, int32_t du, int32_t dv)
+    // A rotated run drawn by a vector form of the rows, or by the plain rows
+    // where there is none: white, or tinted by the colour.
+    static std::vector<Pixel> DrawRotated(std::vector<Pixel> out, RotatedRowForm<F> const* form, Color const& color,
+        int count, TexelView const& view, int32_t u, int32_t v, int32_t du, int32_t dv)
     {
         if (color != Color::White) {
             RotatedTint<F> tint(color);
-            (vector ? RotatedTintRow<F> : RotatedTintRowPlain<F>)(out.data(), count, view, u, v, du, dv, tint);
+            (form ? form->m_Tint : RotatedTintRowPlain<F>)(out.data(), count, view, u, v, du, dv, tint);
+        } else if (form) {
+            form->m_White(out.data(), count, view, u, v, du, dv);
         } else if constexpr (F::kSixteenBit) {
-            (vector ? RotatedWhiteRow16<F> : RotatedWhiteRow16Plain<F>)(out.data(), count, view, u, v, du, dv);
+            RotatedWhiteRow16Plain<F>(out.data(), count, view, u, v, du, dv);
         } else {
-            (vector ? RotatedWhiteRow8888 : RotatedWhiteRow8888Plain)(out.data(), count, view, u, v, du, dv);
+            RotatedWhiteRow8888Plain(out.data(), count, view, u, v, du, dv);
         }
         return out;
+    }
+
+    // Every vector form of the rotated rows draws the run as the plain rows do.
+    static void ExpectRotatedFormsMatch(std::vector<Pixel> const& pixels, Color const& color, int count,
+        TexelView const& view, int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        std::vector<Pixel> plain = DrawRotated(pixels, nullptr, color, count, view, u, v, du, dv);
+        for (RotatedRowForm<F> const& form : RotatedRowForms<F>())
+            ASSERT_EQ(DrawRotated(pixels, &form, color, count, view, u, v, du, dv), plain)
+                << form.m_Name << ", " << count << " pixels from " << u << ", " << v << " by " << du << ", " << dv
+                << ", colour alpha " << color.m_Alpha;
     }
 
     Color RandomTint()
@@ -137,27 +151,25 @@ TYPED_TEST(SurfaceSimdTest, FillAndAddRowsMatch)
 
 TYPED_TEST(SurfaceSimdTest, RotatedRowsMatch)
 {
-    std::vector<uint32_t> texels(16 * 16);
+    std::vector<uint32_t> texels(32 * 32);
     for (uint32_t& t : texels)
         t = this->m_Random();
-    TexelView view{ texels.data(), 16 };
-    // Every run length 1 to 24 stays within the texels for these steps, and
-    // gives the eight-pixel blocks and each remainder its turn.
+    TexelView view{ texels.data(), 32 };
+    // Every run length 1 to 40 stays within the texels for these steps, and
+    // gives the blocks of eight and sixteen pixels and each remainder its turn.
     for (int round = 0; round < 50; ++round) {
         auto pixels = this->RandomPixels();
         int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16));
         int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16));
         int32_t du = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
         int32_t dv = static_cast<int32_t>(this->m_Random() % 20000) - 10000 + 0x800;
-        u += 6 << 16;
-        v += 6 << 16;
+        u += 12 << 16;
+        v += 12 << 16;
         Color tint = this->RandomTint();
-        for (int count = 1; count <= 24; ++count) {
-            for (Color const& color : { Color::White, tint }) {
-                ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
-                    this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
-                    << "round " << round << ", " << count << " pixels, alpha " << color.m_Alpha;
-            }
+        for (int count = 1; count <= 40; ++count) {
+            for (Color const& color : { Color::White, tint })
+                ASSERT_NO_FATAL_FAILURE(this->ExpectRotatedFormsMatch(pixels, color, count, view, u, v, du, dv))
+                    << "round " << round;
         }
     }
 }
@@ -183,42 +195,40 @@ TEST(BilinearSampleTest, VectorSumsMatch)
 }
 
 // Rotated rows over texels with transparent patches, so that some pixels
-// (alone, or a whole block of eight) have no weight and must stay as they
-// are, over every run length 1 to 24.
+// (alone, or a whole block) have no weight and must stay as they are, over
+// every run length 1 to 40.
 TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
 {
-    std::vector<uint32_t> texels(16 * 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
+    std::vector<uint32_t> texels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
             uint32_t t = this->m_Random();
-            texels[static_cast<size_t>(y) * 16 + x] = (x / 3 + y / 3) % 2 == 0 ? t & 0x00FFFFFF : t;
+            texels[static_cast<size_t>(y) * 32 + x] = (x / 3 + y / 3) % 2 == 0 ? t & 0x00FFFFFF : t;
         }
-    TexelView view{ texels.data(), 16 };
+    TexelView view{ texels.data(), 32 };
     for (int round = 0; round < 200; ++round) {
-        int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (6 << 16);
-        int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (6 << 16);
+        int32_t u = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (12 << 16);
+        int32_t v = static_cast<int32_t>(this->m_Random() % (4 << 16)) + (12 << 16);
         int32_t du = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
         int32_t dv = static_cast<int32_t>(this->m_Random() % 20000) - 10000;
-        int count = 1 + round % 24; // stays within the texels for these steps
+        int count = 1 + round % 40; // stays within the texels for these steps
         auto pixels = this->RandomPixels();
-        for (Color const& color : { Color::White, this->RandomTint() }) {
-            ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
-                this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
-                << round;
-        }
+        for (Color const& color : { Color::White, this->RandomTint() })
+            ASSERT_NO_FATAL_FAILURE(this->ExpectRotatedFormsMatch(pixels, color, count, view, u, v, du, dv))
+                << "round " << round;
     }
 }
 
 // Rotated rows at the angles a blit is drawn at, their steps of unit length:
 // none, small either way (a block's texels then come from a few source rows,
 // the swinging logo's case), larger, upside down and near a quarter turn
-// (which reach past those rows), at every run length 1 to 24. The texels are
+// (which reach past those rows), at every run length 1 to 40. The texels are
 // exactly the source, with transparent patches, and the runs start anywhere
 // their texels lie inside it, at its edges too, so a read beside the texels
 // the plain row reads is caught by the sanitizer.
 TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
 {
-    constexpr int kWidth = 40, kHeight = 12;
+    constexpr int kWidth = 44, kHeight = 42;
     std::vector<uint32_t> texels(kWidth * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
@@ -238,7 +248,7 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
     for (double angle : angles) {
         int32_t du = static_cast<int32_t>(std::cos(angle) * 65536);
         int32_t dv = static_cast<int32_t>(std::sin(angle) * 65536);
-        for (int count = 1; count <= 24; ++count) {
+        for (int count = 1; count <= 40; ++count) {
             int32_t lowU, highU, lowV, highV;
             starts(du, count, kWidth, lowU, highU);
             starts(dv, count, kHeight, lowV, highV);
@@ -253,14 +263,27 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
                     v = lowV + static_cast<int32_t>(this->m_Random() % static_cast<uint32_t>(highV - lowV + 1));
                 }
                 auto pixels = this->RandomPixels();
-                for (Color const& color : { Color::White, this->RandomTint() }) {
-                    ASSERT_EQ(this->DrawRotated(pixels, true, color, count, view, u, v, du, dv),
-                        this->DrawRotated(pixels, false, color, count, view, u, v, du, dv))
-                        << "angle " << angle << ", " << count << " pixels from " << u << ", " << v;
-                }
+                for (Color const& color : { Color::White, this->RandomTint() })
+                    ASSERT_NO_FATAL_FAILURE(this->ExpectRotatedFormsMatch(pixels, color, count, view, u, v, du, dv))
+                        << "angle " << angle;
             }
         }
     }
+}
+
+// The rows use the widest form the processor runs; the tests above check
+// every form there is, the AVX-512 one only where the processor has it.
+TEST(RotatedRowFormsTest, TheWidestFormIsTheProcessors)
+{
+    __builtin_cpu_init();
+    bool avx512
+        = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    bool avx2 = __builtin_cpu_supports("avx2");
+    std::string widest = RotatedRowForms<RGB565>().back().m_Name;
+    EXPECT_EQ(widest, avx512 ? "avx512" : avx2 ? "avx2" : "sse2");
+    EXPECT_EQ(widest, RotatedRowForms<XRGB8888>().back().m_Name);
+    if (!avx512)
+        GTEST_SKIP() << "this processor has no AVX-512: the rotated rows' AVX-512 form is not checked here";
 }
 
 // Every short length, so that each width of vector block and each remainder

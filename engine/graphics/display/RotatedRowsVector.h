@@ -1,0 +1,334 @@
+#pragma once
+
+#include "engine/graphics/display/RotatedBlocks.h"
+
+// The blocks of the rotated rows, written once against a lane type L that
+// holds L::kPixels pixels to a register, one to a 32-bit lane, and says how
+// texels are gathered and surface pixels loaded and stored. SurfaceSimdAvx2.cpp
+// and SurfaceSimdAvx512.cpp instantiate it with their own lane types, each
+// compiled for its instruction set; include it only there, after every other
+// header.
+//
+// Every weight, product and sum is the plain form's: the weights are exact
+// 16-bit high products and the weighted channel sums fit their 16 bits, as in
+// SampleBilinear. The texels of a block at a small angle come from plain loads
+// of the few source rows it touches, moved into place by index; the others are
+// gathered. A lane type with L::kPartBlocks draws the last pixels of a run,
+// fewer than a block, itself: their lanes are left out of every load and store.
+
+namespace Engine::SurfaceFormat {
+
+template <typename L>
+struct RotatedWalk {
+    using V = typename L::V;
+    using Mask = typename L::Mask;
+    static constexpr int kPixels = L::kPixels;
+
+    // The bilinear samples of a block's positions, one in each 32-bit lane:
+    // the total weight, and the weighted sums of blue and red (the low and
+    // high 16 bits of m_BlueRed) and of green (the low 16 bits of m_Green).
+    struct Sample {
+        V m_Total;
+        V m_BlueRed;
+        V m_Green;
+    };
+
+    // The positions of a block, start + i × step for every lane i.
+    static V Positions(int32_t start, int32_t step)
+    {
+        return L::Add32(L::Set32(uint32_t(start)), L::MulLow32(L::Iota(), L::Set32(uint32_t(step))));
+    }
+
+    // Asks for the two source rows below the two a position reads, at a
+    // position ahead of the blocks. At a small angle each destination row
+    // reads one source row that the row above it did not (the one below), so
+    // fetching that row only when a block reaches it stalls the blocks; the
+    // rows two and three below are those the next two destination rows meet
+    // first, asked for a whole row ahead. At larger angles the positions
+    // scatter and the gathers' loads do not start the processor's own
+    // prefetch either.
+    static void PrefetchTexels(TexelView const& texels, int32_t u, int32_t v)
+    {
+        uintptr_t at = reinterpret_cast<uintptr_t>(texels.m_Pixels)
+            + static_cast<uintptr_t>((static_cast<intptr_t>((v >> 16) + 2) * texels.m_Pitch + (u >> 16)) * 4);
+        _mm_prefetch(reinterpret_cast<char const*>(at), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(at + static_cast<uintptr_t>(texels.m_Pitch) * 4), _MM_HINT_T0);
+    }
+
+    // How far ahead of a block PrefetchTexels asks, in pixels.
+    static constexpr int kTexelsAhead = 4 * kPixels;
+
+    // The left and right texels of a source row for a block's positions: the
+    // left ones picked from the kPixels texels from the leftmost column
+    // (leftAt holding each position's column less that one), the right ones
+    // from the kPixels that end at the rightmost column's right neighbour
+    // (rightAt likewise).
+    static void PickFromRow(
+        uint32_t const* row, int32_t leftmost, int32_t rightmost, V leftAt, V rightAt, V& left, V& right)
+    {
+        left = L::Permute32(L::LoadRow(row + leftmost), leftAt);
+        right = L::Permute32(L::LoadRow(row + (rightmost - (kPixels - 2))), rightAt);
+    }
+
+    // The most source rows the positions of a block may lie on for
+    // LoadTexelWindow: for eight positions three, as they always do up to an
+    // angle of about 0.28 radians (seven steps go down at most two rows); for
+    // sixteen six, up to about 0.34 radians, where their columns still span
+    // fourteen or fifteen. Each row more costs two loads and four selects,
+    // still fewer than the gathers.
+    static constexpr int kWindowRows = kPixels == 16 ? 6 : 3;
+
+    // The texels of a block's positions as SampleBilinearPlain reads them, in
+    // lane order: the left and right texels of each position's row (texel[0],
+    // texel[1]) and of the row below it (texel[2], texel[3]), from plain loads
+    // of the source rows, for positions starting at (u, v) whose columns span
+    // kPixels - 2 or kPixels - 1 and whose rows at most kWindowRows, as those
+    // of a row drawn at a small angle do. Each row's two loads, from the
+    // leftmost column and up to the rightmost one's right neighbour, then
+    // cover every texel the positions use and read nothing outside the
+    // rectangle of texels they span, which a view holds whole as it holds the
+    // texels themselves. Returns false, having read nothing, where the
+    // positions do not lie so (or their 16.16 sums wrap within the block).
+    static bool LoadTexelWindow(
+        TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs, V (&texel)[4])
+    {
+        int64_t lastU = int64_t(u) + (kPixels - 1) * int64_t(du);
+        int64_t lastV = int64_t(v) + (kPixels - 1) * int64_t(dv);
+        if (lastU != int32_t(lastU) || lastV != int32_t(lastV))
+            return false;
+        int32_t leftmost = std::min(u, int32_t(lastU)) >> 16;
+        int32_t rightmost = std::max(u, int32_t(lastU)) >> 16;
+        int32_t top = std::min(v, int32_t(lastV)) >> 16;
+        int32_t bottom = std::max(v, int32_t(lastV)) >> 16;
+        if (rightmost - leftmost < kPixels - 2 || rightmost - leftmost > kPixels - 1 || bottom - top >= kWindowRows)
+            return false;
+        V columns = L::ShiftRightSigned32(us, 16);
+        V leftAt = L::Sub32(columns, L::Set32(uint32_t(leftmost)));
+        V rightAt = L::Sub32(columns, L::Set32(uint32_t(rightmost - (kPixels - 1))));
+        // Every position's texels from rows top and top + 1 first. Then, for
+        // each further row down to bottom + 1, the positions below the row
+        // before it move down one: their upper texels are the row before's,
+        // their lower ones the new row's.
+        uint32_t const* row = texels.Row(top);
+        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[0], texel[1]);
+        row += texels.m_Pitch;
+        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
+        V upperLeft = texel[2], upperRight = texel[3];
+        V below = L::Sub32(L::ShiftRightSigned32(vs, 16), L::Set32(uint32_t(top)));
+        for (int r = 2; r <= bottom - top + 1; ++r) {
+            V lowerLeft, lowerRight;
+            row += texels.m_Pitch;
+            PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
+            Mask lower = L::Greater32(below, L::Set32(uint32_t(r - 2)));
+            texel[0] = L::Select(lower, upperLeft, texel[0]);
+            texel[1] = L::Select(lower, upperRight, texel[1]);
+            texel[2] = L::Select(lower, lowerLeft, texel[2]);
+            texel[3] = L::Select(lower, lowerRight, texel[3]);
+            upperLeft = lowerLeft;
+            upperRight = lowerRight;
+        }
+        return true;
+    }
+
+    // Each position's first texel as an index into the view's pixels.
+    static V TexelIndex(TexelView const& texels, V us, V vs)
+    {
+        return L::Add32(L::MulLow32(L::ShiftRightSigned32(vs, 16), L::Set32(uint32_t(texels.m_Pitch))),
+            L::ShiftRightSigned32(us, 16));
+    }
+
+    // The bilinear samples of the texels of a block's positions. Tinted, the
+    // weights are taken with the colour's alpha (at most 255).
+    static Sample Weigh(V const (&texel)[4], V us, V vs, uint32_t colorAlpha, bool tinted)
+    {
+        V one = L::Set32(1);
+        // The fractions 1 .. 0xFFFF and their complements, in the low 16 bits of each lane.
+        V fraction = L::Set32(0xFFFE);
+        V whole = L::Set32(0x10000);
+        V fx = L::Add32(L::And(us, fraction), one);
+        V fy = L::Add32(L::And(vs, fraction), one);
+        V gx = L::Sub32(whole, fx);
+        V gy = L::Sub32(whole, fy);
+        V const bilinear[4]
+            = { L::MulHigh16(gx, gy), L::MulHigh16(fx, gy), L::MulHigh16(gx, fy), L::MulHigh16(fx, fy) };
+        V bytes = L::Set32(0x00FF00FF);
+        V low = L::Set32(0xFF);
+        Sample sample{ L::Zero(), L::Zero(), L::Zero() };
+        for (int k = 0; k < 4; ++k) {
+            V weight = L::MulHigh16(bilinear[k], L::ShiftRight32(texel[k], 24));
+            // Below 255 × 255 before the shift, so the 16-bit product is exact.
+            if (tinted)
+                weight = L::ShiftRight16(L::MulLow16(weight, L::Set32(colorAlpha)), 8);
+            sample.m_Total = L::Add32(sample.m_Total, weight);
+            V both = L::Or(weight, L::ShiftLeft32(weight, 16));
+            sample.m_BlueRed = L::Add16(sample.m_BlueRed, L::MulLow16(L::And(texel[k], bytes), both));
+            sample.m_Green = L::Add16(sample.m_Green, L::MulLow16(L::And(L::ShiftRight32(texel[k], 8), low), weight));
+        }
+        return sample;
+    }
+
+    // Walks a run a block at a time, handing each block with a covered pixel
+    // to blend(i, sample, uncovered), uncovered holding the pixels whose
+    // texels have no weight (and, in a last block shorter than the others,
+    // the lanes past the run's end); returns how many pixels it did.
+    template <typename Blend>
+    static int Walk(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
+        Blend const& blend, uint32_t colorAlpha = 0, bool tinted = false)
+    {
+        V us = Positions(u, du), vs = Positions(v, dv);
+        // u and v follow the blocks' first positions.
+        int32_t blockStepU = static_cast<int32_t>(uint32_t(du) * uint32_t(kPixels));
+        int32_t blockStepV = static_cast<int32_t>(uint32_t(dv) * uint32_t(kPixels));
+        V stepU = L::Set32(uint32_t(blockStepU)), stepV = L::Set32(uint32_t(blockStepV));
+        int32_t aheadU = Advance(u, du, kTexelsAhead);
+        int32_t aheadV = Advance(v, dv, kTexelsAhead);
+        // The blocks ask kTexelsAhead pixels ahead of themselves, so the
+        // rows below the run's first pixels are asked for here.
+        for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
+            PrefetchTexels(texels, Advance(u, du, k), Advance(v, dv, k));
+        int i = 0;
+        for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
+                                                   u = Step(u, blockStepU), v = Step(v, blockStepV)) {
+            PrefetchTexels(texels, aheadU, aheadV);
+            aheadU = Step(aheadU, blockStepU);
+            aheadV = Step(aheadV, blockStepV);
+            V texel[4];
+            if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
+                L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
+            Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
+            Mask uncovered = L::Equal32(sample.m_Total, L::Zero());
+            if (!L::All(uncovered))
+                blend(i, sample, uncovered);
+        }
+        if constexpr (L::kPartBlocks) {
+            if (i < count) {
+                // Only the part's lanes read their texels; the others weigh
+                // nothing and are left as uncovered.
+                Mask part = L::PartMask(count - i);
+                V texel[4];
+                L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel, part);
+                Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
+                Mask uncovered = L::OrNot(L::Equal32(sample.m_Total, L::Zero()), part);
+                if (!L::All(uncovered))
+                    blend(i, sample, uncovered);
+                i = count;
+            }
+        }
+        return i;
+    }
+};
+
+// RotatedWhiteRow8888's blend of a block.
+template <typename L>
+struct WhiteBlock8888 {
+    using V = typename L::V;
+    uint32_t* m_Row;
+
+    void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
+    {
+        V bytes = L::Set32(0x00FF00FF);
+        V inverse = L::Sub32(L::Set32(256), sample.m_Total);
+        V d = L::template LoadPixels<XRGB8888>(m_Row + i, uncovered);
+        V blueRed = L::ShiftRight16(L::Add16(L::And(sample.m_BlueRed, L::Set32(0xFF00FF00)),
+                                        L::MulLow16(L::And(d, bytes), L::Or(inverse, L::ShiftLeft32(inverse, 16)))),
+            8);
+        V green = L::ShiftRight16(L::Add16(L::And(sample.m_Green, L::Set32(0xFF00)),
+                                      L::MulLow16(L::And(L::ShiftRight32(d, 8), L::Set32(0xFF)), inverse)),
+            8);
+        V mixed = L::Or(blueRed, L::ShiftLeft32(green, 8));
+        L::template StorePixels<XRGB8888>(m_Row + i, mixed, d, uncovered);
+    }
+};
+
+// RotatedTintRow's blend of a block: RotatedTint::Apply in 32-bit lanes,
+// every product and shift as the plain form's.
+template <typename L, typename F>
+struct TintBlock {
+    using V = typename L::V;
+    typename F::Pixel* m_Row;
+    RotatedTint<F> const& m_Tint;
+
+    void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
+    {
+        V d = L::template LoadPixels<F>(m_Row + i, uncovered);
+        V inverse = L::Sub32(L::Set32(256), sample.m_Total);
+        V sum[3];
+        sum[RED] = L::ShiftRight32(sample.m_BlueRed, 16);
+        sum[GREEN] = sample.m_Green;
+        sum[BLUE] = L::ShiftRight32(L::And(sample.m_BlueRed, L::Set32(0xFFFF)), 8);
+        V mixed = L::Zero();
+        for (int c = RED; c <= BLUE; ++c) {
+            int down = static_cast<int>(c == BLUE ? 16 - F::kBits[c] : 24 - F::kBits[c]);
+            V field = L::ShiftRight32(L::MulLow32(sum[c], L::Set32(m_Tint.m_Scale[c])), down);
+            V mask = L::Set32(F::kMask[c]);
+            V dimmed = L::And(L::ShiftRight32(L::MulLow32(L::And(d, mask), inverse), 8), mask);
+            mixed = L::Add32(mixed, L::Add32(L::ShiftLeft32(field, static_cast<int>(F::kShift[c])), dimmed));
+        }
+        L::template StorePixels<F>(m_Row + i, mixed, d, uncovered);
+    }
+};
+
+// RotatedWhiteRow16's blend of a block: CombineWhite16 in 32-bit lanes.
+template <typename L, typename F>
+struct WhiteBlock16 {
+    using V = typename L::V;
+    typename F::Pixel* m_Row;
+
+    // Channel c's sum >> 8 down to its bits, at its place in a pixel of F.
+    static V PlaceSum(V sum, int c)
+    {
+        return L::ShiftLeft32(L::ShiftRight32(sum, static_cast<int>(16 - F::kBits[c])), static_cast<int>(F::kShift[c]));
+    }
+
+    // 16-bit pixels of F in the spread form.
+    static V Spread(V pixels) { return L::And(L::Or(pixels, L::ShiftLeft32(pixels, 16)), L::Set32(F::kSpreadMask)); }
+
+    void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
+    {
+        V q = L::Or(L::Or(PlaceSum(L::ShiftRight32(sample.m_BlueRed, 16), RED), PlaceSum(sample.m_Green, GREEN)),
+            PlaceSum(L::And(sample.m_BlueRed, L::Set32(0xFFFF)), BLUE));
+        V k = L::ShiftRight32(L::Sub32(L::Set32(256), sample.m_Total), 3);
+        // Where every pixel's texels weigh so much that it keeps nothing of
+        // itself (k = 0, so every pixel is covered), the sums are the pixels
+        // and the surface is not read.
+        if (L::All(L::Equal32(k, L::Zero()))) {
+            L::template StorePixels<F>(m_Row + i, q, q, uncovered);
+            return;
+        }
+        V d = L::template LoadPixels<F>(m_Row + i, uncovered);
+        V mixed = L::Add32(L::And(L::ShiftRight32(L::MulLow32(k, Spread(d)), 5), L::Set32(F::kSpreadMask)), Spread(q));
+        mixed = L::Or(L::ShiftRight32(mixed, 16), mixed);
+        L::template StorePixels<F>(m_Row + i, mixed, d, uncovered);
+    }
+};
+
+// The blocks of the rotated rows of F in the lanes of L.
+template <typename L, typename F>
+struct RotatedBlocksOf {
+    using Pixel = typename F::Pixel;
+
+    static int White(Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        if constexpr (F::kSixteenBit)
+            return RotatedWalk<L>::Walk(count, texels, u, v, du, dv, WhiteBlock16<L, F>{ row });
+        else
+            return RotatedWalk<L>::Walk(count, texels, u, v, du, dv, WhiteBlock8888<L>{ row });
+    }
+
+    static int Tint(Pixel* row, int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
+        RotatedTint<F> const& tint)
+    {
+        if (tint.m_ColorAlpha > 255)
+            return 0;
+        return RotatedWalk<L>::Walk(count, texels, u, v, du, dv, TintBlock<L, F>{ row, tint }, tint.m_ColorAlpha, true);
+    }
+
+    static constexpr RotatedBlocks<F> kBlocks{ White, Tint };
+};
+
+// The blocks of every surface format in the lanes of L.
+template <typename L>
+inline constexpr RotatedBlockSet kRotatedBlockSet{ RotatedBlocksOf<L, RGB565>::kBlocks,
+    RotatedBlocksOf<L, RGB555>::kBlocks, RotatedBlocksOf<L, XRGB8888>::kBlocks };
+
+}
