@@ -1,5 +1,7 @@
 #include "platform/PresenterTarget.h"
 
+#include "platform/PixelMemory.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -271,7 +273,12 @@ SDL_Surface* PresenterTarget::Acquire(SDL_Window* window)
         // The server cannot share the pixels: SDL's window surface from now on.
         m_Shared.reset();
     }
-    return SDL_GetWindowSurface(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface && surface->pixels != m_AdvisedPixels) {
+        m_AdvisedPixels = surface->pixels;
+        AdviseHugePages(surface->pixels, static_cast<size_t>(surface->pitch) * surface->h);
+    }
+    return surface;
 }
 
 void PresenterTarget::Show(SDL_Window* window, SDL_Rect const* rects, int count)

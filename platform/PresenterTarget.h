@@ -40,6 +40,8 @@ private:
     std::unique_ptr<SharedImage> m_Shared;
     // The window the shared image was tried for; 0 when none was.
     uint32_t m_TriedWindow = 0;
+    // The window surface's pixels last advised onto huge pages.
+    void* m_AdvisedPixels = nullptr;
 };
 
 }

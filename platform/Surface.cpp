@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace plat {
 
@@ -91,11 +92,9 @@ ResultCode Surface::Create(int width, int height, PixelLayout layout, std::share
     std::shared_ptr<Surface> surface(new (std::nothrow) Surface(width, height, layout, pitch));
     if (!surface)
         return E_OUTOFMEMORY;
-    try {
-        surface->m_Pixels.assign(static_cast<size_t>(pitch) * height, 0);
-    } catch (std::bad_alloc const&) {
+    surface->m_Pixels = MakePixelBuffer<uint8_t>(static_cast<size_t>(pitch) * height);
+    if (!surface->m_Pixels)
         return E_OUTOFMEMORY;
-    }
     out = std::move(surface);
     return DD_OK;
 }
@@ -108,7 +107,7 @@ LockedSurface Surface::Describe() const
 ResultCode Surface::Lock(LockedSurface& out)
 {
     out = Describe();
-    out.m_Pixels = m_Pixels.data();
+    out.m_Pixels = m_Pixels.get();
     ++m_LockCount;
     return DD_OK;
 }
@@ -158,18 +157,18 @@ ResultCode Surface::Blt(SurfaceRect const* destRect, Surface* source, SurfaceRec
     // A blit within one surface reads from a copy, so overlapping rectangles
     // come out as if the source had been read first.
     std::vector<uint8_t> copy;
-    uint8_t const* srcPixels = source->m_Pixels.data();
+    uint8_t const* srcPixels = source->m_Pixels.get();
     if (source == this) {
-        copy = m_Pixels;
+        copy.assign(m_Pixels.get(), m_Pixels.get() + static_cast<size_t>(m_Pitch) * m_Height);
         srcPixels = copy.data();
     }
     uint32_t colorBits = ColorBits(m_Layout);
     if (m_Layout == PixelLayout::XRGB8888)
         BltRows<uint32_t>(
-            m_Pixels.data(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed, source->m_ColorKey, colorBits);
+            m_Pixels.get(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed, source->m_ColorKey, colorBits);
     else
         BltRows<uint16_t>(
-            m_Pixels.data(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed, source->m_ColorKey, colorBits);
+            m_Pixels.get(), m_Pitch, dest, srcPixels, source->m_Pitch, src, keyed, source->m_ColorKey, colorBits);
     Changed(dest);
     return DD_OK;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/PixelMemory.h"
 #include "platform/ResultCodes.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace plat {
 
@@ -117,14 +117,14 @@ public:
 private:
     Surface(int width, int height, PixelLayout layout, int32_t pitch);
 
-    uint8_t* Row(int y) { return m_Pixels.data() + static_cast<size_t>(y) * m_Pitch; }
+    uint8_t* Row(int y) { return m_Pixels.get() + static_cast<size_t>(y) * m_Pitch; }
     void Changed(SurfaceRect const& rect);
 
     int m_Width = 0;
     int m_Height = 0;
     PixelLayout m_Layout = PixelLayout::XRGB8888;
     int32_t m_Pitch = 0;
-    std::vector<uint8_t> m_Pixels;
+    PixelBuffer<uint8_t> m_Pixels;
     int m_LockCount = 0;
     bool m_HasColorKey = false;
     uint32_t m_ColorKey = 0;

@@ -8,19 +8,29 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
+#include <new>
 #include <vector>
 
 namespace Engine {
 
 namespace {
+    // count zeroed elements; throws std::bad_alloc when they cannot be had.
+    template <typename T>
+    plat::PixelBuffer<T> NewArray(size_t count)
+    {
+        plat::PixelBuffer<T> array = plat::MakePixelBuffer<T>(count);
+        if (!array)
+            throw std::bad_alloc();
+        return array;
+    }
+
     // One byte per pixel: the number of pixels from it to the end of its run of
     // equal class within its row, capped at 255. classesOf(y, classes) gives
     // the class of each pixel of row y.
     template <typename ClassesOf>
-    std::unique_ptr<uint8_t[]> BuildRunLengths(int width, int height, ClassesOf classesOf)
+    plat::PixelBuffer<uint8_t> BuildRunLengths(int width, int height, ClassesOf classesOf)
     {
-        auto table = std::make_unique<uint8_t[]>(static_cast<size_t>(width) * height);
+        auto table = NewArray<uint8_t>(static_cast<size_t>(width) * height);
         std::vector<uint8_t> classes(static_cast<size_t>(width));
         for (int y = 0; y < height; ++y) {
             classesOf(y, classes.data());
@@ -29,22 +39,12 @@ namespace {
         return table;
     }
 
-    // count elements, zeroed, in the array's own kind of storage.
-    template <typename T, typename Deleter>
-    std::unique_ptr<T[], Deleter> NewArray(size_t count)
-    {
-        if constexpr (std::is_same_v<Deleter, AlignedPixelsDelete>)
-            return std::unique_ptr<T[], Deleter>(new (std::align_val_t(kPixelAlignment)) T[count]());
-        else
-            return std::make_unique<T[]>(count);
-    }
-
-    template <typename T, typename Deleter>
-    std::unique_ptr<T[], Deleter> CopyArray(std::unique_ptr<T[], Deleter> const& source, size_t count)
+    template <typename T>
+    plat::PixelBuffer<T> CopyArray(plat::PixelBuffer<T> const& source, size_t count)
     {
         if (!source)
             return nullptr;
-        auto copy = NewArray<T, Deleter>(count);
+        auto copy = NewArray<T>(count);
         std::memcpy(copy.get(), source.get(), count * sizeof(T));
         return copy;
     }
@@ -105,7 +105,7 @@ MemoryImage::~MemoryImage()
 void MemoryImage::AllocateBits(int width, int height)
 {
     size_t count = static_cast<size_t>(width) * height;
-    m_Bits = NewArray<ARGB, AlignedPixelsDelete>(count + 1);
+    m_Bits = NewArray<ARGB>(count + 1);
     m_Bits[count] = kGuardWord;
 }
 
@@ -159,7 +159,7 @@ uint32_t* MemoryImage::GetNativeAlphaCopy(DDInterface* display)
     bool palettised = m_Palette != nullptr;
     size_t count = palettised ? 256 : static_cast<size_t>(m_Width) * m_Height;
     ARGB const* source = palettised ? m_Palette.get() : GetBits();
-    auto native = std::make_unique<uint32_t[]>(count);
+    auto native = NewArray<uint32_t>(count);
     ImageCacheRows::Premultiply(native.get(), source, count, format);
     m_NativeAlpha = std::move(native);
     return m_NativeAlpha.get();
@@ -172,7 +172,7 @@ uint16_t const* MemoryImage::GetNativeCopy16(DDInterface* display)
     uint32_t const* native = GetNativeAlphaCopy(display);
     size_t count = static_cast<size_t>(m_Width) * m_Height;
     uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
-    auto packed = std::make_unique<uint16_t[]>(count);
+    auto packed = NewArray<uint16_t>(count);
     for (size_t i = 0; i < count; ++i)
         packed[i] = static_cast<uint16_t>(native[indices ? indices[i] : i]);
     m_Native16 = std::move(packed);
@@ -360,8 +360,8 @@ bool MemoryImage::PaletteReduce()
     if (!m_Bits)
         return false;
     size_t count = static_cast<size_t>(m_Width) * m_Height;
-    m_PaletteIndices = std::make_unique<uint8_t[]>(count);
-    m_Palette = std::make_unique<ARGB[]>(256);
+    m_PaletteIndices = NewArray<uint8_t>(count);
+    m_Palette = NewArray<ARGB>(256);
     if (BuildColorPalette(m_Bits.get(), m_Width, m_Height, m_PaletteIndices.get(), m_Palette.get())) {
         // The unused entries repeat the first colour, so a scan of all 256
         // finds no transparency the pixels do not have.

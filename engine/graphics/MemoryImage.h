@@ -2,11 +2,10 @@
 
 #include "engine/graphics/Image.h"
 #include "engine/graphics/PixelFormat.h"
+#include "platform/PixelMemory.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 
 namespace Engine {
 
@@ -17,14 +16,6 @@ class TextureData;
 // A pixel word: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7, straight
 // (not premultiplied) colour.
 using ARGB = uint32_t;
-
-// An image's pixels start on a 64-byte line: the widest vector rows then
-// read and write whole lines wherever a row starts on one.
-constexpr size_t kPixelAlignment = 64;
-struct AlignedPixelsDelete {
-    void operator()(ARGB* pixels) const { ::operator delete[](pixels, std::align_val_t(kPixelAlignment)); }
-};
-using PixelArray = std::unique_ptr<ARGB[], AlignedPixelsDelete>;
 
 // The engine's software image: 32-bit pixels in memory, plus the buffers made
 // from them that speed up drawing (a premultiplied copy in the display's pixel
@@ -105,22 +96,24 @@ public:
     void SmoothStretchBlt(
         Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode);
 
-    PixelArray m_Bits;
+    // Starts on a 64-byte line, as every pixel buffer does: the widest
+    // vector rows then read and write whole lines wherever a row starts on one.
+    plat::PixelBuffer<ARGB> m_Bits;
     int32_t m_BitsChangedCount = 0;
     TextureData* m_TextureData = nullptr; // owned by the texture layer, freed through the host
     uint32_t m_TextureFlags = 0;
-    std::unique_ptr<ARGB[]> m_Palette;
-    std::unique_ptr<uint8_t[]> m_PaletteIndices;
+    plat::PixelBuffer<ARGB> m_Palette;
+    plat::PixelBuffer<uint8_t> m_PaletteIndices;
     bool m_ForcedMode = false;
     bool m_HasTrans = false;
     bool m_HasAlpha = false;
     bool m_IsVolatile = false;
     bool m_ReleaseBits = false;
     bool m_WantPalette = false;
-    std::unique_ptr<uint32_t[]> m_NativeAlpha;
-    std::unique_ptr<uint16_t[]> m_Native16;
-    std::unique_ptr<uint8_t[]> m_RLAlpha;
-    std::unique_ptr<uint8_t[]> m_RLAdditive;
+    plat::PixelBuffer<uint32_t> m_NativeAlpha;
+    plat::PixelBuffer<uint16_t> m_Native16;
+    plat::PixelBuffer<uint8_t> m_RLAlpha;
+    plat::PixelBuffer<uint8_t> m_RLAdditive;
     bool m_BitsChanged = false;
     ImageHost* m_Application = nullptr;
     // The frame of the screen's recorder that last kept a draw of the image

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Memory for pixel buffers, on huge pages where the kernel gives them.
+//
+// A frame's draws touch a few hundred rows of the screen and of the pictures
+// drawn onto it, most rows on a page of their own, and the processor forgets
+// its page translations while the loop sleeps between frames: with small pages
+// every row costs a page walk on every frame. Buffers of 64 KiB and more are
+// therefore carved out of large mappings on 2 MiB boundaries that the kernel
+// is asked to back with huge pages; smaller ones come from the heap.
+namespace plat {
+
+// The huge-page mappings the larger buffers are carved from: chunks of
+// kChunkBytes (one of its own for a buffer that does not fit), each keeping
+// its free stretches, whole pages, in address order. A block is taken from the
+// first stretch that holds it; a freed block joins its free neighbours and its
+// pages are given back to the kernel; a chunk left empty is unmapped. At least
+// kGapBytes follow every block, marked unusable for the address sanitizer, so
+// that a read past a buffer's end is caught as on the heap. Thread-safe.
+class PixelArena {
+public:
+    static constexpr size_t kPageBytes = 4096;
+    static constexpr size_t kHugePageBytes = size_t(2) << 20;
+    static constexpr size_t kChunkBytes = size_t(32) << 20;
+    static constexpr size_t kGapBytes = 64;
+
+    PixelArena() = default;
+    ~PixelArena();
+    PixelArena(PixelArena const&) = delete;
+    PixelArena& operator=(PixelArena const&) = delete;
+
+    // bytes of zeroed memory starting on a page; null when no memory can be had.
+    void* Allocate(size_t bytes);
+    // Gives back a block of Allocate; false, changing nothing, for an address
+    // that is no block's start.
+    bool Free(void* block);
+
+    // The number of chunks mapped now.
+    size_t GetChunkCount() const;
+
+private:
+    struct Chunk {
+        uintptr_t m_Start = 0;
+        size_t m_Length = 0;
+        // Offset to length, for the free stretches and for the blocks handed
+        // out (their length including the gap).
+        std::map<size_t, size_t> m_Free;
+        std::map<size_t, size_t> m_Used;
+    };
+
+    // A block of length bytes from the chunk's first free stretch that holds
+    // it, as an offset; false when none does.
+    static bool Take(Chunk& chunk, size_t length, size_t& offset);
+    static void GiveBack(Chunk& chunk, size_t offset, size_t length);
+    static void Unmap(Chunk const& chunk);
+
+    mutable std::mutex m_Lock;
+    std::vector<std::unique_ptr<Chunk>> m_Chunks;
+};
+
+// bytes of zeroed memory starting on a 64-byte line (a page for the larger
+// buffers); null when it cannot be had.
+void* AllocatePixels(size_t bytes);
+// Frees memory of AllocatePixels; null is allowed.
+void FreePixels(void* pixels);
+
+template <typename T>
+struct PixelsDelete {
+    void operator()(T* pixels) const { FreePixels(pixels); }
+};
+
+// An array of count zeroed elements from AllocatePixels.
+template <typename T>
+using PixelBuffer = std::unique_ptr<T[], PixelsDelete<T>>;
+
+// A buffer of count zeroed elements; null when the memory cannot be had.
+template <typename T>
+PixelBuffer<T> MakePixelBuffer(size_t count)
+{
+    return PixelBuffer<T>(static_cast<T*>(AllocatePixels(count * sizeof(T))));
+}
+
+// Asks the kernel to move the 2 MiB-aligned stretches within [start,
+// start + bytes) onto huge pages, for a pixel buffer allocated elsewhere (the
+// window's). Nothing happens where the kernel does not offer them.
+void AdviseHugePages(void* start, size_t bytes);
+
+}
