@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -200,6 +201,24 @@ void AdviseHugePages(void* start, size_t bytes)
     // Pages already in use move onto huge pages now rather than whenever the
     // kernel's collector passes; older kernels refuse, and the advice stands.
     madvise(from, end - begin, kCollapse);
+}
+
+}
+
+namespace plat {
+
+void AdviseHugePagesForHeap()
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long start = 0, end = 0;
+        if (std::strstr(line, "[heap]") && std::sscanf(line, "%lx-%lx", &start, &end) == 2)
+            AdviseHugePages(reinterpret_cast<void*>(start), end - start);
+    }
+    std::fclose(maps);
 }
 
 }

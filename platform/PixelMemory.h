@@ -92,4 +92,9 @@ PixelBuffer<T> MakePixelBuffer(size_t count)
 // window's). Nothing happens where the kernel does not offer them.
 void AdviseHugePages(void* start, size_t bytes);
 
+// The same for the heap as it stands (the program's data segment, where most
+// of what the game allocates on its main thread lies): called once the
+// start-up loading is done and the heap has nearly reached its size.
+void AdviseHugePagesForHeap();
+
 }

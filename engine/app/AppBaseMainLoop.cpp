@@ -11,6 +11,7 @@
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/Clock.h"
+#include "platform/PixelMemory.h"
 #include "platform/Thread.h"
 #include "platform/Window.h"
 
@@ -322,6 +323,7 @@ bool AppBase::DoUpdateFrames()
         m_LoaderPriorityBoost.reset();
         m_LoaderPriority = false;
         LoadingThreadCompleted();
+        plat::AdviseHugePagesForHeap();
     };
     if (m_PlayingDemoBuffer) {
         if (m_LoadingThreadCompleted && !m_LoadingCompletedHandled && m_DemoLoadingDone)
