@@ -203,10 +203,6 @@ void AdviseHugePages(void* start, size_t bytes)
     madvise(from, end - begin, kCollapse);
 }
 
-}
-
-namespace plat {
-
 void AdviseHugePagesForHeap()
 {
     FILE* maps = std::fopen("/proc/self/maps", "r");
