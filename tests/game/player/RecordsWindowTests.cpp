@@ -347,7 +347,10 @@ TEST_F(RecordsTest, AFailedExchangeSaysSoAndKeepsTheTabWhileCancellingSaysNothin
     m_Server.Answer(ScoreServer::Ok("0\n0\n"));
     window.ButtonRelease(window.m_GlobalTab->m_Id);
     EXPECT_EQ(window.m_Tab, CRecordsWindow::TAB_GLOBAL);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Without the abort the silent server would hold the worker for the
+    // transfer's idle limit of 30 s; the margin below it is for a loaded
+    // machine, where the two exchanges alone have taken over 2 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
 TEST_F(RecordsTest, TheMedalCountIsFormattedOnlyByAFormatOfOneInteger)
