@@ -80,11 +80,12 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
         double xs = srcRect.m_Width / destRect.m_Width;
         double ys = srcRect.m_Height / destRect.m_Height;
         int width = std::max(destRect.m_Width, 0);
-        // A row is drawn in pieces of sampled source pixels. The source
-        // column of each destination column is the same on every row:
-        // trunc(sx) as sx steps by xs, counted from the right edge for a
-        // mirrored source. A row that fits one piece works its columns out
-        // once and keeps its samples while rows repeat its source row.
+        // The rows that read one source row are drawn together, in pieces
+        // of that row's sampled pixels, each gathered once and drawn onto
+        // all of them. The source column of each destination column is the
+        // same on every row: trunc(sx) as sx steps by xs, counted from the
+        // right edge for a mirrored source; a row that fits one piece works
+        // its columns out once.
         constexpr int kPiece = 1024;
         int32_t columns[kPiece];
         uint32_t sampled[kPiece];
@@ -101,23 +102,25 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
             double sx = srcRect.m_X;
             findColumns(sx, width);
         }
-        ARGB const* sampledRow = nullptr;
         BlitRows::Kernels const& kernels = BlitRows::Fast();
         double sy = srcRect.m_Y;
-        for (int j = 0; j < destRect.m_Height; ++j, sy += ys) {
-            ARGB const* in = texels + static_cast<ptrdiff_t>(sy) * source->m_Width;
+        for (int j = 0; j < destRect.m_Height;) {
+            ptrdiff_t row = static_cast<ptrdiff_t>(sy);
+            int rows = 0;
+            for (; j + rows < destRect.m_Height && static_cast<ptrdiff_t>(sy) == row; ++rows)
+                sy += ys;
+            ARGB const* in = texels + row * source->m_Width;
             ARGB* out = bits + static_cast<size_t>(destRect.m_Y + j) * m_Width + destRect.m_X;
             double sx = srcRect.m_X;
             for (int first = 0; first < width; first += kPiece) {
                 int count = std::min(kPiece, width - first);
                 if (!onePiece)
                     findColumns(sx, count);
-                if (!onePiece || in != sampledRow) {
-                    kernels.m_Gather(sampled, in, columns, count, source->m_Width);
-                    sampledRow = in;
-                }
-                kernels.m_Over(BlitRows::Row(out + first, sampled, count));
+                kernels.m_Gather(sampled, in, columns, count, source->m_Width);
+                // The source pitch of 0 draws the sampled piece on every row.
+                kernels.m_Over(BlitRows::BlitArea{ out + first, m_Width, sampled, 0, nullptr, 0, count, rows });
             }
+            j += rows;
         }
     }
     MarkBitsChanged();

@@ -165,7 +165,8 @@ struct VectorRows {
             if (AllEmpty(s))
                 return true;
             V d = access.Load(out);
-            if (AllOpaque(s) && AllOpaque(d)) {
+            // Both blocks are opaque when every alpha bit is set in their AND.
+            if (AllOpaque(L::And(s, d))) {
                 access.Store(out, OpaqueOntoOpaque(d, s));
                 return false;
             }
