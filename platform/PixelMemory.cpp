@@ -100,12 +100,6 @@ void PixelArena::GiveBack(Chunk& chunk, size_t offset, size_t length)
         chunk.m_Free.erase(next);
     }
     chunk.m_Free.emplace(offset, length);
-    // The huge pages wholly within the free stretch go back to the kernel;
-    // giving back part of one would split it for the blocks beside it.
-    uintptr_t const from = RoundUp(chunk.m_Start + offset, kHugePageBytes);
-    uintptr_t const to = RoundDown(chunk.m_Start + offset + length, kHugePageBytes);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 void* PixelArena::Allocate(size_t bytes)
@@ -138,8 +132,7 @@ void* PixelArena::Allocate(size_t bytes)
     }
     void* block = reinterpret_cast<void*>(home->m_Start + offset);
     ASAN_UNPOISON_MEMORY_REGION(block, bytes);
-    // A stretch used before holds old pixels, or zeros where its huge pages
-    // went back to the kernel.
+    // A stretch used before holds old pixels.
     std::memset(block, 0, bytes);
     return block;
 }

@@ -20,8 +20,10 @@ namespace plat {
 // The huge-page mappings the larger buffers are carved from: chunks of
 // kChunkBytes (one of its own for a buffer that does not fit), each keeping
 // its free stretches, whole pages, in address order. A block is taken from the
-// first stretch that holds it; a freed block joins its free neighbours and its
-// pages are given back to the kernel; a chunk left empty is unmapped. At least
+// first stretch that holds it; a freed block joins its free neighbours and
+// keeps its pages, so that a picture made and dropped on every draw (a
+// stretch's scratch image) does not fault them in again each time; a chunk
+// left empty is unmapped. At least
 // kGapBytes follow every block, marked unusable for the address sanitizer, so
 // that a read past a buffer's end is caught as on the heap. Thread-safe.
 class PixelArena {
