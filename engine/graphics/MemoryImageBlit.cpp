@@ -4,6 +4,7 @@
 #include "engine/graphics/rows/BlitRows.h"
 #include "engine/support/Assert.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Plain and mirrored blits of the memory image in normal and additive mode.
@@ -43,13 +44,20 @@ namespace {
         return !source.m_BitsChanged && !source.m_ForcedMode && !source.m_HasTrans && !source.m_HasAlpha;
     }
 
-    // Copies the area's source rows, in one piece when both sides' rows lie
-    // back to back.
+    // Copies the area's source rows, in pieces of up to 256 KiB when both
+    // sides' rows lie back to back. The C library copies a larger block past
+    // the cache (with non-temporal stores), and the next draw would have to
+    // read the pixels back from memory.
     void CopyRows(BlitRows::BlitArea const& area)
     {
         size_t rowBytes = static_cast<size_t>(area.m_Width) * sizeof(uint32_t);
         if (area.m_DestPitch == area.m_Width && area.m_SrcPitch == area.m_Width) {
-            std::memcpy(area.m_Dest, area.m_Src, rowBytes * area.m_Height);
+            constexpr size_t kPiece = 256 * 1024;
+            auto* dest = reinterpret_cast<char*>(area.m_Dest);
+            auto const* src = reinterpret_cast<char const*>(area.m_Src);
+            size_t total = rowBytes * area.m_Height;
+            for (size_t offset = 0; offset < total; offset += kPiece)
+                std::memcpy(dest + offset, src + offset, std::min(kPiece, total - offset));
             return;
         }
         for (int y = 0; y < area.m_Height; ++y)

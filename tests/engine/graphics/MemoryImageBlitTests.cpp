@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace Engine;
@@ -18,6 +19,20 @@ TEST(MemoryImageBlit, OpaqueSourceOntoKnownOpaqueDestinationIsCopied)
     EXPECT_EQ(PixelAt(*dest, 0, 0), 0xFF123456u);
     EXPECT_EQ(PixelAt(*dest, 1, 0), 0xFFABCDEFu);
     EXPECT_TRUE(source->m_Drawn);
+}
+
+// A copy of a whole image is made in pieces; its size is no multiple of
+// them, so the last piece is a short one.
+TEST(MemoryImageBlit, CopyOfALargeImageIsWholeToItsLastPixel)
+{
+    constexpr int kWidth = 300, kHeight = 301;
+    std::vector<uint32_t> pixels(kWidth * kHeight);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+    auto source = MakeImage(kWidth, kHeight, pixels);
+    auto dest = MakeFilled(kWidth, kHeight, 0xFF808080);
+    dest->Blt(source.get(), 0, 0, Rect(0, 0, kWidth, kHeight), Color::White, DRAWMODE_NORMAL);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), dest->GetBits()));
 }
 
 TEST(MemoryImageBlit, OpaqueSourceOntoFreshlyCreatedImageTakesTheOverPath)
