@@ -4,6 +4,8 @@
 #include "engine/graphics/FrameRecorder.h"
 #include "engine/graphics/ImageHost.h"
 #include "engine/graphics/PictureCache.h"
+#include "engine/graphics/TexelView.h"
+#include "engine/graphics/rows/BlitRows.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
@@ -214,6 +216,29 @@ uint8_t* MemoryImage::GetAdditiveRunLengths(DDInterface* display)
     return m_RLAdditive.get();
 }
 
+uint32_t const* MemoryImage::GetAdditiveAmounts()
+{
+    if (m_AddAmounts)
+        return m_AddAmounts.get();
+    Rect whole(0, 0, m_Width, m_Height);
+    std::vector<uint32_t> scratch;
+    TexelView texels = TexelView::Make(*this, whole, false, scratch);
+    auto amounts = NewArray<uint32_t>(static_cast<size_t>(m_Width) * m_Height);
+    // Added onto black of alpha 0, the rule leaves just the amounts; the
+    // pixels' alpha is put back beside them.
+    BlitRows::Fast().m_Add(
+        BlitRows::BlitArea{ amounts.get(), m_Width, texels.m_Pixels, texels.m_Pitch, nullptr, 0, m_Width, m_Height },
+        Color::White, true);
+    for (int y = 0; y < m_Height; ++y) {
+        uint32_t* row = amounts.get() + static_cast<size_t>(y) * m_Width;
+        uint32_t const* pixels = texels.Row(y);
+        for (int x = 0; x < m_Width; ++x)
+            row[x] |= pixels[x] & 0xFF000000;
+    }
+    m_AddAmounts = std::move(amounts);
+    return m_AddAmounts.get();
+}
+
 void MemoryImage::ReleaseBitsAfterUpload()
 {
     m_ReleaseBits = true;
@@ -236,6 +261,7 @@ void MemoryImage::FreeSoftwareCaches()
 {
     FreeNativeCaches();
     m_RLAlpha.reset();
+    m_AddAmounts.reset();
 }
 
 void MemoryImage::FreeNativeCaches()
@@ -277,6 +303,7 @@ void MemoryImage::MarkBitsChanged()
     m_Native16.reset();
     m_RLAlpha.reset();
     m_RLAdditive.reset();
+    m_AddAmounts.reset();
 }
 
 void MemoryImage::ScanAlphaAfterChange()

@@ -60,6 +60,10 @@ public:
     uint16_t const* GetNativeCopy16(DDInterface* display);
     virtual uint8_t* GetAlphaRunLengths();
     virtual uint8_t* GetAdditiveRunLengths(DDInterface* display);
+    // What an additive blit of the image weighed by its own alpha adds: each
+    // pixel's channels times its alpha over 256, made by the blit's own rule,
+    // with the pixel's alpha, so that the blit adds them as they stand.
+    uint32_t const* GetAdditiveAmounts();
     virtual void ReleaseBitsAfterUpload();
     virtual void FreeSoftwareCaches();
     virtual void FreeTextureData();
@@ -114,6 +118,7 @@ public:
     plat::PixelBuffer<uint16_t> m_Native16;
     plat::PixelBuffer<uint8_t> m_RLAlpha;
     plat::PixelBuffer<uint8_t> m_RLAdditive;
+    plat::PixelBuffer<uint32_t> m_AddAmounts;
     bool m_BitsChanged = false;
     ImageHost* m_Application = nullptr;
     // The frame of the screen's recorder that last kept a draw of the image

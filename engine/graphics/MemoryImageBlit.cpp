@@ -92,17 +92,29 @@ namespace {
     // The additive blend. A source weighed by its own alpha adds nothing where
     // the alpha is 0, so its empty runs are stepped over as in the normal
     // blend, when the table can be had without rescanning the source's
-    // transparency flags (which the blit reads as last scanned).
+    // transparency flags (which the blit reads as last scanned). Such a
+    // source, drawn in white and not mirrored, adds its weighed amounts,
+    // kept with it while it does not change: a plain add per pixel.
     void AdditiveBlend(
         MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
+        BlitRows::Kernels const& kernels = BlitRows::Fast();
+        bool useSourceAlpha = source.m_HasAlpha;
+        bool unchanged = !source.m_BitsChanged || source.m_ForcedMode;
+        if (useSourceAlpha && unchanged && color == Color::White && !mirror) {
+            uint32_t const* amounts
+                = source.GetAdditiveAmounts() + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
+            BlitRows::BlitArea area = AreaOf(dest, x, y, TexelView{ amounts, source.m_Width }, srcRect);
+            UseRunLengths(area, source, srcRect, mirror);
+            kernels.m_AddWeighed(area);
+            return;
+        }
         std::vector<uint32_t> scratch;
         TexelView texels = TexelView::Make(source, srcRect, mirror, scratch);
         BlitRows::BlitArea area = AreaOf(dest, x, y, texels, srcRect);
-        bool useSourceAlpha = source.m_HasAlpha;
-        if (useSourceAlpha && (!source.m_BitsChanged || source.m_ForcedMode))
+        if (useSourceAlpha && unchanged)
             UseRunLengths(area, source, srcRect, mirror);
-        BlitRows::Fast().m_Add(area, color, useSourceAlpha);
+        kernels.m_Add(area, color, useSourceAlpha);
     }
 
     void BlitSource(

@@ -43,6 +43,11 @@ struct Kernels {
     void (*m_TintedOver)(BlitArea const& area, Color const& color);
     // Adds the source, scaled by the colour and, with useSourceAlpha, by its own alpha.
     void (*m_Add)(BlitArea const& area, Color const& color, bool useSourceAlpha);
+    // Adds the colour channels of each source pixel as they stand: a source
+    // weighed by its own alpha beforehand, which keeps that alpha to say where
+    // it adds nothing. Its pixels of alpha 0 must be black; the kernel may
+    // step over them or add them.
+    void (*m_AddWeighed)(BlitArea const& area);
     // Over of the colour by its alpha (1..254), every channel computed on its
     // own; the area's source is not read.
     void (*m_FillOver)(BlitArea const& area, Color const& color);

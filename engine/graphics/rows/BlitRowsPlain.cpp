@@ -125,6 +125,17 @@ namespace {
             area, [&](uint32_t* dest, uint32_t const* src) { AddRow(dest, src, area.m_Width, color, useSourceAlpha); });
     }
 
+    void AddWeighedArea(BlitArea const& area)
+    {
+        EachRow(area, [&](uint32_t* dest, uint32_t const* src) {
+            for (int i = 0; i < area.m_Width; ++i) {
+                uint32_t s = src[i];
+                if (Alpha(s) != 0)
+                    dest[i] = Add(dest[i], Red(s), Green(s), Blue(s));
+            }
+        });
+    }
+
     void FillOverArea(BlitArea const& area, Color const& color)
     {
         for (int y = 0; y < area.m_Height; ++y)
@@ -137,7 +148,7 @@ namespace {
             out[i] = row[columns[i]];
     }
 
-    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, FillOverArea, GatherRow };
+    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, AddWeighedArea, FillOverArea, GatherRow };
 }
 
 Kernels const& Plain()

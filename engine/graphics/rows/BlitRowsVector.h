@@ -87,6 +87,9 @@ struct VectorRows {
         void Store(uint32_t* p, V v) const { L::StorePart(p, v, m_Count); }
     };
 
+    // Whether the area is too large to be in the caches: 256 x 256 pixels or more.
+    static bool OutOfCache(BlitArea const& area) { return int64_t(area.m_Width) * area.m_Height >= 256 * 256; }
+
     // Runs block(dest, src, access) on every L::kPixels pixels of each row of
     // the area. A block returns true when it left the destination alone
     // because every source pixel was transparent; with a run-length table the
@@ -95,12 +98,11 @@ struct VectorRows {
     static void EachBlock(BlitArea const& area, Block const& block)
     {
         ptrdiff_t count = area.m_Width;
-        // An area this large is not in the caches: its rows come from memory,
-        // and a block whose pixels are skipped makes a branch that waits for
-        // them; asked for ahead, they are there when the row gets to them.
-        constexpr int64_t kPrefetchArea = 256 * 256;
+        // The rows of an area out of the caches come from memory, and a block
+        // whose pixels are skipped makes a branch that waits for them; asked
+        // for ahead, they are there when the row gets to them.
         constexpr int kRowsAhead = 2;
-        bool prefetch = int64_t(area.m_Width) * area.m_Height >= kPrefetchArea;
+        bool prefetch = OutOfCache(area);
         for (int y = 0; y < area.m_Height; ++y) {
             uint32_t* dest = area.m_Dest + y * area.m_DestPitch;
             uint32_t const* src = area.m_Src + y * area.m_SrcPitch;
@@ -307,6 +309,22 @@ struct VectorRows {
             AddBlocks<AddAmount::TintedByAlpha>(area, color);
     }
 
+    static void AddWeighed(BlitArea const& area)
+    {
+        // Out of the caches, blocks of alpha 0 are stepped over, which saves
+        // writing their destination back to memory. In the caches their black
+        // is added: a test of each block would go either way along a soft
+        // sprite's rim and cost more than the adds it saves.
+        bool skipEmpty = OutOfCache(area);
+        EachBlock(area, [skipEmpty](uint32_t* out, uint32_t const* in, auto access) {
+            V s = access.Load(in);
+            if (skipEmpty && AllEmpty(s))
+                return true;
+            access.Store(out, L::AddSaturated8(access.Load(out), L::AndNot(AlphaMask(), s)));
+            return false;
+        });
+    }
+
     static void FillOver(BlitArea const& area, Color const& color)
     {
         if (!InRange(color)) {
@@ -376,7 +394,7 @@ struct VectorRows {
         Plain().m_Gather(out + i, row, columns + i, count - i, width);
     }
 
-    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, FillOver, Gather };
+    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, AddWeighed, FillOver, Gather };
 };
 
 }

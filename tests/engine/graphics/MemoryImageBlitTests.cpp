@@ -174,6 +174,46 @@ TEST(MemoryImageBlit, SourceForcedOpaqueIsNotCopiedBlindly)
     EXPECT_EQ(PixelAt(*dest, 1, 0), 0xFF123456u);
 }
 
+// An unchanged source drawn additively in white adds the amounts kept with
+// it: its pixels weighed by their alpha, black where the alpha is 0, made
+// again once the pixels change.
+TEST(MemoryImageBlit, AdditiveAmountsAreTheWeighedPixelsOfTheirTime)
+{
+    auto source = MakeImage(3, 1, { 0x80C80000, 0x00FFFFFF, 0xFF102030 });
+    uint32_t const* amounts = source->GetAdditiveAmounts();
+    // 200 x 128 / 256 = 100; 16, 32, 48 x 255 / 256 = 15, 31, 47.
+    EXPECT_EQ(amounts[0], 0x80640000u);
+    EXPECT_EQ(amounts[1], 0u);
+    EXPECT_EQ(amounts[2], 0xFF0F1F2Fu);
+    source->GetBits()[0] = 0x40FF0000;
+    source->MarkBitsChanged();
+    EXPECT_EQ(source->GetAdditiveAmounts()[0], 0x403F0000u);
+}
+
+// A rectangle from inside a sheet, drawn additively by its alpha, adds what
+// the plain rule adds for those pixels.
+TEST(MemoryImageBlit, AdditiveBlitFromASheetAddsWhatThePlainRuleAdds)
+{
+    constexpr int kWidth = 40, kHeight = 4;
+    std::vector<uint32_t> pixels(kWidth * kHeight);
+    uint32_t seed = 99;
+    for (uint32_t& pixel : pixels) {
+        seed = seed * 1664525 + 1013904223;
+        pixel = seed % 3 == 0 ? seed & 0xFFFFFF : seed;
+    }
+    auto source = MakeImage(kWidth, kHeight, pixels);
+    ASSERT_TRUE(source->m_HasAlpha);
+    Rect part(5, 1, 30, 2);
+    auto dest = MakeFilled(32, 3, 0xFF203040);
+    std::vector<uint32_t> expected(dest->GetBits(), dest->GetBits() + 32 * 3);
+    BlitRows::Plain().m_Add(BlitRows::BlitArea{ expected.data() + 32 + 1, 32, pixels.data() + kWidth + 5, kWidth,
+                                nullptr, 0, part.m_Width, part.m_Height },
+        Color::White, true);
+    dest->Blt(source.get(), 1, 1, part, Color::White, DRAWMODE_ADDITIVE);
+    EXPECT_TRUE(source->m_AddAmounts) << "drawn from the kept amounts";
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), dest->GetBits()));
+}
+
 // The additive blit reads the source's alpha flag as last scanned and does
 // not rescan it: pixels changed since then add as the old flag says.
 TEST(MemoryImageBlit, AdditiveBlitKeepsTheSourceFlagsAsLastScanned)

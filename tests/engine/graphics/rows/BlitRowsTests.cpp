@@ -99,6 +99,18 @@ void ExpectSame(BlitRows::NamedKernels const& form, KernelCase const& kernel, So
     ASSERT_EQ(expected, actual) << form.m_Name << " " << kernel.m_Name << " " << where;
 }
 
+// The weighed add on the area's source made black where its alpha is 0, as
+// a source weighed by its alpha is.
+void AddWeighed(Kernels const& kernels, BlitArea const& area)
+{
+    std::vector<uint32_t> weighed(area.m_Src, area.m_Src + (area.m_Height - 1) * area.m_SrcPitch + area.m_Width);
+    for (uint32_t& pixel : weighed)
+        pixel = pixel >> 24 == 0 ? 0 : pixel;
+    BlitArea onWeighed = area;
+    onWeighed.m_Src = weighed.data();
+    kernels.m_AddWeighed(onWeighed);
+}
+
 std::vector<KernelCase> KernelCases(Color const& color)
 {
     Color fill(color.m_Red, color.m_Green, color.m_Blue, std::clamp(color.m_Alpha, 1, 254));
@@ -108,6 +120,7 @@ std::vector<KernelCase> KernelCases(Color const& color)
         { "tinted", [color](Kernels const& k, BlitArea const& a) { k.m_TintedOver(a, color); } },
         { "add", [color](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, false); } },
         { "add by alpha", [color](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, true); } },
+        { "add weighed", AddWeighed },
         { "fill", [fill](Kernels const& k, BlitArea const& a) { k.m_FillOver(a, fill); } },
     };
 }
@@ -213,6 +226,8 @@ TEST(BlitRows, VectorAddEqualsThePlainRuleForEveryChannelAndAlpha)
                     [&](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, useSourceAlpha); } };
                 ExpectSame(form, add, source, dest, 65536, 65536, 1, true, useSourceAlpha ? "by alpha" : "");
             }
+    for (BlitRows::NamedKernels const& form : BlitRows::VectorForms())
+        ExpectSame(form, { "add weighed", AddWeighed }, source, dest, 65536, 65536, 1, true, "weighed");
 }
 
 // The gather of a stretched row: columns that rise or fall by steps below
