@@ -65,7 +65,7 @@ namespace {
         case PixelLayout::RGB555: rows.m_From555(dest, reinterpret_cast<uint16_t const*>(src), count); return;
         case PixelLayout::XRGB8888: break;
         }
-        std::memcpy(dest, src, static_cast<size_t>(count) * 4);
+        rows.m_Copy(dest, reinterpret_cast<uint32_t const*>(src), count);
     }
 
     int BytesPerPixel(PixelLayout layout)

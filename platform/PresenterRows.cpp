@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 // The plain conversion, the SSE2 lanes (eight pixels a step) for the vector
 // rows, and the choice of the widest form the processor runs.
 
@@ -30,11 +32,20 @@ namespace {
         }
     }
 
+    void PlainCopy(uint32_t* dest, uint32_t const* src, int count)
+    {
+        std::memcpy(dest, src, static_cast<size_t>(count) * 4);
+    }
+
     struct Sse2Lanes {
         using V = __m128i;
         static constexpr int kPixels = 8;
 
-        static V Load(uint16_t const* p) { return _mm_loadu_si128(reinterpret_cast<__m128i const*>(p)); }
+        static V Load(void const* p) { return _mm_loadu_si128(static_cast<__m128i const*>(p)); }
+        // A register into memory on a register's boundary, past the caches.
+        static void Stream(uint32_t* p, V v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
+        // Makes the streamed pixels visible to others.
+        static void Fence() { _mm_sfence(); }
         static V Set16(int x) { return _mm_set1_epi16(static_cast<short>(x)); }
         static V And(V a, V b) { return _mm_and_si128(a, b); }
         static V Or(V a, V b) { return _mm_or_si128(a, b); }
@@ -50,12 +61,12 @@ namespace {
         }
         static void StoreInterleaved(uint32_t* dest, V low, V high)
         {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest), _mm_unpacklo_epi16(low, high));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + 4), _mm_unpackhi_epi16(low, high));
+            Stream(dest, _mm_unpacklo_epi16(low, high));
+            Stream(dest + 4, _mm_unpackhi_epi16(low, high));
         }
     };
 
-    Converters const kPlain{ Plain565, Plain555 };
+    Converters const kPlain{ Plain565, Plain555, PlainCopy };
 }
 
 Converters const& Plain()

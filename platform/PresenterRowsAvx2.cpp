@@ -20,7 +20,11 @@ namespace {
         using V = __m256i;
         static constexpr int kPixels = 16;
 
-        static V Load(uint16_t const* p) { return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(p)); }
+        static V Load(void const* p) { return _mm256_loadu_si256(static_cast<__m256i const*>(p)); }
+        // A register into memory on a register's boundary, past the caches.
+        static void Stream(uint32_t* p, V v) { _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v); }
+        // Makes the streamed pixels visible to others.
+        static void Fence() { _mm_sfence(); }
         static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
         static V And(V a, V b) { return _mm256_and_si256(a, b); }
         static V Or(V a, V b) { return _mm256_or_si256(a, b); }
@@ -40,8 +44,8 @@ namespace {
         {
             V first = _mm256_unpacklo_epi16(low, high);
             V second = _mm256_unpackhi_epi16(low, high);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest), _mm256_permute2x128_si256(first, second, 0x20));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + 8), _mm256_permute2x128_si256(first, second, 0x31));
+            Stream(dest, _mm256_permute2x128_si256(first, second, 0x20));
+            Stream(dest + 8, _mm256_permute2x128_si256(first, second, 0x31));
         }
     };
 }

@@ -30,19 +30,48 @@ namespace {
         L::StoreInterleaved(dest, low, high);
     }
 
-    // A whole row: blocks of L::kPixels, the rest in the plain form.
+    // The pixels of a row before the first that starts a register's worth
+    // of window pixels on a register's boundary, where streaming may begin.
+    template <typename L>
+    int UnalignedHead(uint32_t const* dest, int count)
+    {
+        constexpr uintptr_t kBytes = sizeof(typename L::V);
+        uintptr_t const misalignment = reinterpret_cast<uintptr_t>(dest) & (kBytes - 1);
+        int const head = misalignment == 0 ? 0 : static_cast<int>((kBytes - misalignment) / 4);
+        return head < count ? head : count;
+    }
+
+    // A whole row: the unaligned head and the rest in the plain form, blocks
+    // of L::kPixels between.
     template <typename L, bool Is565>
     void VectorRow(uint32_t* dest, uint16_t const* src, int count)
     {
-        int i = 0;
+        ConvertRow const plain = Is565 ? Plain().m_From565 : Plain().m_From555;
+        int i = UnalignedHead<L>(dest, count);
+        plain(dest, src, i);
         for (; i + L::kPixels <= count; i += L::kPixels)
             WidenBlock<L, Is565>(dest + i, L::Load(src + i));
-        if (i < count)
-            (Is565 ? Plain().m_From565 : Plain().m_From555)(dest + i, src + i, count - i);
+        plain(dest + i, src + i, count - i);
+        L::Fence();
+    }
+
+    // A 32-bit row copied, two registers a step.
+    template <typename L>
+    void CopyRow(uint32_t* dest, uint32_t const* src, int count)
+    {
+        constexpr int kStep = 2 * static_cast<int>(sizeof(typename L::V) / 4);
+        int i = UnalignedHead<L>(dest, count);
+        Plain().m_Copy(dest, src, i);
+        for (; i + kStep <= count; i += kStep) {
+            L::Stream(dest + i, L::Load(src + i));
+            L::Stream(dest + i + kStep / 2, L::Load(src + i + kStep / 2));
+        }
+        Plain().m_Copy(dest + i, src + i, count - i);
+        L::Fence();
     }
 
     template <typename L>
-    Converters const kVectorConverters{ VectorRow<L, true>, VectorRow<L, false> };
+    Converters const kVectorConverters{ VectorRow<L, true>, VectorRow<L, false>, CopyRow<L> };
 }
 
 }

@@ -1,7 +1,9 @@
-// The presenter's conversion of 16-bit screens to the window's 32-bit pixels:
-// the plain form widens each channel by repeating its top bits, and every
-// vector form gives the plain form's pixels on random pixels for every row
-// length from 1 to 24 (vector blocks, remainders and both together).
+// The presenter's rows into the window's 32-bit pixels: the plain form widens
+// each channel of a 16-bit screen by repeating its top bits, and every vector
+// form gives the plain form's pixels, and copies a 32-bit screen, on random
+// pixels for every row length from 1 to 40 (vector blocks, remainders and
+// both together) starting at every place within a register, as the columns of
+// a part of the screen do.
 #include "platform/PresenterRows.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +44,42 @@ TEST(PresenterRowsTest, PlainWidensEachChannelByItsTopBits)
 TEST(PresenterRowsTest, VectorFormsGiveThePlainPixels)
 {
     std::mt19937 random(13);
-    std::vector<uint16_t> source(24 + 3);
+    std::vector<uint16_t> source(40 + 3);
+    std::vector<uint32_t> wideSource(40);
+    constexpr int kRegister = 8; // pixels in the widest register, and the places in it
     for (NamedConverters const& form : VectorForms()) {
-        for (int length = 1; length <= 24; ++length) {
+        for (int length = 1; length <= 40; ++length) {
             for (uint16_t& pixel : source)
                 pixel = static_cast<uint16_t>(random());
-            for (bool from565 : { true, false }) {
-                ConvertRow plain = from565 ? Plain().m_From565 : Plain().m_From555;
-                ConvertRow vector = from565 ? form.m_Converters->m_From565 : form.m_Converters->m_From555;
-                // Rows start at odd places, as the columns of a part of the screen do.
-                int offset = length % 3;
-                std::vector<uint32_t> expected(length + 2, 0x12345678u), actual(length + 2, 0x12345678u);
-                plain(expected.data() + 1, source.data() + offset, length);
-                vector(actual.data() + 1, source.data() + offset, length);
-                ASSERT_EQ(actual, expected) << form.m_Name << (from565 ? " 565" : " 555") << " length " << length;
+            for (uint32_t& pixel : wideSource)
+                pixel = static_cast<uint32_t>(random());
+            int offset = length % 3;
+            int start = length % kRegister;
+            // Room for a whole register before the row and one after it, on
+            // a register's boundary.
+            std::vector<uint32_t> expected(length + 3 * kRegister, 0x12345678u), actual = expected;
+            auto row = [start](std::vector<uint32_t>& pixels) {
+                auto at = reinterpret_cast<uintptr_t>(pixels.data() + kRegister);
+                return reinterpret_cast<uint32_t*>(at & ~uintptr_t(4 * kRegister - 1)) + start;
+            };
+            for (int kind = 0; kind < 3; ++kind) {
+                char const* name = kind == 0 ? " 565" : kind == 1 ? " 555" : " copy";
+                if (kind == 2) {
+                    Plain().m_Copy(row(expected), wideSource.data(), length);
+                    form.m_Converters->m_Copy(row(actual), wideSource.data(), length);
+                } else {
+                    ConvertRow plain = kind == 0 ? Plain().m_From565 : Plain().m_From555;
+                    ConvertRow vector = kind == 0 ? form.m_Converters->m_From565 : form.m_Converters->m_From555;
+                    plain(row(expected), source.data() + offset, length);
+                    vector(row(actual), source.data() + offset, length);
+                }
+                // The row and the pixels beside it, which stay as they were.
+                auto around = [&](std::vector<uint32_t>& pixels) {
+                    uint32_t const* first = row(pixels) - start;
+                    return std::vector<uint32_t>(first, first + length + 2 * kRegister);
+                };
+                ASSERT_EQ(around(actual), around(expected))
+                    << form.m_Name << name << " length " << length << " at " << start;
             }
         }
     }
