@@ -338,13 +338,25 @@ struct VectorRows {
             V destTerm = L::MulLow16(destWide, L::Sub16(L::Set16(256), weight));
             return L::template ShiftRight16<8>(L::Add16(destTerm, L::MulLow16(colour, weight)));
         };
+        // Onto an opaque block every weight is the colour's alpha, so the
+        // colour's term and the destination's weight are the same for every
+        // block: worked out once, they leave two products and a shift per lane.
+        V opaqueWeight = L::Set16(256 - color.m_Alpha);
+        V opaqueTerm = L::MulLow16(colour, L::Set16(color.m_Alpha));
+        auto opaqueMix = [opaqueWeight, opaqueTerm](V destWide) {
+            return L::template ShiftRight16<8>(L::Add16(L::MulLow16(destWide, opaqueWeight), opaqueTerm));
+        };
         // The fill reads no source; the destination stands in for one.
         BlitArea rows = area;
         rows.m_Src = area.m_Dest;
         rows.m_SrcPitch = area.m_DestPitch;
         rows.m_Runs = nullptr;
-        EachBlock(rows, [a32, mix](uint32_t* out, uint32_t const*, auto access) {
+        EachBlock(rows, [a32, mix, opaqueMix](uint32_t* out, uint32_t const*, auto access) {
             V d = access.Load(out);
+            if (AllOpaque(d)) {
+                access.Store(out, L::Or(L::Narrow(opaqueMix(L::WidenLow(d)), opaqueMix(L::WidenHigh(d))), AlphaMask()));
+                return false;
+            }
             V n32, w32, wLow, wHigh;
             OverWeights(d, a32, n32, w32);
             L::Spread32(w32, wLow, wHigh);
