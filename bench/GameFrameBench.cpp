@@ -5,7 +5,8 @@
 // 150 faded, mirrored, scaled snowflakes of 12 to 36 pixels, six labelled
 // buttons and three lines of image-font text. The pictures come from data/
 // (background, logo, button, flake, scene, fonts) or are made here (scenery,
-// birds). Reported as ms per frame and each kind of draw's share of it.
+// birds). Reported as ms per frame (the mean, and the median frame, which a
+// moment of the host's other work leaves alone) and each kind of draw's share.
 //
 // The window is the one SDL_VIDEODRIVER names (an X window under Xvfb in
 // tools/bench.sh when it has one), the offscreen driver otherwise.
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -217,12 +219,19 @@ void GameLikeFrame(benchmark::State& state, TestMode mode)
         return;
     }
     std::array<double, KINDS> seconds{};
-    int t = 0;
-    for (auto _ : state)
-        frame.Frame(t++, seconds);
+    std::vector<double> frames;
     double total = 0;
-    for (double s : seconds)
-        total += s;
+    int t = 0;
+    for (auto _ : state) {
+        frame.Frame(t++, seconds);
+        double sum = 0;
+        for (double s : seconds)
+            sum += s;
+        frames.push_back(sum - total);
+        total = sum;
+    }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_ms"] = 1000.0 * frames[frames.size() / 2];
     for (int kind = 0; kind < KINDS; ++kind)
         state.counters[std::string(kKindNames[kind]) + "_%"] = 100.0 * seconds[kind] / total;
     state.counters["frame_ms"] = 1000.0 * total / static_cast<double>(state.iterations());

@@ -228,6 +228,7 @@ inline int RunPairs(benchmark::State& state, std::string const& operation, std::
     };
     // Warm both sides up and find how often each must run.
     auto repeatsFor = [&](std::function<void()> const& side) {
+        side();
         double once = std::max(time(side, 1), 1e-9);
         return std::clamp(static_cast<int>(5e-4 / once) + 1, 1, 1 << 16);
     };
