@@ -80,15 +80,25 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
         double xs = srcRect.m_Width / destRect.m_Width;
         double ys = srcRect.m_Height / destRect.m_Height;
         int width = std::max(destRect.m_Width, 0);
-        // The rows that read one source row are drawn together, in pieces
-        // of that row's sampled pixels, each gathered once and drawn onto
-        // all of them. The source column of each destination column is the
-        // same on every row: trunc(sx) as sx steps by xs, counted from the
-        // right edge for a mirrored source; a row that fits one piece works
-        // its columns out once.
+        // The rows are drawn in bands, in pieces of their sampled pixels;
+        // one call gathers a band's piece, working each block's moves out
+        // once for all its rows. Wide pieces gather each source row once and
+        // draw it onto all the rows that read it. Narrow ones gather a row
+        // for every destination row, so that one call draws the whole band:
+        // there the calls would cost more than the extra gathers. The source
+        // column of each destination column is the same on every row:
+        // trunc(sx) as sx steps by xs, counted from the right edge for a
+        // mirrored source; a row that fits one piece works its columns out
+        // once.
         constexpr int kPiece = 1024;
+        constexpr int kWide = 256;
+        constexpr int kBandPixels = 4096;
+        constexpr int kBandRows = 64;
         int32_t columns[kPiece];
-        uint32_t sampled[kPiece];
+        alignas(64) uint32_t sampled[kBandPixels];
+        uint32_t const* sourceRows[kBandRows];
+        // The end of each gathered row's destination rows, counted from the band's top.
+        int ends[kBandRows];
         bool onePiece = width <= kPiece;
         bool mirrored = direction == StretchDirection::Mirrored;
         int lastColumn = source->m_Width - 1;
@@ -102,23 +112,37 @@ void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRec
             double sx = srcRect.m_X;
             findColumns(sx, width);
         }
+        int pieceWidth = std::max(std::min(width, kPiece), 1);
+        bool perSourceRow = pieceWidth >= kWide;
+        int bandRows = std::clamp(kBandPixels / pieceWidth, 1, kBandRows);
         BlitRows::Kernels const& kernels = BlitRows::Fast();
         double sy = srcRect.m_Y;
         for (int j = 0; j < destRect.m_Height;) {
-            ptrdiff_t row = static_cast<ptrdiff_t>(sy);
-            int rows = 0;
-            for (; j + rows < destRect.m_Height && static_cast<ptrdiff_t>(sy) == row; ++rows)
-                sy += ys;
-            ARGB const* in = texels + row * source->m_Width;
+            int band = 0, rows = 0;
+            for (; band < bandRows && j + rows < destRect.m_Height; ++band) {
+                ptrdiff_t row = static_cast<ptrdiff_t>(sy);
+                do {
+                    sy += ys;
+                    ++rows;
+                } while (perSourceRow && j + rows < destRect.m_Height && static_cast<ptrdiff_t>(sy) == row);
+                sourceRows[band] = texels + row * source->m_Width;
+                ends[band] = rows;
+            }
             ARGB* out = bits + static_cast<size_t>(destRect.m_Y + j) * m_Width + destRect.m_X;
             double sx = srcRect.m_X;
             for (int first = 0; first < width; first += kPiece) {
                 int count = std::min(kPiece, width - first);
                 if (!onePiece)
                     findColumns(sx, count);
-                kernels.m_Gather(sampled, in, columns, count, source->m_Width);
-                // The source pitch of 0 draws the sampled piece on every row.
-                kernels.m_Over(BlitRows::BlitArea{ out + first, m_Width, sampled, 0, nullptr, 0, count, rows });
+                kernels.m_GatherRows(sampled, count, sourceRows, band, columns, count, source->m_Width);
+                if (!perSourceRow) {
+                    kernels.m_Over(BlitRows::BlitArea{ out + first, m_Width, sampled, count, nullptr, 0, count, band });
+                    continue;
+                }
+                // The source pitch of 0 draws a gathered row on every row that reads it.
+                for (int b = 0, top = 0; b < band; top = ends[b++])
+                    kernels.m_Over(BlitRows::BlitArea{ out + top * m_Width + first, m_Width, sampled + b * count, 0,
+                        nullptr, 0, count, ends[b] - top });
             }
             j += rows;
         }

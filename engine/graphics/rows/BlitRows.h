@@ -55,6 +55,10 @@ struct Kernels {
     // columns within 0 .. width - 1 that never fall (a stretch's) or never
     // rise (a mirrored stretch's).
     void (*m_Gather)(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width);
+    // The gather of rowCount rows of the same columns: out + r * outPitch
+    // takes the texels of rows[r], each source row width texels long.
+    void (*m_GatherRows)(uint32_t* out, ptrdiff_t outPitch, uint32_t const* const* rows, int rowCount,
+        int32_t const* columns, int count, int width);
 };
 
 struct NamedKernels {

@@ -148,7 +148,15 @@ namespace {
             out[i] = row[columns[i]];
     }
 
-    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, AddWeighedArea, FillOverArea, GatherRow };
+    void GatherRows(uint32_t* out, ptrdiff_t outPitch, uint32_t const* const* rows, int rowCount,
+        int32_t const* columns, int count, int width)
+    {
+        for (int r = 0; r < rowCount; ++r)
+            GatherRow(out + r * outPitch, rows[r], columns, count, width);
+    }
+
+    Kernels const kPlain{ OpaqueOverArea, OverArea, TintedOverArea, AddArea, AddWeighedArea, FillOverArea, GatherRow,
+        GatherRows };
 }
 
 Kernels const& Plain()

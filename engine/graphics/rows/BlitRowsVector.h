@@ -374,8 +374,10 @@ struct VectorRows {
     // columns rise or fall evenly, so a row whose blocks span more (a strong
     // shrink) is gathered one by one, whole or from the first such block on:
     // gathering by index does not pay for so few texels. Where lanes cannot
-    // be moved by index, the whole row is.
-    static void Gather(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width)
+    // be moved by index, the whole row is. Each block's loads and moves are
+    // worked out once and used on every row.
+    static void GatherRows(uint32_t* out, ptrdiff_t outPitch, uint32_t const* const* rows, int rowCount,
+        int32_t const* columns, int count, int width)
     {
         int i = 0;
         if constexpr (L::kPermutes) {
@@ -390,23 +392,33 @@ struct VectorRows {
                 V at = L::Load(reinterpret_cast<uint32_t const*>(columns + i));
                 if (high - low < kStep && width >= kStep) {
                     int32_t start = low < width - kStep ? low : width - kStep;
-                    L::Store(out + i, L::Permute32(L::Load(row + start), L::Sub32(at, L::Set32(uint32_t(start)))));
+                    V offset = L::Sub32(at, L::Set32(uint32_t(start)));
+                    for (int r = 0; r < rowCount; ++r)
+                        L::Store(out + r * outPitch + i, L::Permute32(L::Load(rows[r] + start), offset));
                 } else if (high - low < 2 * kStep && width >= 2 * kStep) {
                     int32_t start = low < width - 2 * kStep ? low : width - 2 * kStep;
                     V offset = L::Sub32(at, L::Set32(uint32_t(start)));
                     V far = L::Equal32(L::And(offset, L::Set32(uint32_t(kStep))), L::Set32(uint32_t(kStep)));
-                    L::Store(out + i,
-                        L::Select(far, L::Permute32(L::Load(row + start + kStep), offset),
-                            L::Permute32(L::Load(row + start), offset)));
+                    for (int r = 0; r < rowCount; ++r) {
+                        uint32_t const* texels = rows[r] + start;
+                        L::Store(out + r * outPitch + i,
+                            L::Select(far, L::Permute32(L::Load(texels + kStep), offset),
+                                L::Permute32(L::Load(texels), offset)));
+                    }
                 } else {
                     break;
                 }
             }
         }
-        Plain().m_Gather(out + i, row, columns + i, count - i, width);
+        Plain().m_GatherRows(out + i, outPitch, rows, rowCount, columns + i, count - i, width);
     }
 
-    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, AddWeighed, FillOver, Gather };
+    static void Gather(uint32_t* out, uint32_t const* row, int32_t const* columns, int count, int width)
+    {
+        GatherRows(out, 0, &row, 1, columns, count, width);
+    }
+
+    static constexpr Kernels kKernels{ OpaqueOver, Over, TintedOver, Add, AddWeighed, FillOver, Gather, GatherRows };
 };
 
 }

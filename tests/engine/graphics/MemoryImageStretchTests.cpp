@@ -370,7 +370,8 @@ TEST(MemoryImageStretch, SmoothStretchesOfOneGeometryDrawEachSourcesPixels)
 
 // The mirrored fast stretch is the fast stretch of the source mirrored left
 // to right, with the source rectangle measured in the mirrored image; rows
-// wider than the pieces the stretch draws in come out the same.
+// wider than the pieces the stretch draws in, and pictures taller than the
+// bands of rows it gathers together, come out the same.
 TEST(MemoryImageStretch, MirroredFastStretchIsTheStretchOfTheMirroredSource)
 {
     MersenneTwister random;
@@ -386,7 +387,7 @@ TEST(MemoryImageStretch, MirroredFastStretchIsTheStretchOfTheMirroredSource)
             for (int x = 0; x < sourceWidth; ++x)
                 mirroredPixels[y * sourceWidth + x] = sourcePixels[y * sourceWidth + sourceWidth - 1 - x];
         auto source = MakeImage(sourceWidth, sourceHeight, sourcePixels);
-        int destWidth = round % 10 == 0 ? 1500 : 1 + below(40), destHeight = 1 + below(30);
+        int destWidth = round % 10 == 0 ? 1500 : 1 + below(40), destHeight = round % 10 == 5 ? 150 : 1 + below(30);
         std::vector<ARGB> destPixels(static_cast<size_t>(destWidth) * destHeight);
         for (ARGB& p : destPixels)
             p = random.Next();

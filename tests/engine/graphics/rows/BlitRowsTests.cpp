@@ -233,16 +233,21 @@ TEST(BlitRows, VectorAddEqualsThePlainRuleForEveryChannelAndAlpha)
 // The gather of a stretched row: columns that rise or fall by steps below
 // and above one texel, up to the six of a strong shrink, so that blocks fit
 // one register's span of the row, two registers' span or neither, near its
-// ends too.
+// ends too. The gather of several rows must give each row's gather at its
+// place in the output and leave the pitch's gap between them alone.
 TEST(BlitRows, VectorGatherEqualsThePlainGather)
 {
     Pixels random(7);
     for (int round = 0; round < 2000; ++round) {
         int width = 1 + static_cast<int>(random.Next() % 80);
         int count = round < 24 ? round + 1 : 1 + static_cast<int>(random.Next() % 200);
-        std::vector<uint32_t> row(width);
-        for (uint32_t& texel : row)
+        int rowCount = 1 + static_cast<int>(random.Next() % 3);
+        std::vector<uint32_t> texels(static_cast<size_t>(width) * rowCount);
+        for (uint32_t& texel : texels)
             texel = random.Next();
+        std::vector<uint32_t const*> rows;
+        for (int r = 0; r < rowCount; ++r)
+            rows.push_back(texels.data() + r * width);
         double step = (random.Next() % 600) / 100.0;
         double position = (random.Next() % 100) / 100.0 * width;
         bool falling = random.Next() % 2;
@@ -252,10 +257,19 @@ TEST(BlitRows, VectorGatherEqualsThePlainGather)
             columns[i] = falling ? width - 1 - column : column;
         }
         std::vector<uint32_t> expected(count), actual(count);
-        BlitRows::Plain().m_Gather(expected.data(), row.data(), columns.data(), count, width);
-        for (BlitRows::NamedKernels const& form : BlitRows::VectorForms()) {
-            form.m_Kernels->m_Gather(actual.data(), row.data(), columns.data(), count, width);
+        BlitRows::Plain().m_Gather(expected.data(), rows[0], columns.data(), count, width);
+        ptrdiff_t pitch = count + 3;
+        std::vector<uint32_t> expectedRows(pitch * rowCount, 0x12345678u), actualRows(expectedRows);
+        for (int r = 0; r < rowCount; ++r)
+            BlitRows::Plain().m_Gather(expectedRows.data() + r * pitch, rows[r], columns.data(), count, width);
+        std::vector<BlitRows::NamedKernels> forms = BlitRows::VectorForms();
+        forms.insert(forms.begin(), BlitRows::NamedKernels{ "plain", &BlitRows::Plain() });
+        for (BlitRows::NamedKernels const& form : forms) {
+            form.m_Kernels->m_Gather(actual.data(), rows[0], columns.data(), count, width);
             ASSERT_EQ(expected, actual) << form.m_Name << " round " << round;
+            std::fill(actualRows.begin(), actualRows.end(), 0x12345678u);
+            form.m_Kernels->m_GatherRows(actualRows.data(), pitch, rows.data(), rowCount, columns.data(), count, width);
+            ASSERT_EQ(expectedRows, actualRows) << form.m_Name << " rows, round " << round;
         }
     }
 }
