@@ -187,13 +187,15 @@ namespace {
         uint8_t const* runs = source.GetAlphaRunLengths();
         SourceRows rows(source, words, srcRect);
         ColorFactors factors(color);
+        constexpr int kAhead = View<F>::kRowsAhead;
+        view.PrefetchFirstRows(x, y, srcRect.m_Width, srcRect.m_Height);
         WithBlendKernel<F>(factors, [&](auto const& kernel) {
             for (int row = 0; row < srcRect.m_Height; ++row) {
                 // Ask for the row after next while this one is blended.
-                if (row + 2 < srcRect.m_Height) {
-                    view.Prefetch(x, y + row + 2, srcRect.m_Width);
-                    rows.Prefetch(row + 2);
-                    PrefetchBytes(RunRow(runs, source, srcRect, row + 2), static_cast<size_t>(srcRect.m_Width));
+                if (row + kAhead < srcRect.m_Height) {
+                    view.Prefetch(x, y + row + kAhead, srcRect.m_Width);
+                    rows.Prefetch(row + kAhead);
+                    PrefetchBytes(RunRow(runs, source, srcRect, row + kAhead), static_cast<size_t>(srcRect.m_Width));
                 }
                 BlendRunRow<F>(MakeDestRow(view, x, y + row, srcRect.m_Width, mirror), rows.Row(row),
                     RunRow(runs, source, srcRect, row), srcRect.m_Width, kernel, OpaqueRuns(factors));
@@ -206,9 +208,9 @@ namespace {
     {
         SourceRows rows(source, words, srcRect);
         for (int row = 0; row < srcRect.m_Height; ++row) {
-            if (row + 2 < srcRect.m_Height) {
-                view.Prefetch(x, y + row + 2, srcRect.m_Width);
-                rows.Prefetch(row + 2);
+            if (row + View<F>::kRowsAhead < srcRect.m_Height) {
+                view.Prefetch(x, y + row + View<F>::kRowsAhead, srcRect.m_Width);
+                rows.Prefetch(row + View<F>::kRowsAhead);
             }
             CopyWordsRow<F>(view.Row(y + row) + x, rows.Row(row), srcRect.m_Width, source.m_HasTrans);
         }
@@ -223,9 +225,9 @@ namespace {
         auto sourceRow
             = [&](int row) { return packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X; };
         for (int row = 0; row < srcRect.m_Height; ++row) {
-            if (row + 2 < srcRect.m_Height) {
-                view.Prefetch(x, y + row + 2, srcRect.m_Width);
-                PrefetchBytes(sourceRow(row + 2), rowBytes);
+            if (row + View<F>::kRowsAhead < srcRect.m_Height) {
+                view.Prefetch(x, y + row + View<F>::kRowsAhead, srcRect.m_Width);
+                PrefetchBytes(sourceRow(row + View<F>::kRowsAhead), rowBytes);
             }
             std::memcpy(view.Row(y + row) + x, sourceRow(row), rowBytes);
         }
@@ -466,8 +468,10 @@ void DDImage::BlendStretched(MemoryImage& stretched, int x, int y, Color const& 
             constexpr int kPiece = 256;
             uint32_t words[kPiece];
             uint8_t classes[kPiece], runs[kPiece];
+            view.PrefetchFirstRows(x, y, width, stretched.m_Height);
             WithBlendKernel<F>(factors, [&](auto const& kernel) {
                 for (int j = 0; j < stretched.m_Height; ++j) {
+                    view.Prefetch(x, y + j + View<F>::kRowsAhead, width);
                     typename F::Pixel* row = view.Row(y + j) + x;
                     for (int first = 0; first < width; first += kPiece) {
                         int count = std::min(kPiece, width - first);

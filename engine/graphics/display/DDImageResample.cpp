@@ -170,7 +170,9 @@ void DDImage::SoftwareStretchBlt(MemoryImage& source, Rect const& destRect, Rect
                 columns.Find(sourceColumns, 0, dest.m_Width);
             int gatheredRow = -1;
             int32_t fy = static_cast<int32_t>(from.m_Y * 65536);
+            view.PrefetchFirstRows(dest.m_X, dest.m_Y, dest.m_Width, dest.m_Height);
             for (int j = 0; j < dest.m_Height; ++j, fy += stepY) {
+                view.Prefetch(dest.m_X, dest.m_Y + j + View<F>::kRowsAhead, dest.m_Width);
                 int sourceRow = std::clamp(fy >> 16, 0, lastRow);
                 size_t rowStart = static_cast<size_t>(sourceRow) * source.m_Width;
                 typename F::Pixel* row = view.Row(dest.m_Y + j) + dest.m_X;

@@ -96,12 +96,23 @@ struct View {
     // rows below the surface are left alone.
     void Prefetch(int x, int y, int count) const
     {
-        if (y >= m_Height)
+        if (y >= m_Height || count <= 0)
             return;
-        auto const* bytes = reinterpret_cast<char const*>(Row(y) + x);
-        for (size_t offset = 0; offset < count * sizeof(Pixel); offset += 64)
-            __builtin_prefetch(bytes + offset, 1);
+        auto first = reinterpret_cast<uintptr_t>(Row(y) + x) & ~uintptr_t(63);
+        auto last = reinterpret_cast<uintptr_t>(Row(y) + x + count - 1);
+        for (uintptr_t line = first; line <= last; line += 64)
+            __builtin_prefetch(reinterpret_cast<char const*>(line), 1);
     }
+    // The same for the first rows of a draw of height rows from row y, asked
+    // for before it begins: a small sprite's rows are seldom in the caches,
+    // and its first rows would otherwise wait for memory one after another.
+    void PrefetchFirstRows(int x, int y, int count, int height) const
+    {
+        for (int row = 0; row < kRowsAhead && row < height; ++row)
+            Prefetch(x, y + row, count);
+    }
+    // How many rows ahead of the one it draws a draw asks for its rows.
+    static constexpr int kRowsAhead = 2;
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_Width && y < m_Height; }
 };
 
