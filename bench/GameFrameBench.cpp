@@ -5,8 +5,13 @@
 // 150 faded, mirrored, scaled snowflakes of 12 to 36 pixels, six labelled
 // buttons and three lines of image-font text. The pictures come from data/
 // (background, logo, button, flake, scene, fonts) or are made here (scenery,
-// birds). Reported as ms per frame (the mean, and the median frame, which a
-// moment of the host's other work leaves alone) and each kind of draw's share.
+// birds). Drawn as the widget manager draws, the screen's surface locked for
+// the whole pass, either as the draws come (every pixel drawn again) or as
+// the game's frames are, the screen keeping the frame's draws and drawing
+// again only where they differ from the last frame's. Reported as ms per
+// frame (the mean, and the median frame, which a moment of the host's other
+// work leaves alone) and each kind of draw's share; kept, the draws take their
+// time when the frame ends, as "changes".
 //
 // The window is the one SDL_VIDEODRIVER names (an X window under Xvfb in
 // tools/bench.sh when it has one), the offscreen driver otherwise.
@@ -40,9 +45,11 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-enum Kind { BACKGROUND, SCENERY, ROW_WAVE, LOGO, BIRDS, SNOWFLAKES, BUTTONS, TEXT, PRESENT, KINDS };
+enum Kind { BACKGROUND, SCENERY, ROW_WAVE, LOGO, BIRDS, SNOWFLAKES, BUTTONS, TEXT, CHANGES, PRESENT, KINDS };
 char const* const kKindNames[]
-    = { "background", "scenery", "row_wave", "logo", "birds", "snowflakes", "buttons", "text", "present" };
+    = { "background", "scenery", "row_wave", "logo", "birds", "snowflakes", "buttons", "text", "changes", "present" };
+
+enum class Drawing { AsTheyCome, OnlyChanges };
 
 std::string DataFolder()
 {
@@ -129,7 +136,7 @@ public:
     bool Loaded() const { return m_Loaded; }
 
     // Draws and presents frame number t, adding each kind's time.
-    void Frame(int t, std::array<double, KINDS>& seconds)
+    void Frame(int t, Drawing drawing, std::array<double, KINDS>& seconds)
     {
         using Clock = std::chrono::steady_clock;
         Clock::time_point mark = Clock::now();
@@ -138,7 +145,11 @@ public:
             seconds[kind] += std::chrono::duration<double>(now - mark).count();
             mark = now;
         };
-        Graphics graphics(&m_Test.Screen());
+        DDImage& screen = m_Test.Screen();
+        bool locked = screen.LockSurface();
+        if (drawing == Drawing::OnlyChanges)
+            screen.BeginFrame();
+        Graphics graphics(&screen);
         graphics.DrawImage(m_Background.get(), 0, 0);
         done(BACKGROUND);
 
@@ -196,6 +207,12 @@ public:
         graphics.DrawString("Level 12 of the Northern Shelf: 3 stars, best time 01:25", 40, 252);
         done(TEXT);
 
+        if (drawing == Drawing::OnlyChanges)
+            screen.EndFrame();
+        if (locked)
+            screen.UnlockSurface();
+        done(CHANGES);
+
         m_Test.Display().Redraw();
         done(PRESENT);
     }
@@ -209,7 +226,7 @@ private:
     bool m_Loaded = false;
 };
 
-void GameLikeFrame(benchmark::State& state, TestMode mode)
+void GameLikeFrame(benchmark::State& state, TestMode mode, Drawing drawing)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::filesystem::current_path(DataFolder());
@@ -223,7 +240,7 @@ void GameLikeFrame(benchmark::State& state, TestMode mode)
     double total = 0;
     int t = 0;
     for (auto _ : state) {
-        frame.Frame(t++, seconds);
+        frame.Frame(t++, drawing, seconds);
         double sum = 0;
         for (double s : seconds)
             sum += s;
@@ -233,11 +250,16 @@ void GameLikeFrame(benchmark::State& state, TestMode mode)
     std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
     state.counters["median_ms"] = 1000.0 * frames[frames.size() / 2];
     for (int kind = 0; kind < KINDS; ++kind)
-        state.counters[std::string(kKindNames[kind]) + "_%"] = 100.0 * seconds[kind] / total;
+        if (kind != CHANGES || drawing == Drawing::OnlyChanges)
+            state.counters[std::string(kKindNames[kind]) + "_%"] = 100.0 * seconds[kind] / total;
     state.counters["frame_ms"] = 1000.0 * total / static_cast<double>(state.iterations());
 }
 
 }
 
-BENCHMARK_CAPTURE(GameLikeFrame, 8888, TestMode::Windowed8888)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GameLikeFrame, 565, TestMode::FullScreen565)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameLikeFrame, 8888, TestMode::Windowed8888, Drawing::AsTheyCome)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameLikeFrame, 565, TestMode::FullScreen565, Drawing::AsTheyCome)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameLikeFrame, 8888_only_changes, TestMode::Windowed8888, Drawing::OnlyChanges)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GameLikeFrame, 565_only_changes, TestMode::FullScreen565, Drawing::OnlyChanges)
+    ->Unit(benchmark::kMillisecond);
