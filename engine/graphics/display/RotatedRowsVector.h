@@ -49,10 +49,19 @@ struct RotatedWalk {
     // prefetch either.
     static void PrefetchTexels(TexelView const& texels, int32_t u, int32_t v)
     {
-        uintptr_t at = reinterpret_cast<uintptr_t>(texels.m_Pixels)
-            + static_cast<uintptr_t>((static_cast<intptr_t>((v >> 16) + 2) * texels.m_Pitch + (u >> 16)) * 4);
-        _mm_prefetch(reinterpret_cast<char const*>(at), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(at + static_cast<uintptr_t>(texels.m_Pitch) * 4), _MM_HINT_T0);
+        PrefetchBelow(texels,
+            reinterpret_cast<uintptr_t>(texels.m_Pixels)
+                + static_cast<uintptr_t>((static_cast<intptr_t>(v >> 16) * texels.m_Pitch + (u >> 16)) * 4));
+    }
+
+    // The same for the texel at address at, two rows above those asked for.
+    // The address is only asked for, never read, so it may lie outside the
+    // view.
+    static void PrefetchBelow(TexelView const& texels, uintptr_t at)
+    {
+        auto rowBytes = static_cast<uintptr_t>(static_cast<intptr_t>(texels.m_Pitch) * 4);
+        _mm_prefetch(reinterpret_cast<char const*>(at + 2 * rowBytes), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(at + 3 * rowBytes), _MM_HINT_T0);
     }
 
     // How far ahead of a block PrefetchTexels asks, in pixels.
@@ -78,30 +87,58 @@ struct RotatedWalk {
     // still fewer than the gathers.
     static constexpr int kWindowRows = kPixels == 16 ? 6 : 3;
 
+    // The rectangle of texels a block's positions lie in: their leftmost and
+    // rightmost columns and their top and bottom rows, from the first
+    // position (u, v) and the last (lastU, lastV).
+    struct Extent {
+        int32_t m_Left = 0;
+        int32_t m_Right = 0;
+        int32_t m_Top = 0;
+        int32_t m_Bottom = 0;
+    };
+
+    static Extent BlockExtent(int32_t u, int32_t v, int32_t lastU, int32_t lastV)
+    {
+        return { std::min(u, lastU) >> 16, std::max(u, lastU) >> 16, std::min(v, lastV) >> 16,
+            std::max(v, lastV) >> 16 };
+    }
+
+    // Whether LoadWindow reads the texels of positions lying in extent.
+    static bool FitsWindow(Extent const& extent)
+    {
+        int32_t columns = extent.m_Right - extent.m_Left;
+        return columns >= kPixels - 2 && columns <= kPixels - 1 && extent.m_Bottom - extent.m_Top < kWindowRows;
+    }
+
+    // Whether the positions of every block of a run of count pixels fit the
+    // window, so that the blocks need not ask: the run's 16.16 sums do not
+    // wrap, and kPixels - 1 steps cross kPixels - 2 to kPixels - 1 columns
+    // and fewer than kWindowRows - 1 rows, which is then so from wherever the
+    // block starts. A run at a small angle does (the logo swinging).
+    static bool RunFitsWindow(int count, int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        int64_t lastU = int64_t(u) + (count - 1) * int64_t(du);
+        int64_t lastV = int64_t(v) + (count - 1) * int64_t(dv);
+        if (count < kPixels || lastU != int32_t(lastU) || lastV != int32_t(lastV))
+            return false;
+        int64_t across = (kPixels - 1) * std::abs(int64_t(du));
+        int64_t down = (kPixels - 1) * std::abs(int64_t(dv));
+        return across >= int64_t(kPixels - 2) << 16 && across <= int64_t(kPixels - 1) << 16
+            && down < int64_t(kWindowRows - 1) << 16;
+    }
+
     // The texels of a block's positions as SampleBilinearPlain reads them, in
     // lane order: the left and right texels of each position's row (texel[0],
     // texel[1]) and of the row below it (texel[2], texel[3]), from plain loads
-    // of the source rows, for positions starting at (u, v) whose columns span
-    // kPixels - 2 or kPixels - 1 and whose rows at most kWindowRows, as those
-    // of a row drawn at a small angle do. Each row's two loads, from the
-    // leftmost column and up to the rightmost one's right neighbour, then
+    // of the source rows, for positions lying in an extent that FitsWindow,
+    // as those of a row drawn at a small angle do. Each row's two loads, from
+    // the leftmost column and up to the rightmost one's right neighbour, then
     // cover every texel the positions use and read nothing outside the
     // rectangle of texels they span, which a view holds whole as it holds the
-    // texels themselves. Returns false, having read nothing, where the
-    // positions do not lie so (or their 16.16 sums wrap within the block).
-    static bool LoadTexelWindow(
-        TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs, V (&texel)[4])
+    // texels themselves.
+    static void LoadWindow(TexelView const& texels, Extent const& extent, V us, V vs, V (&texel)[4])
     {
-        int64_t lastU = int64_t(u) + (kPixels - 1) * int64_t(du);
-        int64_t lastV = int64_t(v) + (kPixels - 1) * int64_t(dv);
-        if (lastU != int32_t(lastU) || lastV != int32_t(lastV))
-            return false;
-        int32_t leftmost = std::min(u, int32_t(lastU)) >> 16;
-        int32_t rightmost = std::max(u, int32_t(lastU)) >> 16;
-        int32_t top = std::min(v, int32_t(lastV)) >> 16;
-        int32_t bottom = std::max(v, int32_t(lastV)) >> 16;
-        if (rightmost - leftmost < kPixels - 2 || rightmost - leftmost > kPixels - 1 || bottom - top >= kWindowRows)
-            return false;
+        int32_t leftmost = extent.m_Left, rightmost = extent.m_Right, top = extent.m_Top;
         V columns = L::ShiftRightSigned32(us, 16);
         V leftAt = L::Sub32(columns, L::Set32(uint32_t(leftmost)));
         V rightAt = L::Sub32(columns, L::Set32(uint32_t(rightmost - (kPixels - 1))));
@@ -115,7 +152,7 @@ struct RotatedWalk {
         PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
         V upperLeft = texel[2], upperRight = texel[3];
         V below = L::Sub32(L::ShiftRightSigned32(vs, 16), L::Set32(uint32_t(top)));
-        for (int r = 2; r <= bottom - top + 1; ++r) {
+        for (int r = 2; r <= extent.m_Bottom - top + 1; ++r) {
             V lowerLeft, lowerRight;
             row += texels.m_Pitch;
             PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
@@ -127,6 +164,22 @@ struct RotatedWalk {
             upperLeft = lowerLeft;
             upperRight = lowerRight;
         }
+    }
+
+    // LoadWindow for the positions of a block starting at (u, v) where they
+    // fit the window and their 16.16 sums do not wrap within the block;
+    // returns false, having read nothing, elsewhere.
+    static bool LoadTexelWindow(
+        TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs, V (&texel)[4])
+    {
+        int64_t lastU = int64_t(u) + (kPixels - 1) * int64_t(du);
+        int64_t lastV = int64_t(v) + (kPixels - 1) * int64_t(dv);
+        if (lastU != int32_t(lastU) || lastV != int32_t(lastV))
+            return false;
+        Extent extent = BlockExtent(u, v, int32_t(lastU), int32_t(lastV));
+        if (!FitsWindow(extent))
+            return false;
+        LoadWindow(texels, extent, us, vs, texel);
         return true;
     }
 
@@ -167,6 +220,11 @@ struct RotatedWalk {
         return sample;
     }
 
+    // How the blocks of a walk find their texels: each asking whether its
+    // positions fit the window and gathering them where they do not, or all
+    // from the window, the whole run having been found to fit it.
+    enum class Texels { PerBlock, WholeRun };
+
     // Walks a run a block at a time, handing each block with a covered pixel
     // to blend(i, sample, uncovered), uncovered holding the pixels whose
     // texels have no weight (and, in a last block shorter than the others,
@@ -175,6 +233,15 @@ struct RotatedWalk {
     static int Walk(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
         Blend const& blend, uint32_t colorAlpha = 0, bool tinted = false)
     {
+        if (RunFitsWindow(count, u, v, du, dv))
+            return WalkBlocks<Texels::WholeRun>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
+        return WalkBlocks<Texels::PerBlock>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
+    }
+
+    template <Texels kTexels, typename Blend>
+    static int WalkBlocks(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
+        Blend const& blend, uint32_t colorAlpha, bool tinted)
+    {
         V us = Positions(u, du), vs = Positions(v, dv);
         // u and v follow the blocks' first positions.
         int32_t blockStepU = static_cast<int32_t>(uint32_t(du) * uint32_t(kPixels));
@@ -182,6 +249,10 @@ struct RotatedWalk {
         V stepU = L::Set32(uint32_t(blockStepU)), stepV = L::Set32(uint32_t(blockStepV));
         int32_t aheadU = Advance(u, du, kTexelsAhead);
         int32_t aheadV = Advance(v, dv, kTexelsAhead);
+        // From the window, the texels kTexelsAhead pixels on lie about this
+        // far (in texels) from the window's top-left one.
+        intptr_t windowAhead = static_cast<intptr_t>((int64_t(kTexelsAhead) * dv) >> 16) * texels.m_Pitch
+            + static_cast<intptr_t>((int64_t(kTexelsAhead) * du) >> 16);
         // The blocks ask kTexelsAhead pixels ahead of themselves, so the
         // rows below the run's first pixels are asked for here.
         for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
@@ -189,12 +260,20 @@ struct RotatedWalk {
         int i = 0;
         for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
                                                    u = Step(u, blockStepU), v = Step(v, blockStepV)) {
-            PrefetchTexels(texels, aheadU, aheadV);
-            aheadU = Step(aheadU, blockStepU);
-            aheadV = Step(aheadV, blockStepV);
             V texel[4];
-            if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
-                L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
+            if constexpr (kTexels == Texels::WholeRun) {
+                Extent extent = BlockExtent(u, v, u + (kPixels - 1) * du, v + (kPixels - 1) * dv);
+                PrefetchBelow(texels,
+                    reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
+                        + static_cast<uintptr_t>(windowAhead * 4));
+                LoadWindow(texels, extent, us, vs, texel);
+            } else {
+                PrefetchTexels(texels, aheadU, aheadV);
+                aheadU = Step(aheadU, blockStepU);
+                aheadV = Step(aheadV, blockStepV);
+                if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
+                    L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
+            }
             Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
             Mask uncovered = L::Equal32(sample.m_Total, L::Zero());
             if (!L::All(uncovered))

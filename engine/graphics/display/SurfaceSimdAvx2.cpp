@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // The rotated rows' blocks on AVX2: eight pixels to a register. Only the code
 // below the target switch is built for AVX2, and it runs only where the

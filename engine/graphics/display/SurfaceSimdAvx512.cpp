@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // The rotated rows' blocks on AVX-512 (the F, BW and VL sets): sixteen pixels
 // to a register. Built and chosen as the AVX2 form is (see
