@@ -152,7 +152,11 @@ struct RotatedWalk {
         PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
         V upperLeft = texel[2], upperRight = texel[3];
         V below = L::Sub32(L::ShiftRightSigned32(vs, 16), L::Set32(uint32_t(top)));
-        for (int r = 2; r <= extent.m_Bottom - top + 1; ++r) {
+        // (The bound is a constant so that the loop unrolls, its texels
+        // staying in registers.)
+        for (int r = 2; r <= kWindowRows; ++r) {
+            if (r > extent.m_Bottom - top + 1)
+                break;
             V lowerLeft, lowerRight;
             row += texels.m_Pitch;
             PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
