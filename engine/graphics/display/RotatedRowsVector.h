@@ -198,29 +198,32 @@ struct RotatedWalk {
     // weights are taken with the colour's alpha (at most 255).
     static Sample Weigh(V const (&texel)[4], V us, V vs, uint32_t colorAlpha, bool tinted)
     {
+        // Every weight is worked out in both 16-bit halves of its lane, the
+        // form in which it weighs blue and red at once. The fractions 1 ..
+        // 0xFFFF are the positions' low 16 bits with the lowest one set, their
+        // complements 0x10000 less, which is their 16-bit negation.
         V one = L::Set32(1);
-        // The fractions 1 .. 0xFFFF and their complements, in the low 16 bits of each lane.
-        V fraction = L::Set32(0xFFFE);
-        V whole = L::Set32(0x10000);
-        V fx = L::Add32(L::And(us, fraction), one);
-        V fy = L::Add32(L::And(vs, fraction), one);
-        V gx = L::Sub32(whole, fx);
-        V gy = L::Sub32(whole, fy);
+        V fx = L::PickBytes(L::Or(us, one), 0x01000100);
+        V fy = L::PickBytes(L::Or(vs, one), 0x01000100);
+        V gx = L::Sub16(L::Zero(), fx);
+        V gy = L::Sub16(L::Zero(), fy);
         V const bilinear[4]
             = { L::MulHigh16(gx, gy), L::MulHigh16(fx, gy), L::MulHigh16(gx, fy), L::MulHigh16(fx, fy) };
         V bytes = L::Set32(0x00FF00FF);
-        V low = L::Set32(0xFF);
+        V total = L::Zero();
         Sample sample{ L::Zero(), L::Zero(), L::Zero() };
         for (int k = 0; k < 4; ++k) {
-            V weight = L::MulHigh16(bilinear[k], L::ShiftRight32(texel[k], 24));
+            // Each texel's alpha, in both halves.
+            V weight = L::MulHigh16(bilinear[k], L::PickBytes(texel[k], 0x80038003));
             // Below 255 × 255 before the shift, so the 16-bit product is exact.
             if (tinted)
-                weight = L::ShiftRight16(L::MulLow16(weight, L::Set32(colorAlpha)), 8);
-            sample.m_Total = L::Add32(sample.m_Total, weight);
-            V both = L::Or(weight, L::ShiftLeft32(weight, 16));
-            sample.m_BlueRed = L::Add16(sample.m_BlueRed, L::MulLow16(L::And(texel[k], bytes), both));
-            sample.m_Green = L::Add16(sample.m_Green, L::MulLow16(L::And(L::ShiftRight32(texel[k], 8), low), weight));
+                weight = L::ShiftRight16(L::MulLow16(weight, L::Set32(colorAlpha * 0x10001)), 8);
+            total = L::Add16(total, weight);
+            sample.m_BlueRed = L::Add16(sample.m_BlueRed, L::MulLow16(L::And(texel[k], bytes), weight));
+            // Green alone, in the low half.
+            sample.m_Green = L::Add16(sample.m_Green, L::MulLow16(L::PickBytes(texel[k], 0x80808001), weight));
         }
+        sample.m_Total = L::ShiftRight32(total, 16);
         return sample;
     }
 

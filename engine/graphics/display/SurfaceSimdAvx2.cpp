@@ -37,6 +37,7 @@ namespace {
         static V And(V a, V b) { return _mm256_and_si256(a, b); }
         static V Or(V a, V b) { return _mm256_or_si256(a, b); }
         static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+        static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
         static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
         static V MulHigh16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
         static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
@@ -50,6 +51,15 @@ namespace {
         static Mask Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
         static V Select(Mask mask, V ifSet, V ifClear) { return _mm256_blendv_epi8(ifClear, ifSet, mask); }
         static bool All(Mask mask) { return _mm256_movemask_epi8(mask) == -1; }
+
+        // Each lane's bytes picked from its own by the bytes of pattern, the
+        // lowest first: 0 .. 3 picks that byte, 0x80 gives 0.
+        static V PickBytes(V v, uint32_t pattern)
+        {
+            __m256i within
+                = _mm256_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404, 0x08080808, 0x0C0C0C0C);
+            return _mm256_shuffle_epi8(v, _mm256_add_epi32(Set32(pattern), within));
+        }
 
         // Eight texels of a row.
         static V LoadRow(uint32_t const* row) { return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row)); }

@@ -43,6 +43,7 @@ namespace {
         static V And(V a, V b) { return _mm512_and_si512(a, b); }
         static V Or(V a, V b) { return _mm512_or_si512(a, b); }
         static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
+        static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
         static V MulLow16(V a, V b) { return _mm512_mullo_epi16(a, b); }
         static V MulHigh16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
         static V Add32(V a, V b) { return _mm512_add_epi32(a, b); }
@@ -63,6 +64,15 @@ namespace {
         static Mask PartMask(int count) { return static_cast<Mask>((1u << count) - 1); }
         // a | ~b.
         static Mask OrNot(Mask a, Mask b) { return static_cast<Mask>(a | ~b); }
+
+        // Each lane's bytes picked from its own by the bytes of pattern, the
+        // lowest first: 0 .. 3 picks that byte, 0x80 gives 0.
+        static V PickBytes(V v, uint32_t pattern)
+        {
+            V within = _mm512_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404, 0x08080808, 0x0C0C0C0C,
+                0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404, 0x08080808, 0x0C0C0C0C);
+            return _mm512_shuffle_epi8(v, _mm512_add_epi32(Set32(pattern), within));
+        }
 
         // Sixteen texels of a row.
         static V LoadRow(uint32_t const* row) { return _mm512_loadu_si512(row); }
