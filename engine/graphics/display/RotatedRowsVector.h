@@ -360,10 +360,16 @@ struct WhiteBlock16 {
     using V = typename L::V;
     typename F::Pixel* m_Row;
 
-    // Channel c's sum >> 8 down to its bits, at its place in a pixel of F.
-    static V PlaceSum(V sum, int c)
+    // Each channel's sum >> 8 down to its bits, at its place in a pixel of
+    // F: blue's and red's (as many bits each) moved down within their halves
+    // of m_BlueRed and put together by one multiply-add, green's on its own.
+    static V PlaceSums(typename RotatedWalk<L>::Sample const& sample)
     {
-        return L::ShiftLeft32(L::ShiftRight32(sum, static_cast<int>(16 - F::kBits[c])), static_cast<int>(F::kShift[c]));
+        static_assert(F::kBits[RED] == F::kBits[BLUE] && F::kShift[BLUE] == 0);
+        V blueRed = L::ShiftRight16(sample.m_BlueRed, static_cast<int>(16 - F::kBits[RED]));
+        V green = L::ShiftLeft32(L::ShiftRight32(sample.m_Green, static_cast<int>(16 - F::kBits[GREEN])),
+            static_cast<int>(F::kShift[GREEN]));
+        return L::Or(L::MulAdd16(blueRed, L::Set32((1u << F::kShift[RED]) << 16 | 1)), green);
     }
 
     // 16-bit pixels of F in the spread form.
@@ -371,8 +377,7 @@ struct WhiteBlock16 {
 
     void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
     {
-        V q = L::Or(L::Or(PlaceSum(L::ShiftRight32(sample.m_BlueRed, 16), RED), PlaceSum(sample.m_Green, GREEN)),
-            PlaceSum(L::And(sample.m_BlueRed, L::Set32(0xFFFF)), BLUE));
+        V q = PlaceSums(sample);
         V k = L::ShiftRight32(L::Sub32(L::Set32(256), sample.m_Total), 3);
         // Where every pixel's texels weigh so much that it keeps nothing of
         // itself (k = 0, so every pixel is covered), the sums are the pixels

@@ -40,6 +40,8 @@ namespace {
         static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
         static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
         static V MulHigh16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+        // Each lane's two signed 16-bit products, summed.
+        static V MulAdd16(V a, V b) { return _mm256_madd_epi16(a, b); }
         static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
         static V MulLow32(V a, V b) { return _mm256_mullo_epi32(a, b); }
@@ -111,9 +113,11 @@ namespace {
         {
             pixels = _mm256_blendv_epi8(pixels, d, uncovered);
             if constexpr (F::kSixteenBit) {
-                // The low 16 bits packed within each half, then the halves' first quarters together.
-                pixels = _mm256_and_si256(pixels, _mm256_set1_epi32(0xFFFF));
-                __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(pixels, pixels), _MM_SHUFFLE(3, 1, 2, 0));
+                // The low 16 bits gathered within each half, then the halves' first quarters together.
+                __m256i low = _mm256_shuffle_epi8(pixels,
+                    _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9, 12, 13,
+                        -1, -1, -1, -1, -1, -1, -1, -1));
+                __m256i packed = _mm256_permute4x64_epi64(low, _MM_SHUFFLE(3, 1, 2, 0));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(packed));
             } else {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), pixels);

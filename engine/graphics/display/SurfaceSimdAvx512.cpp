@@ -46,6 +46,8 @@ namespace {
         static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
         static V MulLow16(V a, V b) { return _mm512_mullo_epi16(a, b); }
         static V MulHigh16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
+        // Each lane's two signed 16-bit products, summed.
+        static V MulAdd16(V a, V b) { return _mm512_madd_epi16(a, b); }
         static V Add32(V a, V b) { return _mm512_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm512_sub_epi32(a, b); }
         static V MulLow32(V a, V b) { return _mm512_mullo_epi32(a, b); }
