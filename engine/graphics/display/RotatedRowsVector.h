@@ -14,7 +14,9 @@
 // SampleBilinear. The texels of a block at a small angle come from plain loads
 // of the few source rows it touches, moved into place by index; the others are
 // gathered. A lane type with L::kPartBlocks draws the last pixels of a run,
-// fewer than a block, itself: their lanes are left out of every load and store.
+// fewer than a block, in a block of their own whose other lanes are left out
+// of every load and store; with the others the last block is the one that ends
+// with the run, its lanes drawn already left as they are.
 
 namespace Engine::SurfaceFormat {
 
@@ -234,8 +236,9 @@ struct RotatedWalk {
 
     // Walks a run a block at a time, handing each block with a covered pixel
     // to blend(i, sample, uncovered), uncovered holding the pixels whose
-    // texels have no weight (and, in a last block shorter than the others,
-    // the lanes past the run's end); returns how many pixels it did.
+    // texels have no weight (and, in a last block, the lanes past the run's
+    // end or drawn already); returns how many pixels it did: all of a run of
+    // a block or more.
     template <typename Blend>
     static int Walk(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
         Blend const& blend, uint32_t colorAlpha = 0, bool tinted = false)
@@ -243,6 +246,34 @@ struct RotatedWalk {
         if (RunFitsWindow(count, u, v, du, dv))
             return WalkBlocks<Texels::WholeRun>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
         return WalkBlocks<Texels::PerBlock>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
+    }
+
+    // Draws the block of pixels i .. i + kPixels - 1 of a run, at positions
+    // (us, vs) from (u, v), its first drawn lanes weighing nothing so that
+    // they stay as they are. From the window it asks for the rows below
+    // windowAhead texels on.
+    template <Texels kTexels, typename Blend>
+    static void Block(int i, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs,
+        intptr_t windowAhead, Blend const& blend, uint32_t colorAlpha, bool tinted, int drawn = 0)
+    {
+        V texel[4];
+        if constexpr (kTexels == Texels::WholeRun) {
+            Extent extent = BlockExtent(u, v, u + (kPixels - 1) * du, v + (kPixels - 1) * dv);
+            PrefetchBelow(texels,
+                reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
+                    + static_cast<uintptr_t>(windowAhead * 4));
+            LoadWindow(texels, extent, us, vs, texel);
+        } else {
+            if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
+                L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
+        }
+        Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
+        if (drawn > 0)
+            sample.m_Total
+                = L::Select(L::Greater32(L::Iota(), L::Set32(uint32_t(drawn - 1))), sample.m_Total, L::Zero());
+        Mask uncovered = L::Equal32(sample.m_Total, L::Zero());
+        if (!L::All(uncovered))
+            blend(i, sample, uncovered);
     }
 
     template <Texels kTexels, typename Blend>
@@ -267,24 +298,12 @@ struct RotatedWalk {
         int i = 0;
         for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
                                                    u = Step(u, blockStepU), v = Step(v, blockStepV)) {
-            V texel[4];
-            if constexpr (kTexels == Texels::WholeRun) {
-                Extent extent = BlockExtent(u, v, u + (kPixels - 1) * du, v + (kPixels - 1) * dv);
-                PrefetchBelow(texels,
-                    reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
-                        + static_cast<uintptr_t>(windowAhead * 4));
-                LoadWindow(texels, extent, us, vs, texel);
-            } else {
+            if constexpr (kTexels == Texels::PerBlock) {
                 PrefetchTexels(texels, aheadU, aheadV);
                 aheadU = Step(aheadU, blockStepU);
                 aheadV = Step(aheadV, blockStepV);
-                if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
-                    L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
             }
-            Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
-            Mask uncovered = L::Equal32(sample.m_Total, L::Zero());
-            if (!L::All(uncovered))
-                blend(i, sample, uncovered);
+            Block<kTexels>(i, texels, u, v, du, dv, us, vs, windowAhead, blend, colorAlpha, tinted);
         }
         if constexpr (L::kPartBlocks) {
             if (i < count) {
@@ -299,6 +318,15 @@ struct RotatedWalk {
                     blend(i, sample, uncovered);
                 i = count;
             }
+        } else if (i < count && i > 0) {
+            // The block that ends with the run, its lanes drawn already
+            // weighing nothing so that they stay as they are.
+            int drawn = i + kPixels - count;
+            u = Advance(u, du, -drawn);
+            v = Advance(v, dv, -drawn);
+            Block<kTexels>(count - kPixels, texels, u, v, du, dv, Positions(u, du), Positions(v, dv), windowAhead,
+                blend, colorAlpha, tinted, drawn);
+            i = count;
         }
         return i;
     }

@@ -27,7 +27,9 @@ namespace {
         // Every bit of a lane set where the mask holds.
         using Mask = __m256i;
         static constexpr int kPixels = 8;
-        // Whether the walk draws a run's last pixels, fewer than a block, itself.
+        // Whether the walk draws a run's last pixels, fewer than a block, in
+        // a block of their own, its other lanes masked out of every load and
+        // store (without masks, in the block that ends with the run).
         static constexpr bool kPartBlocks = false;
 
         static V Zero() { return _mm256_setzero_si256(); }

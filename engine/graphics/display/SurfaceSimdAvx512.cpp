@@ -28,7 +28,9 @@ namespace {
         using V = __m512i;
         using Mask = __mmask16;
         static constexpr int kPixels = 16;
-        // Whether the walk draws a run's last pixels, fewer than a block, itself.
+        // Whether the walk draws a run's last pixels, fewer than a block, in
+        // a block of their own, its other lanes masked out of every load and
+        // store (without masks, in the block that ends with the run).
         static constexpr bool kPartBlocks = true;
 
         // Operations on 32-bit lanes are written in their zero-masking form
