@@ -406,14 +406,14 @@ struct WhiteBlock16 {
     void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
     {
         V q = PlaceSums(sample);
-        V k = L::ShiftRight32(L::Sub32(L::Set32(256), sample.m_Total), 3);
         // Where every pixel's texels weigh so much that it keeps nothing of
-        // itself (k = 0, so every pixel is covered), the sums are the pixels
-        // and the surface is not read.
-        if (L::All(L::Equal32(k, L::Zero()))) {
+        // itself (k = 0, a total weight above 248, so every pixel is
+        // covered), the sums are the pixels and the surface is not read.
+        if (L::All(L::Greater32(sample.m_Total, L::Set32(248)))) {
             L::template StorePixels<F>(m_Row + i, q, q, uncovered);
             return;
         }
+        V k = L::ShiftRight32(L::Sub32(L::Set32(256), sample.m_Total), 3);
         V d = L::template LoadPixels<F>(m_Row + i, uncovered);
         V mixed = L::Add32(L::And(L::ShiftRight32(L::MulLow32(k, Spread(d)), 5), L::Set32(F::kSpreadMask)), Spread(q));
         mixed = L::Or(L::ShiftRight32(mixed, 16), mixed);
