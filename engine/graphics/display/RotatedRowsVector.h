@@ -89,9 +89,32 @@ struct RotatedWalk {
     // still fewer than the gathers.
     static constexpr int kWindowRows = kPixels == 16 ? 6 : 3;
 
-    // The rectangle of texels a block's positions lie in: their leftmost and
-    // rightmost columns and their top and bottom rows, from the first
-    // position (u, v) and the last (lastU, lastV).
+    // How far the leftmost, rightmost, top and bottom positions of a block
+    // lie from its first, for its steps.
+    struct Reach {
+        int64_t m_Left = 0;
+        int64_t m_Right = 0;
+        int64_t m_Top = 0;
+        int64_t m_Bottom = 0;
+    };
+
+    static Reach BlockReach(int32_t du, int32_t dv)
+    {
+        int64_t across = (kPixels - 1) * int64_t(du), down = (kPixels - 1) * int64_t(dv);
+        return { std::min<int64_t>(0, across), std::max<int64_t>(0, across), std::min<int64_t>(0, down),
+            std::max<int64_t>(0, down) };
+    }
+
+    // Whether the 16.16 sums of a block's positions from (u, v) do not wrap.
+    static bool SumsFit(int32_t u, int32_t v, Reach const& reach)
+    {
+        return u + reach.m_Left >= INT32_MIN && u + reach.m_Right <= INT32_MAX && v + reach.m_Top >= INT32_MIN
+            && v + reach.m_Bottom <= INT32_MAX;
+    }
+
+    // The rectangle of texels a block's positions from (u, v) lie in, their
+    // sums fitting: their leftmost and rightmost columns and their top and
+    // bottom rows.
     struct Extent {
         int32_t m_Left = 0;
         int32_t m_Right = 0;
@@ -99,10 +122,10 @@ struct RotatedWalk {
         int32_t m_Bottom = 0;
     };
 
-    static Extent BlockExtent(int32_t u, int32_t v, int32_t lastU, int32_t lastV)
+    static Extent BlockExtent(int32_t u, int32_t v, Reach const& reach)
     {
-        return { std::min(u, lastU) >> 16, std::max(u, lastU) >> 16, std::min(v, lastV) >> 16,
-            std::max(v, lastV) >> 16 };
+        return { int32_t((u + reach.m_Left) >> 16), int32_t((u + reach.m_Right) >> 16),
+            int32_t((v + reach.m_Top) >> 16), int32_t((v + reach.m_Bottom) >> 16) };
     }
 
     // Whether LoadWindow reads the texels of positions lying in extent.
@@ -176,13 +199,11 @@ struct RotatedWalk {
     // fit the window and their 16.16 sums do not wrap within the block;
     // returns false, having read nothing, elsewhere.
     static bool LoadTexelWindow(
-        TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs, V (&texel)[4])
+        TexelView const& texels, int32_t u, int32_t v, Reach const& reach, V us, V vs, V (&texel)[4])
     {
-        int64_t lastU = int64_t(u) + (kPixels - 1) * int64_t(du);
-        int64_t lastV = int64_t(v) + (kPixels - 1) * int64_t(dv);
-        if (lastU != int32_t(lastU) || lastV != int32_t(lastV))
+        if (!SumsFit(u, v, reach))
             return false;
-        Extent extent = BlockExtent(u, v, int32_t(lastU), int32_t(lastV));
+        Extent extent = BlockExtent(u, v, reach);
         if (!FitsWindow(extent))
             return false;
         LoadWindow(texels, extent, us, vs, texel);
@@ -253,18 +274,18 @@ struct RotatedWalk {
     // they stay as they are. From the window it asks for the rows below
     // windowAhead texels on.
     template <Texels kTexels, typename Blend>
-    static void Block(int i, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs,
+    static void Block(int i, TexelView const& texels, int32_t u, int32_t v, Reach const& reach, V us, V vs,
         intptr_t windowAhead, Blend const& blend, uint32_t colorAlpha, bool tinted, int drawn = 0)
     {
         V texel[4];
         if constexpr (kTexels == Texels::WholeRun) {
-            Extent extent = BlockExtent(u, v, u + (kPixels - 1) * du, v + (kPixels - 1) * dv);
+            Extent extent = BlockExtent(u, v, reach);
             PrefetchBelow(texels,
                 reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
                     + static_cast<uintptr_t>(windowAhead * 4));
             LoadWindow(texels, extent, us, vs, texel);
         } else {
-            if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
+            if (!LoadTexelWindow(texels, u, v, reach, us, vs, texel))
                 L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
         }
         Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
@@ -291,6 +312,7 @@ struct RotatedWalk {
         // far (in texels) from the window's top-left one.
         intptr_t windowAhead = static_cast<intptr_t>((int64_t(kTexelsAhead) * dv) >> 16) * texels.m_Pitch
             + static_cast<intptr_t>((int64_t(kTexelsAhead) * du) >> 16);
+        Reach reach = BlockReach(du, dv);
         // The blocks ask kTexelsAhead pixels ahead of themselves, so the
         // rows below the run's first pixels are asked for here.
         for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
@@ -303,7 +325,7 @@ struct RotatedWalk {
                 aheadU = Step(aheadU, blockStepU);
                 aheadV = Step(aheadV, blockStepV);
             }
-            Block<kTexels>(i, texels, u, v, du, dv, us, vs, windowAhead, blend, colorAlpha, tinted);
+            Block<kTexels>(i, texels, u, v, reach, us, vs, windowAhead, blend, colorAlpha, tinted);
         }
         if constexpr (L::kPartBlocks) {
             if (i < count) {
@@ -324,8 +346,8 @@ struct RotatedWalk {
             int drawn = i + kPixels - count;
             u = Advance(u, du, -drawn);
             v = Advance(v, dv, -drawn);
-            Block<kTexels>(count - kPixels, texels, u, v, du, dv, Positions(u, du), Positions(v, dv), windowAhead,
-                blend, colorAlpha, tinted, drawn);
+            Block<kTexels>(count - kPixels, texels, u, v, reach, Positions(u, du), Positions(v, dv), windowAhead, blend,
+                colorAlpha, tinted, drawn);
             i = count;
         }
         return i;
