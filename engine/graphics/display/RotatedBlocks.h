@@ -8,8 +8,9 @@
 #include <type_traits>
 
 // The wide vector forms of the rotated rows: functions that walk a run a block
-// of pixels at a time from its start and return how many pixels they drew, the
-// rest of the run left to the narrower form (SurfaceSimd.cpp). Each set is
+// of pixels at a time from its start and return how many pixels they drew (all
+// of a run of a block or more), the rest of the run left to the narrower form
+// (SurfaceSimd.cpp). Each set is
 // built in a file of its own for its instruction set (SurfaceSimdAvx2.cpp,
 // SurfaceSimdAvx512.cpp) and used only where the processor runs it.
 

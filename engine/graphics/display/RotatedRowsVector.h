@@ -14,7 +14,9 @@
 // SampleBilinear. The texels of a block at a small angle come from plain loads
 // of the few source rows it touches, moved into place by index; the others are
 // gathered. A lane type with L::kPartBlocks draws the last pixels of a run,
-// fewer than a block, itself: their lanes are left out of every load and store.
+// fewer than a block, in a block of their own whose other lanes are left out
+// of every load and store; with the others the last block is the one that ends
+// with the run, its lanes drawn already left as they are.
 
 namespace Engine::SurfaceFormat {
 
@@ -49,10 +51,19 @@ struct RotatedWalk {
     // prefetch either.
     static void PrefetchTexels(TexelView const& texels, int32_t u, int32_t v)
     {
-        uintptr_t at = reinterpret_cast<uintptr_t>(texels.m_Pixels)
-            + static_cast<uintptr_t>((static_cast<intptr_t>((v >> 16) + 2) * texels.m_Pitch + (u >> 16)) * 4);
-        _mm_prefetch(reinterpret_cast<char const*>(at), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<char const*>(at + static_cast<uintptr_t>(texels.m_Pitch) * 4), _MM_HINT_T0);
+        PrefetchBelow(texels,
+            reinterpret_cast<uintptr_t>(texels.m_Pixels)
+                + static_cast<uintptr_t>((static_cast<intptr_t>(v >> 16) * texels.m_Pitch + (u >> 16)) * 4));
+    }
+
+    // The same for the texel at address at, two rows above those asked for.
+    // The address is only asked for, never read, so it may lie outside the
+    // view.
+    static void PrefetchBelow(TexelView const& texels, uintptr_t at)
+    {
+        auto rowBytes = static_cast<uintptr_t>(static_cast<intptr_t>(texels.m_Pitch) * 4);
+        _mm_prefetch(reinterpret_cast<char const*>(at + 2 * rowBytes), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<char const*>(at + 3 * rowBytes), _MM_HINT_T0);
     }
 
     // How far ahead of a block PrefetchTexels asks, in pixels.
@@ -78,30 +89,81 @@ struct RotatedWalk {
     // still fewer than the gathers.
     static constexpr int kWindowRows = kPixels == 16 ? 6 : 3;
 
+    // How far the leftmost, rightmost, top and bottom positions of a block
+    // lie from its first, for its steps.
+    struct Reach {
+        int64_t m_Left = 0;
+        int64_t m_Right = 0;
+        int64_t m_Top = 0;
+        int64_t m_Bottom = 0;
+    };
+
+    static Reach BlockReach(int32_t du, int32_t dv)
+    {
+        int64_t across = (kPixels - 1) * int64_t(du), down = (kPixels - 1) * int64_t(dv);
+        return { std::min<int64_t>(0, across), std::max<int64_t>(0, across), std::min<int64_t>(0, down),
+            std::max<int64_t>(0, down) };
+    }
+
+    // Whether the 16.16 sums of a block's positions from (u, v) do not wrap.
+    static bool SumsFit(int32_t u, int32_t v, Reach const& reach)
+    {
+        return u + reach.m_Left >= INT32_MIN && u + reach.m_Right <= INT32_MAX && v + reach.m_Top >= INT32_MIN
+            && v + reach.m_Bottom <= INT32_MAX;
+    }
+
+    // The rectangle of texels a block's positions from (u, v) lie in, their
+    // sums fitting: their leftmost and rightmost columns and their top and
+    // bottom rows.
+    struct Extent {
+        int32_t m_Left = 0;
+        int32_t m_Right = 0;
+        int32_t m_Top = 0;
+        int32_t m_Bottom = 0;
+    };
+
+    static Extent BlockExtent(int32_t u, int32_t v, Reach const& reach)
+    {
+        return { int32_t((u + reach.m_Left) >> 16), int32_t((u + reach.m_Right) >> 16),
+            int32_t((v + reach.m_Top) >> 16), int32_t((v + reach.m_Bottom) >> 16) };
+    }
+
+    // Whether LoadWindow reads the texels of positions lying in extent.
+    static bool FitsWindow(Extent const& extent)
+    {
+        int32_t columns = extent.m_Right - extent.m_Left;
+        return columns >= kPixels - 2 && columns <= kPixels - 1 && extent.m_Bottom - extent.m_Top < kWindowRows;
+    }
+
+    // Whether the positions of every block of a run of count pixels fit the
+    // window, so that the blocks need not ask: the run's 16.16 sums do not
+    // wrap, and kPixels - 1 steps cross kPixels - 2 to kPixels - 1 columns
+    // and fewer than kWindowRows - 1 rows, which is then so from wherever the
+    // block starts. A run at a small angle does (the logo swinging).
+    static bool RunFitsWindow(int count, int32_t u, int32_t v, int32_t du, int32_t dv)
+    {
+        int64_t lastU = int64_t(u) + (count - 1) * int64_t(du);
+        int64_t lastV = int64_t(v) + (count - 1) * int64_t(dv);
+        if (count < kPixels || lastU != int32_t(lastU) || lastV != int32_t(lastV))
+            return false;
+        int64_t across = (kPixels - 1) * std::abs(int64_t(du));
+        int64_t down = (kPixels - 1) * std::abs(int64_t(dv));
+        return across >= int64_t(kPixels - 2) << 16 && across <= int64_t(kPixels - 1) << 16
+            && down < int64_t(kWindowRows - 1) << 16;
+    }
+
     // The texels of a block's positions as SampleBilinearPlain reads them, in
     // lane order: the left and right texels of each position's row (texel[0],
     // texel[1]) and of the row below it (texel[2], texel[3]), from plain loads
-    // of the source rows, for positions starting at (u, v) whose columns span
-    // kPixels - 2 or kPixels - 1 and whose rows at most kWindowRows, as those
-    // of a row drawn at a small angle do. Each row's two loads, from the
-    // leftmost column and up to the rightmost one's right neighbour, then
+    // of the source rows, for positions lying in an extent that FitsWindow,
+    // as those of a row drawn at a small angle do. Each row's two loads, from
+    // the leftmost column and up to the rightmost one's right neighbour, then
     // cover every texel the positions use and read nothing outside the
     // rectangle of texels they span, which a view holds whole as it holds the
-    // texels themselves. Returns false, having read nothing, where the
-    // positions do not lie so (or their 16.16 sums wrap within the block).
-    static bool LoadTexelWindow(
-        TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv, V us, V vs, V (&texel)[4])
+    // texels themselves.
+    static void LoadWindow(TexelView const& texels, Extent const& extent, V us, V vs, V (&texel)[4])
     {
-        int64_t lastU = int64_t(u) + (kPixels - 1) * int64_t(du);
-        int64_t lastV = int64_t(v) + (kPixels - 1) * int64_t(dv);
-        if (lastU != int32_t(lastU) || lastV != int32_t(lastV))
-            return false;
-        int32_t leftmost = std::min(u, int32_t(lastU)) >> 16;
-        int32_t rightmost = std::max(u, int32_t(lastU)) >> 16;
-        int32_t top = std::min(v, int32_t(lastV)) >> 16;
-        int32_t bottom = std::max(v, int32_t(lastV)) >> 16;
-        if (rightmost - leftmost < kPixels - 2 || rightmost - leftmost > kPixels - 1 || bottom - top >= kWindowRows)
-            return false;
+        int32_t leftmost = extent.m_Left, rightmost = extent.m_Right, top = extent.m_Top;
         V columns = L::ShiftRightSigned32(us, 16);
         V leftAt = L::Sub32(columns, L::Set32(uint32_t(leftmost)));
         V rightAt = L::Sub32(columns, L::Set32(uint32_t(rightmost - (kPixels - 1))));
@@ -115,7 +177,11 @@ struct RotatedWalk {
         PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
         V upperLeft = texel[2], upperRight = texel[3];
         V below = L::Sub32(L::ShiftRightSigned32(vs, 16), L::Set32(uint32_t(top)));
-        for (int r = 2; r <= bottom - top + 1; ++r) {
+        // (The bound is a constant so that the loop unrolls, its texels
+        // staying in registers.)
+        for (int r = 2; r <= kWindowRows; ++r) {
+            if (r > extent.m_Bottom - top + 1)
+                break;
             V lowerLeft, lowerRight;
             row += texels.m_Pitch;
             PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
@@ -127,6 +193,20 @@ struct RotatedWalk {
             upperLeft = lowerLeft;
             upperRight = lowerRight;
         }
+    }
+
+    // LoadWindow for the positions of a block starting at (u, v) where they
+    // fit the window and their 16.16 sums do not wrap within the block;
+    // returns false, having read nothing, elsewhere.
+    static bool LoadTexelWindow(
+        TexelView const& texels, int32_t u, int32_t v, Reach const& reach, V us, V vs, V (&texel)[4])
+    {
+        if (!SumsFit(u, v, reach))
+            return false;
+        Extent extent = BlockExtent(u, v, reach);
+        if (!FitsWindow(extent))
+            return false;
+        LoadWindow(texels, extent, us, vs, texel);
         return true;
     }
 
@@ -141,39 +221,85 @@ struct RotatedWalk {
     // weights are taken with the colour's alpha (at most 255).
     static Sample Weigh(V const (&texel)[4], V us, V vs, uint32_t colorAlpha, bool tinted)
     {
+        // Every weight is worked out in both 16-bit halves of its lane, the
+        // form in which it weighs blue and red at once. The fractions 1 ..
+        // 0xFFFF are the positions' low 16 bits with the lowest one set, their
+        // complements 0x10000 less, which is their 16-bit negation.
         V one = L::Set32(1);
-        // The fractions 1 .. 0xFFFF and their complements, in the low 16 bits of each lane.
-        V fraction = L::Set32(0xFFFE);
-        V whole = L::Set32(0x10000);
-        V fx = L::Add32(L::And(us, fraction), one);
-        V fy = L::Add32(L::And(vs, fraction), one);
-        V gx = L::Sub32(whole, fx);
-        V gy = L::Sub32(whole, fy);
+        V fx = L::PickBytes(L::Or(us, one), 0x01000100);
+        V fy = L::PickBytes(L::Or(vs, one), 0x01000100);
+        V gx = L::Sub16(L::Zero(), fx);
+        V gy = L::Sub16(L::Zero(), fy);
         V const bilinear[4]
             = { L::MulHigh16(gx, gy), L::MulHigh16(fx, gy), L::MulHigh16(gx, fy), L::MulHigh16(fx, fy) };
         V bytes = L::Set32(0x00FF00FF);
-        V low = L::Set32(0xFF);
+        V total = L::Zero();
         Sample sample{ L::Zero(), L::Zero(), L::Zero() };
         for (int k = 0; k < 4; ++k) {
-            V weight = L::MulHigh16(bilinear[k], L::ShiftRight32(texel[k], 24));
+            // Each texel's alpha, in both halves.
+            V weight = L::MulHigh16(bilinear[k], L::PickBytes(texel[k], 0x80038003));
             // Below 255 × 255 before the shift, so the 16-bit product is exact.
             if (tinted)
-                weight = L::ShiftRight16(L::MulLow16(weight, L::Set32(colorAlpha)), 8);
-            sample.m_Total = L::Add32(sample.m_Total, weight);
-            V both = L::Or(weight, L::ShiftLeft32(weight, 16));
-            sample.m_BlueRed = L::Add16(sample.m_BlueRed, L::MulLow16(L::And(texel[k], bytes), both));
-            sample.m_Green = L::Add16(sample.m_Green, L::MulLow16(L::And(L::ShiftRight32(texel[k], 8), low), weight));
+                weight = L::ShiftRight16(L::MulLow16(weight, L::Set32(colorAlpha * 0x10001)), 8);
+            total = L::Add16(total, weight);
+            sample.m_BlueRed = L::Add16(sample.m_BlueRed, L::MulLow16(L::And(texel[k], bytes), weight));
+            // Green alone, in the low half.
+            sample.m_Green = L::Add16(sample.m_Green, L::MulLow16(L::PickBytes(texel[k], 0x80808001), weight));
         }
+        sample.m_Total = L::ShiftRight32(total, 16);
         return sample;
     }
 
+    // How the blocks of a walk find their texels: each asking whether its
+    // positions fit the window and gathering them where they do not, or all
+    // from the window, the whole run having been found to fit it.
+    enum class Texels { PerBlock, WholeRun };
+
     // Walks a run a block at a time, handing each block with a covered pixel
     // to blend(i, sample, uncovered), uncovered holding the pixels whose
-    // texels have no weight (and, in a last block shorter than the others,
-    // the lanes past the run's end); returns how many pixels it did.
+    // texels have no weight (and, in a last block, the lanes past the run's
+    // end or drawn already); returns how many pixels it did: all of a run of
+    // a block or more.
     template <typename Blend>
     static int Walk(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
         Blend const& blend, uint32_t colorAlpha = 0, bool tinted = false)
+    {
+        if (RunFitsWindow(count, u, v, du, dv))
+            return WalkBlocks<Texels::WholeRun>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
+        return WalkBlocks<Texels::PerBlock>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
+    }
+
+    // Draws the block of pixels i .. i + kPixels - 1 of a run, at positions
+    // (us, vs) from (u, v), its first drawn lanes weighing nothing so that
+    // they stay as they are. From the window it asks for the rows below
+    // windowAhead texels on.
+    template <Texels kTexels, typename Blend>
+    static void Block(int i, TexelView const& texels, int32_t u, int32_t v, Reach const& reach, V us, V vs,
+        intptr_t windowAhead, Blend const& blend, uint32_t colorAlpha, bool tinted, int drawn = 0)
+    {
+        V texel[4];
+        if constexpr (kTexels == Texels::WholeRun) {
+            Extent extent = BlockExtent(u, v, reach);
+            PrefetchBelow(texels,
+                reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
+                    + static_cast<uintptr_t>(windowAhead * 4));
+            LoadWindow(texels, extent, us, vs, texel);
+        } else {
+            if (!LoadTexelWindow(texels, u, v, reach, us, vs, texel))
+                L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
+        }
+        Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
+        if (drawn > 0)
+            sample.m_Total
+                = L::Select(L::Greater32(L::Iota(), L::Set32(uint32_t(drawn - 1))), sample.m_Total, L::Zero());
+        Mask uncovered = L::Equal32(sample.m_Total, L::Zero());
+        if (!L::All(uncovered))
+            blend(i, sample, uncovered);
+    }
+
+    template <Texels kTexels, typename Blend>
+    static int WalkBlocks(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
+        Blend const& blend, uint32_t colorAlpha, bool tinted)
     {
         V us = Positions(u, du), vs = Positions(v, dv);
         // u and v follow the blocks' first positions.
@@ -182,6 +308,11 @@ struct RotatedWalk {
         V stepU = L::Set32(uint32_t(blockStepU)), stepV = L::Set32(uint32_t(blockStepV));
         int32_t aheadU = Advance(u, du, kTexelsAhead);
         int32_t aheadV = Advance(v, dv, kTexelsAhead);
+        // From the window, the texels kTexelsAhead pixels on lie about this
+        // far (in texels) from the window's top-left one.
+        intptr_t windowAhead = static_cast<intptr_t>((int64_t(kTexelsAhead) * dv) >> 16) * texels.m_Pitch
+            + static_cast<intptr_t>((int64_t(kTexelsAhead) * du) >> 16);
+        Reach reach = BlockReach(du, dv);
         // The blocks ask kTexelsAhead pixels ahead of themselves, so the
         // rows below the run's first pixels are asked for here.
         for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
@@ -189,16 +320,12 @@ struct RotatedWalk {
         int i = 0;
         for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
                                                    u = Step(u, blockStepU), v = Step(v, blockStepV)) {
-            PrefetchTexels(texels, aheadU, aheadV);
-            aheadU = Step(aheadU, blockStepU);
-            aheadV = Step(aheadV, blockStepV);
-            V texel[4];
-            if (!LoadTexelWindow(texels, u, v, du, dv, us, vs, texel))
-                L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
-            Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
-            Mask uncovered = L::Equal32(sample.m_Total, L::Zero());
-            if (!L::All(uncovered))
-                blend(i, sample, uncovered);
+            if constexpr (kTexels == Texels::PerBlock) {
+                PrefetchTexels(texels, aheadU, aheadV);
+                aheadU = Step(aheadU, blockStepU);
+                aheadV = Step(aheadV, blockStepV);
+            }
+            Block<kTexels>(i, texels, u, v, reach, us, vs, windowAhead, blend, colorAlpha, tinted);
         }
         if constexpr (L::kPartBlocks) {
             if (i < count) {
@@ -213,6 +340,15 @@ struct RotatedWalk {
                     blend(i, sample, uncovered);
                 i = count;
             }
+        } else if (i < count && i > 0) {
+            // The block that ends with the run, its lanes drawn already
+            // weighing nothing so that they stay as they are.
+            int drawn = i + kPixels - count;
+            u = Advance(u, du, -drawn);
+            v = Advance(v, dv, -drawn);
+            Block<kTexels>(count - kPixels, texels, u, v, reach, Positions(u, du), Positions(v, dv), windowAhead, blend,
+                colorAlpha, tinted, drawn);
+            i = count;
         }
         return i;
     }
@@ -274,10 +410,16 @@ struct WhiteBlock16 {
     using V = typename L::V;
     typename F::Pixel* m_Row;
 
-    // Channel c's sum >> 8 down to its bits, at its place in a pixel of F.
-    static V PlaceSum(V sum, int c)
+    // Each channel's sum >> 8 down to its bits, at its place in a pixel of
+    // F: blue's and red's (as many bits each) moved down within their halves
+    // of m_BlueRed and put together by one multiply-add, green's on its own.
+    static V PlaceSums(typename RotatedWalk<L>::Sample const& sample)
     {
-        return L::ShiftLeft32(L::ShiftRight32(sum, static_cast<int>(16 - F::kBits[c])), static_cast<int>(F::kShift[c]));
+        static_assert(F::kBits[RED] == F::kBits[BLUE] && F::kShift[BLUE] == 0);
+        V blueRed = L::ShiftRight16(sample.m_BlueRed, static_cast<int>(16 - F::kBits[RED]));
+        V green = L::ShiftLeft32(L::ShiftRight32(sample.m_Green, static_cast<int>(16 - F::kBits[GREEN])),
+            static_cast<int>(F::kShift[GREEN]));
+        return L::Or(L::MulAdd16(blueRed, L::Set32((1u << F::kShift[RED]) << 16 | 1)), green);
     }
 
     // 16-bit pixels of F in the spread form.
@@ -285,16 +427,15 @@ struct WhiteBlock16 {
 
     void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
     {
-        V q = L::Or(L::Or(PlaceSum(L::ShiftRight32(sample.m_BlueRed, 16), RED), PlaceSum(sample.m_Green, GREEN)),
-            PlaceSum(L::And(sample.m_BlueRed, L::Set32(0xFFFF)), BLUE));
-        V k = L::ShiftRight32(L::Sub32(L::Set32(256), sample.m_Total), 3);
+        V q = PlaceSums(sample);
         // Where every pixel's texels weigh so much that it keeps nothing of
-        // itself (k = 0, so every pixel is covered), the sums are the pixels
-        // and the surface is not read.
-        if (L::All(L::Equal32(k, L::Zero()))) {
+        // itself (k = 0, a total weight above 248, so every pixel is
+        // covered), the sums are the pixels and the surface is not read.
+        if (L::All(L::Greater32(sample.m_Total, L::Set32(248)))) {
             L::template StorePixels<F>(m_Row + i, q, q, uncovered);
             return;
         }
+        V k = L::ShiftRight32(L::Sub32(L::Set32(256), sample.m_Total), 3);
         V d = L::template LoadPixels<F>(m_Row + i, uncovered);
         V mixed = L::Add32(L::And(L::ShiftRight32(L::MulLow32(k, Spread(d)), 5), L::Set32(F::kSpreadMask)), Spread(q));
         mixed = L::Or(L::ShiftRight32(mixed, 16), mixed);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // The rotated rows' blocks on AVX2: eight pixels to a register. Only the code
 // below the target switch is built for AVX2, and it runs only where the
@@ -26,7 +27,9 @@ namespace {
         // Every bit of a lane set where the mask holds.
         using Mask = __m256i;
         static constexpr int kPixels = 8;
-        // Whether the walk draws a run's last pixels, fewer than a block, itself.
+        // Whether the walk draws a run's last pixels, fewer than a block, in
+        // a block of their own, its other lanes masked out of every load and
+        // store (without masks, in the block that ends with the run).
         static constexpr bool kPartBlocks = false;
 
         static V Zero() { return _mm256_setzero_si256(); }
@@ -36,8 +39,11 @@ namespace {
         static V And(V a, V b) { return _mm256_and_si256(a, b); }
         static V Or(V a, V b) { return _mm256_or_si256(a, b); }
         static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+        static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
         static V MulLow16(V a, V b) { return _mm256_mullo_epi16(a, b); }
         static V MulHigh16(V a, V b) { return _mm256_mulhi_epu16(a, b); }
+        // Each lane's two signed 16-bit products, summed.
+        static V MulAdd16(V a, V b) { return _mm256_madd_epi16(a, b); }
         static V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm256_sub_epi32(a, b); }
         static V MulLow32(V a, V b) { return _mm256_mullo_epi32(a, b); }
@@ -49,6 +55,15 @@ namespace {
         static Mask Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
         static V Select(Mask mask, V ifSet, V ifClear) { return _mm256_blendv_epi8(ifClear, ifSet, mask); }
         static bool All(Mask mask) { return _mm256_movemask_epi8(mask) == -1; }
+
+        // Each lane's bytes picked from its own by the bytes of pattern, the
+        // lowest first: 0 .. 3 picks that byte, 0x80 gives 0.
+        static V PickBytes(V v, uint32_t pattern)
+        {
+            __m256i within
+                = _mm256_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404, 0x08080808, 0x0C0C0C0C);
+            return _mm256_shuffle_epi8(v, _mm256_add_epi32(Set32(pattern), within));
+        }
 
         // Eight texels of a row.
         static V LoadRow(uint32_t const* row) { return _mm256_loadu_si256(reinterpret_cast<__m256i const*>(row)); }
@@ -100,9 +115,11 @@ namespace {
         {
             pixels = _mm256_blendv_epi8(pixels, d, uncovered);
             if constexpr (F::kSixteenBit) {
-                // The low 16 bits packed within each half, then the halves' first quarters together.
-                pixels = _mm256_and_si256(pixels, _mm256_set1_epi32(0xFFFF));
-                __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(pixels, pixels), _MM_SHUFFLE(3, 1, 2, 0));
+                // The low 16 bits gathered within each half, then the halves' first quarters together.
+                __m256i low = _mm256_shuffle_epi8(pixels,
+                    _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9, 12, 13,
+                        -1, -1, -1, -1, -1, -1, -1, -1));
+                __m256i packed = _mm256_permute4x64_epi64(low, _MM_SHUFFLE(3, 1, 2, 0));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(packed));
             } else {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), pixels);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 // The rotated rows' blocks on AVX-512 (the F, BW and VL sets): sixteen pixels
 // to a register. Built and chosen as the AVX2 form is (see
@@ -27,7 +28,9 @@ namespace {
         using V = __m512i;
         using Mask = __mmask16;
         static constexpr int kPixels = 16;
-        // Whether the walk draws a run's last pixels, fewer than a block, itself.
+        // Whether the walk draws a run's last pixels, fewer than a block, in
+        // a block of their own, its other lanes masked out of every load and
+        // store (without masks, in the block that ends with the run).
         static constexpr bool kPartBlocks = true;
 
         // Operations on 32-bit lanes are written in their zero-masking form
@@ -42,8 +45,11 @@ namespace {
         static V And(V a, V b) { return _mm512_and_si512(a, b); }
         static V Or(V a, V b) { return _mm512_or_si512(a, b); }
         static V Add16(V a, V b) { return _mm512_add_epi16(a, b); }
+        static V Sub16(V a, V b) { return _mm512_sub_epi16(a, b); }
         static V MulLow16(V a, V b) { return _mm512_mullo_epi16(a, b); }
         static V MulHigh16(V a, V b) { return _mm512_mulhi_epu16(a, b); }
+        // Each lane's two signed 16-bit products, summed.
+        static V MulAdd16(V a, V b) { return _mm512_madd_epi16(a, b); }
         static V Add32(V a, V b) { return _mm512_add_epi32(a, b); }
         static V Sub32(V a, V b) { return _mm512_sub_epi32(a, b); }
         static V MulLow32(V a, V b) { return _mm512_mullo_epi32(a, b); }
@@ -62,6 +68,15 @@ namespace {
         static Mask PartMask(int count) { return static_cast<Mask>((1u << count) - 1); }
         // a | ~b.
         static Mask OrNot(Mask a, Mask b) { return static_cast<Mask>(a | ~b); }
+
+        // Each lane's bytes picked from its own by the bytes of pattern, the
+        // lowest first: 0 .. 3 picks that byte, 0x80 gives 0.
+        static V PickBytes(V v, uint32_t pattern)
+        {
+            V within = _mm512_setr_epi32(0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404, 0x08080808, 0x0C0C0C0C,
+                0, 0x04040404, 0x08080808, 0x0C0C0C0C, 0, 0x04040404, 0x08080808, 0x0C0C0C0C);
+            return _mm512_shuffle_epi8(v, _mm512_add_epi32(Set32(pattern), within));
+        }
 
         // Sixteen texels of a row.
         static V LoadRow(uint32_t const* row) { return _mm512_loadu_si512(row); }
