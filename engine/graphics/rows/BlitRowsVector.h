@@ -97,21 +97,25 @@ struct VectorRows {
     template <class Block>
     static void EachBlock(BlitArea const& area, Block const& block)
     {
-        ptrdiff_t count = area.m_Width;
+        // Taken apart first: the blocks' stores could otherwise be the area's
+        // own fields, read again for every row.
+        ptrdiff_t const count = area.m_Width;
+        int const height = area.m_Height;
+        ptrdiff_t const destPitch = area.m_DestPitch, srcPitch = area.m_SrcPitch;
+        uint32_t* dest = area.m_Dest;
+        uint32_t const* src = area.m_Src;
+        uint8_t const* runs = area.m_Runs;
+        ptrdiff_t const runsPitch = runs ? area.m_RunsPitch : 0;
         // The rows of an area out of the caches come from memory, and a block
         // whose pixels are skipped makes a branch that waits for them; asked
         // for ahead, they are there when the row gets to them.
         constexpr int kRowsAhead = 2;
         bool prefetch = OutOfCache(area);
-        for (int y = 0; y < area.m_Height; ++y) {
-            uint32_t* dest = area.m_Dest + y * area.m_DestPitch;
-            uint32_t const* src = area.m_Src + y * area.m_SrcPitch;
-            uint8_t const* runs = area.m_Runs ? area.m_Runs + y * area.m_RunsPitch : nullptr;
+        for (int y = 0; y < height; ++y, dest += destPitch, src += srcPitch, runs += runsPitch) {
             ptrdiff_t i = 0;
             // Rows two below are asked for while this one is worked on.
-            int ahead = prefetch && y + kRowsAhead < area.m_Height ? kRowsAhead : 0;
-            ptrdiff_t destAhead = ahead * area.m_DestPitch, srcAhead = ahead * area.m_SrcPitch,
-                      runsAhead = ahead * area.m_RunsPitch;
+            int ahead = prefetch && y + kRowsAhead < height ? kRowsAhead : 0;
+            ptrdiff_t destAhead = ahead * destPitch, srcAhead = ahead * srcPitch, runsAhead = ahead * runsPitch;
             for (ptrdiff_t last = count - kStep; i <= last;) {
                 if (ahead > 0) {
                     __builtin_prefetch(src + i + srcAhead);
