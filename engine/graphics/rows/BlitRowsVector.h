@@ -38,15 +38,22 @@ struct VectorRows {
     static bool AllOpaque(V pixels) { return L::AllSet(pixels, AlphaMask()); }
     static bool AllEmpty(V pixels) { return L::AllClear(pixels, AlphaMask()); }
 
-    // The paired mix: (D (256 - w) + S w) / 256 for red, green and alpha lanes,
-    // the two terms floored apart for blue.
+    // The paired mix of packed pixels, each with its weight w (0..255) in
+    // both 16-bit halves: (D (256 - w) + S w) / 256 for green, red and blue,
+    // the two terms of red and blue floored apart and added across the whole
+    // 32 bits, as the plain rule does; the alpha byte is left 0. Red and blue
+    // are taken in place and green from the top halves shifted down, so that
+    // no lane is widened or narrowed.
     static V PairedMix(V dest, V src, V weight)
     {
-        V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), weight));
-        V srcTerm = L::MulLow16(src, weight);
-        V together = L::template ShiftRight16<8>(L::Add16(destTerm, srcTerm));
-        V apart = L::Add16(L::template ShiftRight16<8>(destTerm), L::template ShiftRight16<8>(srcTerm));
-        return L::template Blend16<kBlueLane>(together, apart);
+        V redBlue = L::Set32(0x00FF00FF);
+        V destWeight = L::Sub16(L::Set16(256), weight);
+        V destRedBlue = L::MulLow16(L::And(dest, redBlue), destWeight);
+        V srcRedBlue = L::MulLow16(L::And(src, redBlue), weight);
+        V destGreen = L::MulLow16(L::template ShiftRight16<8>(dest), destWeight);
+        V srcGreen = L::MulLow16(L::template ShiftRight16<8>(src), weight);
+        V sumRedBlue = L::Add32(L::template ShiftRight32<8>(destRedBlue), L::template ShiftRight32<8>(srcRedBlue));
+        return L::Or(L::And(sumRedBlue, redBlue), L::And(L::Add16(destGreen, srcGreen), L::Set32(0xFF00)));
     }
 
     // N = Da + (255 - Da) a / 255 and w = 255 a / N of Over for source weights
@@ -146,10 +153,7 @@ struct VectorRows {
             V opaque = L::Equal32(sourceAlpha, AlphaMask());
             V empty = L::Equal32(sourceAlpha, L::Zero());
             V d = access.Load(out);
-            V sLow = L::WidenLow(s), sHigh = L::WidenHigh(s);
-            V low = PairedMix(L::WidenLow(d), sLow, L::SpreadAlpha16(sLow));
-            V high = PairedMix(L::WidenHigh(d), sHigh, L::SpreadAlpha16(sHigh));
-            V blended = L::Or(L::Narrow(low, high), AlphaMask());
+            V blended = L::Or(PairedMix(d, s, L::SpreadAlpha32(s)), AlphaMask());
             access.Store(out, L::Select(empty, d, L::Select(opaque, s, blended)));
             return false;
         });
@@ -178,12 +182,10 @@ struct VectorRows {
             }
             V a32 = L::template ShiftRight32<24>(s);
             V empty = L::Equal32(a32, L::Zero());
-            V n32, w32, wLow, wHigh;
+            V n32, w32;
             OverWeights(d, a32, n32, w32);
-            L::Spread32(w32, wLow, wHigh);
-            V low = PairedMix(L::WidenLow(d), L::WidenLow(s), wLow);
-            V high = PairedMix(L::WidenHigh(d), L::WidenHigh(s), wHigh);
-            access.Store(out, FinishOver(L::Narrow(low, high), n32, empty, d));
+            V weight = L::Or(w32, L::template ShiftLeft32<16>(w32));
+            access.Store(out, FinishOver(PairedMix(d, s, weight), n32, empty, d));
             return false;
         });
     }
