@@ -22,7 +22,6 @@ struct VectorRows {
     static constexpr int kStep = L::kPixels;
     // Lane masks of a widened pixel for L::Blend16.
     static constexpr int kBlueLane = 1;
-    static constexpr int kRedLane = 4;
 
     static bool InRange(Color const& color)
     {
@@ -55,6 +54,10 @@ struct VectorRows {
         V sumRedBlue = L::Add32(L::template ShiftRight32<8>(destRedBlue), L::template ShiftRight32<8>(srcRedBlue));
         return L::Or(L::And(sumRedBlue, redBlue), L::And(L::Add16(destGreen, srcGreen), L::Set32(0xFF00)));
     }
+
+    // A weight per pixel (0..255, in 32-bit lanes) in both 16-bit halves, as
+    // the mixes of packed pixels take it.
+    static V BothHalves(V w32) { return L::Or(w32, L::template ShiftLeft32<16>(w32)); }
 
     // N = Da + (255 - Da) a / 255 and w = 255 a / N of Over for source weights
     // a (0..255, one per 32-bit lane). Onto a wholly opaque block N is 255 and
@@ -184,41 +187,50 @@ struct VectorRows {
             V empty = L::Equal32(a32, L::Zero());
             V n32, w32;
             OverWeights(d, a32, n32, w32);
-            V weight = L::Or(w32, L::template ShiftLeft32<16>(w32));
-            access.Store(out, FinishOver(PairedMix(d, s, weight), n32, empty, d));
+            access.Store(out, FinishOver(PairedMix(d, s, BothHalves(w32)), n32, empty, d));
             return false;
         });
     }
 
-    // Tinted over: Over with weight w of the source scaled by the colour k,
-    // with the colour rounding of the plain rules.
+    // Tinted over: Over with weight w of the source scaled by the colour, with
+    // the colour rounding of the plain rules, on packed pixels as the paired
+    // mix. kRedBlue holds red's multiplier in the top half of each pixel and
+    // blue's in the bottom, kGreen green's in the bottom.
     template <bool Grey>
-    static V TintedMix(V dest, V src, V w, V k)
+    static V TintedMix(V dest, V src, V weight, V kRedBlue, V kGreen)
     {
-        V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), w));
-        // Source x weight x colour, as floor(/256) and floor(/65536).
-        V sw = L::MulLow16(src, w);
-        V high = L::MulHigh16(sw, k);
-        V low = L::MulLow16(sw, k);
-        V byte = L::Or(L::template ShiftLeft16<8>(high), L::template ShiftRight16<8>(low));
-        V together = L::template ShiftRight16<8>(L::Add16(byte, destTerm));
-        V apart = L::Add16(high, L::template ShiftRight16<8>(destTerm));
+        V redBlue = L::Set32(0x00FF00FF);
+        V destWeight = L::Sub16(L::Set16(256), weight);
+        V destRedBlue = L::template ShiftRight32<8>(L::MulLow16(L::And(dest, redBlue), destWeight));
+        V destGreen = L::MulLow16(L::template ShiftRight16<8>(dest), destWeight);
+        // Green x weight x colour / 256, from the high and low halves of the product.
+        V greenWeighed = L::MulLow16(L::template ShiftRight16<8>(src), weight);
+        V greenByte = L::Or(L::template ShiftLeft16<8>(L::MulHigh16(greenWeighed, kGreen)),
+            L::template ShiftRight16<8>(L::MulLow16(greenWeighed, kGreen)));
+        V green = L::And(L::Add16(greenByte, destGreen), L::Set32(0xFF00));
+        V srcRedBlue;
         if constexpr (Grey) {
             // Red and blue are first scaled by the grey value, then weighed.
-            V scaled = L::MulLow16(L::template ShiftRight16<8>(L::MulLow16(src, k)), w);
-            V redTogether = L::template ShiftRight16<8>(L::Add16(scaled, destTerm));
-            together = L::template Blend16<kRedLane>(together, redTogether);
-            apart = L::Add16(L::template ShiftRight16<8>(scaled), L::template ShiftRight16<8>(destTerm));
+            V scaled = L::And(L::template ShiftRight32<8>(L::MulLow16(L::And(src, redBlue), kRedBlue)), redBlue);
+            srcRedBlue = L::template ShiftRight32<8>(L::MulLow16(scaled, weight));
+        } else {
+            // Red x weight x colour / 256 across the two halves, at red's
+            // place shifted down by 8; blue x weight x colour / 65536.
+            V weighed = L::MulLow16(L::And(src, redBlue), weight);
+            V low = L::MulLow16(weighed, kRedBlue);
+            srcRedBlue
+                = L::Or(L::MulHigh16(weighed, kRedBlue), L::And(L::template ShiftRight32<16>(low), L::Set32(0xFF00)));
         }
-        return L::template Blend16<kBlueLane>(together, apart);
+        return L::Or(L::And(L::Add32(srcRedBlue, destRedBlue), redBlue), green);
     }
 
     template <bool Grey>
     static void TintedOverBlocks(BlitArea const& area, Color const& color)
     {
-        V k = L::Pixel16(color.m_Blue, color.m_Green, color.m_Red, 0);
+        V kRedBlue = L::Set32(uint32_t(color.m_Red) << 16 | uint32_t(color.m_Blue));
+        V kGreen = L::Set32(uint32_t(color.m_Green));
         V colorAlpha = L::Set32(color.m_Alpha);
-        EachBlock(area, [k, colorAlpha](uint32_t* out, uint32_t const* in, auto access) {
+        EachBlock(area, [kRedBlue, kGreen, colorAlpha](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             V a32 = Divide255(L::MulLow16(L::template ShiftRight32<24>(s), colorAlpha));
             V empty = L::Equal32(a32, L::Zero());
@@ -227,12 +239,10 @@ struct VectorRows {
             if (L::All(empty))
                 return AllEmpty(s);
             V d = access.Load(out);
-            V n32, w32, wLow, wHigh;
+            V n32, w32;
             OverWeights(d, a32, n32, w32);
-            L::Spread32(w32, wLow, wHigh);
-            V low = TintedMix<Grey>(L::WidenLow(d), L::WidenLow(s), wLow, k);
-            V high = TintedMix<Grey>(L::WidenHigh(d), L::WidenHigh(s), wHigh, k);
-            access.Store(out, FinishOver(L::Narrow(low, high), n32, empty, d));
+            V mixed = TintedMix<Grey>(d, s, BothHalves(w32), kRedBlue, kGreen);
+            access.Store(out, FinishOver(mixed, n32, empty, d));
             return false;
         });
     }
