@@ -40,9 +40,10 @@ struct VectorRows {
     // The paired mix of packed pixels, each with its weight w (0..255) in
     // both 16-bit halves: (D (256 - w) + S w) / 256 for green, red and blue,
     // the two terms of red and blue floored apart and added across the whole
-    // 32 bits, as the plain rule does; the alpha byte is left 0. Red and blue
-    // are taken in place and green from the top halves shifted down, so that
-    // no lane is widened or narrowed.
+    // 32 bits, as the plain rule does; the alpha byte is left for the caller
+    // to set. Red and blue are taken in place and green from the top halves
+    // shifted down, so that no lane is widened or narrowed, and the green
+    // byte of its sum is put between them.
     static V PairedMix(V dest, V src, V weight)
     {
         V redBlue = L::Set32(0x00FF00FF);
@@ -52,7 +53,7 @@ struct VectorRows {
         V destGreen = L::MulLow16(L::template ShiftRight16<8>(dest), destWeight);
         V srcGreen = L::MulLow16(L::template ShiftRight16<8>(src), weight);
         V sumRedBlue = L::Add32(L::template ShiftRight32<8>(destRedBlue), L::template ShiftRight32<8>(srcRedBlue));
-        return L::Or(L::And(sumRedBlue, redBlue), L::And(L::Add16(destGreen, srcGreen), L::Set32(0xFF00)));
+        return L::Select(L::Set32(0xFF00), L::Add16(destGreen, srcGreen), sumRedBlue);
     }
 
     // A weight per pixel (0..255, in 32-bit lanes) in both 16-bit halves, as
@@ -194,7 +195,7 @@ struct VectorRows {
 
     // Tinted over: Over with weight w of the source scaled by the colour, with
     // the colour rounding of the plain rules, on packed pixels as the paired
-    // mix. kRedBlue holds red's multiplier in the top half of each pixel and
+    // mix, the alpha byte left for the caller. kRedBlue holds red's multiplier in the top half of each pixel and
     // blue's in the bottom, kGreen green's in the bottom.
     template <bool Grey>
     static V TintedMix(V dest, V src, V weight, V kRedBlue, V kGreen)
@@ -207,7 +208,6 @@ struct VectorRows {
         V greenWeighed = L::MulLow16(L::template ShiftRight16<8>(src), weight);
         V greenByte = L::Or(L::template ShiftLeft16<8>(L::MulHigh16(greenWeighed, kGreen)),
             L::template ShiftRight16<8>(L::MulLow16(greenWeighed, kGreen)));
-        V green = L::And(L::Add16(greenByte, destGreen), L::Set32(0xFF00));
         V srcRedBlue;
         if constexpr (Grey) {
             // Red and blue are first scaled by the grey value, then weighed.
@@ -221,7 +221,7 @@ struct VectorRows {
             srcRedBlue
                 = L::Or(L::MulHigh16(weighed, kRedBlue), L::And(L::template ShiftRight32<16>(low), L::Set32(0xFF00)));
         }
-        return L::Or(L::And(L::Add32(srcRedBlue, destRedBlue), redBlue), green);
+        return L::Select(L::Set32(0xFF00), L::Add16(greenByte, destGreen), L::Add32(srcRedBlue, destRedBlue));
     }
 
     template <bool Grey>
