@@ -104,7 +104,11 @@ struct VectorRows {
     // Runs block(dest, src, access) on every L::kPixels pixels of each row of
     // the area. A block returns true when it left the destination alone
     // because every source pixel was transparent; with a run-length table the
-    // rest of that empty run is then stepped over, by whole blocks.
+    // rest of that empty run is then stepped over, by whole blocks, and so is
+    // an empty run that starts a row, found by one test of its first pixel
+    // rather than by a block's test that a soft sprite's rows would make go
+    // either way. A kernel that works on transparent pixels too is given no
+    // table.
     template <class Block>
     static void EachBlock(BlitArea const& area, Block const& block)
     {
@@ -123,7 +127,7 @@ struct VectorRows {
         constexpr int kRowsAhead = 2;
         bool prefetch = OutOfCache(area);
         for (int y = 0; y < height; ++y, dest += destPitch, src += srcPitch, runs += runsPitch) {
-            ptrdiff_t i = 0;
+            ptrdiff_t i = runs && src[0] >> 24 == 0 ? runs[0] & ~(kStep - 1) : 0;
             // Rows two below are asked for while this one is worked on.
             int ahead = prefetch && y + kRowsAhead < height ? kRowsAhead : 0;
             ptrdiff_t destAhead = ahead * destPitch, srcAhead = ahead * srcPitch, runsAhead = ahead * runsPitch;
@@ -300,7 +304,11 @@ struct VectorRows {
         constexpr bool kByAlpha = Amount == AddAmount::SourceByAlpha || Amount == AddAmount::TintedByAlpha;
         V k = L::Pixel16(color.m_Blue * color.m_Alpha / 255, color.m_Green * color.m_Alpha / 255,
             color.m_Red * color.m_Alpha / 255, 0);
-        EachBlock(area, [k](uint32_t* out, uint32_t const* in, auto access) {
+        // Without the source's alpha every pixel adds, the transparent ones too.
+        BlitArea rows = area;
+        if (!kByAlpha)
+            rows.m_Runs = nullptr;
+        EachBlock(rows, [k](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             // Pixels of alpha 0 add nothing when the amount is weighed by it.
             if (kByAlpha && AllEmpty(s))
@@ -330,9 +338,14 @@ struct VectorRows {
         // Out of the caches, blocks of alpha 0 are stepped over, which saves
         // writing their destination back to memory. In the caches their black
         // is added: a test of each block would go either way along a soft
-        // sprite's rim and cost more than the adds it saves.
+        // sprite's rim and cost more than the adds it saves, and the
+        // run-length table, read for the empty runs that start the rows, would
+        // not leave the caches room for the source and the destination.
         bool skipEmpty = OutOfCache(area);
-        EachBlock(area, [skipEmpty](uint32_t* out, uint32_t const* in, auto access) {
+        BlitArea rows = area;
+        if (!skipEmpty)
+            rows.m_Runs = nullptr;
+        EachBlock(rows, [skipEmpty](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             if (skipEmpty && AllEmpty(s))
                 return true;
