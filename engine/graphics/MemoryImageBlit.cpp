@@ -94,7 +94,8 @@ namespace {
     // blend, when the table can be had without rescanning the source's
     // transparency flags (which the blit reads as last scanned). Such a
     // source, drawn in white and not mirrored, adds its weighed amounts,
-    // kept with it while it does not change: a plain add per pixel.
+    // kept with it while it does not change: a plain add per pixel, the
+    // lengths of the empty runs kept in the amounts themselves.
     void AdditiveBlend(
         MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
@@ -104,9 +105,7 @@ namespace {
         if (useSourceAlpha && unchanged && color == Color::White && !mirror) {
             uint32_t const* amounts
                 = source.GetAdditiveAmounts() + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
-            BlitRows::BlitArea area = AreaOf(dest, x, y, TexelView{ amounts, source.m_Width }, srcRect);
-            UseRunLengths(area, source, srcRect, mirror);
-            kernels.m_AddWeighed(area);
+            kernels.m_AddWeighed(AreaOf(dest, x, y, TexelView{ amounts, source.m_Width }, srcRect));
             return;
         }
         std::vector<uint32_t> scratch;

@@ -101,16 +101,58 @@ struct VectorRows {
     // Whether the area is too large to be in the caches: 256 x 256 pixels or more.
     static bool OutOfCache(BlitArea const& area) { return int64_t(area.m_Width) * area.m_Height >= 256 * 256; }
 
+    // Where EachBlock finds the empty runs of the source's rows: Length(src,
+    // i) is the number of pixels from pixel i to the end of the empty run it
+    // starts within its row (at most 255), 0 when it is not empty. They come
+    // from the source's alpha run-length table, empty meaning alpha 0 ...
+    struct TableRuns {
+        uint8_t const* m_Row = nullptr;
+        ptrdiff_t m_Pitch = 0;
+
+        bool Given() const { return m_Row != nullptr; }
+        ptrdiff_t Length(uint32_t const* src, ptrdiff_t i) const { return src[i] >> 24 == 0 ? m_Row[i] : 0; }
+        // The first pixel of a row of count pixels to work on.
+        ptrdiff_t Start(uint32_t const* src, ptrdiff_t) const { return Length(src, 0) & ~(kStep - 1); }
+        void Prefetch(ptrdiff_t i, int rowsAhead) const { __builtin_prefetch(m_Row + i + rowsAhead * m_Pitch); }
+        void NextRow() { m_Row += m_Pitch; }
+    };
+    // ... or from the top bytes of the source's own pixels, empty meaning
+    // black, as the additive amounts keep them (Kernels::m_AddWeighed). With
+    // m_WholeRows a row is stepped over only when it is empty to its end:
+    // the others keep their number of blocks, which the end of the loop
+    // over them is then predicted by.
+    struct PixelRuns {
+        bool m_WholeRows = false;
+
+        bool Given() const { return true; }
+        ptrdiff_t Length(uint32_t const* src, ptrdiff_t i) const { return src[i] >> 24; }
+        ptrdiff_t Start(uint32_t const* src, ptrdiff_t count) const
+        {
+            ptrdiff_t run = Length(src, 0);
+            if (m_WholeRows)
+                return run >= count ? count : 0;
+            return run & ~(kStep - 1);
+        }
+        void Prefetch(ptrdiff_t, int) const { }
+        void NextRow() { }
+    };
+
     // Runs block(dest, src, access) on every L::kPixels pixels of each row of
     // the area. A block returns true when it left the destination alone
-    // because every source pixel was transparent; with a run-length table the
-    // rest of that empty run is then stepped over, by whole blocks, and so is
-    // an empty run that starts a row, found by one test of its first pixel
+    // because every source pixel was empty; with the runs given the rest of
+    // that empty run is then stepped over, by whole blocks, and so is an
+    // empty run that starts a row, found by one test of its first pixel
     // rather than by a block's test that a soft sprite's rows would make go
     // either way. A kernel that works on transparent pixels too is given no
-    // table.
+    // run-length table.
     template <class Block>
     static void EachBlock(BlitArea const& area, Block const& block)
+    {
+        EachBlock(area, block, TableRuns{ area.m_Runs, area.m_Runs ? area.m_RunsPitch : 0 });
+    }
+
+    template <class Block, class Runs>
+    static void EachBlock(BlitArea const& area, Block const& block, Runs runs)
     {
         // Taken apart first: the blocks' stores could otherwise be the area's
         // own fields, read again for every row.
@@ -119,27 +161,25 @@ struct VectorRows {
         ptrdiff_t const destPitch = area.m_DestPitch, srcPitch = area.m_SrcPitch;
         uint32_t* dest = area.m_Dest;
         uint32_t const* src = area.m_Src;
-        uint8_t const* runs = area.m_Runs;
-        ptrdiff_t const runsPitch = runs ? area.m_RunsPitch : 0;
         // The rows of an area out of the caches come from memory, and a block
         // whose pixels are skipped makes a branch that waits for them; asked
         // for ahead, they are there when the row gets to them.
         constexpr int kRowsAhead = 2;
         bool prefetch = OutOfCache(area);
-        for (int y = 0; y < height; ++y, dest += destPitch, src += srcPitch, runs += runsPitch) {
-            ptrdiff_t i = runs && src[0] >> 24 == 0 ? runs[0] & ~(kStep - 1) : 0;
+        for (int y = 0; y < height; ++y, dest += destPitch, src += srcPitch, runs.NextRow()) {
+            ptrdiff_t i = runs.Given() ? runs.Start(src, count) : 0;
             // Rows two below are asked for while this one is worked on.
             int ahead = prefetch && y + kRowsAhead < height ? kRowsAhead : 0;
-            ptrdiff_t destAhead = ahead * destPitch, srcAhead = ahead * srcPitch, runsAhead = ahead * runsPitch;
+            ptrdiff_t destAhead = ahead * destPitch, srcAhead = ahead * srcPitch;
             for (ptrdiff_t last = count - kStep; i <= last;) {
                 if (ahead > 0) {
                     __builtin_prefetch(src + i + srcAhead);
                     __builtin_prefetch(dest + i + destAhead);
-                    if (runs)
-                        __builtin_prefetch(runs + i + runsAhead);
+                    if (runs.Given())
+                        runs.Prefetch(i, ahead);
                 }
                 bool empty = block(dest + i, src + i, WholeBlock{});
-                ptrdiff_t skip = empty && runs ? runs[i] & ~(kStep - 1) : 0;
+                ptrdiff_t skip = empty && runs.Given() ? runs.Length(src, i) & ~(kStep - 1) : 0;
                 i += skip > kStep ? skip : kStep;
             }
             if (i < count)
@@ -335,23 +375,26 @@ struct VectorRows {
 
     static void AddWeighed(BlitArea const& area)
     {
-        // Out of the caches, blocks of alpha 0 are stepped over, which saves
-        // writing their destination back to memory. In the caches their black
-        // is added: a test of each block would go either way along a soft
-        // sprite's rim and cost more than the adds it saves, and the
-        // run-length table, read for the empty runs that start the rows, would
-        // not leave the caches room for the source and the destination.
+        // Out of the caches, blocks that add nothing are stepped over, which
+        // saves writing their destination back to memory, and so is the empty
+        // run that starts a row. In the caches their black is added: a test
+        // of each block would go either way along a soft sprite's rim, and a
+        // row that starts where the one above did not would mispredict the
+        // end of its loop; both cost more than the adds they save. Rows empty
+        // to their end, as most of a field of small particles, are stepped
+        // over all the same, by one test of their first pixel.
         bool skipEmpty = OutOfCache(area);
-        BlitArea rows = area;
-        if (!skipEmpty)
-            rows.m_Runs = nullptr;
-        EachBlock(rows, [skipEmpty](uint32_t* out, uint32_t const* in, auto access) {
-            V s = access.Load(in);
-            if (skipEmpty && AllEmpty(s))
-                return true;
-            access.Store(out, L::AddSaturated8(access.Load(out), L::AndNot(AlphaMask(), s)));
-            return false;
-        });
+        V colours = L::Set32(0x00FFFFFF);
+        EachBlock(
+            area,
+            [skipEmpty, colours](uint32_t* out, uint32_t const* in, auto access) {
+                V s = access.Load(in);
+                if (skipEmpty && L::AllClear(s, colours))
+                    return true;
+                access.Store(out, L::AddSaturated8(access.Load(out), L::And(s, colours)));
+                return false;
+            },
+            PixelRuns{ !skipEmpty });
     }
 
     static void FillOver(BlitArea const& area, Color const& color)
