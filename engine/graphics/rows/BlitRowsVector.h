@@ -102,17 +102,20 @@ struct VectorRows {
     static bool OutOfCache(BlitArea const& area) { return int64_t(area.m_Width) * area.m_Height >= 256 * 256; }
 
     // Where EachBlock finds the empty runs of the source's rows: Length(src,
-    // i) is the number of pixels from pixel i to the end of the empty run it
-    // starts within its row (at most 255), 0 when it is not empty. They come
-    // from the source's alpha run-length table, empty meaning alpha 0 ...
+    // i) is the number of pixels from an empty pixel i to the end of its run
+    // within its row (at most 255), and Start(src, count) the first pixel of
+    // a row of count pixels to work on. They come from the source's alpha
+    // run-length table, empty meaning alpha 0 ...
     struct TableRuns {
         uint8_t const* m_Row = nullptr;
         ptrdiff_t m_Pitch = 0;
 
         bool Given() const { return m_Row != nullptr; }
-        ptrdiff_t Length(uint32_t const* src, ptrdiff_t i) const { return src[i] >> 24 == 0 ? m_Row[i] : 0; }
-        // The first pixel of a row of count pixels to work on.
-        ptrdiff_t Start(uint32_t const* src, ptrdiff_t) const { return Length(src, 0) & ~(kStep - 1); }
+        ptrdiff_t Length(uint32_t const*, ptrdiff_t i) const { return m_Row[i]; }
+        ptrdiff_t Start(uint32_t const* src, ptrdiff_t) const
+        {
+            return src[0] >> 24 == 0 ? m_Row[0] & ~(kStep - 1) : 0;
+        }
         void Prefetch(ptrdiff_t i, int rowsAhead) const { __builtin_prefetch(m_Row + i + rowsAhead * m_Pitch); }
         void NextRow() { m_Row += m_Pitch; }
     };
@@ -128,6 +131,7 @@ struct VectorRows {
         ptrdiff_t Length(uint32_t const* src, ptrdiff_t i) const { return src[i] >> 24; }
         ptrdiff_t Start(uint32_t const* src, ptrdiff_t count) const
         {
+            // 0 where the first pixel adds.
             ptrdiff_t run = Length(src, 0);
             if (m_WholeRows)
                 return run >= count ? count : 0;
