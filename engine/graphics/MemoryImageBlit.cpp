@@ -64,9 +64,10 @@ namespace {
             std::memcpy(area.m_Dest + y * area.m_DestPitch, area.m_Src + y * area.m_SrcPitch, rowBytes);
     }
 
-    // The normal-mode blend of a source rectangle. White onto an opaque
-    // destination is the run-length path: opaque pixels are copied, empty
-    // runs skipped, the others blended; a wholly opaque source is copied.
+    // The normal-mode blend of a source rectangle. Every kernel leaves the
+    // source's transparent pixels out, so each steps over its empty runs.
+    // White onto an opaque destination copies opaque pixels and blends the
+    // others; a wholly opaque source is copied.
     void NormalBlend(
         MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
@@ -76,8 +77,8 @@ namespace {
         BlitRows::BlitArea area = AreaOf(dest, x, y, texels, srcRect);
         bool opaqueDest = !dest.m_HasTrans && !dest.m_HasAlpha;
         bool white = color == Color::White;
+        UseRunLengths(area, source, srcRect, mirror);
         if (opaqueDest && white) {
-            UseRunLengths(area, source, srcRect, mirror);
             if (KnownOpaque(source))
                 CopyRows(area);
             else
