@@ -195,12 +195,12 @@ struct VectorRows {
     {
         EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
+            if (AllEmpty(s))
+                return true;
             if (AllOpaque(s)) {
                 access.Store(out, s);
                 return false;
             }
-            if (AllEmpty(s))
-                return true;
             V sourceAlpha = L::And(s, AlphaMask());
             V opaque = L::Equal32(sourceAlpha, AlphaMask());
             V empty = L::Equal32(sourceAlpha, L::Zero());
