@@ -3,8 +3,9 @@
 #include "engine/graphics/rows/BlitRows.h"
 
 // The vector forms of the row kernels, written once against a lane type L
-// that says how a register of L::kPixels pixels is loaded, widened to 16-bit
-// lanes (blue, green, red, alpha per pixel) and combined. BlitRowsSse2.cpp and
+// that says how a register of L::kPixels pixels is loaded, worked on in 16-bit
+// lanes (widened to blue, green, red, alpha per pixel, or as the two halves
+// of each packed pixel) and combined. BlitRowsSse2.cpp and
 // BlitRowsAvx2.cpp instantiate it with their own lane types, each compiled for
 // its instruction set; include it only there, after every other header.
 //
