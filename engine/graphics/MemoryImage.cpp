@@ -224,16 +224,18 @@ uint32_t const* MemoryImage::GetAdditiveAmounts()
     std::vector<uint32_t> scratch;
     TexelView texels = TexelView::Make(*this, whole, false, scratch);
     auto amounts = NewArray<uint32_t>(static_cast<size_t>(m_Width) * m_Height);
-    // Added onto black of alpha 0, the rule leaves just the amounts; the
-    // pixels' alpha is put back beside them.
+    // Added onto black of alpha 0, the rule leaves just the amounts. Each run
+    // of black gets its length, counted from the row's end, in its top bytes.
     BlitRows::Fast().m_Add(
         BlitRows::BlitArea{ amounts.get(), m_Width, texels.m_Pixels, texels.m_Pitch, nullptr, 0, m_Width, m_Height },
         Color::White, true);
     for (int y = 0; y < m_Height; ++y) {
         uint32_t* row = amounts.get() + static_cast<size_t>(y) * m_Width;
-        uint32_t const* pixels = texels.Row(y);
-        for (int x = 0; x < m_Width; ++x)
-            row[x] |= pixels[x] & 0xFF000000;
+        uint32_t run = 0;
+        for (int x = m_Width - 1; x >= 0; --x) {
+            run = row[x] == 0 ? std::min(run + 1, 255u) : 0;
+            row[x] |= run << 24;
+        }
     }
     m_AddAmounts = std::move(amounts);
     return m_AddAmounts.get();

@@ -62,7 +62,9 @@ public:
     virtual uint8_t* GetAdditiveRunLengths(DDInterface* display);
     // What an additive blit of the image weighed by its own alpha adds: each
     // pixel's channels times its alpha over 256, made by the blit's own rule,
-    // with the pixel's alpha, so that the blit adds them as they stand.
+    // so that the blit adds them as they stand. The top byte of a pixel that
+    // adds nothing holds the length of its run of such pixels, as
+    // BlitRows::Kernels::m_AddWeighed takes them; 0 in the others.
     uint32_t const* GetAdditiveAmounts();
     virtual void ReleaseBitsAfterUpload();
     virtual void FreeSoftwareCaches();

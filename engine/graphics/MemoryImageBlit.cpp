@@ -64,9 +64,10 @@ namespace {
             std::memcpy(area.m_Dest + y * area.m_DestPitch, area.m_Src + y * area.m_SrcPitch, rowBytes);
     }
 
-    // The normal-mode blend of a source rectangle. White onto an opaque
-    // destination is the run-length path: opaque pixels are copied, empty
-    // runs skipped, the others blended; a wholly opaque source is copied.
+    // The normal-mode blend of a source rectangle. Every kernel leaves the
+    // source's transparent pixels out, so each steps over its empty runs.
+    // White onto an opaque destination copies opaque pixels and blends the
+    // others; a wholly opaque source is copied.
     void NormalBlend(
         MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
@@ -76,8 +77,8 @@ namespace {
         BlitRows::BlitArea area = AreaOf(dest, x, y, texels, srcRect);
         bool opaqueDest = !dest.m_HasTrans && !dest.m_HasAlpha;
         bool white = color == Color::White;
+        UseRunLengths(area, source, srcRect, mirror);
         if (opaqueDest && white) {
-            UseRunLengths(area, source, srcRect, mirror);
             if (KnownOpaque(source))
                 CopyRows(area);
             else
@@ -94,7 +95,8 @@ namespace {
     // blend, when the table can be had without rescanning the source's
     // transparency flags (which the blit reads as last scanned). Such a
     // source, drawn in white and not mirrored, adds its weighed amounts,
-    // kept with it while it does not change: a plain add per pixel.
+    // kept with it while it does not change: a plain add per pixel, the
+    // lengths of the empty runs kept in the amounts themselves.
     void AdditiveBlend(
         MemoryImage& dest, MemoryImage& source, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
     {
@@ -104,9 +106,7 @@ namespace {
         if (useSourceAlpha && unchanged && color == Color::White && !mirror) {
             uint32_t const* amounts
                 = source.GetAdditiveAmounts() + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
-            BlitRows::BlitArea area = AreaOf(dest, x, y, TexelView{ amounts, source.m_Width }, srcRect);
-            UseRunLengths(area, source, srcRect, mirror);
-            kernels.m_AddWeighed(area);
+            kernels.m_AddWeighed(AreaOf(dest, x, y, TexelView{ amounts, source.m_Width }, srcRect));
             return;
         }
         std::vector<uint32_t> scratch;

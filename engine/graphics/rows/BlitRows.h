@@ -44,9 +44,11 @@ struct Kernels {
     // Adds the source, scaled by the colour and, with useSourceAlpha, by its own alpha.
     void (*m_Add)(BlitArea const& area, Color const& color, bool useSourceAlpha);
     // Adds the colour channels of each source pixel as they stand: a source
-    // weighed by its own alpha beforehand, which keeps that alpha to say where
-    // it adds nothing. Its pixels of alpha 0 must be black; the kernel may
-    // step over them or add them.
+    // weighed by its own alpha beforehand (MemoryImage::GetAdditiveAmounts).
+    // Its top bytes say where it adds nothing: 0 in a pixel that adds, and in
+    // a black one the number of pixels from it to the end of its run of black
+    // within its row, at most 255; the kernel may step over such runs or add
+    // their black.
     void (*m_AddWeighed)(BlitArea const& area);
     // Over of the colour by its alpha (1..254), every channel computed on its
     // own; the area's source is not read.

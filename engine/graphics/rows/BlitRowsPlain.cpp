@@ -128,11 +128,8 @@ namespace {
     void AddWeighedArea(BlitArea const& area)
     {
         EachRow(area, [&](uint32_t* dest, uint32_t const* src) {
-            for (int i = 0; i < area.m_Width; ++i) {
-                uint32_t s = src[i];
-                if (Alpha(s) != 0)
-                    dest[i] = Add(dest[i], Red(s), Green(s), Blue(s));
-            }
+            for (int i = 0; i < area.m_Width; ++i)
+                dest[i] = Add(dest[i], Red(src[i]), Green(src[i]), Blue(src[i]));
         });
     }
 

@@ -3,8 +3,9 @@
 #include "engine/graphics/rows/BlitRows.h"
 
 // The vector forms of the row kernels, written once against a lane type L
-// that says how a register of L::kPixels pixels is loaded, widened to 16-bit
-// lanes (blue, green, red, alpha per pixel) and combined. BlitRowsSse2.cpp and
+// that says how a register of L::kPixels pixels is loaded, worked on in 16-bit
+// lanes (widened to blue, green, red, alpha per pixel, or as the two halves
+// of each packed pixel) and combined. BlitRowsSse2.cpp and
 // BlitRowsAvx2.cpp instantiate it with their own lane types, each compiled for
 // its instruction set; include it only there, after every other header.
 //
@@ -22,7 +23,6 @@ struct VectorRows {
     static constexpr int kStep = L::kPixels;
     // Lane masks of a widened pixel for L::Blend16.
     static constexpr int kBlueLane = 1;
-    static constexpr int kRedLane = 4;
 
     static bool InRange(Color const& color)
     {
@@ -38,16 +38,28 @@ struct VectorRows {
     static bool AllOpaque(V pixels) { return L::AllSet(pixels, AlphaMask()); }
     static bool AllEmpty(V pixels) { return L::AllClear(pixels, AlphaMask()); }
 
-    // The paired mix: (D (256 - w) + S w) / 256 for red, green and alpha lanes,
-    // the two terms floored apart for blue.
+    // The paired mix of packed pixels, each with its weight w (0..255) in
+    // both 16-bit halves: (D (256 - w) + S w) / 256 for green, red and blue,
+    // the two terms of red and blue floored apart and added across the whole
+    // 32 bits, as the plain rule does; the alpha byte is left for the caller
+    // to set. Red and blue are taken in place and green from the top halves
+    // shifted down, so that no lane is widened or narrowed, and the green
+    // byte of its sum is put between them.
     static V PairedMix(V dest, V src, V weight)
     {
-        V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), weight));
-        V srcTerm = L::MulLow16(src, weight);
-        V together = L::template ShiftRight16<8>(L::Add16(destTerm, srcTerm));
-        V apart = L::Add16(L::template ShiftRight16<8>(destTerm), L::template ShiftRight16<8>(srcTerm));
-        return L::template Blend16<kBlueLane>(together, apart);
+        V redBlue = L::Set32(0x00FF00FF);
+        V destWeight = L::Sub16(L::Set16(256), weight);
+        V destRedBlue = L::MulLow16(L::And(dest, redBlue), destWeight);
+        V srcRedBlue = L::MulLow16(L::And(src, redBlue), weight);
+        V destGreen = L::MulLow16(L::template ShiftRight16<8>(dest), destWeight);
+        V srcGreen = L::MulLow16(L::template ShiftRight16<8>(src), weight);
+        V sumRedBlue = L::Add32(L::template ShiftRight32<8>(destRedBlue), L::template ShiftRight32<8>(srcRedBlue));
+        return L::Select(L::Set32(0xFF00), L::Add16(destGreen, srcGreen), sumRedBlue);
     }
+
+    // A weight per pixel (0..255, in 32-bit lanes) in both 16-bit halves, as
+    // the mixes of packed pixels take it.
+    static V BothHalves(V w32) { return L::Or(w32, L::template ShiftLeft32<16>(w32)); }
 
     // N = Da + (255 - Da) a / 255 and w = 255 a / N of Over for source weights
     // a (0..255, one per 32-bit lane). Onto a wholly opaque block N is 255 and
@@ -90,37 +102,89 @@ struct VectorRows {
     // Whether the area is too large to be in the caches: 256 x 256 pixels or more.
     static bool OutOfCache(BlitArea const& area) { return int64_t(area.m_Width) * area.m_Height >= 256 * 256; }
 
+    // Where EachBlock finds the empty runs of the source's rows: Length(src,
+    // i) is the number of pixels from an empty pixel i to the end of its run
+    // within its row (at most 255), and Start(src, count) the first pixel of
+    // a row of count pixels to work on. They come from the source's alpha
+    // run-length table, empty meaning alpha 0 ...
+    struct TableRuns {
+        uint8_t const* m_Row = nullptr;
+        ptrdiff_t m_Pitch = 0;
+
+        bool Given() const { return m_Row != nullptr; }
+        ptrdiff_t Length(uint32_t const*, ptrdiff_t i) const { return m_Row[i]; }
+        ptrdiff_t Start(uint32_t const* src, ptrdiff_t) const
+        {
+            return src[0] >> 24 == 0 ? m_Row[0] & ~(kStep - 1) : 0;
+        }
+        void Prefetch(ptrdiff_t i, int rowsAhead) const { __builtin_prefetch(m_Row + i + rowsAhead * m_Pitch); }
+        void NextRow() { m_Row += m_Pitch; }
+    };
+    // ... or from the top bytes of the source's own pixels, empty meaning
+    // black, as the additive amounts keep them (Kernels::m_AddWeighed). With
+    // m_WholeRows a row is stepped over only when it is empty to its end:
+    // the others keep their number of blocks, which the end of the loop
+    // over them is then predicted by.
+    struct PixelRuns {
+        bool m_WholeRows = false;
+
+        bool Given() const { return true; }
+        ptrdiff_t Length(uint32_t const* src, ptrdiff_t i) const { return src[i] >> 24; }
+        ptrdiff_t Start(uint32_t const* src, ptrdiff_t count) const
+        {
+            // 0 where the first pixel adds.
+            ptrdiff_t run = Length(src, 0);
+            if (m_WholeRows)
+                return run >= count ? count : 0;
+            return run & ~(kStep - 1);
+        }
+        void Prefetch(ptrdiff_t, int) const { }
+        void NextRow() { }
+    };
+
     // Runs block(dest, src, access) on every L::kPixels pixels of each row of
     // the area. A block returns true when it left the destination alone
-    // because every source pixel was transparent; with a run-length table the
-    // rest of that empty run is then stepped over, by whole blocks.
+    // because every source pixel was empty; with the runs given the rest of
+    // that empty run is then stepped over, by whole blocks, and so is an
+    // empty run that starts a row, found by one test of its first pixel
+    // rather than by a block's test that a soft sprite's rows would make go
+    // either way. A kernel that works on transparent pixels too is given no
+    // run-length table.
     template <class Block>
     static void EachBlock(BlitArea const& area, Block const& block)
     {
-        ptrdiff_t count = area.m_Width;
+        EachBlock(area, block, TableRuns{ area.m_Runs, area.m_Runs ? area.m_RunsPitch : 0 });
+    }
+
+    template <class Block, class Runs>
+    static void EachBlock(BlitArea const& area, Block const& block, Runs runs)
+    {
+        // Taken apart first: the blocks' stores could otherwise be the area's
+        // own fields, read again for every row.
+        ptrdiff_t const count = area.m_Width;
+        int const height = area.m_Height;
+        ptrdiff_t const destPitch = area.m_DestPitch, srcPitch = area.m_SrcPitch;
+        uint32_t* dest = area.m_Dest;
+        uint32_t const* src = area.m_Src;
         // The rows of an area out of the caches come from memory, and a block
         // whose pixels are skipped makes a branch that waits for them; asked
         // for ahead, they are there when the row gets to them.
         constexpr int kRowsAhead = 2;
         bool prefetch = OutOfCache(area);
-        for (int y = 0; y < area.m_Height; ++y) {
-            uint32_t* dest = area.m_Dest + y * area.m_DestPitch;
-            uint32_t const* src = area.m_Src + y * area.m_SrcPitch;
-            uint8_t const* runs = area.m_Runs ? area.m_Runs + y * area.m_RunsPitch : nullptr;
-            ptrdiff_t i = 0;
+        for (int y = 0; y < height; ++y, dest += destPitch, src += srcPitch, runs.NextRow()) {
+            ptrdiff_t i = runs.Given() ? runs.Start(src, count) : 0;
             // Rows two below are asked for while this one is worked on.
-            int ahead = prefetch && y + kRowsAhead < area.m_Height ? kRowsAhead : 0;
-            ptrdiff_t destAhead = ahead * area.m_DestPitch, srcAhead = ahead * area.m_SrcPitch,
-                      runsAhead = ahead * area.m_RunsPitch;
+            int ahead = prefetch && y + kRowsAhead < height ? kRowsAhead : 0;
+            ptrdiff_t destAhead = ahead * destPitch, srcAhead = ahead * srcPitch;
             for (ptrdiff_t last = count - kStep; i <= last;) {
                 if (ahead > 0) {
                     __builtin_prefetch(src + i + srcAhead);
                     __builtin_prefetch(dest + i + destAhead);
-                    if (runs)
-                        __builtin_prefetch(runs + i + runsAhead);
+                    if (runs.Given())
+                        runs.Prefetch(i, ahead);
                 }
                 bool empty = block(dest + i, src + i, WholeBlock{});
-                ptrdiff_t skip = empty && runs ? runs[i] & ~(kStep - 1) : 0;
+                ptrdiff_t skip = empty && runs.Given() ? runs.Length(src, i) & ~(kStep - 1) : 0;
                 i += skip > kStep ? skip : kStep;
             }
             if (i < count)
@@ -132,20 +196,17 @@ struct VectorRows {
     {
         EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
+            if (AllEmpty(s))
+                return true;
             if (AllOpaque(s)) {
                 access.Store(out, s);
                 return false;
             }
-            if (AllEmpty(s))
-                return true;
             V sourceAlpha = L::And(s, AlphaMask());
             V opaque = L::Equal32(sourceAlpha, AlphaMask());
             V empty = L::Equal32(sourceAlpha, L::Zero());
             V d = access.Load(out);
-            V sLow = L::WidenLow(s), sHigh = L::WidenHigh(s);
-            V low = PairedMix(L::WidenLow(d), sLow, L::SpreadAlpha16(sLow));
-            V high = PairedMix(L::WidenHigh(d), sHigh, L::SpreadAlpha16(sHigh));
-            V blended = L::Or(L::Narrow(low, high), AlphaMask());
+            V blended = L::Or(PairedMix(d, s, L::SpreadAlpha32(s)), AlphaMask());
             access.Store(out, L::Select(empty, d, L::Select(opaque, s, blended)));
             return false;
         });
@@ -174,45 +235,51 @@ struct VectorRows {
             }
             V a32 = L::template ShiftRight32<24>(s);
             V empty = L::Equal32(a32, L::Zero());
-            V n32, w32, wLow, wHigh;
+            V n32, w32;
             OverWeights(d, a32, n32, w32);
-            L::Spread32(w32, wLow, wHigh);
-            V low = PairedMix(L::WidenLow(d), L::WidenLow(s), wLow);
-            V high = PairedMix(L::WidenHigh(d), L::WidenHigh(s), wHigh);
-            access.Store(out, FinishOver(L::Narrow(low, high), n32, empty, d));
+            access.Store(out, FinishOver(PairedMix(d, s, BothHalves(w32)), n32, empty, d));
             return false;
         });
     }
 
-    // Tinted over: Over with weight w of the source scaled by the colour k,
-    // with the colour rounding of the plain rules.
+    // Tinted over: Over with weight w of the source scaled by the colour, with
+    // the colour rounding of the plain rules, on packed pixels as the paired
+    // mix, the alpha byte left for the caller. kRedBlue holds red's multiplier in the top half of each pixel and
+    // blue's in the bottom, kGreen green's in the bottom.
     template <bool Grey>
-    static V TintedMix(V dest, V src, V w, V k)
+    static V TintedMix(V dest, V src, V weight, V kRedBlue, V kGreen)
     {
-        V destTerm = L::MulLow16(dest, L::Sub16(L::Set16(256), w));
-        // Source x weight x colour, as floor(/256) and floor(/65536).
-        V sw = L::MulLow16(src, w);
-        V high = L::MulHigh16(sw, k);
-        V low = L::MulLow16(sw, k);
-        V byte = L::Or(L::template ShiftLeft16<8>(high), L::template ShiftRight16<8>(low));
-        V together = L::template ShiftRight16<8>(L::Add16(byte, destTerm));
-        V apart = L::Add16(high, L::template ShiftRight16<8>(destTerm));
+        V redBlue = L::Set32(0x00FF00FF);
+        V destWeight = L::Sub16(L::Set16(256), weight);
+        V destRedBlue = L::template ShiftRight32<8>(L::MulLow16(L::And(dest, redBlue), destWeight));
+        V destGreen = L::MulLow16(L::template ShiftRight16<8>(dest), destWeight);
+        // Green x weight x colour / 256, from the high and low halves of the product.
+        V greenWeighed = L::MulLow16(L::template ShiftRight16<8>(src), weight);
+        V greenByte = L::Or(L::template ShiftLeft16<8>(L::MulHigh16(greenWeighed, kGreen)),
+            L::template ShiftRight16<8>(L::MulLow16(greenWeighed, kGreen)));
+        V srcRedBlue;
         if constexpr (Grey) {
             // Red and blue are first scaled by the grey value, then weighed.
-            V scaled = L::MulLow16(L::template ShiftRight16<8>(L::MulLow16(src, k)), w);
-            V redTogether = L::template ShiftRight16<8>(L::Add16(scaled, destTerm));
-            together = L::template Blend16<kRedLane>(together, redTogether);
-            apart = L::Add16(L::template ShiftRight16<8>(scaled), L::template ShiftRight16<8>(destTerm));
+            V scaled = L::And(L::template ShiftRight32<8>(L::MulLow16(L::And(src, redBlue), kRedBlue)), redBlue);
+            srcRedBlue = L::template ShiftRight32<8>(L::MulLow16(scaled, weight));
+        } else {
+            // Red x weight x colour / 256 across the two halves, at red's
+            // place shifted down by 8; blue x weight x colour / 65536.
+            V weighed = L::MulLow16(L::And(src, redBlue), weight);
+            V low = L::MulLow16(weighed, kRedBlue);
+            srcRedBlue
+                = L::Or(L::MulHigh16(weighed, kRedBlue), L::And(L::template ShiftRight32<16>(low), L::Set32(0xFF00)));
         }
-        return L::template Blend16<kBlueLane>(together, apart);
+        return L::Select(L::Set32(0xFF00), L::Add16(greenByte, destGreen), L::Add32(srcRedBlue, destRedBlue));
     }
 
     template <bool Grey>
     static void TintedOverBlocks(BlitArea const& area, Color const& color)
     {
-        V k = L::Pixel16(color.m_Blue, color.m_Green, color.m_Red, 0);
+        V kRedBlue = L::Set32(uint32_t(color.m_Red) << 16 | uint32_t(color.m_Blue));
+        V kGreen = L::Set32(uint32_t(color.m_Green));
         V colorAlpha = L::Set32(color.m_Alpha);
-        EachBlock(area, [k, colorAlpha](uint32_t* out, uint32_t const* in, auto access) {
+        EachBlock(area, [kRedBlue, kGreen, colorAlpha](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             V a32 = Divide255(L::MulLow16(L::template ShiftRight32<24>(s), colorAlpha));
             V empty = L::Equal32(a32, L::Zero());
@@ -221,12 +288,10 @@ struct VectorRows {
             if (L::All(empty))
                 return AllEmpty(s);
             V d = access.Load(out);
-            V n32, w32, wLow, wHigh;
+            V n32, w32;
             OverWeights(d, a32, n32, w32);
-            L::Spread32(w32, wLow, wHigh);
-            V low = TintedMix<Grey>(L::WidenLow(d), L::WidenLow(s), wLow, k);
-            V high = TintedMix<Grey>(L::WidenHigh(d), L::WidenHigh(s), wHigh, k);
-            access.Store(out, FinishOver(L::Narrow(low, high), n32, empty, d));
+            V mixed = TintedMix<Grey>(d, s, BothHalves(w32), kRedBlue, kGreen);
+            access.Store(out, FinishOver(mixed, n32, empty, d));
             return false;
         });
     }
@@ -284,7 +349,11 @@ struct VectorRows {
         constexpr bool kByAlpha = Amount == AddAmount::SourceByAlpha || Amount == AddAmount::TintedByAlpha;
         V k = L::Pixel16(color.m_Blue * color.m_Alpha / 255, color.m_Green * color.m_Alpha / 255,
             color.m_Red * color.m_Alpha / 255, 0);
-        EachBlock(area, [k](uint32_t* out, uint32_t const* in, auto access) {
+        // Without the source's alpha every pixel adds, the transparent ones too.
+        BlitArea rows = area;
+        if (!kByAlpha)
+            rows.m_Runs = nullptr;
+        EachBlock(rows, [k](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
             // Pixels of alpha 0 add nothing when the amount is weighed by it.
             if (kByAlpha && AllEmpty(s))
@@ -311,18 +380,26 @@ struct VectorRows {
 
     static void AddWeighed(BlitArea const& area)
     {
-        // Out of the caches, blocks of alpha 0 are stepped over, which saves
-        // writing their destination back to memory. In the caches their black
-        // is added: a test of each block would go either way along a soft
-        // sprite's rim and cost more than the adds it saves.
+        // Out of the caches, blocks that add nothing are stepped over, which
+        // saves writing their destination back to memory, and so is the empty
+        // run that starts a row. In the caches their black is added: a test
+        // of each block would go either way along a soft sprite's rim, and a
+        // row that starts where the one above did not would mispredict the
+        // end of its loop; both cost more than the adds they save. Rows empty
+        // to their end, as most of a field of small particles, are stepped
+        // over all the same, by one test of their first pixel.
         bool skipEmpty = OutOfCache(area);
-        EachBlock(area, [skipEmpty](uint32_t* out, uint32_t const* in, auto access) {
-            V s = access.Load(in);
-            if (skipEmpty && AllEmpty(s))
-                return true;
-            access.Store(out, L::AddSaturated8(access.Load(out), L::AndNot(AlphaMask(), s)));
-            return false;
-        });
+        V colours = L::Set32(0x00FFFFFF);
+        EachBlock(
+            area,
+            [skipEmpty, colours](uint32_t* out, uint32_t const* in, auto access) {
+                V s = access.Load(in);
+                if (skipEmpty && L::AllClear(s, colours))
+                    return true;
+                access.Store(out, L::AddSaturated8(access.Load(out), L::And(s, colours)));
+                return false;
+            },
+            PixelRuns{ !skipEmpty });
     }
 
     static void FillOver(BlitArea const& area, Color const& color)

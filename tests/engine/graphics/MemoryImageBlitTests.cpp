@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace Engine;
@@ -175,19 +176,21 @@ TEST(MemoryImageBlit, SourceForcedOpaqueIsNotCopiedBlindly)
 }
 
 // An unchanged source drawn additively in white adds the amounts kept with
-// it: its pixels weighed by their alpha, black where the alpha is 0, made
-// again once the pixels change.
+// it: its pixels weighed by their alpha, black where they add nothing (alpha
+// 0, or too little), with the length of each run of black to the row's end
+// in its top bytes; made again once the pixels change.
 TEST(MemoryImageBlit, AdditiveAmountsAreTheWeighedPixelsOfTheirTime)
 {
-    auto source = MakeImage(3, 1, { 0x80C80000, 0x00FFFFFF, 0xFF102030 });
+    auto source = MakeImage(
+        5, 2, { 0x80C80000, 0x00FFFFFF, 0x01010101, 0xFF102030, 0x00FFFFFF, 0x00FFFFFF, 0xFF102030, 0, 0, 0 });
     uint32_t const* amounts = source->GetAdditiveAmounts();
-    // 200 x 128 / 256 = 100; 16, 32, 48 x 255 / 256 = 15, 31, 47.
-    EXPECT_EQ(amounts[0], 0x80640000u);
-    EXPECT_EQ(amounts[1], 0u);
-    EXPECT_EQ(amounts[2], 0xFF0F1F2Fu);
+    // 200 x 128 / 256 = 100; 16, 32, 48 x 255 / 256 = 15, 31, 47; 1 x 1 / 256 = 0.
+    uint32_t const expected[] = { 0x00640000, 0x02000000, 0x01000000, 0x000F1F2F, 0x01000000, 0x01000000, 0x000F1F2F,
+        0x03000000, 0x02000000, 0x01000000 };
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), amounts));
     source->GetBits()[0] = 0x40FF0000;
     source->MarkBitsChanged();
-    EXPECT_EQ(source->GetAdditiveAmounts()[0], 0x403F0000u);
+    EXPECT_EQ(source->GetAdditiveAmounts()[0], 0x003F0000u);
 }
 
 // A rectangle from inside a sheet, drawn additively by its alpha, adds what

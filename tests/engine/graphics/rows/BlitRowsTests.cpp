@@ -99,19 +99,18 @@ void ExpectSame(BlitRows::NamedKernels const& form, KernelCase const& kernel, So
     ASSERT_EQ(expected, actual) << form.m_Name << " " << kernel.m_Name << " " << where;
 }
 
-// The weighed add on the area's source made black where its alpha is 0, as
-// a source weighed by its alpha is.
-void AddWeighed(Kernels const& kernels, BlitArea const& area)
+// The weighed add on the amounts the memory image keeps for the area's
+// source, which say in their top bytes where it adds nothing.
+KernelCase AddWeighedCase(Source& source)
 {
-    std::vector<uint32_t> weighed(area.m_Src, area.m_Src + (area.m_Height - 1) * area.m_SrcPitch + area.m_Width);
-    for (uint32_t& pixel : weighed)
-        pixel = pixel >> 24 == 0 ? 0 : pixel;
-    BlitArea onWeighed = area;
-    onWeighed.m_Src = weighed.data();
-    kernels.m_AddWeighed(onWeighed);
+    return { "add weighed", [&source](Kernels const& kernels, BlitArea const& area) {
+                BlitArea onAmounts = area;
+                onAmounts.m_Src = source.m_Image.GetAdditiveAmounts() + (area.m_Src - source.m_Image.GetBits());
+                kernels.m_AddWeighed(onAmounts);
+            } };
 }
 
-std::vector<KernelCase> KernelCases(Color const& color)
+std::vector<KernelCase> KernelCases(Color const& color, Source& source)
 {
     Color fill(color.m_Red, color.m_Green, color.m_Blue, std::clamp(color.m_Alpha, 1, 254));
     return {
@@ -120,7 +119,7 @@ std::vector<KernelCase> KernelCases(Color const& color)
         { "tinted", [color](Kernels const& k, BlitArea const& a) { k.m_TintedOver(a, color); } },
         { "add", [color](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, false); } },
         { "add by alpha", [color](Kernels const& k, BlitArea const& a) { k.m_Add(a, color, true); } },
-        { "add weighed", AddWeighed },
+        AddWeighedCase(source),
         { "fill", [fill](Kernels const& k, BlitArea const& a) { k.m_FillOver(a, fill); } },
     };
 }
@@ -148,7 +147,7 @@ TEST(BlitRows, VectorFormsEqualThePlainRulesOnRandomAreas)
         Color const& color = kColors[round % std::size(kColors)];
         std::string where = "round " + std::to_string(round);
         for (BlitRows::NamedKernels const& form : BlitRows::VectorForms())
-            for (KernelCase const& kernel : KernelCases(color))
+            for (KernelCase const& kernel : KernelCases(color, source))
                 for (bool withRuns : { false, true })
                     ExpectSame(form, kernel, source, dest, destPitch, width, height, withRuns, where);
     }
@@ -190,7 +189,7 @@ TEST(BlitRows, VectorWeightsEqualThePlainRulesForEveryAlphaCombination)
     Source opaque(opaqueSrc, 65536, 1);
     KernelCase over{ "over", [](Kernels const& k, BlitArea const& a) { k.m_Over(a); } };
     for (BlitRows::NamedKernels const& form : BlitRows::VectorForms()) {
-        for (KernelCase const& kernel : KernelCases(Color::White))
+        for (KernelCase const& kernel : KernelCases(Color::White, pairs))
             ExpectSame(form, kernel, pairs, pairDest, 65536, 65536, 1, false, "white");
         ExpectSame(form, over, opaque, opaqueDest, 65536, 65536, 1, false, "opaque onto opaque");
         for (int colorAlpha = 0; colorAlpha < 256; ++colorAlpha) {
@@ -227,7 +226,7 @@ TEST(BlitRows, VectorAddEqualsThePlainRuleForEveryChannelAndAlpha)
                 ExpectSame(form, add, source, dest, 65536, 65536, 1, true, useSourceAlpha ? "by alpha" : "");
             }
     for (BlitRows::NamedKernels const& form : BlitRows::VectorForms())
-        ExpectSame(form, { "add weighed", AddWeighed }, source, dest, 65536, 65536, 1, true, "weighed");
+        ExpectSame(form, AddWeighedCase(source), source, dest, 65536, 65536, 1, true, "weighed");
 }
 
 // The gather of a stretched row: columns that rise or fall by steps below
