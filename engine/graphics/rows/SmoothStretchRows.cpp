@@ -225,6 +225,16 @@ namespace {
 }
 
 namespace {
+    // The lane of a group that holds entry k: entries 0 and 1 in lanes 0 and
+    // 1, 2 and 3 in 4 and 5, 4 and 5 in 2 and 3, 6 and 7 in 6 and 7. The
+    // 128-bit halves of the filter's work take lanes 0 to 3 and 4 to 7, and
+    // its packs join lanes 0, 1 with 4, 5 and lanes 2, 3 with 6, 7, so the
+    // entries come out in order without a move across the halves.
+    int GroupLane(int k)
+    {
+        return (k & 1) | (k & 2) << 1 | (k & 4) >> 1;
+    }
+
     // The groups of MakeWindows, where every entry's texels of weight other
     // than 0 fit its group's lanes.
     void MakeGroups(HorizontalTaps& taps, int width)
@@ -261,9 +271,10 @@ namespace {
                 if ((pair.m_FirstWeight != 0 && (first < 0 || first > 7))
                     || (pair.m_SecondWeight != 0 && (second < 0 || second > 7)))
                     return;
-                lanes[16 * g + k] = static_cast<uint8_t>(pair.m_FirstWeight != 0 ? first : 0);
-                lanes[16 * g + 8 + k] = static_cast<uint8_t>(pair.m_SecondWeight != 0 ? second : 0);
-                int16_t* at = weights.data() + 64 * g + 16 * (k & 3) + 8 * (k >> 2);
+                int lane = GroupLane(k);
+                lanes[16 * g + lane] = static_cast<uint8_t>(pair.m_FirstWeight != 0 ? first : 0);
+                lanes[16 * g + 8 + lane] = static_cast<uint8_t>(pair.m_SecondWeight != 0 ? second : 0);
+                int16_t* at = weights.data() + 64 * g + 16 * (lane & 3) + 8 * (lane >> 2);
                 for (int c = 0; c < 4; ++c) {
                     at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
                     at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
@@ -384,16 +395,15 @@ namespace {
                 first, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes))));
             second = _mm256_permutevar8x32_epi32(
                 second, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes + 8))));
-            // Entries 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and 7).
+            // Lanes 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and
+            // 7): the packs give entries 0 to 3, then 4 to 7 (GroupLane).
             __m256i low = _mm256_unpacklo_epi8(first, second), high = _mm256_unpackhi_epi8(first, second);
             __m256i sums0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), Load256(weights));
             __m256i sums1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), Load256(weights + 16));
             __m256i sums2 = _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), Load256(weights + 32));
             __m256i sums3 = _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), Load256(weights + 48));
-            __m256i pairs01 = _mm256_xor_si256(_mm256_packus_epi32(sums0, sums1), flip);
-            __m256i pairs23 = _mm256_xor_si256(_mm256_packus_epi32(sums2, sums3), flip);
-            __m256i front = _mm256_permute2x128_si256(pairs01, pairs23, 0x20);
-            __m256i back = _mm256_permute2x128_si256(pairs01, pairs23, 0x31);
+            __m256i front = _mm256_xor_si256(_mm256_packus_epi32(sums0, sums1), flip);
+            __m256i back = _mm256_xor_si256(_mm256_packus_epi32(sums2, sums3), flip);
             int16_t* at = out + 32 * g;
             if (8 * g + 8 <= entries) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), front);
@@ -456,13 +466,14 @@ namespace {
         int32_t m_Weights;
     };
 
-    // The filtered channels of the four pixels from i: a row's sixteen
-    // values of four pixels load at once, and the unpacked halves hold
-    // pixels 0 and 2, then 1 and 3, so that the result holds pixels 0 and 1
-    // in its low half, 2 and 3 in its high half.
+    // The filtered channels of the two pixels from low and the two from
+    // high: a row's eight values of each two load into one half, and the
+    // unpacked halves hold pixels low and high, then low + 1 and high + 1,
+    // so that the result holds pixels low and low + 1 in its low half, high
+    // and high + 1 in its high half.
     template <int FixedPairs>
     __attribute__((target("avx2"))) inline __m256i FilteredFour(
-        RowPair const* pairs, int pairCount, int i, __m256i base)
+        RowPair const* pairs, int pairCount, int low, int high, __m256i base)
     {
         // A fixed count of pairs (not 0) unrolls the loop.
         if constexpr (FixedPairs > 0)
@@ -470,8 +481,8 @@ namespace {
         __m256i evens = base, odds = base;
         for (int k = 0; k < pairCount; ++k) {
             __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
-            __m256i a = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_First + 4 * i));
-            __m256i b = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_Second + 4 * i));
+            __m256i a = Halves(pairs[k].m_First + 4 * low, pairs[k].m_First + 4 * high);
+            __m256i b = Halves(pairs[k].m_Second + 4 * low, pairs[k].m_Second + 4 * high);
             evens = _mm256_add_epi32(evens, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
             odds = _mm256_add_epi32(odds, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
         }
@@ -521,25 +532,24 @@ namespace {
         __m256i zero = _mm256_setzero_si256();
         int i = 0;
         for (; i + 8 <= count; i += 8) {
-            __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, base),
-                    back = FilteredFour<FixedPairs>(pairs, pairCount, i + 4, base);
+            // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: the order in which the
+            // destination widens and the packs narrow again.
+            __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, i + 4, base),
+                    back = FilteredFour<FixedPairs>(pairs, pairCount, i + 2, i + 6, base);
             if (AlphasAre(_mm256_or_si256(front, back), 0))
                 continue;
             __m256i* out = reinterpret_cast<__m256i*>(dest + i);
             if (AlphasAre(_mm256_and_si256(front, back), 255)) {
-                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
-                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
-                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+                _mm256_storeu_si256(out, _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back)));
                 continue;
             }
-            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
             __m256i d = _mm256_loadu_si256(out);
-            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
-            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
-            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
+            _mm256_storeu_si256(out,
+                _mm256_packus_epi16(CompositeWide(front, _mm256_unpacklo_epi8(d, zero)),
+                    CompositeWide(back, _mm256_unpackhi_epi8(d, zero))));
         }
         for (; i + 4 <= count; i += 4)
-            DrawFour(dest + i, FilteredFour<FixedPairs>(pairs, pairCount, i, base));
+            DrawFour(dest + i, FilteredFour<FixedPairs>(pairs, pairCount, i, i + 2, base));
         return i;
     }
 
