@@ -47,12 +47,12 @@ namespace {
 
     // A filtered alpha of 255 leaves nothing of the destination: its share,
     // Dc (256 - 255) / 256, floors to 0, and the new alpha is 255. Such
-    // pixels draw as c 255 / 256 without reading the destination.
-    __m128i OpaquePair(__m128i filtered)
+    // pixels draw as c 255 / 256 without reading the destination, which for
+    // c up to 255 is c - 1, or 0 for 0: a saturating subtract of 1 from each
+    // packed channel, the alpha then set.
+    __m128i OpaquePixels(__m128i packed)
     {
-        __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-        __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(filtered, _mm_set1_epi16(255)), 8);
-        return _mm_or_si128(_mm_and_si128(alphaLanes, _mm_set1_epi16(255)), _mm_andnot_si128(alphaLanes, colour));
+        return _mm_or_si128(_mm_subs_epu8(packed, _mm_set1_epi8(1)), _mm_set1_epi32(int(0xFF000000)));
     }
 
     // Whether the alpha lanes of filtered (3 and 7) all equal alpha.
@@ -489,18 +489,23 @@ namespace {
         return _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
     }
 
-    // Whether every filtered alpha (lanes 3 and 7 of each half) equals alpha.
-    __attribute__((target("avx2"))) inline bool AlphasAre(__m256i filtered, short alpha)
+    // Whether every filtered alpha (lanes 3 and 7 of each half) is 0, and
+    // whether every one is 255: the filtered channels are at most 255, so
+    // that one test of the alpha lanes' low eight bits tells.
+    __attribute__((target("avx2"))) inline bool NoneShows(__m256i filtered)
     {
-        return (_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_set1_epi16(alpha))) & int(0x80808080))
-            == int(0x80808080);
+        return _mm256_testz_si256(filtered, _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
     }
 
-    // OpaquePair on two pairs of pixels.
-    __attribute__((target("avx2"))) __m256i OpaqueWide(__m256i filtered)
+    __attribute__((target("avx2"))) inline bool AllOpaque(__m256i filtered)
     {
-        __m256i colour = _mm256_srli_epi16(_mm256_mullo_epi16(filtered, _mm256_set1_epi16(255)), 8);
-        return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
+        return _mm256_testc_si256(filtered, _mm256_set1_epi64x(int64_t(0xFF) << 48));
+    }
+
+    // OpaquePixels on eight packed pixels.
+    __attribute__((target("avx2"))) __m256i OpaqueWide(__m256i packed)
+    {
+        return _mm256_or_si256(_mm256_subs_epu8(packed, _mm256_set1_epi8(1)), _mm256_set1_epi32(int(0xFF000000)));
     }
 
     // Draws four pixels' filtered channels (pixels 0 and 1 in the low half,
@@ -508,15 +513,20 @@ namespace {
     // only, when fewer.
     __attribute__((target("avx2"))) inline void DrawFour(uint32_t* dest, __m256i filtered, int count = 4)
     {
-        if (AlphasAre(filtered, 0))
+        bool opaque = AllOpaque(filtered);
+        if (!opaque && NoneShows(filtered))
             return;
         bool whole = count >= 4;
         __m128i mask = _mm256_castsi256_si128(FirstLanes(count));
         int* out = reinterpret_cast<int*>(dest);
-        __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(out)) : _mm_maskload_epi32(out, mask);
-        __m256i drawn
-            = AlphasAre(filtered, 255) ? OpaqueWide(filtered) : CompositeWide(filtered, _mm256_cvtepu8_epi16(d));
-        __m256i packed = _mm256_packus_epi16(drawn, drawn);
+        __m256i packed;
+        if (opaque) {
+            packed = OpaqueWide(_mm256_packus_epi16(filtered, filtered));
+        } else {
+            __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(out)) : _mm_maskload_epi32(out, mask);
+            __m256i drawn = CompositeWide(filtered, _mm256_cvtepu8_epi16(d));
+            packed = _mm256_packus_epi16(drawn, drawn);
+        }
         __m128i pixels = _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0)));
         if (whole)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
@@ -536,13 +546,13 @@ namespace {
             // destination widens and the packs narrow again.
             __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, i + 4, base),
                     back = FilteredFour<FixedPairs>(pairs, pairCount, i + 2, i + 6, base);
-            if (AlphasAre(_mm256_or_si256(front, back), 0))
-                continue;
             __m256i* out = reinterpret_cast<__m256i*>(dest + i);
-            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
-                _mm256_storeu_si256(out, _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back)));
+            if (AllOpaque(_mm256_and_si256(front, back))) {
+                _mm256_storeu_si256(out, OpaqueWide(_mm256_packus_epi16(front, back)));
                 continue;
             }
+            if (NoneShows(_mm256_or_si256(front, back)))
+                continue;
             __m256i d = _mm256_loadu_si256(out);
             _mm256_storeu_si256(out,
                 _mm256_packus_epi16(CompositeWide(front, _mm256_unpacklo_epi8(d, zero)),
@@ -605,15 +615,15 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
         }
         __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
         __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
+        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+        if (AlphasAre(_mm_and_si128(low, high), 255)) {
+            _mm_storeu_si128(out, OpaquePixels(_mm_packus_epi16(low, high)));
+            continue;
+        }
         // A filtered alpha of 0 composites to the destination itself, so only
         // wholly empty blocks need telling apart.
         if (AlphasAre(_mm_or_si128(low, high), 0))
             continue;
-        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-        if (AlphasAre(_mm_and_si128(low, high), 255)) {
-            _mm_storeu_si128(out, _mm_packus_epi16(OpaquePair(low), OpaquePair(high)));
-            continue;
-        }
         __m128i d = _mm_loadu_si128(out);
         _mm_storeu_si128(out,
             _mm_packus_epi16(
