@@ -470,15 +470,18 @@ namespace {
     // high: a row's eight values of each two load into one half, and the
     // unpacked halves hold pixels low and high, then low + 1 and high + 1,
     // so that the result holds pixels low and low + 1 in its low half, high
-    // and high + 1 in its high half.
-    template <int FixedPairs>
+    // and high + 1 in its high half. The bias is added to the 32-bit sums,
+    // or, where it is a whole multiple of 65536 (WholeBias), as its top 16
+    // bits to the shifted sums, which the shift then takes signed.
+    template <int FixedPairs, bool WholeBias>
     __attribute__((target("avx2"))) inline __m256i FilteredFour(
         RowPair const* pairs, int pairCount, int low, int high, __m256i base)
     {
         // A fixed count of pairs (not 0) unrolls the loop.
         if constexpr (FixedPairs > 0)
             pairCount = FixedPairs;
-        __m256i evens = base, odds = base;
+        __m256i start = WholeBias ? _mm256_setzero_si256() : base;
+        __m256i evens = start, odds = start;
         for (int k = 0; k < pairCount; ++k) {
             __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
             __m256i a = Halves(pairs[k].m_First + 4 * low, pairs[k].m_First + 4 * high);
@@ -486,6 +489,9 @@ namespace {
             evens = _mm256_add_epi32(evens, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
             odds = _mm256_add_epi32(odds, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
         }
+        if constexpr (WholeBias)
+            return _mm256_add_epi16(
+                _mm256_packs_epi32(_mm256_srai_epi32(evens, 16), _mm256_srai_epi32(odds, 16)), base);
         return _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
     }
 
@@ -535,7 +541,7 @@ namespace {
     }
 
     // The drawing of DrawRowWide once its rows are paired.
-    template <int FixedPairs>
+    template <int FixedPairs, bool WholeBias>
     __attribute__((target("avx2"))) int DrawPairs(
         uint32_t* dest, int count, RowPair const* pairs, int pairCount, __m256i base)
     {
@@ -544,8 +550,8 @@ namespace {
         for (; i + 8 <= count; i += 8) {
             // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: the order in which the
             // destination widens and the packs narrow again.
-            __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, i + 4, base),
-                    back = FilteredFour<FixedPairs>(pairs, pairCount, i + 2, i + 6, base);
+            __m256i front = FilteredFour<FixedPairs, WholeBias>(pairs, pairCount, i, i + 4, base),
+                    back = FilteredFour<FixedPairs, WholeBias>(pairs, pairCount, i + 2, i + 6, base);
             __m256i* out = reinterpret_cast<__m256i*>(dest + i);
             if (AllOpaque(_mm256_and_si256(front, back))) {
                 _mm256_storeu_si256(out, OpaqueWide(_mm256_packus_epi16(front, back)));
@@ -559,7 +565,7 @@ namespace {
                     CompositeWide(back, _mm256_unpackhi_epi8(d, zero))));
         }
         for (; i + 4 <= count; i += 4)
-            DrawFour(dest + i, FilteredFour<FixedPairs>(pairs, pairCount, i, i + 2, base));
+            DrawFour(dest + i, FilteredFour<FixedPairs, WholeBias>(pairs, pairCount, i, i + 2, base));
         return i;
     }
 
@@ -580,10 +586,13 @@ namespace {
             pairs[k].m_Second = paired ? rows.m_Rows[2 * k + 1] : pairs[k].m_First;
             pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
         }
+        // One pair of rows, an enlargement's (whose weights sum to 256), has
+        // its loop unrolled.
+        if (pairCount == 1 && bias % 65536 == 0)
+            return DrawPairs<1, true>(dest, count, pairs, pairCount, _mm256_set1_epi16(short(bias / 65536)));
         __m256i base = _mm256_set1_epi32(int(bias));
-        // One pair of rows, an enlargement's, has its loop unrolled.
-        return pairCount == 1 ? DrawPairs<1>(dest, count, pairs, pairCount, base)
-                              : DrawPairs<0>(dest, count, pairs, pairCount, base);
+        return pairCount == 1 ? DrawPairs<1, false>(dest, count, pairs, pairCount, base)
+                              : DrawPairs<0, false>(dest, count, pairs, pairCount, base);
     }
 }
 
