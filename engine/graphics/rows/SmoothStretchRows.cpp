@@ -248,7 +248,7 @@ namespace {
             return;
         size_t groups = static_cast<size_t>(entries + 7) / 8;
         std::vector<int32_t> starts(groups, 0);
-        std::vector<uint8_t> lanes(16 * groups, 0);
+        std::vector<int32_t> lanes(16 * groups, 0);
         std::vector<int16_t> weights(64 * groups, 0);
         for (size_t g = 0; g < groups; ++g) {
             int last = std::min(entries, static_cast<int>(8 * g) + 8);
@@ -272,8 +272,8 @@ namespace {
                     || (pair.m_SecondWeight != 0 && (second < 0 || second > 7)))
                     return;
                 int lane = GroupLane(k);
-                lanes[16 * g + lane] = static_cast<uint8_t>(pair.m_FirstWeight != 0 ? first : 0);
-                lanes[16 * g + 8 + lane] = static_cast<uint8_t>(pair.m_SecondWeight != 0 ? second : 0);
+                lanes[16 * g + lane] = pair.m_FirstWeight != 0 ? first : 0;
+                lanes[16 * g + 8 + lane] = pair.m_SecondWeight != 0 ? second : 0;
                 int16_t* at = weights.data() + 64 * g + 16 * (lane & 3) + 8 * (lane >> 2);
                 for (int c = 0; c < 4; ++c) {
                     at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
@@ -371,7 +371,7 @@ namespace {
         int entries = taps.Entries();
         int width = taps.m_GroupWidth;
         int32_t const* starts = taps.m_GroupStart.data();
-        uint8_t const* lanes = taps.m_GroupLanes.data();
+        int32_t const* lanes = taps.m_GroupLanes.data();
         int16_t const* weights = taps.m_GroupWeights.data();
         __m256i zero = _mm256_setzero_si256();
         __m256i flip = _mm256_set1_epi16(short(0x8000));
@@ -391,10 +391,9 @@ namespace {
                 second = _mm256_maskload_epi32(reinterpret_cast<int const*>(near + 1),
                     _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), laneNumbers));
             }
-            first = _mm256_permutevar8x32_epi32(
-                first, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes))));
-            second = _mm256_permutevar8x32_epi32(
-                second, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes + 8))));
+            first = _mm256_permutevar8x32_epi32(first, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(lanes)));
+            second
+                = _mm256_permutevar8x32_epi32(second, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(lanes + 8)));
             // Lanes 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and
             // 7): the packs give entries 0 to 3, then 4 to 7 (GroupLane).
             __m256i low = _mm256_unpacklo_epi8(first, second), high = _mm256_unpackhi_epi8(first, second);

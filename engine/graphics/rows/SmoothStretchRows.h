@@ -50,10 +50,11 @@ struct HorizontalTaps {
     // and m_GroupLanes[16 g + 8 + l]. For l below 4, m_GroupWeights[64 g +
     // 16 l] holds lane l's first and second weight four times over, then
     // lane l + 4's. Entries past the last, up to a whole group, read lane 0
-    // with weight 0. m_GroupWidth is the row's width in texels, past which
-    // the groups do not read.
+    // with weight 0. The lanes are kept as 32-bit numbers, the form the
+    // filter's permutes take straight from memory. m_GroupWidth is the row's
+    // width in texels, past which the groups do not read.
     std::vector<int32_t> m_GroupStart;
-    std::vector<uint8_t> m_GroupLanes;
+    std::vector<int32_t> m_GroupLanes;
     std::vector<int16_t> m_GroupWeights;
     int m_GroupWidth = 0;
 
