@@ -250,6 +250,34 @@ namespace {
         std::vector<int32_t> starts(groups, 0);
         std::vector<int32_t> lanes(16 * groups, 0);
         std::vector<int16_t> weights(64 * groups, 0);
+        // Lays group g out from start; false where a texel lies outside the
+        // lanes. A pair whose texels fit only the other way round is read
+        // swapped, the same sum.
+        auto place = [&](size_t g, int32_t start) {
+            auto fits = [start](int32_t texel, uint32_t weight, int32_t slot) {
+                return weight == 0 || (texel - start - slot >= 0 && texel - start - slot <= 7);
+            };
+            int last = std::min(entries, static_cast<int>(8 * g) + 8);
+            for (int e = static_cast<int>(8 * g); e < last; ++e) {
+                TapPair pair = taps.m_Pairs[e];
+                if (!fits(pair.m_First, pair.m_FirstWeight, 0) || !fits(pair.m_Second, pair.m_SecondWeight, 1)) {
+                    std::swap(pair.m_First, pair.m_Second);
+                    std::swap(pair.m_FirstWeight, pair.m_SecondWeight);
+                }
+                if (!fits(pair.m_First, pair.m_FirstWeight, 0) || !fits(pair.m_Second, pair.m_SecondWeight, 1))
+                    return false;
+                int lane = GroupLane(e - static_cast<int>(8 * g));
+                lanes[16 * g + lane] = pair.m_FirstWeight != 0 ? pair.m_First - start : 0;
+                lanes[16 * g + 8 + lane] = pair.m_SecondWeight != 0 ? pair.m_Second - start - 1 : 0;
+                int16_t* at = weights.data() + 64 * g + 16 * (lane & 3) + 8 * (lane >> 2);
+                for (int c = 0; c < 4; ++c) {
+                    at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
+                    at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
+                }
+            }
+            starts[g] = start;
+            return true;
+        };
         for (size_t g = 0; g < groups; ++g) {
             int last = std::min(entries, static_cast<int>(8 * g) + 8);
             int32_t start = INT32_MAX;
@@ -264,23 +292,13 @@ namespace {
                 start = 0;
             if (start < 0)
                 return;
-            for (int e = static_cast<int>(8 * g); e < last; ++e) {
-                TapPair const& pair = taps.m_Pairs[e];
-                int k = e - static_cast<int>(8 * g);
-                int32_t first = pair.m_First - start, second = pair.m_Second - start - 1;
-                if ((pair.m_FirstWeight != 0 && (first < 0 || first > 7))
-                    || (pair.m_SecondWeight != 0 && (second < 0 || second > 7)))
-                    return;
-                int lane = GroupLane(k);
-                lanes[16 * g + lane] = pair.m_FirstWeight != 0 ? first : 0;
-                lanes[16 * g + 8 + lane] = pair.m_SecondWeight != 0 ? second : 0;
-                int16_t* at = weights.data() + 64 * g + 16 * (lane & 3) + 8 * (lane >> 2);
-                for (int c = 0; c < 4; ++c) {
-                    at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
-                    at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
-                }
-            }
-            starts[g] = start;
+            // A group that would read past the row's end starts, where it
+            // can, at the row's last nine texels, so that the filter loads
+            // them whole rather than through masks.
+            if (start + 9 > width && width >= 9 && place(g, width - 9))
+                continue;
+            if (!place(g, start))
+                return;
         }
         taps.m_GroupStart = std::move(starts);
         taps.m_GroupLanes = std::move(lanes);
