@@ -44,7 +44,8 @@ struct HorizontalTaps {
     // A third form where every entry is one pair and each group of eight
     // entries reads within nine neighbouring texels (an enlargement's): group
     // g takes its entries' first texels from the eight from m_GroupStart[g],
-    // and their second texels from the eight after those. Entry k sits in
+    // and their second texels from the eight from one further (a pair may be
+    // taken the other way round, the same sum). Entry k sits in
     // lane l of the group (0, 1, 4, 5, 2, 3, 6, 7 for k = 0 .. 7, the order
     // the filter's packs undo) and reads the lanes m_GroupLanes[16 g + l]
     // and m_GroupLanes[16 g + 8 + l]. For l below 4, m_GroupWeights[64 g +
