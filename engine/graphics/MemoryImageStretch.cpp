@@ -441,10 +441,11 @@ namespace {
     };
 
     // The filtered source rows of a draw, kept in a ring of the plan's
-    // slots: source row r sits in slot r mod slots. A destination row's
-    // source rows lie within that many neighbours, so they never share a
-    // slot, and the rows come in rising order, so a slot is reused only once
-    // its row is no longer needed.
+    // slots rounded up to a power of two: source row r sits in slot r mod
+    // that count, a mask rather than a division for each row looked up. A
+    // destination row's source rows lie within the plan's slots of
+    // neighbours, so they never share a slot, and the rows come in rising
+    // order, so a slot is reused only once its row is no longer needed.
     template <typename Value>
     class FilteredRows {
     public:
@@ -456,15 +457,18 @@ namespace {
             m_Taps = &taps;
             m_Filter = filter;
             m_Stride = 4 * static_cast<size_t>(taps.Entries());
-            m_SlotCount = slots;
-            if (m_Values.size() < m_Stride * static_cast<size_t>(slots))
-                m_Values.resize(m_Stride * static_cast<size_t>(slots));
-            m_SlotRows.assign(static_cast<size_t>(slots), -1);
+            int ring = 1;
+            while (ring < slots)
+                ring *= 2;
+            m_SlotMask = ring - 1;
+            if (m_Values.size() < m_Stride * static_cast<size_t>(ring))
+                m_Values.resize(m_Stride * static_cast<size_t>(ring));
+            m_SlotRows.assign(static_cast<size_t>(ring), -1);
         }
 
         Value const* Row(int row)
         {
-            int slot = row % m_SlotCount;
+            int slot = row & m_SlotMask;
             Value* values = m_Values.data() + static_cast<size_t>(slot) * m_Stride;
             if (m_SlotRows[static_cast<size_t>(slot)] != row) {
                 m_Filter(values, m_Texels->Row(row), *m_Taps);
@@ -486,7 +490,7 @@ namespace {
         HorizontalTaps const* m_Taps = nullptr;
         Filter m_Filter = nullptr;
         size_t m_Stride = 0;
-        int m_SlotCount = 1;
+        int m_SlotMask = 0;
         std::vector<Value> m_Values;
         std::vector<int> m_SlotRows;
         std::vector<Value const*> m_Sources;

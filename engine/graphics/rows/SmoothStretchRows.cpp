@@ -47,12 +47,12 @@ namespace {
 
     // A filtered alpha of 255 leaves nothing of the destination: its share,
     // Dc (256 - 255) / 256, floors to 0, and the new alpha is 255. Such
-    // pixels draw as c 255 / 256 without reading the destination.
-    __m128i OpaquePair(__m128i filtered)
+    // pixels draw as c 255 / 256 without reading the destination, which for
+    // c up to 255 is c - 1, or 0 for 0: a saturating subtract of 1 from each
+    // packed channel, the alpha then set.
+    __m128i OpaquePixels(__m128i packed)
     {
-        __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-        __m128i colour = _mm_srli_epi16(_mm_mullo_epi16(filtered, _mm_set1_epi16(255)), 8);
-        return _mm_or_si128(_mm_and_si128(alphaLanes, _mm_set1_epi16(255)), _mm_andnot_si128(alphaLanes, colour));
+        return _mm_or_si128(_mm_subs_epu8(packed, _mm_set1_epi8(1)), _mm_set1_epi32(int(0xFF000000)));
     }
 
     // Whether the alpha lanes of filtered (3 and 7) all equal alpha.
@@ -225,6 +225,16 @@ namespace {
 }
 
 namespace {
+    // The lane of a group that holds entry k: entries 0 and 1 in lanes 0 and
+    // 1, 2 and 3 in 4 and 5, 4 and 5 in 2 and 3, 6 and 7 in 6 and 7. The
+    // 128-bit halves of the filter's work take lanes 0 to 3 and 4 to 7, and
+    // its packs join lanes 0, 1 with 4, 5 and lanes 2, 3 with 6, 7, so the
+    // entries come out in order without a move across the halves.
+    int GroupLane(int k)
+    {
+        return (k & 1) | (k & 2) << 1 | (k & 4) >> 1;
+    }
+
     // The groups of MakeWindows, where every entry's texels of weight other
     // than 0 fit its group's lanes.
     void MakeGroups(HorizontalTaps& taps, int width)
@@ -238,8 +248,36 @@ namespace {
             return;
         size_t groups = static_cast<size_t>(entries + 7) / 8;
         std::vector<int32_t> starts(groups, 0);
-        std::vector<uint8_t> lanes(16 * groups, 0);
+        std::vector<int32_t> lanes(16 * groups, 0);
         std::vector<int16_t> weights(64 * groups, 0);
+        // Lays group g out from start; false where a texel lies outside the
+        // lanes. A pair whose texels fit only the other way round is read
+        // swapped, the same sum.
+        auto place = [&](size_t g, int32_t start) {
+            auto fits = [start](int32_t texel, uint32_t weight, int32_t slot) {
+                return weight == 0 || (texel - start - slot >= 0 && texel - start - slot <= 7);
+            };
+            int last = std::min(entries, static_cast<int>(8 * g) + 8);
+            for (int e = static_cast<int>(8 * g); e < last; ++e) {
+                TapPair pair = taps.m_Pairs[e];
+                if (!fits(pair.m_First, pair.m_FirstWeight, 0) || !fits(pair.m_Second, pair.m_SecondWeight, 1)) {
+                    std::swap(pair.m_First, pair.m_Second);
+                    std::swap(pair.m_FirstWeight, pair.m_SecondWeight);
+                }
+                if (!fits(pair.m_First, pair.m_FirstWeight, 0) || !fits(pair.m_Second, pair.m_SecondWeight, 1))
+                    return false;
+                int lane = GroupLane(e - static_cast<int>(8 * g));
+                lanes[16 * g + lane] = pair.m_FirstWeight != 0 ? pair.m_First - start : 0;
+                lanes[16 * g + 8 + lane] = pair.m_SecondWeight != 0 ? pair.m_Second - start - 1 : 0;
+                int16_t* at = weights.data() + 64 * g + 16 * (lane & 3) + 8 * (lane >> 2);
+                for (int c = 0; c < 4; ++c) {
+                    at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
+                    at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
+                }
+            }
+            starts[g] = start;
+            return true;
+        };
         for (size_t g = 0; g < groups; ++g) {
             int last = std::min(entries, static_cast<int>(8 * g) + 8);
             int32_t start = INT32_MAX;
@@ -254,22 +292,13 @@ namespace {
                 start = 0;
             if (start < 0)
                 return;
-            for (int e = static_cast<int>(8 * g); e < last; ++e) {
-                TapPair const& pair = taps.m_Pairs[e];
-                int k = e - static_cast<int>(8 * g);
-                int32_t first = pair.m_First - start, second = pair.m_Second - start - 1;
-                if ((pair.m_FirstWeight != 0 && (first < 0 || first > 7))
-                    || (pair.m_SecondWeight != 0 && (second < 0 || second > 7)))
-                    return;
-                lanes[16 * g + k] = static_cast<uint8_t>(pair.m_FirstWeight != 0 ? first : 0);
-                lanes[16 * g + 8 + k] = static_cast<uint8_t>(pair.m_SecondWeight != 0 ? second : 0);
-                int16_t* at = weights.data() + 64 * g + 16 * (k & 3) + 8 * (k >> 2);
-                for (int c = 0; c < 4; ++c) {
-                    at[2 * c] = static_cast<int16_t>(pair.m_FirstWeight);
-                    at[2 * c + 1] = static_cast<int16_t>(pair.m_SecondWeight);
-                }
-            }
-            starts[g] = start;
+            // A group that would read past the row's end starts, where it
+            // can, at the row's last nine texels, so that the filter loads
+            // them whole rather than through masks.
+            if (start + 9 > width && width >= 9 && place(g, width - 9))
+                continue;
+            if (!place(g, start))
+                return;
         }
         taps.m_GroupStart = std::move(starts);
         taps.m_GroupLanes = std::move(lanes);
@@ -360,7 +389,7 @@ namespace {
         int entries = taps.Entries();
         int width = taps.m_GroupWidth;
         int32_t const* starts = taps.m_GroupStart.data();
-        uint8_t const* lanes = taps.m_GroupLanes.data();
+        int32_t const* lanes = taps.m_GroupLanes.data();
         int16_t const* weights = taps.m_GroupWeights.data();
         __m256i zero = _mm256_setzero_si256();
         __m256i flip = _mm256_set1_epi16(short(0x8000));
@@ -380,20 +409,18 @@ namespace {
                 second = _mm256_maskload_epi32(reinterpret_cast<int const*>(near + 1),
                     _mm256_cmpgt_epi32(_mm256_set1_epi32(left - 1), laneNumbers));
             }
-            first = _mm256_permutevar8x32_epi32(
-                first, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes))));
-            second = _mm256_permutevar8x32_epi32(
-                second, _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<__m128i const*>(lanes + 8))));
-            // Entries 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and 7).
+            first = _mm256_permutevar8x32_epi32(first, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(lanes)));
+            second
+                = _mm256_permutevar8x32_epi32(second, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(lanes + 8)));
+            // Lanes 0 and 1 (4 and 5 in the high half), then 2 and 3 (6 and
+            // 7): the packs give entries 0 to 3, then 4 to 7 (GroupLane).
             __m256i low = _mm256_unpacklo_epi8(first, second), high = _mm256_unpackhi_epi8(first, second);
             __m256i sums0 = _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), Load256(weights));
             __m256i sums1 = _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), Load256(weights + 16));
             __m256i sums2 = _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), Load256(weights + 32));
             __m256i sums3 = _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), Load256(weights + 48));
-            __m256i pairs01 = _mm256_xor_si256(_mm256_packus_epi32(sums0, sums1), flip);
-            __m256i pairs23 = _mm256_xor_si256(_mm256_packus_epi32(sums2, sums3), flip);
-            __m256i front = _mm256_permute2x128_si256(pairs01, pairs23, 0x20);
-            __m256i back = _mm256_permute2x128_si256(pairs01, pairs23, 0x31);
+            __m256i front = _mm256_xor_si256(_mm256_packus_epi32(sums0, sums1), flip);
+            __m256i back = _mm256_xor_si256(_mm256_packus_epi32(sums2, sums3), flip);
             int16_t* at = out + 32 * g;
             if (8 * g + 8 <= entries) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), front);
@@ -456,40 +483,52 @@ namespace {
         int32_t m_Weights;
     };
 
-    // The filtered channels of the four pixels from i: a row's sixteen
-    // values of four pixels load at once, and the unpacked halves hold
-    // pixels 0 and 2, then 1 and 3, so that the result holds pixels 0 and 1
-    // in its low half, 2 and 3 in its high half.
-    template <int FixedPairs>
+    // The filtered channels of the two pixels from low and the two from
+    // high: a row's eight values of each two load into one half, and the
+    // unpacked halves hold pixels low and high, then low + 1 and high + 1,
+    // so that the result holds pixels low and low + 1 in its low half, high
+    // and high + 1 in its high half. The bias is added to the 32-bit sums,
+    // or, where it is a whole multiple of 65536 (WholeBias), as its top 16
+    // bits to the shifted sums, which the shift then takes signed.
+    template <int FixedPairs, bool WholeBias>
     __attribute__((target("avx2"))) inline __m256i FilteredFour(
-        RowPair const* pairs, int pairCount, int i, __m256i base)
+        RowPair const* pairs, int pairCount, int low, int high, __m256i base)
     {
         // A fixed count of pairs (not 0) unrolls the loop.
         if constexpr (FixedPairs > 0)
             pairCount = FixedPairs;
-        __m256i evens = base, odds = base;
+        __m256i start = WholeBias ? _mm256_setzero_si256() : base;
+        __m256i evens = start, odds = start;
         for (int k = 0; k < pairCount; ++k) {
             __m256i weights = _mm256_set1_epi32(pairs[k].m_Weights);
-            __m256i a = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_First + 4 * i));
-            __m256i b = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(pairs[k].m_Second + 4 * i));
+            __m256i a = Halves(pairs[k].m_First + 4 * low, pairs[k].m_First + 4 * high);
+            __m256i b = Halves(pairs[k].m_Second + 4 * low, pairs[k].m_Second + 4 * high);
             evens = _mm256_add_epi32(evens, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights));
             odds = _mm256_add_epi32(odds, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights));
         }
+        if constexpr (WholeBias)
+            return _mm256_add_epi16(
+                _mm256_packs_epi32(_mm256_srai_epi32(evens, 16), _mm256_srai_epi32(odds, 16)), base);
         return _mm256_packs_epi32(_mm256_srli_epi32(evens, 16), _mm256_srli_epi32(odds, 16));
     }
 
-    // Whether every filtered alpha (lanes 3 and 7 of each half) equals alpha.
-    __attribute__((target("avx2"))) inline bool AlphasAre(__m256i filtered, short alpha)
+    // Whether every filtered alpha (lanes 3 and 7 of each half) is 0, and
+    // whether every one is 255: the filtered channels are at most 255, so
+    // that one test of the alpha lanes' low eight bits tells.
+    __attribute__((target("avx2"))) inline bool NoneShows(__m256i filtered)
     {
-        return (_mm256_movemask_epi8(_mm256_cmpeq_epi16(filtered, _mm256_set1_epi16(alpha))) & int(0x80808080))
-            == int(0x80808080);
+        return _mm256_testz_si256(filtered, _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
     }
 
-    // OpaquePair on two pairs of pixels.
-    __attribute__((target("avx2"))) __m256i OpaqueWide(__m256i filtered)
+    __attribute__((target("avx2"))) inline bool AllOpaque(__m256i filtered)
     {
-        __m256i colour = _mm256_srli_epi16(_mm256_mullo_epi16(filtered, _mm256_set1_epi16(255)), 8);
-        return _mm256_blend_epi16(colour, _mm256_set1_epi16(255), 0x88);
+        return _mm256_testc_si256(filtered, _mm256_set1_epi64x(int64_t(0xFF) << 48));
+    }
+
+    // OpaquePixels on eight packed pixels.
+    __attribute__((target("avx2"))) __m256i OpaqueWide(__m256i packed)
+    {
+        return _mm256_or_si256(_mm256_subs_epu8(packed, _mm256_set1_epi8(1)), _mm256_set1_epi32(int(0xFF000000)));
     }
 
     // Draws four pixels' filtered channels (pixels 0 and 1 in the low half,
@@ -497,15 +536,20 @@ namespace {
     // only, when fewer.
     __attribute__((target("avx2"))) inline void DrawFour(uint32_t* dest, __m256i filtered, int count = 4)
     {
-        if (AlphasAre(filtered, 0))
+        bool opaque = AllOpaque(filtered);
+        if (!opaque && NoneShows(filtered))
             return;
         bool whole = count >= 4;
         __m128i mask = _mm256_castsi256_si128(FirstLanes(count));
         int* out = reinterpret_cast<int*>(dest);
-        __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(out)) : _mm_maskload_epi32(out, mask);
-        __m256i drawn
-            = AlphasAre(filtered, 255) ? OpaqueWide(filtered) : CompositeWide(filtered, _mm256_cvtepu8_epi16(d));
-        __m256i packed = _mm256_packus_epi16(drawn, drawn);
+        __m256i packed;
+        if (opaque) {
+            packed = OpaqueWide(_mm256_packus_epi16(filtered, filtered));
+        } else {
+            __m128i d = whole ? _mm_loadu_si128(reinterpret_cast<__m128i const*>(out)) : _mm_maskload_epi32(out, mask);
+            __m256i drawn = CompositeWide(filtered, _mm256_cvtepu8_epi16(d));
+            packed = _mm256_packus_epi16(drawn, drawn);
+        }
         __m128i pixels = _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, _MM_SHUFFLE(2, 0, 2, 0)));
         if (whole)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pixels);
@@ -514,32 +558,31 @@ namespace {
     }
 
     // The drawing of DrawRowWide once its rows are paired.
-    template <int FixedPairs>
+    template <int FixedPairs, bool WholeBias>
     __attribute__((target("avx2"))) int DrawPairs(
         uint32_t* dest, int count, RowPair const* pairs, int pairCount, __m256i base)
     {
         __m256i zero = _mm256_setzero_si256();
         int i = 0;
         for (; i + 8 <= count; i += 8) {
-            __m256i front = FilteredFour<FixedPairs>(pairs, pairCount, i, base),
-                    back = FilteredFour<FixedPairs>(pairs, pairCount, i + 4, base);
-            if (AlphasAre(_mm256_or_si256(front, back), 0))
-                continue;
+            // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: the order in which the
+            // destination widens and the packs narrow again.
+            __m256i front = FilteredFour<FixedPairs, WholeBias>(pairs, pairCount, i, i + 4, base),
+                    back = FilteredFour<FixedPairs, WholeBias>(pairs, pairCount, i + 2, i + 6, base);
             __m256i* out = reinterpret_cast<__m256i*>(dest + i);
-            if (AlphasAre(_mm256_and_si256(front, back), 255)) {
-                // The packs take the 64-bit quarters as pixels 0 1, 4 5, 2 3, 6 7.
-                __m256i packed = _mm256_packus_epi16(OpaqueWide(front), OpaqueWide(back));
-                _mm256_storeu_si256(out, _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+            if (AllOpaque(_mm256_and_si256(front, back))) {
+                _mm256_storeu_si256(out, OpaqueWide(_mm256_packus_epi16(front, back)));
                 continue;
             }
-            // Regrouped as the destination widens: pixels 0, 1, 4, 5 and 2, 3, 6, 7.
+            if (NoneShows(_mm256_or_si256(front, back)))
+                continue;
             __m256i d = _mm256_loadu_si256(out);
-            __m256i low = CompositeWide(_mm256_permute2x128_si256(front, back, 0x20), _mm256_unpacklo_epi8(d, zero));
-            __m256i high = CompositeWide(_mm256_permute2x128_si256(front, back, 0x31), _mm256_unpackhi_epi8(d, zero));
-            _mm256_storeu_si256(out, _mm256_packus_epi16(low, high));
+            _mm256_storeu_si256(out,
+                _mm256_packus_epi16(CompositeWide(front, _mm256_unpacklo_epi8(d, zero)),
+                    CompositeWide(back, _mm256_unpackhi_epi8(d, zero))));
         }
         for (; i + 4 <= count; i += 4)
-            DrawFour(dest + i, FilteredFour<FixedPairs>(pairs, pairCount, i, base));
+            DrawFour(dest + i, FilteredFour<FixedPairs, WholeBias>(pairs, pairCount, i, i + 2, base));
         return i;
     }
 
@@ -560,10 +603,13 @@ namespace {
             pairs[k].m_Second = paired ? rows.m_Rows[2 * k + 1] : pairs[k].m_First;
             pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
         }
+        // One pair of rows, an enlargement's (whose weights sum to 256), has
+        // its loop unrolled.
+        if (pairCount == 1 && bias % 65536 == 0)
+            return DrawPairs<1, true>(dest, count, pairs, pairCount, _mm256_set1_epi16(short(bias / 65536)));
         __m256i base = _mm256_set1_epi32(int(bias));
-        // One pair of rows, an enlargement's, has its loop unrolled.
-        return pairCount == 1 ? DrawPairs<1>(dest, count, pairs, pairCount, base)
-                              : DrawPairs<0>(dest, count, pairs, pairCount, base);
+        return pairCount == 1 ? DrawPairs<1, false>(dest, count, pairs, pairCount, base)
+                              : DrawPairs<0, false>(dest, count, pairs, pairCount, base);
     }
 }
 
@@ -595,15 +641,15 @@ void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
         }
         __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
         __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
+        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+        if (AlphasAre(_mm_and_si128(low, high), 255)) {
+            _mm_storeu_si128(out, OpaquePixels(_mm_packus_epi16(low, high)));
+            continue;
+        }
         // A filtered alpha of 0 composites to the destination itself, so only
         // wholly empty blocks need telling apart.
         if (AlphasAre(_mm_or_si128(low, high), 0))
             continue;
-        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-        if (AlphasAre(_mm_and_si128(low, high), 255)) {
-            _mm_storeu_si128(out, _mm_packus_epi16(OpaquePair(low), OpaquePair(high)));
-            continue;
-        }
         __m128i d = _mm_loadu_si128(out);
         _mm_storeu_si128(out,
             _mm_packus_epi16(

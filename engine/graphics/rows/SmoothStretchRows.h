@@ -44,14 +44,18 @@ struct HorizontalTaps {
     // A third form where every entry is one pair and each group of eight
     // entries reads within nine neighbouring texels (an enlargement's): group
     // g takes its entries' first texels from the eight from m_GroupStart[g],
-    // entry k the lane m_GroupLanes[16 g + k], and their second texels from
-    // the eight after those, lane m_GroupLanes[16 g + 8 + k]. For k below 4,
-    // m_GroupWeights[64 g + 16 k] holds entry k's first and second weight
-    // four times over, then entry k + 4's. Entries past the last, up to
-    // a whole group, read lane 0 with weight 0. m_GroupWidth is the row's
+    // and their second texels from the eight from one further (a pair may be
+    // taken the other way round, the same sum). Entry k sits in
+    // lane l of the group (0, 1, 4, 5, 2, 3, 6, 7 for k = 0 .. 7, the order
+    // the filter's packs undo) and reads the lanes m_GroupLanes[16 g + l]
+    // and m_GroupLanes[16 g + 8 + l]. For l below 4, m_GroupWeights[64 g +
+    // 16 l] holds lane l's first and second weight four times over, then
+    // lane l + 4's. Entries past the last, up to a whole group, read lane 0
+    // with weight 0. The lanes are kept as 32-bit numbers, the form the
+    // filter's permutes take straight from memory. m_GroupWidth is the row's
     // width in texels, past which the groups do not read.
     std::vector<int32_t> m_GroupStart;
-    std::vector<uint8_t> m_GroupLanes;
+    std::vector<int32_t> m_GroupLanes;
     std::vector<int16_t> m_GroupWeights;
     int m_GroupWidth = 0;
 
