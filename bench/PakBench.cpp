@@ -1,13 +1,16 @@
 // The pak layer's speed: name lookups in a directory of a few thousand entries, and
-// reading an entry through PakFileRead beside a plain fread of the same bytes
-// (checked to be the same bytes, then timed in interleaved pairs).
+// reading an entry through PakFileRead beside a plain fread of the same bytes of the
+// archive, so that both sides read the same pages of the page cache (checked to give
+// the same bytes once unscrambled, then timed in interleaved pairs).
 #include "bench/RatioReporter.h"
 
 #include "engine/support/pak/PakInterface.h"
+#include "engine/support/pak/PakScramble.h"
 #include "engine/support/pak/PakWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -26,14 +29,13 @@ std::string EntryName(int folder, int file)
     return "images\\level" + std::to_string(folder) + "\\tile" + std::to_string(file) + ".png";
 }
 
-// An archive of 4000 small entries and one large one, and the large entry's bytes
-// as a plain file, made once for every benchmark.
+// An archive of 4000 small entries and one large one, and where the large entry's
+// bytes lie in it, made once for every benchmark.
 struct BenchFiles {
     BenchFiles()
     {
         std::filesystem::create_directories(m_Folder);
         m_Archive = (m_Folder / "bench.pak").string();
-        m_PlainFile = (m_Folder / "large.bin").string();
 
         std::mt19937 random(1);
         std::vector<uint8_t> large(kLargeSize);
@@ -48,10 +50,10 @@ struct BenchFiles {
         std::string error;
         if (!writer.Write(m_Archive, error))
             std::fprintf(stderr, "PakBench: %s\n", error.c_str());
-        FILE* file = std::fopen(m_PlainFile.c_str(), "wb");
-        std::fwrite(large.data(), 1, large.size(), file);
-        std::fclose(file);
         m_Pak.AddPakFile(m_Archive);
+        PakFileHandle* handle = m_Pak.Open("large.bin", "rb");
+        m_LargeStart = handle->m_Record->m_StartPos;
+        m_Pak.Close(handle);
     }
 
     // The mapping of the archive outlives its name; the folder can go at once.
@@ -60,7 +62,7 @@ struct BenchFiles {
     std::filesystem::path m_Folder
         = std::filesystem::temp_directory_path() / ("PakBench_" + std::to_string(std::random_device{}()));
     std::string m_Archive;
-    std::string m_PlainFile;
+    long m_LargeStart = 0;
     PakInterface m_Pak;
 };
 
@@ -103,11 +105,14 @@ void ReadThroughPak(PakInterface& pak, std::vector<char>& buffer, std::vector<ch
     pak.Close(handle);
 }
 
-void ReadPlainFile(std::string const& name, std::vector<char>& buffer, std::vector<char>* out)
+// Reads the large entry's scrambled bytes out of the archive with fread, in the same chunks.
+void ReadPlainFile(BenchFiles const& files, std::vector<char>& buffer, std::vector<char>* out)
 {
-    FILE* file = std::fopen(name.c_str(), "rb");
-    size_t read = 0;
-    while ((read = std::fread(buffer.data(), 1, kChunkSize, file)) > 0) {
+    FILE* file = std::fopen(files.m_Archive.c_str(), "rb");
+    std::fseek(file, files.m_LargeStart, SEEK_SET);
+    size_t left = kLargeSize, read = 0;
+    while (left > 0 && (read = std::fread(buffer.data(), 1, std::min<size_t>(kChunkSize, left), file)) > 0) {
+        left -= read;
         benchmark::DoNotOptimize(buffer.data());
         if (out)
             out->insert(out->end(), buffer.data(), buffer.data() + read);
@@ -121,7 +126,9 @@ void BM_PakFileReadBesideFread(benchmark::State& state)
     std::vector<char> buffer(kChunkSize);
     std::vector<char> throughPak, plain;
     ReadThroughPak(files.m_Pak, buffer, &throughPak);
-    ReadPlainFile(files.m_PlainFile, buffer, &plain);
+    ReadPlainFile(files, buffer, &plain);
+    PakDescramblePlain(
+        reinterpret_cast<uint8_t*>(plain.data()), reinterpret_cast<uint8_t const*>(plain.data()), plain.size());
     Bench::Difference difference = Bench::CompareBytes(throughPak.data(), plain.data(), plain.size());
     if (throughPak.size() != plain.size())
         difference.m_Largest = 255, difference.m_Differing = difference.m_Compared;
@@ -129,7 +136,7 @@ void BM_PakFileReadBesideFread(benchmark::State& state)
         return;
     Bench::RunPairs(
         state, "pak/read_16MiB", "fread", [&] { ReadThroughPak(files.m_Pak, buffer, nullptr); },
-        [&] { ReadPlainFile(files.m_PlainFile, buffer, nullptr); }, "ms", 1e3);
+        [&] { ReadPlainFile(files, buffer, nullptr); }, "ms", 1e3);
 }
 BENCHMARK(BM_PakFileReadBesideFread)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 
