@@ -140,6 +140,39 @@ void BM_PakFileReadBesideFread(benchmark::State& state)
 }
 BENCHMARK(BM_PakFileReadBesideFread)->Iterations(41)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Reads the first bytes of the large entry in one call into a buffer of their size,
+// beside one fread of the same bytes: the sizes lie on both sides of the length
+// from which PakDescramble streams its stores past the caches (the size of the
+// last-level cache), down to a file as large as most of the game's.
+void BM_PakWholeReadBesideFread(benchmark::State& state)
+{
+    BenchFiles& files = GetBenchFiles();
+    size_t const size = static_cast<size_t>(state.range(0));
+    std::vector<char> buffer(size);
+    Bench::RunPairs(
+        state, "pak/read_whole_" + std::to_string(size >> 10) + "KiB", "fread",
+        [&] {
+            PakFileHandle* handle = files.m_Pak.Open("large.bin", "rb");
+            files.m_Pak.Read(buffer.data(), 1, static_cast<int>(size), handle);
+            benchmark::DoNotOptimize(buffer.data());
+            files.m_Pak.Close(handle);
+        },
+        [&] {
+            FILE* file = std::fopen(files.m_Archive.c_str(), "rb");
+            std::fseek(file, files.m_LargeStart, SEEK_SET);
+            benchmark::DoNotOptimize(std::fread(buffer.data(), 1, size, file));
+            std::fclose(file);
+        });
+}
+BENCHMARK(BM_PakWholeReadBesideFread)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Arg(4 << 20)
+    ->Arg(8 << 20)
+    ->Arg(16 << 20)
+    ->Iterations(41)
+    ->UseManualTime();
+
 }
 
 int main(int argc, char** argv)
