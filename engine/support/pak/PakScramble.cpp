@@ -8,19 +8,35 @@
 
 namespace {
 
-// The blocks below load and store unaligned: the caller's buffer and the
-// entry's place in the archive have any alignment.
+// The blocks below load unaligned: the entry's place in the archive has any
+// alignment. They store unaligned too, as the caller's buffer has any, except
+// from PakDescrambleStreamingLength() bytes on, where they stream past the
+// caches: such stores need a target aligned to 32 bytes, so the bytes before
+// the first 32-byte boundary are unscrambled one at a time.
 __attribute__((target("avx2"))) size_t DescrambleWide(uint8_t* target, uint8_t const* source, size_t length)
 {
     __m256i key = _mm256_set1_epi8(static_cast<char>(kPakScrambleByte));
+    bool const stream = length >= PakDescrambleStreamingLength();
     size_t i = 0;
+    if (stream) {
+        i = (32 - reinterpret_cast<uintptr_t>(target) % 32) % 32;
+        PakDescramblePlain(target, source, i);
+    }
     for (; i + 128 <= length; i += 128) {
         __m256i block[4];
         for (int k = 0; k < 4; ++k)
-            block[k] = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(source + i + 32 * k));
-        for (int k = 0; k < 4; ++k)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i + 32 * k), _mm256_xor_si256(block[k], key));
+            block[k] = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<__m256i const*>(source + i + 32 * k)), key);
+        for (int k = 0; k < 4; ++k) {
+            auto* place = reinterpret_cast<__m256i*>(target + i + 32 * k);
+            if (stream)
+                _mm256_stream_si256(place, block[k]);
+            else
+                _mm256_storeu_si256(place, block[k]);
+        }
     }
+    // Later stores and the caller's reads see the streamed bytes.
+    if (stream)
+        _mm_sfence();
     for (; i + 32 <= length; i += 32) {
         __m256i block = _mm256_loadu_si256(reinterpret_cast<__m256i const*>(source + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i), _mm256_xor_si256(block, key));
@@ -34,6 +50,18 @@ bool HasAvx2()
     return has;
 }
 
+}
+
+size_t PakDescrambleStreamingLength()
+{
+    // The 8 MiB last-level cache this machine reports: a target that large cannot
+    // stay in it, so neither the rest of the read nor the caller finds its lines
+    // there, and reading them in ahead of each store only costs memory traffic.
+    // Below it the caller uses what stayed cached, and streaming wins nothing
+    // measurable at 4 MiB. A fixed length, as the C library's figure for the cache
+    // comes from the processor's own report, which under a virtual machine can be
+    // the host's (64 MiB where 8 MiB is there).
+    return 8 << 20;
 }
 
 void PakDescramble(uint8_t* target, uint8_t const* source, size_t length)

@@ -214,23 +214,30 @@ TEST_F(PakTest, ReadsWholeElementsAndCopiesTheTrailingPart)
 }
 
 // The block-wise unscrambling gives the byte-wise one at every length
-// around the block sizes and at every alignment of source and target, in
-// place too.
+// around the block sizes, around the length from which it streams its stores
+// past the caches, and at every alignment of source and target (the target
+// from a 32-byte boundary on), in place too.
 TEST(PakDescramble, EqualsTheByteWiseFormAtEveryLengthAndAlignment)
 {
-    std::vector<uint8_t> source(400);
-    for (size_t i = 0; i < source.size(); ++i)
-        source[i] = static_cast<uint8_t>(i * 37 + 11);
-    for (size_t length = 0; length <= 300; ++length) {
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length <= 300; ++length)
+        lengths.push_back(length);
+    for (size_t extra : { 0, 1, 31, 33, 160 })
+        lengths.push_back(PakDescrambleStreamingLength() - 1 + extra);
+    for (size_t length : lengths) {
+        std::vector<uint8_t> source(length + 4);
+        for (size_t i = 0; i < source.size(); ++i)
+            source[i] = static_cast<uint8_t>(i * 37 + 11);
         for (size_t offset = 0; offset < 4; ++offset) {
-            std::vector<uint8_t> fast(source.size(), 0x5A), plain(source.size(), 0x5A);
-            PakDescramble(fast.data() + 3 - offset, source.data() + offset, length);
-            PakDescramblePlain(plain.data() + 3 - offset, source.data() + offset, length);
+            std::vector<uint8_t> fast(length + 36, 0x5A), plain(length + 36, 0x5A);
+            size_t const start = (32 - reinterpret_cast<uintptr_t>(fast.data()) % 32) % 32 + 3 - offset;
+            PakDescramble(fast.data() + start, source.data() + offset, length);
+            PakDescramblePlain(plain.data() + start, source.data() + offset, length);
             ASSERT_EQ(fast, plain) << length << " from " << offset;
             std::vector<uint8_t> inPlace = source;
             PakDescramble(inPlace.data() + offset, inPlace.data() + offset, length);
-            PakDescramblePlain(fast.data(), source.data() + offset, length);
-            ASSERT_TRUE(std::equal(fast.begin(), fast.begin() + length, inPlace.begin() + offset)) << length;
+            ASSERT_TRUE(std::equal(plain.begin() + start, plain.begin() + start + length, inPlace.begin() + offset))
+                << length;
         }
     }
 }
