@@ -216,21 +216,20 @@ namespace {
         }
     }
 
-    // The opaque copy of a source without transparent pixels onto a 16-bit
-    // surface, from its native copy packed into 16-bit pixels.
+    // The opaque copy of a source whose pixels are the surface's own (its
+    // words on a 32-bit surface, its native copy packed into 16-bit pixels on
+    // a 16-bit one): row after row of bytes, the row pointers stepped by the
+    // pitches.
     template <typename F>
-    void PackedCopy(View<F> const& view, MemoryImage& source, uint16_t const* packed, int x, int y, Rect const& srcRect)
+    void PackedCopy(
+        View<F> const& view, MemoryImage& source, typename F::Pixel const* packed, int x, int y, Rect const& srcRect)
     {
-        size_t rowBytes = static_cast<size_t>(srcRect.m_Width) * sizeof(uint16_t);
-        auto sourceRow
-            = [&](int row) { return packed + static_cast<size_t>(srcRect.m_Y + row) * source.m_Width + srcRect.m_X; };
-        for (int row = 0; row < srcRect.m_Height; ++row) {
-            if (row + View<F>::kRowsAhead < srcRect.m_Height) {
-                view.Prefetch(x, y + row + View<F>::kRowsAhead, srcRect.m_Width);
-                PrefetchBytes(sourceRow(row + View<F>::kRowsAhead), rowBytes);
-            }
-            std::memcpy(view.Row(y + row) + x, sourceRow(row), rowBytes);
-        }
+        using Pixel = typename F::Pixel;
+        size_t rowBytes = static_cast<size_t>(srcRect.m_Width) * sizeof(Pixel);
+        Pixel* to = view.Row(y) + x;
+        Pixel const* from = packed + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
+        for (int row = 0; row < srcRect.m_Height; ++row, to += view.m_Pitch, from += source.m_Width)
+            CopyRowBytes(to, from, rowBytes);
     }
 
     template <typename F>
@@ -352,12 +351,13 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);
             // A palettised source keeps to its indices, the smaller form.
-            if constexpr (F::kSixteenBit) {
-                if (!source->m_HasTrans && !source->m_Palette) {
+            if (!source->m_HasTrans && !source->m_Palette) {
+                if constexpr (F::kSixteenBit)
                     PackedCopy<F>(
                         View<F>(m_LockedDesc), *source, source->GetNativeCopy16(m_DDInterface), x, y, srcRect);
-                    return;
-                }
+                else
+                    PackedCopy<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect);
+                return;
             }
             OpaqueCopy<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect);
         });
