@@ -244,8 +244,9 @@ struct VectorRows {
 
     // Tinted over: Over with weight w of the source scaled by the colour, with
     // the colour rounding of the plain rules, on packed pixels as the paired
-    // mix, the alpha byte left for the caller. kRedBlue holds red's multiplier in the top half of each pixel and
-    // blue's in the bottom, kGreen green's in the bottom.
+    // mix, the alpha byte left for the caller. kRedBlue holds red's multiplier
+    // in the top half of each pixel and blue's in the bottom, kGreen green's
+    // in the bottom.
     template <bool Grey>
     static V TintedMix(V dest, V src, V weight, V kRedBlue, V kGreen)
     {

@@ -54,13 +54,14 @@ bool HasAvx2()
 
 size_t PakDescrambleStreamingLength()
 {
-    // The 8 MiB last-level cache this machine reports: a target that large cannot
-    // stay in it, so neither the rest of the read nor the caller finds its lines
-    // there, and reading them in ahead of each store only costs memory traffic.
-    // Below it the caller uses what stayed cached, and streaming wins nothing
-    // measurable at 4 MiB. A fixed length, as the C library's figure for the cache
-    // comes from the processor's own report, which under a virtual machine can be
-    // the host's (64 MiB where 8 MiB is there).
+    // 8 MiB, the last-level cache of the machines the game is measured on: a
+    // target that large cannot stay in it, so neither the rest of the read nor
+    // the caller finds its lines there, and reading them in ahead of each store
+    // only costs memory traffic. Below it the caller uses what stayed cached,
+    // and streaming wins nothing measurable at 4 MiB. A fixed length, as the C
+    // library's figure for the cache comes from the processor's own report,
+    // which under a virtual machine can be the host's (64 MiB where 8 MiB is
+    // there).
     return 8 << 20;
 }
 
