@@ -84,6 +84,7 @@ namespace {
             + static_cast<size_t>(rect.m_Left) * BytesPerPixel(layout);
         for (int row = 0; row < rect.Height(); ++row, dest += target.pitch, src += pitch)
             ConvertRow(reinterpret_cast<uint32_t*>(dest), src, rect.Width(), layout);
+        PresenterRows::FinishRows();
     }
 }
 

@@ -44,8 +44,6 @@ namespace {
         static V Load(void const* p) { return _mm_loadu_si128(static_cast<__m128i const*>(p)); }
         // A register into memory on a register's boundary, past the caches.
         static void Stream(uint32_t* p, V v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
-        // Makes the streamed pixels visible to others.
-        static void Fence() { _mm_sfence(); }
         static V Set16(int x) { return _mm_set1_epi16(static_cast<short>(x)); }
         static V And(V a, V b) { return _mm_and_si128(a, b); }
         static V Or(V a, V b) { return _mm_or_si128(a, b); }
@@ -89,6 +87,11 @@ std::vector<NamedConverters> const& VectorForms()
         return found;
     }();
     return forms;
+}
+
+void FinishRows()
+{
+    _mm_sfence();
 }
 
 Converters const& Fast()

@@ -10,7 +10,8 @@
 // forms give its pixels faster, and the presenter uses the widest the
 // processor runs. The vector forms write the window's pixels past the caches:
 // the window system reads them, never we, and a frame's worth would push out
-// the pictures and the screen that the next frame draws from.
+// the pictures and the screen that the next frame draws from. What they
+// write is visible to other threads and processes only after FinishRows.
 namespace plat::PresenterRows {
 
 using ConvertRow = void (*)(uint32_t* dest, uint16_t const* src, int count);
@@ -32,5 +33,10 @@ Converters const& Plain();
 std::vector<NamedConverters> const& VectorForms();
 // The widest vector form this processor can run.
 Converters const& Fast();
+// Makes what the rows wrote past the caches visible to others. Called once
+// after the last row of a rectangle, not after each row: it waits until every
+// line streamed so far has left, and a present of small changes writes
+// thousands of short rows.
+void FinishRows();
 
 }

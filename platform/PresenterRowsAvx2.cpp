@@ -23,8 +23,6 @@ namespace {
         static V Load(void const* p) { return _mm256_loadu_si256(static_cast<__m256i const*>(p)); }
         // A register into memory on a register's boundary, past the caches.
         static void Stream(uint32_t* p, V v) { _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v); }
-        // Makes the streamed pixels visible to others.
-        static void Fence() { _mm_sfence(); }
         static V Set16(int x) { return _mm256_set1_epi16(static_cast<short>(x)); }
         static V And(V a, V b) { return _mm256_and_si256(a, b); }
         static V Or(V a, V b) { return _mm256_or_si256(a, b); }

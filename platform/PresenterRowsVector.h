@@ -52,7 +52,6 @@ namespace {
         for (; i + L::kPixels <= count; i += L::kPixels)
             WidenBlock<L, Is565>(dest + i, L::Load(src + i));
         plain(dest + i, src + i, count - i);
-        L::Fence();
     }
 
     // A 32-bit row copied, two registers a step.
@@ -67,7 +66,6 @@ namespace {
             L::Stream(dest + i + kStep / 2, L::Load(src + i + kStep / 2));
         }
         Plain().m_Copy(dest + i, src + i, count - i);
-        L::Fence();
     }
 
     template <typename L>
