@@ -1,6 +1,7 @@
 #include "platform/Surface.h"
 
-#include <cstring>
+#include "platform/RowCopy.h"
+
 #include <new>
 #include <vector>
 
@@ -31,7 +32,7 @@ namespace {
         uint32_t colorBits)
     {
         if (step == 0x10000 && !keyed) {
-            std::memcpy(dest, src + (fx >> 16), count * sizeof(Pixel));
+            CopyRowBytes(dest, src + (fx >> 16), count * sizeof(Pixel));
             return;
         }
         for (int i = 0; i < count; ++i, fx += step) {

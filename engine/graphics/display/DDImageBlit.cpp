@@ -6,8 +6,9 @@
 #include "engine/graphics/display/SurfaceRows.h"
 #include "engine/graphics/rows/ImageCacheRows.h"
 
+#include "platform/RowCopy.h"
+
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 // Plain and mirrored blits of a memory image onto the surface, normal and
@@ -229,7 +230,7 @@ namespace {
         Pixel* to = view.Row(y) + x;
         Pixel const* from = packed + static_cast<size_t>(srcRect.m_Y) * source.m_Width + srcRect.m_X;
         for (int row = 0; row < srcRect.m_Height; ++row, to += view.m_Pitch, from += source.m_Width)
-            CopyRowBytes(to, from, rowBytes);
+            plat::CopyRowBytes(to, from, rowBytes);
     }
 
     template <typename F>
@@ -436,7 +437,7 @@ void DDImage::UnscaledStretchBlt(
                     uint32_t a = alpha(position);
                     if (a == 255 && copiesOpaque) {
                         if constexpr (kFullChannels)
-                            std::memcpy(row + position, packed + rowStart + position,
+                            plat::CopyRowBytes(row + position, packed + rowStart + position,
                                 static_cast<size_t>(end - position) * sizeof(uint16_t));
                     } else if (a != 0) {
                         // The runs after it that the rule draws too join it.

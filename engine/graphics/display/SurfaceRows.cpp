@@ -3,8 +3,6 @@
 #include "engine/graphics/display/BilinearSample.h"
 #include "engine/graphics/display/DDInterface.h"
 
-#include <cstring>
-
 namespace Engine::SurfaceFormat {
 
 template <typename F>
@@ -94,11 +92,6 @@ void KeyedCopyRowPlain(typename F::Pixel* dest, typename F::Pixel const* source,
         if ((source[i] & colourBits) != key)
             dest[i] = source[i];
     }
-}
-
-void CopyRowBytesPlain(void* dest, void const* source, size_t count)
-{
-    std::memcpy(dest, source, count);
 }
 
 template <typename F>

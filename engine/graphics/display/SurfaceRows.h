@@ -283,13 +283,6 @@ namespace SurfaceFormat {
         bool m_InRange = true;
     };
 
-    // Copies count bytes of a row of pixels from source to dest, rows that do
-    // not overlap: the opaque copy's row. The vector form aligns its stores
-    // and covers the row's ends with unaligned ones, a few instructions a
-    // row where a sprite's rows are a few hundred bytes.
-    void CopyRowBytes(void* dest, void const* source, size_t count);
-    void CopyRowBytesPlain(void* dest, void const* source, size_t count);
-
     // Copies a row of words; with transparency, words of alpha 0 are left out.
     template <typename F>
     void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency);

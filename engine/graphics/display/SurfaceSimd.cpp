@@ -3,6 +3,8 @@
 #include "engine/graphics/display/SurfaceFill.h"
 #include "engine/graphics/display/SurfaceRows.h"
 
+#include "platform/RowCopy.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -445,53 +447,13 @@ void AddRow(typename F::Pixel* dest, uint32_t const* words, int count, AddKernel
     AddRowPlain<F>(dest + i, words + i, count - i, kernel);
 }
 
-void CopyRowBytes(void* dest, void const* source, size_t count)
-{
-#if defined(__SSE2__)
-    // 16-byte moves: on this family of processors 32-byte loads that cross
-    // a cache line cost more than they gain, and a rectangle's rows seldom
-    // share the source's alignment.
-    if (count >= 16) {
-        auto* to = static_cast<uint8_t*>(dest);
-        auto const* from = static_cast<uint8_t const*>(source);
-        auto move = [&](size_t at, bool aligned) {
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at));
-            if (aligned)
-                _mm_store_si128(reinterpret_cast<__m128i*>(to + at), bytes);
-            else
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), bytes);
-        };
-        // The first 16 bytes unaligned, then aligned stores from the next
-        // 16-byte boundary, the last 16 bytes again unaligned: the ends
-        // overlap instead of being copied byte by byte.
-        move(0, false);
-        size_t at = 16 - (reinterpret_cast<uintptr_t>(to) & 15);
-        for (; at + 64 <= count; at += 64) {
-            __m128i a = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at));
-            __m128i b = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at + 16));
-            __m128i c = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at + 32));
-            __m128i d = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at + 48));
-            _mm_store_si128(reinterpret_cast<__m128i*>(to + at), a);
-            _mm_store_si128(reinterpret_cast<__m128i*>(to + at + 16), b);
-            _mm_store_si128(reinterpret_cast<__m128i*>(to + at + 32), c);
-            _mm_store_si128(reinterpret_cast<__m128i*>(to + at + 48), d);
-        }
-        for (; at + 16 <= count; at += 16)
-            move(at, true);
-        move(count - 16, false);
-        return;
-    }
-#endif
-    CopyRowBytesPlain(dest, source, count);
-}
-
 template <typename F>
 void CopyWordsRow(typename F::Pixel* dest, uint32_t const* words, int count, bool hasTransparency)
 {
     int i = 0;
     if (!hasTransparency) {
         if constexpr (!F::kSixteenBit) {
-            CopyRowBytes(dest, words, sizeof(uint32_t) * static_cast<size_t>(count));
+            plat::CopyRowBytes(dest, words, sizeof(uint32_t) * static_cast<size_t>(count));
             return;
         } else {
 #if defined(FLOEWARD_AVX2)

@@ -326,13 +326,6 @@ TYPED_TEST(SurfaceSimdTest, RowsMatchAtEveryShortLength)
         KeyedCopyRow<F>(fast.data() + 42, keyed.data() + 1, count, key);
         KeyedCopyRowPlain<F>(plain.data() + 42, keyed.data() + 1, count, key);
         ASSERT_EQ(fast, plain) << count;
-        // The byte copy at each alignment of its destination to 16 bytes.
-        size_t bytes = sizeof(typename TestFixture::Pixel) * static_cast<size_t>(count);
-        for (int shift = 0; shift < 16 / static_cast<int>(sizeof(typename TestFixture::Pixel)); ++shift) {
-            CopyRowBytes(fast.data() + 20 + shift, keyed.data() + 2, bytes);
-            CopyRowBytesPlain(plain.data() + 20 + shift, keyed.data() + 2, bytes);
-            ASSERT_EQ(fast, plain) << count << " pixels " << shift << " along";
-        }
     }
 }
 
