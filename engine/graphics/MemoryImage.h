@@ -137,6 +137,11 @@ private:
     // whose source rectangle is measured in the mirrored image.
     void NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
         StretchDirection direction);
+    // SmoothStretchBlt of a memory image, its columns taken from the right
+    // edge of the source for a mirrored stretch, whose source rectangle is
+    // measured in the mirrored image.
+    void SmoothStretch(
+        MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, StretchDirection direction);
     void AllocateBits(int width, int height);
 };
 

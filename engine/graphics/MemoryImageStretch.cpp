@@ -16,21 +16,6 @@
 
 namespace Engine {
 
-namespace {
-    // A source image mirrored left to right, so that the stretches can read the
-    // mirrored source as an ordinary one.
-    MemoryImage MirroredImage(MemoryImage& source)
-    {
-        MemoryImage mirrored(nullptr);
-        std::vector<uint32_t> scratch;
-        TexelView texels = TexelView::Make(source, Rect(0, 0, source.m_Width, source.m_Height), true, scratch);
-        mirrored.SetBits(texels.m_Pixels, source.m_Width, source.m_Height, false);
-        mirrored.m_HasAlpha = source.m_HasAlpha;
-        mirrored.m_HasTrans = source.m_HasTrans;
-        return mirrored;
-    }
-}
-
 void MemoryImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
     Color const& color, int drawMode, bool fastStretch)
 {
@@ -55,13 +40,11 @@ void MemoryImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const&
         return;
     // The mirrored source rectangle, measured in the mirrored image.
     source.m_X = image->m_Width - (source.m_X + source.m_Width);
-    if (fastStretch) {
-        // The nearest-pixel stretch reads the mirrored columns in place.
+    // Both stretches read the mirrored columns in place.
+    if (fastStretch)
         NearestStretch(image, dest, source, color, StretchDirection::Mirrored);
-        return;
-    }
-    MemoryImage mirrored = MirroredImage(*image);
-    SmoothStretchBlt(&mirrored, dest, source, color, drawMode);
+    else
+        SmoothStretch(image, dest, source, StretchDirection::Mirrored);
 }
 
 void MemoryImage::FastStretchBlt(
@@ -288,9 +271,13 @@ namespace {
         return taps;
     }
 
-    // The horizontal taps as pairs, the form the filter kernels take.
-    HorizontalTaps PairUp(TapLists const& lists)
+    // The horizontal taps as pairs, the form the filter kernels take. For a
+    // mirrored stretch the lists name the mirrored span's columns, and the
+    // pairs the source's own: column i of a span of width columns is column
+    // width - 1 - i of the source's.
+    HorizontalTaps PairUp(TapLists const& lists, bool mirrored, int width)
     {
+        auto column = [mirrored, width](Tap const& tap) { return mirrored ? width - 1 - tap.m_Index : tap.m_Index; };
         HorizontalTaps taps;
         taps.m_Start.reserve(static_cast<size_t>(lists.Count()) + 1);
         taps.m_Pairs.reserve(static_cast<size_t>(lists.Count()) * 2);
@@ -299,7 +286,7 @@ namespace {
             for (Tap const* tap = lists.Begin(e); tap < lists.End(e); tap += 2) {
                 Tap const& first = tap[0];
                 Tap const& second = tap + 1 < lists.End(e) ? tap[1] : Tap{ e, first.m_Index, 0 };
-                taps.m_Pairs.push_back(TapPair{ first.m_Index, second.m_Index, first.m_Weight, second.m_Weight });
+                taps.m_Pairs.push_back(TapPair{ column(first), column(second), first.m_Weight, second.m_Weight });
             }
             taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
         }
@@ -307,17 +294,20 @@ namespace {
     }
 
     // What a smooth stretch's filter depends on: the source rectangle, the
-    // destination's size and the source span read.
+    // destination's size, the source span read and whether the columns are
+    // taken mirrored (the rectangle and span then measured in the mirrored
+    // image).
     struct PlanKey {
         double m_X = 0, m_Y = 0, m_Width = 0, m_Height = 0;
         int m_DestWidth = 0, m_DestHeight = 0;
         int m_Sx0 = 0, m_Sy0 = 0, m_Sw = 0, m_Sh = 0;
+        bool m_Mirrored = false;
 
         bool operator==(PlanKey const& other) const
         {
             return m_X == other.m_X && m_Y == other.m_Y && m_Width == other.m_Width && m_Height == other.m_Height
                 && m_DestWidth == other.m_DestWidth && m_DestHeight == other.m_DestHeight && m_Sx0 == other.m_Sx0
-                && m_Sy0 == other.m_Sy0 && m_Sw == other.m_Sw && m_Sh == other.m_Sh;
+                && m_Sy0 == other.m_Sy0 && m_Sw == other.m_Sw && m_Sh == other.m_Sh && m_Mirrored == other.m_Mirrored;
         }
 
         // A digest of the fields, so that a search compares whole keys only
@@ -331,7 +321,7 @@ namespace {
                 std::memcpy(&bits, &value, sizeof(bits));
                 add(bits);
             }
-            for (int value : { m_DestWidth, m_DestHeight, m_Sx0, m_Sy0, m_Sw, m_Sh })
+            for (int value : { m_DestWidth, m_DestHeight, m_Sx0, m_Sy0, m_Sw, m_Sh, int(m_Mirrored) })
                 add(static_cast<uint32_t>(value));
             return digest;
         }
@@ -375,7 +365,7 @@ namespace {
         TRect<double> srcRect(key.m_X, key.m_Y, key.m_Width, key.m_Height);
         TapLists columnTaps = HorizontalTapLists(srcRect, key.m_DestWidth, key.m_Sx0, key.m_Sw);
         TapLists rowTaps = VerticalTapLists(srcRect, key.m_DestHeight, key.m_Sy0, key.m_Sh);
-        plan->m_Columns = PairUp(columnTaps);
+        plan->m_Columns = PairUp(columnTaps, key.m_Mirrored, key.m_Sw);
         SmoothStretchRows::MakeWindows(plan->m_Columns, key.m_Sw);
         plan->m_Bounded = columnTaps.Within(SmoothStretchRows::kHorizontalBound)
             && rowTaps.Within(SmoothStretchRows::kVerticalBound);
@@ -559,8 +549,13 @@ void MemoryImage::SmoothStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
+    SmoothStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, StretchDirection::Plain);
+}
+
+void MemoryImage::SmoothStretch(
+    MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, StretchDirection direction)
+{
     ARGB* bits = GetBits();
-    auto* source = dynamic_cast<MemoryImage*>(src);
     if (!source)
         return;
 
@@ -580,11 +575,15 @@ void MemoryImage::SmoothStretchBlt(
     // column (weights to 257) and of each row (weights to 256) are worked out
     // once for the geometry; a row's sums are its source rows' filtered rows
     // times their weights, and their top 16 bits are drawn.
+    // A mirrored span's texels are those of the source's own span as far
+    // from its right edge; the plan's taps name the source's columns.
+    bool mirrored = direction == StretchDirection::Mirrored;
     std::vector<uint32_t> scratch;
-    TexelView texels = TexelView::Make(*source, Rect(sx0, sy0, sw, sh), false, scratch);
+    TexelView texels
+        = TexelView::Make(*source, Rect(mirrored ? source->m_Width - sx0 - sw : sx0, sy0, sw, sh), false, scratch);
     SmoothScratch& kept = ThreadScratch();
     SmoothPlan const& plan = kept.m_Plans.Find(PlanKey{ srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height,
-        destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh });
+        destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh, mirrored });
     ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
     if (plan.m_ColumnsFirst && SmoothStretchRows::WideForms())
         DrawColumnsFirst(firstRow, m_Width, texels, plan, kept);

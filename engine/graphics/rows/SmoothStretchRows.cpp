@@ -288,16 +288,17 @@ namespace {
                 if (pair.m_SecondWeight != 0)
                     start = std::min(start, pair.m_Second - 1);
             }
-            if (start == INT32_MAX)
-                start = 0;
-            if (start < 0)
-                return;
+            // A group never starts before the row (place tells whether its
+            // pairs fit from there).
+            start = start == INT32_MAX ? 0 : std::max(start, 0);
             // A group that would read past the row's end starts, where it
             // can, at the row's last nine texels, so that the filter loads
             // them whole rather than through masks.
             if (start + 9 > width && width >= 9 && place(g, width - 9))
                 continue;
-            if (!place(g, start))
+            // The start is one short where the pair with the lowest second
+            // texel is read swapped (a mirrored enlargement's pairs are).
+            if (!place(g, start) && !place(g, start + 1))
                 return;
         }
         taps.m_GroupStart = std::move(starts);
