@@ -706,43 +706,67 @@ namespace {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(sum, _mm256_set1_epi16(short(0x8000))));
     }
 
-    // SumColumnsFast sixteen texels at a time, then four: the bytes widened
-    // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
-    // then biased. Returns how many texels it summed, and in anyAlpha whether
-    // any of their alpha sums is above 0.
+    // One pass of SumColumnsWide over blocks x 4 texels: the products of
+    // rows[0] and, when Paired, rows[1], added to the sums the earlier passes
+    // left in out (none before the First); the Last pass stores the sums
+    // biased and gathers them into seen.
+    template <bool First, bool Last, bool Paired>
+    __attribute__((target("avx2"))) void SumPass(
+        int16_t* out, int blocks, uint32_t const* const* rows, uint32_t const* weights, __m256i& seen)
+    {
+        __m256i weight = _mm256_set1_epi16(static_cast<short>(weights[0]));
+        __m256i secondWeight = _mm256_set1_epi16(static_cast<short>(Paired ? weights[1] : 0));
+        uint32_t const* row = rows[0];
+        uint32_t const* second = Paired ? rows[1] : row;
+        // Kept in a register: the stores to out may alias seen.
+        __m256i gathered = seen;
+#pragma GCC unroll 4
+        for (int b = 0; b < blocks; ++b) {
+            int16_t* at = out + 16 * b;
+            __m256i sum = _mm256_mullo_epi16(Widened(row + 4 * b), weight);
+            if constexpr (Paired)
+                sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(Widened(second + 4 * b), secondWeight));
+            if constexpr (!First)
+                sum = _mm256_add_epi16(sum, Load256(at));
+            if constexpr (Last) {
+                gathered = _mm256_or_si256(gathered, sum);
+                StoreBiased(at, sum);
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), sum);
+            }
+        }
+        seen = gathered;
+    }
+
+    // SumColumnsFast four texels at a time: the rows are taken two by two,
+    // each pair weighed and added across the whole row in one pass, the sums
+    // (at most 255 x 256, in 16-bit lanes) kept in out between the passes.
+    // Returns how many texels it summed, and in anyAlpha whether any of
+    // their alpha sums is above 0.
     __attribute__((target("avx2"))) int SumColumnsWide(
         int16_t* out, int width, RowTaps<uint32_t> const& rows, bool& anyAlpha)
     {
+        int blocks = width / 4;
+        int count = rows.m_Count;
         __m256i seen = _mm256_setzero_si256();
-        int i = 0;
-        for (; i + 16 <= width; i += 16) {
-            __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
-            for (int k = 0; k < rows.m_Count; ++k) {
-                __m256i weight = _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]));
-                uint32_t const* row = rows.m_Rows[k] + i;
-                sum0 = _mm256_add_epi16(sum0, _mm256_mullo_epi16(Widened(row), weight));
-                sum1 = _mm256_add_epi16(sum1, _mm256_mullo_epi16(Widened(row + 4), weight));
-                sum2 = _mm256_add_epi16(sum2, _mm256_mullo_epi16(Widened(row + 8), weight));
-                sum3 = _mm256_add_epi16(sum3, _mm256_mullo_epi16(Widened(row + 12), weight));
-            }
-            seen = _mm256_or_si256(seen, _mm256_or_si256(_mm256_or_si256(sum0, sum1), _mm256_or_si256(sum2, sum3)));
-            StoreBiased(out + 4 * i, sum0);
-            StoreBiased(out + 4 * i + 16, sum1);
-            StoreBiased(out + 4 * i + 32, sum2);
-            StoreBiased(out + 4 * i + 48, sum3);
+        if (count == 0) {
+            for (int b = 0; b < blocks; ++b)
+                StoreBiased(out + 16 * b, seen);
         }
-        for (; i + 4 <= width; i += 4) {
-            __m256i sum = _mm256_setzero_si256();
-            for (int k = 0; k < rows.m_Count; ++k)
-                sum = _mm256_add_epi16(sum,
-                    _mm256_mullo_epi16(
-                        Widened(rows.m_Rows[k] + i), _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]))));
-            seen = _mm256_or_si256(seen, sum);
-            StoreBiased(out + 4 * i, sum);
+        for (int k = 0; k < count; k += 2) {
+            uint32_t const* const* pair = rows.m_Rows + k;
+            uint32_t const* weights = rows.m_Weights + k;
+            bool first = k == 0;
+            if (k + 2 < count)
+                (first ? SumPass<true, false, true> : SumPass<false, false, true>)(out, blocks, pair, weights, seen);
+            else if (k + 2 == count)
+                (first ? SumPass<true, true, true> : SumPass<false, true, true>)(out, blocks, pair, weights, seen);
+            else
+                (first ? SumPass<true, true, false> : SumPass<false, true, false>)(out, blocks, pair, weights, seen);
         }
         // The alpha sums are lanes 3, 7, 11 and 15.
         anyAlpha = !_mm256_testz_si256(seen, _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
-        return i;
+        return 4 * blocks;
     }
 
     // DrawColumnsFast for filters with windows, four entries at a time. The
