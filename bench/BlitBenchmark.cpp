@@ -277,7 +277,7 @@ void SmoothShrink(benchmark::State& state)
     for (auto _ : state) {
         for (int size = 12; size <= 36; ++size) {
             graphics.SetColor(Color(255, 255, 255, 90 + size * 4));
-            graphics.DrawImageToRectMirrored(setup.m_Source.get(), Rect(size, 0, size, size), whole, size % 2 == 1);
+            graphics.DrawImageToRectMirrored(setup.m_Source.get(), Rect(0, 0, size, size), whole, size % 2 == 1);
             pixels += int64_t(size) * size;
         }
         benchmark::ClobberMemory();
