@@ -769,9 +769,30 @@ namespace {
         return 4 * blocks;
     }
 
-    // DrawColumnsFast for filters with windows, four entries at a time. The
-    // sums of biased column sums come out less 32768 x each entry's weight
-    // sum, which m_WindowBias adds back.
+    // The filtered channels of four entries of a filter with windows over
+    // biased column sums, from their starts, weights and bias on, in the
+    // order DrawFour takes: their sums come out less 32768 x each entry's
+    // weight sum, which the bias adds back.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) inline __m256i FilteredColumns(
+        int16_t const* sums, int32_t const* starts, int16_t const* weights, int32_t const* bias, int steps)
+    {
+        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
+        // Four values a column, the starts widened before they scale.
+        auto column = [sums](int32_t start) { return sums + 4 * static_cast<ptrdiff_t>(start); };
+        __m256i front = PairSums<FixedSteps>(column(starts[0]), column(starts[1]), weights, steps);
+        __m256i back = PairSums<FixedSteps>(column(starts[2]), column(starts[3]), weights + pairStride, steps);
+        front = _mm256_srli_epi32(
+            _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
+        back = _mm256_srli_epi32(
+            _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
+        // The pack takes the halves in the order 0, 2, 1, 3.
+        return _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+
+    // DrawColumnsFast for filters with windows, four entries at a time; the
+    // last group's entries past the row draw nothing. The taps are read into
+    // locals first: the stores may alias anything.
     template <int FixedSteps>
     __attribute__((target("avx2"))) void DrawColumnsWide(
         uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
@@ -781,20 +802,12 @@ namespace {
         int32_t const* starts = taps.m_WindowStart.data();
         int16_t const* weights = taps.m_WindowWeights.data();
         int32_t const* bias = taps.m_WindowBias.data();
-        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
-        for (int e = 0; e < entries; e += 4, starts += 4, weights += 2 * pairStride, bias += 16) {
-            __m256i front = PairSums<FixedSteps>(sums + 4 * starts[0], sums + 4 * starts[1], weights, steps);
-            __m256i back
-                = PairSums<FixedSteps>(sums + 4 * starts[2], sums + 4 * starts[3], weights + pairStride, steps);
-            front = _mm256_srli_epi32(
-                _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
-            back = _mm256_srli_epi32(
-                _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
-            // The pack takes the halves in the order 0, 2, 1, 3.
-            __m256i filtered = _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
-            // The last group's entries past the row draw nothing.
-            DrawFour(dest + e, filtered, entries - e);
-        }
+        ptrdiff_t groupStride = static_cast<ptrdiff_t>(steps) * 64;
+        int e = 0;
+        for (; e + 4 <= entries; e += 4, starts += 4, weights += groupStride, bias += 16)
+            DrawFour(dest + e, FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps));
+        if (e < entries)
+            DrawFour(dest + e, FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps), entries - e);
     }
 }
 
