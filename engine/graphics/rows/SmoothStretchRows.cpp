@@ -790,9 +790,10 @@ namespace {
         return _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
     }
 
-    // DrawColumnsFast for filters with windows, four entries at a time; the
-    // last group's entries past the row draw nothing. The taps are read into
-    // locals first: the stores may alias anything.
+    // DrawColumnsFast for filters with windows, four entries at a time, two
+    // groups filtered before either is drawn so that their work overlaps;
+    // the last group's entries past the row draw nothing. The taps are read
+    // into locals first: the stores may alias anything.
     template <int FixedSteps>
     __attribute__((target("avx2"))) void DrawColumnsWide(
         uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
@@ -804,8 +805,19 @@ namespace {
         int32_t const* bias = taps.m_WindowBias.data();
         ptrdiff_t groupStride = static_cast<ptrdiff_t>(steps) * 64;
         int e = 0;
-        for (; e + 4 <= entries; e += 4, starts += 4, weights += groupStride, bias += 16)
+        for (; e + 8 <= entries; e += 8, starts += 8, weights += 2 * groupStride, bias += 32) {
+            __m256i first = FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps);
+            __m256i second = FilteredColumns<FixedSteps>(sums, starts + 4, weights + groupStride, bias + 16, steps);
+            DrawFour(dest + e, first);
+            DrawFour(dest + e + 4, second);
+        }
+        if (e + 4 <= entries) {
             DrawFour(dest + e, FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps));
+            e += 4;
+            starts += 4;
+            weights += groupStride;
+            bias += 16;
+        }
         if (e < entries)
             DrawFour(dest + e, FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps), entries - e);
     }
