@@ -101,6 +101,10 @@ public:
     // Separable filtered stretch; ignores the colour and the draw mode.
     void SmoothStretchBlt(
         Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode);
+    // The same stretch onto a caller's own pixels, rows of pitch pixels from
+    // pixels on, with destRect counted from there.
+    static void SmoothStretchOnto(
+        uint32_t* pixels, int pitch, Image* src, Rect const& destRect, TRect<double> const& srcRect);
 
     // Starts on a 64-byte line, as every pixel buffer does: the widest
     // vector rows then read and write whole lines wherever a row starts on one.

@@ -545,6 +545,51 @@ namespace {
     }
 }
 
+namespace {
+    // The smooth stretch of source onto rows of pitch pixels from bits on;
+    // false where the source span it would read is empty, and nothing is
+    // drawn.
+    bool SmoothStretchInto(
+        ARGB* bits, int pitch, MemoryImage& source, Rect const& destRect, TRect<double> const& srcRect, bool mirrored)
+    {
+        // The source span the filter reads, kept inside the image.
+        int sx0 = static_cast<int>(std::floor(srcRect.m_X));
+        int sy0 = static_cast<int>(std::floor(srcRect.m_Y));
+        int sw = static_cast<int>(std::ceil(srcRect.m_X - sx0 + srcRect.m_Width));
+        int sh = static_cast<int>(std::ceil(srcRect.m_Y - sy0 + srcRect.m_Height));
+        sx0 = std::max(sx0, 0);
+        sy0 = std::max(sy0, 0);
+        sw = std::min(sw, source.m_Width - sx0);
+        sh = std::min(sh, source.m_Height - sy0);
+        if (sw < 1 || sh < 1)
+            return false;
+
+        // The separable filter, a destination row at a time: the taps of
+        // each column (weights to 257) and of each row (weights to 256) are
+        // worked out once for the geometry; a row's sums are its source
+        // rows' filtered rows times their weights, and their top 16 bits are
+        // drawn. A mirrored span's texels are those of the source's own span
+        // as far from its right edge; the plan's taps name the source's
+        // columns.
+        std::vector<uint32_t> scratch;
+        TexelView texels
+            = TexelView::Make(source, Rect(mirrored ? source.m_Width - sx0 - sw : sx0, sy0, sw, sh), false, scratch);
+        SmoothScratch& kept = ThreadScratch();
+        SmoothPlan const& plan = kept.m_Plans.Find(PlanKey{ srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height,
+            destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh, mirrored });
+        ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * pitch + destRect.m_X;
+        if (plan.m_ColumnsFirst && SmoothStretchRows::WideForms())
+            DrawColumnsFirst(firstRow, pitch, texels, plan, kept);
+        else if (plan.m_Bounded)
+            DrawFiltered<int16_t>(firstRow, pitch, texels, plan, kept.m_Fast, SmoothStretchRows::FilterFast,
+                SmoothStretchRows::DrawRowFast);
+        else
+            DrawFiltered<uint32_t>(firstRow, pitch, texels, plan, kept.m_Plain, SmoothStretchRows::FilterPlain,
+                SmoothStretchRows::DrawRowPlain);
+        return true;
+    }
+}
+
 void MemoryImage::SmoothStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
@@ -552,48 +597,20 @@ void MemoryImage::SmoothStretchBlt(
     SmoothStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, StretchDirection::Plain);
 }
 
+void MemoryImage::SmoothStretchOnto(
+    uint32_t* pixels, int pitch, Image* src, Rect const& destRect, TRect<double> const& srcRect)
+{
+    src->m_Drawn = true;
+    if (auto* source = dynamic_cast<MemoryImage*>(src))
+        SmoothStretchInto(pixels, pitch, *source, destRect, srcRect, false);
+}
+
 void MemoryImage::SmoothStretch(
     MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, StretchDirection direction)
 {
     ARGB* bits = GetBits();
-    if (!source)
-        return;
-
-    // The source span the filter reads, kept inside the image.
-    int sx0 = static_cast<int>(std::floor(srcRect.m_X));
-    int sy0 = static_cast<int>(std::floor(srcRect.m_Y));
-    int sw = static_cast<int>(std::ceil(srcRect.m_X - sx0 + srcRect.m_Width));
-    int sh = static_cast<int>(std::ceil(srcRect.m_Y - sy0 + srcRect.m_Height));
-    sx0 = std::max(sx0, 0);
-    sy0 = std::max(sy0, 0);
-    sw = std::min(sw, source->m_Width - sx0);
-    sh = std::min(sh, source->m_Height - sy0);
-    if (sw < 1 || sh < 1)
-        return;
-
-    // The separable filter, a destination row at a time: the taps of each
-    // column (weights to 257) and of each row (weights to 256) are worked out
-    // once for the geometry; a row's sums are its source rows' filtered rows
-    // times their weights, and their top 16 bits are drawn.
-    // A mirrored span's texels are those of the source's own span as far
-    // from its right edge; the plan's taps name the source's columns.
-    bool mirrored = direction == StretchDirection::Mirrored;
-    std::vector<uint32_t> scratch;
-    TexelView texels
-        = TexelView::Make(*source, Rect(mirrored ? source->m_Width - sx0 - sw : sx0, sy0, sw, sh), false, scratch);
-    SmoothScratch& kept = ThreadScratch();
-    SmoothPlan const& plan = kept.m_Plans.Find(PlanKey{ srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height,
-        destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh, mirrored });
-    ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
-    if (plan.m_ColumnsFirst && SmoothStretchRows::WideForms())
-        DrawColumnsFirst(firstRow, m_Width, texels, plan, kept);
-    else if (plan.m_Bounded)
-        DrawFiltered<int16_t>(firstRow, m_Width, texels, plan, kept.m_Fast, SmoothStretchRows::FilterFast,
-            SmoothStretchRows::DrawRowFast);
-    else
-        DrawFiltered<uint32_t>(firstRow, m_Width, texels, plan, kept.m_Plain, SmoothStretchRows::FilterPlain,
-            SmoothStretchRows::DrawRowPlain);
-    MarkBitsChanged();
+    if (source && SmoothStretchInto(bits, m_Width, *source, destRect, srcRect, direction == StretchDirection::Mirrored))
+        MarkBitsChanged();
 }
 
 }
