@@ -264,6 +264,27 @@ void Triangles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * int64_t(width) * height);
 }
 
+// Drawn only by us: the game's snowflakes, a soft sprite shrunk by the smooth
+// stretch to each size from 12 to 36 pixels, faded, every other one mirrored.
+void SmoothShrink(benchmark::State& state)
+{
+    int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Pairing setup(SMOOTH_STRETCH, PARTLY_TRANSPARENT, width, height);
+    Graphics graphics(setup.m_Dest.get());
+    graphics.SetTintImages(true);
+    Rect whole(0, 0, width, height);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        for (int size = 12; size <= 36; ++size) {
+            graphics.SetColor(Color(255, 255, 255, 90 + size * 4));
+            graphics.DrawImageToRectMirrored(setup.m_Source.get(), Rect(0, 0, size, size), whole, size % 2 == 1);
+            pixels += int64_t(size) * size;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(pixels);
+}
+
 struct Named {
     char const* m_Name;
     Operation m_Operation;
@@ -298,5 +319,6 @@ int main(int argc, char** argv)
         }
     }
     benchmark::RegisterBenchmark("memory/triangles", Triangles)->Args({ 64, 64 })->Args({ 1024, 768 });
+    benchmark::RegisterBenchmark("memory/smooth_shrink", SmoothShrink)->Args({ 64, 64 });
     return RunPairingBenchmarks(argc, argv);
 }

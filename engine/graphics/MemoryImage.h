@@ -101,6 +101,10 @@ public:
     // Separable filtered stretch; ignores the colour and the draw mode.
     void SmoothStretchBlt(
         Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode);
+    // The same stretch onto a caller's own pixels, rows of pitch pixels from
+    // pixels on, with destRect counted from there.
+    static void SmoothStretchOnto(
+        uint32_t* pixels, int pitch, Image* src, Rect const& destRect, TRect<double> const& srcRect);
 
     // Starts on a 64-byte line, as every pixel buffer does: the widest
     // vector rows then read and write whole lines wherever a row starts on one.
@@ -137,6 +141,11 @@ private:
     // whose source rectangle is measured in the mirrored image.
     void NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, Color const& color,
         StretchDirection direction);
+    // SmoothStretchBlt of a memory image, its columns taken from the right
+    // edge of the source for a mirrored stretch, whose source rectangle is
+    // measured in the mirrored image.
+    void SmoothStretch(
+        MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, StretchDirection direction);
     void AllocateBits(int width, int height);
 };
 

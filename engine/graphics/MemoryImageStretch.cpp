@@ -16,21 +16,6 @@
 
 namespace Engine {
 
-namespace {
-    // A source image mirrored left to right, so that the stretches can read the
-    // mirrored source as an ordinary one.
-    MemoryImage MirroredImage(MemoryImage& source)
-    {
-        MemoryImage mirrored(nullptr);
-        std::vector<uint32_t> scratch;
-        TexelView texels = TexelView::Make(source, Rect(0, 0, source.m_Width, source.m_Height), true, scratch);
-        mirrored.SetBits(texels.m_Pixels, source.m_Width, source.m_Height, false);
-        mirrored.m_HasAlpha = source.m_HasAlpha;
-        mirrored.m_HasTrans = source.m_HasTrans;
-        return mirrored;
-    }
-}
-
 void MemoryImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, Rect const& clipRect,
     Color const& color, int drawMode, bool fastStretch)
 {
@@ -55,13 +40,11 @@ void MemoryImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const&
         return;
     // The mirrored source rectangle, measured in the mirrored image.
     source.m_X = image->m_Width - (source.m_X + source.m_Width);
-    if (fastStretch) {
-        // The nearest-pixel stretch reads the mirrored columns in place.
+    // Both stretches read the mirrored columns in place.
+    if (fastStretch)
         NearestStretch(image, dest, source, color, StretchDirection::Mirrored);
-        return;
-    }
-    MemoryImage mirrored = MirroredImage(*image);
-    SmoothStretchBlt(&mirrored, dest, source, color, drawMode);
+    else
+        SmoothStretch(image, dest, source, StretchDirection::Mirrored);
 }
 
 void MemoryImage::FastStretchBlt(
@@ -288,9 +271,13 @@ namespace {
         return taps;
     }
 
-    // The horizontal taps as pairs, the form the filter kernels take.
-    HorizontalTaps PairUp(TapLists const& lists)
+    // The horizontal taps as pairs, the form the filter kernels take. For a
+    // mirrored stretch the lists name the mirrored span's columns, and the
+    // pairs the source's own: column i of a span of width columns is column
+    // width - 1 - i of the source's.
+    HorizontalTaps PairUp(TapLists const& lists, bool mirrored, int width)
     {
+        auto column = [mirrored, width](Tap const& tap) { return mirrored ? width - 1 - tap.m_Index : tap.m_Index; };
         HorizontalTaps taps;
         taps.m_Start.reserve(static_cast<size_t>(lists.Count()) + 1);
         taps.m_Pairs.reserve(static_cast<size_t>(lists.Count()) * 2);
@@ -299,25 +286,27 @@ namespace {
             for (Tap const* tap = lists.Begin(e); tap < lists.End(e); tap += 2) {
                 Tap const& first = tap[0];
                 Tap const& second = tap + 1 < lists.End(e) ? tap[1] : Tap{ e, first.m_Index, 0 };
-                taps.m_Pairs.push_back(TapPair{ first.m_Index, second.m_Index, first.m_Weight, second.m_Weight });
+                taps.m_Pairs.push_back(TapPair{ column(first), column(second), first.m_Weight, second.m_Weight });
             }
             taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
         }
         return taps;
     }
 
-    // What a smooth stretch's filter depends on: the source rectangle, the
-    // destination's size and the source span read.
-    struct PlanKey {
-        double m_X = 0, m_Y = 0, m_Width = 0, m_Height = 0;
-        int m_DestWidth = 0, m_DestHeight = 0;
-        int m_Sx0 = 0, m_Sy0 = 0, m_Sw = 0, m_Sh = 0;
+    // What a smooth stretch's filter along one axis depends on: the source
+    // rectangle's edge and length along it, the destination's length, the
+    // source span read and, across, whether the columns are taken mirrored
+    // (the rectangle and span then measured in the mirrored image). Sprites
+    // cut by the screen's edge on one axis keep the other's filter.
+    struct AxisKey {
+        double m_Edge = 0, m_Length = 0;
+        int m_DestLength = 0, m_First = 0, m_Span = 0;
+        bool m_Mirrored = false;
 
-        bool operator==(PlanKey const& other) const
+        bool operator==(AxisKey const& other) const
         {
-            return m_X == other.m_X && m_Y == other.m_Y && m_Width == other.m_Width && m_Height == other.m_Height
-                && m_DestWidth == other.m_DestWidth && m_DestHeight == other.m_DestHeight && m_Sx0 == other.m_Sx0
-                && m_Sy0 == other.m_Sy0 && m_Sw == other.m_Sw && m_Sh == other.m_Sh;
+            return m_Edge == other.m_Edge && m_Length == other.m_Length && m_DestLength == other.m_DestLength
+                && m_First == other.m_First && m_Span == other.m_Span && m_Mirrored == other.m_Mirrored;
         }
 
         // A digest of the fields, so that a search compares whole keys only
@@ -326,90 +315,109 @@ namespace {
         {
             uint64_t digest = 0;
             auto add = [&digest](uint64_t value) { digest = (digest ^ value) * 0x100000001B3u; };
-            for (double value : { m_X, m_Y, m_Width, m_Height }) {
+            for (double value : { m_Edge, m_Length }) {
                 uint64_t bits;
                 std::memcpy(&bits, &value, sizeof(bits));
                 add(bits);
             }
-            for (int value : { m_DestWidth, m_DestHeight, m_Sx0, m_Sy0, m_Sw, m_Sh })
+            for (int value : { m_DestLength, m_First, m_Span, int(m_Mirrored) })
                 add(static_cast<uint32_t>(value));
             return digest;
         }
     };
 
-    // The filter of one geometry: the taps of each column as pairs with their
-    // windows, and for each destination row its source rows and their
-    // weights (those of weight 0 left out).
-    struct SmoothPlan {
-        PlanKey m_Key;
+    template <typename Values>
+    size_t Bytes(Values const& values)
+    {
+        return values.size() * sizeof(values[0]);
+    }
+
+    // The filter across: the taps of each column as pairs with their windows.
+    struct ColumnsPlan {
+        AxisKey m_Key;
         uint64_t m_Digest = 0;
         HorizontalTaps m_Columns;
+        // Whether the fast forms take the filter across.
+        bool m_Bounded = false;
+
+        static std::unique_ptr<ColumnsPlan> Make(AxisKey const& key)
+        {
+            auto plan = std::make_unique<ColumnsPlan>();
+            TapLists taps = HorizontalTapLists(
+                TRect<double>(key.m_Edge, 0, key.m_Length, 0), key.m_DestLength, key.m_First, key.m_Span);
+            plan->m_Columns = PairUp(taps, key.m_Mirrored, key.m_Span);
+            SmoothStretchRows::MakeWindows(plan->m_Columns, key.m_Span);
+            plan->m_Bounded = taps.Within(SmoothStretchRows::kHorizontalBound);
+            return plan;
+        }
+
+        size_t Bytes() const
+        {
+            HorizontalTaps const& columns = m_Columns;
+            return sizeof(ColumnsPlan) + Engine::Bytes(columns.m_Start) + Engine::Bytes(columns.m_Pairs)
+                + Engine::Bytes(columns.m_WindowStart) + Engine::Bytes(columns.m_WindowWeights)
+                + Engine::Bytes(columns.m_WindowBias) + Engine::Bytes(columns.m_GroupStart)
+                + Engine::Bytes(columns.m_GroupLanes) + Engine::Bytes(columns.m_GroupWeights);
+        }
+    };
+
+    // The filter down: for each destination row its source rows and their
+    // weights (those of weight 0 left out).
+    struct RowsPlan {
+        AxisKey m_Key;
+        uint64_t m_Digest = 0;
         std::vector<uint32_t> m_RowStart;
         std::vector<int32_t> m_Rows;
         std::vector<uint32_t> m_RowWeights;
         // The most source rows one destination row spans, first to last: the
         // filtered rows kept at a time.
         int m_Slots = 1;
-        // Whether the fast forms take the filter, and whether they should sum
-        // the columns first: for a reduction down the columns, where that
-        // weighs fewer values.
+        // Whether the fast forms take the filter down.
         bool m_Bounded = false;
-        bool m_ColumnsFirst = false;
+
+        static std::unique_ptr<RowsPlan> Make(AxisKey const& key)
+        {
+            auto plan = std::make_unique<RowsPlan>();
+            TapLists taps = VerticalTapLists(
+                TRect<double>(0, key.m_Edge, 0, key.m_Length), key.m_DestLength, key.m_First, key.m_Span);
+            plan->m_Bounded = taps.Within(SmoothStretchRows::kVerticalBound);
+            plan->m_RowStart.reserve(static_cast<size_t>(taps.Count()) + 1);
+            plan->m_RowStart.push_back(0);
+            for (int j = 1; j <= taps.Count(); ++j) {
+                int32_t first = INT32_MAX, last = INT32_MIN;
+                for (Tap const* tap = taps.Begin(j); tap != taps.End(j); ++tap) {
+                    if (tap->m_Weight == 0)
+                        continue;
+                    plan->m_Rows.push_back(tap->m_Index);
+                    plan->m_RowWeights.push_back(tap->m_Weight);
+                    first = std::min(first, tap->m_Index);
+                    last = std::max(last, tap->m_Index);
+                }
+                if (first <= last)
+                    plan->m_Slots = std::max(plan->m_Slots, last - first + 1);
+                plan->m_RowStart.push_back(static_cast<uint32_t>(plan->m_Rows.size()));
+            }
+            return plan;
+        }
 
         size_t Bytes() const
         {
-            auto bytes = [](auto const& values) { return values.size() * sizeof(values[0]); };
-            HorizontalTaps const& columns = m_Columns;
-            return sizeof(SmoothPlan) + bytes(columns.m_Start) + bytes(columns.m_Pairs) + bytes(columns.m_WindowStart)
-                + bytes(columns.m_WindowWeights) + bytes(columns.m_WindowBias) + bytes(columns.m_GroupStart)
-                + bytes(columns.m_GroupLanes) + bytes(columns.m_GroupWeights) + bytes(m_RowStart) + bytes(m_Rows)
-                + bytes(m_RowWeights);
+            return sizeof(RowsPlan) + Engine::Bytes(m_RowStart) + Engine::Bytes(m_Rows) + Engine::Bytes(m_RowWeights);
         }
     };
 
-    std::unique_ptr<SmoothPlan> MakePlan(PlanKey const& key)
-    {
-        auto plan = std::make_unique<SmoothPlan>();
-        plan->m_Key = key;
-        plan->m_Digest = key.Digest();
-        TRect<double> srcRect(key.m_X, key.m_Y, key.m_Width, key.m_Height);
-        TapLists columnTaps = HorizontalTapLists(srcRect, key.m_DestWidth, key.m_Sx0, key.m_Sw);
-        TapLists rowTaps = VerticalTapLists(srcRect, key.m_DestHeight, key.m_Sy0, key.m_Sh);
-        plan->m_Columns = PairUp(columnTaps);
-        SmoothStretchRows::MakeWindows(plan->m_Columns, key.m_Sw);
-        plan->m_Bounded = columnTaps.Within(SmoothStretchRows::kHorizontalBound)
-            && rowTaps.Within(SmoothStretchRows::kVerticalBound);
-        plan->m_RowStart.reserve(static_cast<size_t>(rowTaps.Count()) + 1);
-        plan->m_RowStart.push_back(0);
-        for (int j = 1; j <= rowTaps.Count(); ++j) {
-            int32_t first = INT32_MAX, last = INT32_MIN;
-            for (Tap const* tap = rowTaps.Begin(j); tap != rowTaps.End(j); ++tap) {
-                if (tap->m_Weight == 0)
-                    continue;
-                plan->m_Rows.push_back(tap->m_Index);
-                plan->m_RowWeights.push_back(tap->m_Weight);
-                first = std::min(first, tap->m_Index);
-                last = std::max(last, tap->m_Index);
-            }
-            if (first <= last)
-                plan->m_Slots = std::max(plan->m_Slots, last - first + 1);
-            plan->m_RowStart.push_back(static_cast<uint32_t>(plan->m_Rows.size()));
-        }
-        plan->m_ColumnsFirst = plan->m_Bounded && plan->m_Columns.m_WindowSteps > 0 && key.m_DestHeight < key.m_Sh;
-        return plan;
-    }
-
-    // The plans of the latest geometries drawn, most recent first: sprites
-    // are stretched to the same few sizes over and over, and working a
-    // filter out costs as much as drawing a small one. At most kMostPlans
-    // are kept, taking at most kCacheBytes together; a larger plan is used
-    // once and dropped.
+    // The plans of the latest axes drawn, most recent first: sprites are
+    // stretched to the same few sizes over and over, and working a filter
+    // out costs as much as drawing a small one. At most kMostPlans are kept,
+    // taking at most kCacheBytes together; a larger plan is used once and
+    // dropped.
+    template <typename Plan>
     class PlanCache {
     public:
         static constexpr size_t kMostPlans = 256;
-        static constexpr size_t kCacheBytes = 1 << 20;
+        static constexpr size_t kCacheBytes = 1 << 19;
 
-        SmoothPlan const& Find(PlanKey const& key)
+        Plan const& Find(AxisKey const& key)
         {
             uint64_t digest = key.Digest();
             for (size_t i = 0; i < m_Plans.size(); ++i) {
@@ -419,7 +427,9 @@ namespace {
                     return *m_Plans.front();
                 }
             }
-            std::unique_ptr<SmoothPlan> plan = MakePlan(key);
+            std::unique_ptr<Plan> plan = Plan::Make(key);
+            plan->m_Key = key;
+            plan->m_Digest = digest;
             size_t bytes = plan->Bytes();
             if (bytes > kCacheBytes) {
                 m_Uncached = std::move(plan);
@@ -435,9 +445,15 @@ namespace {
         }
 
     private:
-        std::vector<std::unique_ptr<SmoothPlan>> m_Plans;
+        std::vector<std::unique_ptr<Plan>> m_Plans;
         size_t m_Bytes = 0;
-        std::unique_ptr<SmoothPlan> m_Uncached;
+        std::unique_ptr<Plan> m_Uncached;
+    };
+
+    // The filter of one geometry, its two axes.
+    struct SmoothPlan {
+        ColumnsPlan const& m_Across;
+        RowsPlan const& m_Down;
     };
 
     // The filtered source rows of a draw, kept in a ring of the plan's
@@ -499,7 +515,8 @@ namespace {
     // What a thread's smooth stretches keep between draws: the plans and the
     // storage of the filtered rows and of the column sums.
     struct SmoothScratch {
-        PlanCache m_Plans;
+        PlanCache<ColumnsPlan> m_ColumnPlans;
+        PlanCache<RowsPlan> m_RowPlans;
         FilteredRows<int16_t> m_Fast;
         FilteredRows<uint32_t> m_Plain;
         std::vector<int16_t> m_ColumnSums;
@@ -518,16 +535,17 @@ namespace {
         FilteredRows<Value>& filtered, typename FilteredRows<Value>::Filter filter,
         void (*drawRow)(uint32_t* dest, int count, SmoothStretchRows::RowTaps<Value> const& rows))
     {
-        filtered.Start(texels, plan.m_Columns, filter, plan.m_Slots);
-        int rows = static_cast<int>(plan.m_RowStart.size()) - 1;
+        RowsPlan const& down = plan.m_Down;
+        filtered.Start(texels, plan.m_Across.m_Columns, filter, down.m_Slots);
+        int rows = static_cast<int>(down.m_RowStart.size()) - 1;
         for (int j = 0; j < rows; ++j) {
-            uint32_t begin = plan.m_RowStart[j], end = plan.m_RowStart[j + 1];
+            uint32_t begin = down.m_RowStart[j], end = down.m_RowStart[j + 1];
             Value const** sources = filtered.Sources(end - begin);
             for (uint32_t k = begin; k < end; ++k)
-                sources[k - begin] = filtered.Row(plan.m_Rows[k]);
-            SmoothStretchRows::RowTaps<Value> taps{ sources, plan.m_RowWeights.data() + begin,
+                sources[k - begin] = filtered.Row(down.m_Rows[k]);
+            SmoothStretchRows::RowTaps<Value> taps{ sources, down.m_RowWeights.data() + begin,
                 static_cast<int>(end - begin) };
-            drawRow(firstRow + static_cast<ptrdiff_t>(j) * pitch, plan.m_Columns.Entries(), taps);
+            drawRow(firstRow + static_cast<ptrdiff_t>(j) * pitch, plan.m_Across.m_Columns.Entries(), taps);
         }
     }
 
@@ -536,22 +554,73 @@ namespace {
     void DrawColumnsFirst(
         uint32_t* firstRow, int pitch, TexelView const& texels, SmoothPlan const& plan, SmoothScratch& scratch)
     {
-        int width = plan.m_Key.m_Sw;
+        RowsPlan const& down = plan.m_Down;
+        int width = plan.m_Across.m_Key.m_Span;
         scratch.m_ColumnSums.resize(4 * static_cast<size_t>(width));
-        int rows = static_cast<int>(plan.m_RowStart.size()) - 1;
+        int rows = static_cast<int>(down.m_RowStart.size()) - 1;
         for (int j = 0; j < rows; ++j) {
-            uint32_t begin = plan.m_RowStart[j], end = plan.m_RowStart[j + 1];
+            uint32_t begin = down.m_RowStart[j], end = down.m_RowStart[j + 1];
             if (scratch.m_TexelRows.size() < end - begin)
                 scratch.m_TexelRows.resize(end - begin);
             for (uint32_t k = begin; k < end; ++k)
-                scratch.m_TexelRows[k - begin] = texels.Row(plan.m_Rows[k]);
+                scratch.m_TexelRows[k - begin] = texels.Row(down.m_Rows[k]);
             // A row whose sums have no alpha draws nothing.
             if (SmoothStretchRows::SumColumnsFast(scratch.m_ColumnSums.data(), width,
                     SmoothStretchRows::RowTaps<uint32_t>{
-                        scratch.m_TexelRows.data(), plan.m_RowWeights.data() + begin, static_cast<int>(end - begin) }))
+                        scratch.m_TexelRows.data(), down.m_RowWeights.data() + begin, static_cast<int>(end - begin) }))
                 SmoothStretchRows::DrawColumnsFast(
-                    firstRow + static_cast<ptrdiff_t>(j) * pitch, scratch.m_ColumnSums.data(), plan.m_Columns);
+                    firstRow + static_cast<ptrdiff_t>(j) * pitch, scratch.m_ColumnSums.data(), plan.m_Across.m_Columns);
         }
+    }
+}
+
+namespace {
+    // The smooth stretch of source onto rows of pitch pixels from bits on;
+    // false where the source span it would read is empty, and nothing is
+    // drawn.
+    bool SmoothStretchInto(
+        ARGB* bits, int pitch, MemoryImage& source, Rect const& destRect, TRect<double> const& srcRect, bool mirrored)
+    {
+        // The source span the filter reads, kept inside the image.
+        int sx0 = static_cast<int>(std::floor(srcRect.m_X));
+        int sy0 = static_cast<int>(std::floor(srcRect.m_Y));
+        int sw = static_cast<int>(std::ceil(srcRect.m_X - sx0 + srcRect.m_Width));
+        int sh = static_cast<int>(std::ceil(srcRect.m_Y - sy0 + srcRect.m_Height));
+        sx0 = std::max(sx0, 0);
+        sy0 = std::max(sy0, 0);
+        sw = std::min(sw, source.m_Width - sx0);
+        sh = std::min(sh, source.m_Height - sy0);
+        if (sw < 1 || sh < 1)
+            return false;
+
+        // The separable filter, a destination row at a time: the taps of
+        // each column (weights to 257) and of each row (weights to 256) are
+        // worked out once for the geometry; a row's sums are its source
+        // rows' filtered rows times their weights, and their top 16 bits are
+        // drawn. A mirrored span's texels are those of the source's own span
+        // as far from its right edge; the plan's taps name the source's
+        // columns.
+        std::vector<uint32_t> scratch;
+        TexelView texels
+            = TexelView::Make(source, Rect(mirrored ? source.m_Width - sx0 - sw : sx0, sy0, sw, sh), false, scratch);
+        SmoothScratch& kept = ThreadScratch();
+        SmoothPlan plan{ kept.m_ColumnPlans.Find(
+                             AxisKey{ srcRect.m_X, srcRect.m_Width, destRect.m_Width, sx0, sw, mirrored }),
+            kept.m_RowPlans.Find(AxisKey{ srcRect.m_Y, srcRect.m_Height, destRect.m_Height, sy0, sh, false }) };
+        ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * pitch + destRect.m_X;
+        // The fast forms take bounded filters; for a reduction down the
+        // columns they sum the columns first, which weighs fewer values.
+        bool bounded = plan.m_Across.m_Bounded && plan.m_Down.m_Bounded;
+        bool columnsFirst = bounded && plan.m_Across.m_Columns.m_WindowSteps > 0 && destRect.m_Height < sh;
+        if (columnsFirst && SmoothStretchRows::WideForms())
+            DrawColumnsFirst(firstRow, pitch, texels, plan, kept);
+        else if (bounded)
+            DrawFiltered<int16_t>(firstRow, pitch, texels, plan, kept.m_Fast, SmoothStretchRows::FilterFast,
+                SmoothStretchRows::DrawRowFast);
+        else
+            DrawFiltered<uint32_t>(firstRow, pitch, texels, plan, kept.m_Plain, SmoothStretchRows::FilterPlain,
+                SmoothStretchRows::DrawRowPlain);
+        return true;
     }
 }
 
@@ -559,42 +628,23 @@ void MemoryImage::SmoothStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
+    SmoothStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, StretchDirection::Plain);
+}
+
+void MemoryImage::SmoothStretchOnto(
+    uint32_t* pixels, int pitch, Image* src, Rect const& destRect, TRect<double> const& srcRect)
+{
+    src->m_Drawn = true;
+    if (auto* source = dynamic_cast<MemoryImage*>(src))
+        SmoothStretchInto(pixels, pitch, *source, destRect, srcRect, false);
+}
+
+void MemoryImage::SmoothStretch(
+    MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, StretchDirection direction)
+{
     ARGB* bits = GetBits();
-    auto* source = dynamic_cast<MemoryImage*>(src);
-    if (!source)
-        return;
-
-    // The source span the filter reads, kept inside the image.
-    int sx0 = static_cast<int>(std::floor(srcRect.m_X));
-    int sy0 = static_cast<int>(std::floor(srcRect.m_Y));
-    int sw = static_cast<int>(std::ceil(srcRect.m_X - sx0 + srcRect.m_Width));
-    int sh = static_cast<int>(std::ceil(srcRect.m_Y - sy0 + srcRect.m_Height));
-    sx0 = std::max(sx0, 0);
-    sy0 = std::max(sy0, 0);
-    sw = std::min(sw, source->m_Width - sx0);
-    sh = std::min(sh, source->m_Height - sy0);
-    if (sw < 1 || sh < 1)
-        return;
-
-    // The separable filter, a destination row at a time: the taps of each
-    // column (weights to 257) and of each row (weights to 256) are worked out
-    // once for the geometry; a row's sums are its source rows' filtered rows
-    // times their weights, and their top 16 bits are drawn.
-    std::vector<uint32_t> scratch;
-    TexelView texels = TexelView::Make(*source, Rect(sx0, sy0, sw, sh), false, scratch);
-    SmoothScratch& kept = ThreadScratch();
-    SmoothPlan const& plan = kept.m_Plans.Find(PlanKey{ srcRect.m_X, srcRect.m_Y, srcRect.m_Width, srcRect.m_Height,
-        destRect.m_Width, destRect.m_Height, sx0, sy0, sw, sh });
-    ARGB* firstRow = bits + static_cast<size_t>(destRect.m_Y) * m_Width + destRect.m_X;
-    if (plan.m_ColumnsFirst && SmoothStretchRows::WideForms())
-        DrawColumnsFirst(firstRow, m_Width, texels, plan, kept);
-    else if (plan.m_Bounded)
-        DrawFiltered<int16_t>(firstRow, m_Width, texels, plan, kept.m_Fast, SmoothStretchRows::FilterFast,
-            SmoothStretchRows::DrawRowFast);
-    else
-        DrawFiltered<uint32_t>(firstRow, m_Width, texels, plan, kept.m_Plain, SmoothStretchRows::FilterPlain,
-            SmoothStretchRows::DrawRowPlain);
-    MarkBitsChanged();
+    if (source && SmoothStretchInto(bits, m_Width, *source, destRect, srcRect, direction == StretchDirection::Mirrored))
+        MarkBitsChanged();
 }
 
 }

@@ -452,12 +452,9 @@ void DDImage::UnscaledStretchBlt(
     });
 }
 
-void DDImage::BlendStretched(MemoryImage& stretched, int x, int y, Color const& color)
+void DDImage::BlendStretched(ARGB const* pixels, int width, int height, int x, int y, Color const& color)
 {
-    stretched.m_Drawn = true;
-    PixelFormat format = stretched.NativeFormat(m_DDInterface);
-    ARGB const* pixels = stretched.GetBits();
-    int width = stretched.m_Width;
+    PixelFormat format = NativeFormat(m_DDInterface);
     ColorFactors factors(color);
     DrawOnSurface(*this, [&]() {
         // Blt draws nothing on a surface whose software locks are disabled.
@@ -469,9 +466,9 @@ void DDImage::BlendStretched(MemoryImage& stretched, int x, int y, Color const& 
             constexpr int kPiece = 256;
             uint32_t words[kPiece];
             uint8_t classes[kPiece], runs[kPiece];
-            view.PrefetchFirstRows(x, y, width, stretched.m_Height);
+            view.PrefetchFirstRows(x, y, width, height);
             WithBlendKernel<F>(factors, [&](auto const& kernel) {
-                for (int j = 0; j < stretched.m_Height; ++j) {
+                for (int j = 0; j < height; ++j) {
                     view.Prefetch(x, y + j + View<F>::kRowsAhead, width);
                     typename F::Pixel* row = view.Row(y + j) + x;
                     for (int first = 0; first < width; first += kPiece) {

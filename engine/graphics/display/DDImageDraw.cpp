@@ -12,6 +12,7 @@
 #include "engine/support/Assert.h"
 
 #include <algorithm>
+#include <vector>
 
 // Which path each drawing operation of a display image takes. On the
 // display's 3D target every operation goes to the renderer; an opaque image
@@ -292,15 +293,22 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
             MemoryImage::StretchBlt(src, destRect, srcRect, clipRect, color, drawMode, fastStretch);
             return;
         }
-        // The filter ignores the colour: stretch into a scratch image, then
-        // blit that with the colour so it acts once.
-        MemoryImage stretched(m_Application);
-        stretched.Create(dest.m_Width, dest.m_Height);
-        stretched.SmoothStretchBlt(src, Rect(0, 0, dest.m_Width, dest.m_Height), from, color, drawMode);
-        if (drawMode == DRAWMODE_NORMAL)
-            BlendStretched(stretched, dest.m_X, dest.m_Y, color);
-        else
-            Blt(&stretched, dest.m_X, dest.m_Y, Rect(0, 0, dest.m_Width, dest.m_Height), color, drawMode);
+        // The filter ignores the colour: stretch onto transparent scratch
+        // pixels, then blend or blit them with the colour so it acts once.
+        // The blend takes the pixels themselves, kept from draw to draw, so
+        // that a small sprite's stretch makes no image of its own.
+        Rect stretchedRect(0, 0, dest.m_Width, dest.m_Height);
+        if (drawMode != DRAWMODE_NORMAL) {
+            MemoryImage stretched(m_Application);
+            stretched.Create(dest.m_Width, dest.m_Height);
+            stretched.SmoothStretchBlt(src, stretchedRect, from, color, drawMode);
+            Blt(&stretched, dest.m_X, dest.m_Y, stretchedRect, color, drawMode);
+            return;
+        }
+        thread_local std::vector<ARGB> stretched;
+        stretched.assign(static_cast<size_t>(dest.m_Width) * dest.m_Height, 0);
+        MemoryImage::SmoothStretchOnto(stretched.data(), dest.m_Width, src, stretchedRect, from);
+        BlendStretched(stretched.data(), dest.m_Width, dest.m_Height, dest.m_X, dest.m_Y, color);
         return;
     }
     auto* displaySource = dynamic_cast<DDImage*>(src);

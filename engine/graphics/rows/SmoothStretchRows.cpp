@@ -288,16 +288,17 @@ namespace {
                 if (pair.m_SecondWeight != 0)
                     start = std::min(start, pair.m_Second - 1);
             }
-            if (start == INT32_MAX)
-                start = 0;
-            if (start < 0)
-                return;
+            // A group never starts before the row (place tells whether its
+            // pairs fit from there).
+            start = start == INT32_MAX ? 0 : std::max(start, 0);
             // A group that would read past the row's end starts, where it
             // can, at the row's last nine texels, so that the filter loads
             // them whole rather than through masks.
             if (start + 9 > width && width >= 9 && place(g, width - 9))
                 continue;
-            if (!place(g, start))
+            // The start is one short where the pair with the lowest second
+            // texel is read swapped (a mirrored enlargement's pairs are).
+            if (!place(g, start) && !place(g, start + 1))
                 return;
         }
         taps.m_GroupStart = std::move(starts);
@@ -705,48 +706,94 @@ namespace {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_xor_si256(sum, _mm256_set1_epi16(short(0x8000))));
     }
 
-    // SumColumnsFast sixteen texels at a time, then four: the bytes widened
-    // to 16-bit lanes, weighed and summed there (a sum is at most 255 x 256),
-    // then biased. Returns how many texels it summed, and in anyAlpha whether
-    // any of their alpha sums is above 0.
+    // One pass of SumColumnsWide over blocks x 4 texels: the products of
+    // rows[0] and, when Paired, rows[1], added to the sums the earlier passes
+    // left in out (none before the First); the Last pass stores the sums
+    // biased and gathers them into seen.
+    template <bool First, bool Last, bool Paired>
+    __attribute__((target("avx2"))) void SumPass(
+        int16_t* out, int blocks, uint32_t const* const* rows, uint32_t const* weights, __m256i& seen)
+    {
+        __m256i weight = _mm256_set1_epi16(static_cast<short>(weights[0]));
+        __m256i secondWeight = _mm256_set1_epi16(static_cast<short>(Paired ? weights[1] : 0));
+        uint32_t const* row = rows[0];
+        uint32_t const* second = Paired ? rows[1] : row;
+        // Kept in a register: the stores to out may alias seen.
+        __m256i gathered = seen;
+#pragma GCC unroll 4
+        for (int b = 0; b < blocks; ++b) {
+            int16_t* at = out + 16 * b;
+            __m256i sum = _mm256_mullo_epi16(Widened(row + 4 * b), weight);
+            if constexpr (Paired)
+                sum = _mm256_add_epi16(sum, _mm256_mullo_epi16(Widened(second + 4 * b), secondWeight));
+            if constexpr (!First)
+                sum = _mm256_add_epi16(sum, Load256(at));
+            if constexpr (Last) {
+                gathered = _mm256_or_si256(gathered, sum);
+                StoreBiased(at, sum);
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), sum);
+            }
+        }
+        seen = gathered;
+    }
+
+    // SumColumnsFast four texels at a time: the rows are taken two by two,
+    // each pair weighed and added across the whole row in one pass, the sums
+    // (at most 255 x 256, in 16-bit lanes) kept in out between the passes.
+    // Returns how many texels it summed, and in anyAlpha whether any of
+    // their alpha sums is above 0.
     __attribute__((target("avx2"))) int SumColumnsWide(
         int16_t* out, int width, RowTaps<uint32_t> const& rows, bool& anyAlpha)
     {
+        int blocks = width / 4;
+        int count = rows.m_Count;
         __m256i seen = _mm256_setzero_si256();
-        int i = 0;
-        for (; i + 16 <= width; i += 16) {
-            __m256i sum0 = _mm256_setzero_si256(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
-            for (int k = 0; k < rows.m_Count; ++k) {
-                __m256i weight = _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]));
-                uint32_t const* row = rows.m_Rows[k] + i;
-                sum0 = _mm256_add_epi16(sum0, _mm256_mullo_epi16(Widened(row), weight));
-                sum1 = _mm256_add_epi16(sum1, _mm256_mullo_epi16(Widened(row + 4), weight));
-                sum2 = _mm256_add_epi16(sum2, _mm256_mullo_epi16(Widened(row + 8), weight));
-                sum3 = _mm256_add_epi16(sum3, _mm256_mullo_epi16(Widened(row + 12), weight));
-            }
-            seen = _mm256_or_si256(seen, _mm256_or_si256(_mm256_or_si256(sum0, sum1), _mm256_or_si256(sum2, sum3)));
-            StoreBiased(out + 4 * i, sum0);
-            StoreBiased(out + 4 * i + 16, sum1);
-            StoreBiased(out + 4 * i + 32, sum2);
-            StoreBiased(out + 4 * i + 48, sum3);
+        if (count == 0) {
+            for (int b = 0; b < blocks; ++b)
+                StoreBiased(out + 16 * b, seen);
         }
-        for (; i + 4 <= width; i += 4) {
-            __m256i sum = _mm256_setzero_si256();
-            for (int k = 0; k < rows.m_Count; ++k)
-                sum = _mm256_add_epi16(sum,
-                    _mm256_mullo_epi16(
-                        Widened(rows.m_Rows[k] + i), _mm256_set1_epi16(static_cast<short>(rows.m_Weights[k]))));
-            seen = _mm256_or_si256(seen, sum);
-            StoreBiased(out + 4 * i, sum);
+        for (int k = 0; k < count; k += 2) {
+            uint32_t const* const* pair = rows.m_Rows + k;
+            uint32_t const* weights = rows.m_Weights + k;
+            bool first = k == 0;
+            if (k + 2 < count)
+                (first ? SumPass<true, false, true> : SumPass<false, false, true>)(out, blocks, pair, weights, seen);
+            else if (k + 2 == count)
+                (first ? SumPass<true, true, true> : SumPass<false, true, true>)(out, blocks, pair, weights, seen);
+            else
+                (first ? SumPass<true, true, false> : SumPass<false, true, false>)(out, blocks, pair, weights, seen);
         }
         // The alpha sums are lanes 3, 7, 11 and 15.
         anyAlpha = !_mm256_testz_si256(seen, _mm256_set1_epi64x(int64_t(0xFFFF) << 48));
-        return i;
+        return 4 * blocks;
     }
 
-    // DrawColumnsFast for filters with windows, four entries at a time. The
-    // sums of biased column sums come out less 32768 x each entry's weight
-    // sum, which m_WindowBias adds back.
+    // The filtered channels of four entries of a filter with windows over
+    // biased column sums, from their starts, weights and bias on, in the
+    // order DrawFour takes: their sums come out less 32768 x each entry's
+    // weight sum, which the bias adds back.
+    template <int FixedSteps>
+    __attribute__((target("avx2"))) inline __m256i FilteredColumns(
+        int16_t const* sums, int32_t const* starts, int16_t const* weights, int32_t const* bias, int steps)
+    {
+        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
+        // Four values a column, the starts widened before they scale.
+        auto column = [sums](int32_t start) { return sums + 4 * static_cast<ptrdiff_t>(start); };
+        __m256i front = PairSums<FixedSteps>(column(starts[0]), column(starts[1]), weights, steps);
+        __m256i back = PairSums<FixedSteps>(column(starts[2]), column(starts[3]), weights + pairStride, steps);
+        front = _mm256_srli_epi32(
+            _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
+        back = _mm256_srli_epi32(
+            _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
+        // The pack takes the halves in the order 0, 2, 1, 3.
+        return _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+
+    // DrawColumnsFast for filters with windows, four entries at a time, two
+    // groups filtered before either is drawn so that their work overlaps;
+    // the last group's entries past the row draw nothing. The taps are read
+    // into locals first: the stores may alias anything.
     template <int FixedSteps>
     __attribute__((target("avx2"))) void DrawColumnsWide(
         uint32_t* dest, int16_t const* sums, HorizontalTaps const& taps)
@@ -756,20 +803,23 @@ namespace {
         int32_t const* starts = taps.m_WindowStart.data();
         int16_t const* weights = taps.m_WindowWeights.data();
         int32_t const* bias = taps.m_WindowBias.data();
-        ptrdiff_t pairStride = static_cast<ptrdiff_t>(steps) * 32;
-        for (int e = 0; e < entries; e += 4, starts += 4, weights += 2 * pairStride, bias += 16) {
-            __m256i front = PairSums<FixedSteps>(sums + 4 * starts[0], sums + 4 * starts[1], weights, steps);
-            __m256i back
-                = PairSums<FixedSteps>(sums + 4 * starts[2], sums + 4 * starts[3], weights + pairStride, steps);
-            front = _mm256_srli_epi32(
-                _mm256_add_epi32(front, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias))), 16);
-            back = _mm256_srli_epi32(
-                _mm256_add_epi32(back, _mm256_loadu_si256(reinterpret_cast<__m256i const*>(bias + 8))), 16);
-            // The pack takes the halves in the order 0, 2, 1, 3.
-            __m256i filtered = _mm256_permute4x64_epi64(_mm256_packs_epi32(front, back), _MM_SHUFFLE(3, 1, 2, 0));
-            // The last group's entries past the row draw nothing.
-            DrawFour(dest + e, filtered, entries - e);
+        ptrdiff_t groupStride = static_cast<ptrdiff_t>(steps) * 64;
+        int e = 0;
+        for (; e + 8 <= entries; e += 8, starts += 8, weights += 2 * groupStride, bias += 32) {
+            __m256i first = FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps);
+            __m256i second = FilteredColumns<FixedSteps>(sums, starts + 4, weights + groupStride, bias + 16, steps);
+            DrawFour(dest + e, first);
+            DrawFour(dest + e + 4, second);
         }
+        if (e + 4 <= entries) {
+            DrawFour(dest + e, FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps));
+            e += 4;
+            starts += 4;
+            weights += groupStride;
+            bias += 16;
+        }
+        if (e < entries)
+            DrawFour(dest + e, FilteredColumns<FixedSteps>(sums, starts, weights, bias, steps), entries - e);
     }
 }
 

@@ -368,11 +368,11 @@ TEST(MemoryImageStretch, SmoothStretchesOfOneGeometryDrawEachSourcesPixels)
     drawAndCompare(enlarge, "enlarge after others", 3);
 }
 
-// The mirrored fast stretch is the fast stretch of the source mirrored left
-// to right, with the source rectangle measured in the mirrored image; rows
-// wider than the pieces the stretch draws in, and pictures taller than the
-// bands of rows it gathers together, come out the same.
-TEST(MemoryImageStretch, MirroredFastStretchIsTheStretchOfTheMirroredSource)
+// The mirrored stretches are the stretches of the source mirrored left to
+// right, with the source rectangle measured in the mirrored image; for the
+// fast one, rows wider than the pieces the stretch draws in, and pictures
+// taller than the bands of rows it gathers together, come out the same.
+TEST(MemoryImageStretch, MirroredStretchesAreTheStretchesOfTheMirroredSource)
 {
     MersenneTwister random;
     random.SetSeed(77);
@@ -406,6 +406,13 @@ TEST(MemoryImageStretch, MirroredFastStretchIsTheStretchOfTheMirroredSource)
         auto image = MakeImage(destWidth, destHeight, destPixels);
         image->StretchBltMirror(source.get(), destRect, srcRect, clip, Color::White, DRAWMODE_NORMAL, true);
         ASSERT_EQ(std::vector<ARGB>(image->GetBits(), image->GetBits() + destPixels.size()), expected)
-            << "round " << round;
+            << "fast, round " << round;
+
+        expected = destPixels;
+        ReferenceSmoothStretch(expected, destWidth, dest, mirroredPixels, sourceWidth, sourceHeight, from);
+        image = MakeImage(destWidth, destHeight, destPixels);
+        image->StretchBltMirror(source.get(), destRect, srcRect, clip, Color::White, DRAWMODE_NORMAL, false);
+        ASSERT_EQ(std::vector<ARGB>(image->GetBits(), image->GetBits() + destPixels.size()), expected)
+            << "smooth, round " << round;
     }
 }

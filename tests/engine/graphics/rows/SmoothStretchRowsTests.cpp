@@ -264,7 +264,8 @@ TEST(SmoothStretchRows, FastColumnDrawingEqualsThePlainRules)
 // The taps of an enlargement, one pair an entry, take the grouped filter:
 // every entry count up to 24 (whole and partial groups), with steps short of
 // one texel, exact and rounded weights, and the last entries at the row's
-// end, where the grouped filter must not read past it.
+// end, where the grouped filter must not read past it; so do the taps of a
+// mirrored enlargement, whose texels fall from entry to entry.
 TEST(SmoothStretchRows, FastFilterOfAnEnlargementHoldsThePlainSumsLess32768)
 {
     Random random(11);
@@ -279,7 +280,12 @@ TEST(SmoothStretchRows, FastFilterOfAnEnlargementHoldsThePlainSumsLess32768)
                 int ix = std::min(static_cast<int>(x), width - 1);
                 uint32_t weight = round % 3 == 0 ? random.Below(258) : static_cast<uint32_t>((1 - (x - ix)) * 257);
                 bool neighbour = ix + 1 < width;
-                taps.m_Pairs.push_back(TapPair{ ix, neighbour ? ix + 1 : ix, weight, neighbour ? 257 - weight : 0 });
+                int32_t next = neighbour ? ix + 1 : ix;
+                if (round % 2 == 1) {
+                    ix = width - 1 - ix;
+                    next = width - 1 - next;
+                }
+                taps.m_Pairs.push_back(TapPair{ ix, next, weight, neighbour ? 257 - weight : 0 });
                 taps.m_Start.push_back(static_cast<uint32_t>(taps.m_Pairs.size()));
             }
             MakeWindows(taps, width);
