@@ -69,6 +69,11 @@ struct RotatedWalk {
     // How far ahead of a block PrefetchTexels asks, in pixels.
     static constexpr int kTexelsAhead = 4 * kPixels;
 
+    // How many pixels of a run drawn from the window ask for the rows below
+    // them once: those whose texels fill a cache line of 64 bytes at a small
+    // angle, so that the blocks ask for each line once.
+    static constexpr int kPixelsAsking = std::max(kPixels, 16);
+
     // How the columns of a block's positions lie: one after the other from
     // the leftmost, or in any order.
     enum class Columns { Consecutive, Any };
@@ -310,7 +315,8 @@ struct RotatedWalk {
     // Draws the block of pixels i .. i + kPixels - 1 of a run, at positions
     // (us, vs) from (u, v), its first drawn lanes weighing nothing so that
     // they stay as they are. From the window it asks for the rows below the
-    // texels the run reaches kTexelsAhead pixels on.
+    // texels the run reaches kTexelsAhead pixels on, once every
+    // kPixelsAsking pixels.
     template <Texels kTexels, typename Blend>
     static void Block(int i, Run const& run, int32_t u, int32_t v, V us, V vs, Blend const& blend, int drawn = 0)
     {
@@ -318,9 +324,10 @@ struct RotatedWalk {
         V texel[4];
         if constexpr (kTexels == Texels::WholeRun) {
             Extent extent = BlockExtent(u, v, run.m_Reach);
-            PrefetchBelow(texels,
-                reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
-                    + static_cast<uintptr_t>(run.m_WindowAhead * 4));
+            if (i % kPixelsAsking == 0)
+                PrefetchBelow(texels,
+                    reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
+                        + static_cast<uintptr_t>(run.m_WindowAhead * 4));
             if ((u & 0xFFFF) >= run.m_ConsecutiveFrom)
                 LoadWindow<Columns::Consecutive>(texels, extent, us, vs, texel);
             else
@@ -351,7 +358,7 @@ struct RotatedWalk {
         int32_t aheadV = Advance(v, dv, kTexelsAhead);
         // The blocks ask kTexelsAhead pixels ahead of themselves, so the
         // rows below the run's first pixels are asked for here.
-        for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
+        for (int k = 0; k < kTexelsAhead && k < count; k += kTexels == Texels::WholeRun ? kPixelsAsking : kPixels)
             PrefetchTexels(texels, Advance(u, du, k), Advance(v, dv, k));
         int i = 0;
         for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
