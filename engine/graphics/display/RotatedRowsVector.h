@@ -450,14 +450,15 @@ struct WhiteBlock16 {
     typename F::Pixel* m_Row;
 
     // Each channel's sum >> 8 down to its bits, at its place in a pixel of
-    // F: the sum's top bits kept and moved from the top of 16 bits to the
-    // channel's place.
+    // F: the sum's top bits (of 16) kept and moved to the channel's place. A
+    // channel at the bottom of the pixel needs only the shift.
     static V PlaceSums(typename RotatedWalk<L>::Sample const& sample)
     {
         V q = L::Zero();
         for (int c = RED; c <= BLUE; ++c) {
-            V top = L::And(sample.m_Sum[c], L::Set32((0xFFFFu << (16 - F::kBits[c])) & 0xFFFF));
             int up = static_cast<int>(F::kShift[c] + F::kBits[c]) - 16;
+            V top = F::kShift[c] == 0 ? sample.m_Sum[c]
+                                      : L::And(sample.m_Sum[c], L::Set32((0xFFFFu << (16 - F::kBits[c])) & 0xFFFF));
             q = L::Or(q, up >= 0 ? L::ShiftLeft32(top, up) : L::ShiftRight32(top, -up));
         }
         return q;
