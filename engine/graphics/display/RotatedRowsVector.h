@@ -14,10 +14,10 @@
 // multiply-adds of 16-bit pairs. The texels of a block at a small angle come
 // from plain loads of the few source rows it touches, taken as they lie where
 // its columns follow one another and else moved into place by index; the
-// others are gathered. A lane type with L::kPartBlocks draws the last pixels of a run,
-// fewer than a block, in a block of their own whose other lanes are left out
-// of every load and store; with the others the last block is the one that ends
-// with the run, its lanes drawn already left as they are.
+// others are gathered. A lane type with L::kPartBlocks draws the last pixels
+// of a run, fewer than a block, in a block of their own whose other lanes are
+// left out of every load and store; with the others the last block is the one
+// that ends with the run, its lanes drawn already left as they are.
 
 namespace Engine::SurfaceFormat {
 
