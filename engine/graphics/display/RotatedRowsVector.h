@@ -10,13 +10,14 @@
 // header.
 //
 // Every weight, product and sum is the plain form's: the weights are exact
-// 16-bit high products and the weighted channel sums fit their 16 bits, as in
-// SampleBilinear. The texels of a block at a small angle come from plain loads
-// of the few source rows it touches, moved into place by index; the others are
-// gathered. A lane type with L::kPartBlocks draws the last pixels of a run,
-// fewer than a block, in a block of their own whose other lanes are left out
-// of every load and store; with the others the last block is the one that ends
-// with the run, its lanes drawn already left as they are.
+// 16-bit high products and each weighted channel sum (below 2^16) adds up
+// multiply-adds of 16-bit pairs. The texels of a block at a small angle come
+// from plain loads of the few source rows it touches, taken as they lie where
+// its columns follow one another and else moved into place by index; the
+// others are gathered. A lane type with L::kPartBlocks draws the last pixels
+// of a run, fewer than a block, in a block of their own whose other lanes are
+// left out of every load and store; with the others the last block is the one
+// that ends with the run, its lanes drawn already left as they are.
 
 namespace Engine::SurfaceFormat {
 
@@ -27,12 +28,11 @@ struct RotatedWalk {
     static constexpr int kPixels = L::kPixels;
 
     // The bilinear samples of a block's positions, one in each 32-bit lane:
-    // the total weight, and the weighted sums of blue and red (the low and
-    // high 16 bits of m_BlueRed) and of green (the low 16 bits of m_Green).
+    // the total weight and the weighted sum of each channel, as
+    // SampleBilinearPlain gives them.
     struct Sample {
         V m_Total;
-        V m_BlueRed;
-        V m_Green;
+        V m_Sum[3];
     };
 
     // The positions of a block, start + i × step for every lane i.
@@ -69,16 +69,32 @@ struct RotatedWalk {
     // How far ahead of a block PrefetchTexels asks, in pixels.
     static constexpr int kTexelsAhead = 4 * kPixels;
 
-    // The left and right texels of a source row for a block's positions: the
-    // left ones picked from the kPixels texels from the leftmost column
-    // (leftAt holding each position's column less that one), the right ones
-    // from the kPixels that end at the rightmost column's right neighbour
-    // (rightAt likewise).
+    // How many pixels of a run drawn from the window ask for the rows below
+    // them once: those whose texels fill a cache line of 64 bytes at a small
+    // angle, so that the blocks ask for each line once.
+    static constexpr int kPixelsAsking = std::max(kPixels, 16);
+
+    // How the columns of a block's positions lie: one after the other from
+    // the leftmost, or in any order.
+    enum class Columns { Consecutive, Any };
+
+    // The left and right texels of a source row for a block's positions:
+    // with consecutive columns, the kPixels texels from the leftmost column
+    // and those one further on; else the left ones picked from the kPixels
+    // texels from the leftmost column (leftAt holding each position's column
+    // less that one), the right ones from the kPixels that end at the
+    // rightmost column's right neighbour (rightAt likewise).
+    template <Columns kColumns>
     static void PickFromRow(
         uint32_t const* row, int32_t leftmost, int32_t rightmost, V leftAt, V rightAt, V& left, V& right)
     {
-        left = L::Permute32(L::LoadRow(row + leftmost), leftAt);
-        right = L::Permute32(L::LoadRow(row + (rightmost - (kPixels - 2))), rightAt);
+        if constexpr (kColumns == Columns::Consecutive) {
+            left = L::LoadRow(row + leftmost);
+            right = L::LoadRow(row + leftmost + 1);
+        } else {
+            left = L::Permute32(L::LoadRow(row + leftmost), leftAt);
+            right = L::Permute32(L::LoadRow(row + (rightmost - (kPixels - 2))), rightAt);
+        }
     }
 
     // The most source rows the positions of a block may lie on for
@@ -161,22 +177,26 @@ struct RotatedWalk {
     // cover every texel the positions use and read nothing outside the
     // rectangle of texels they span, which a view holds whole as it holds the
     // texels themselves.
+    template <Columns kColumns>
     static void LoadWindow(TexelView const& texels, Extent const& extent, V us, V vs, V (&texel)[4])
     {
         int32_t leftmost = extent.m_Left, rightmost = extent.m_Right, top = extent.m_Top;
-        V columns = L::ShiftRightSigned32(us, 16);
-        V leftAt = L::Sub32(columns, L::Set32(uint32_t(leftmost)));
-        V rightAt = L::Sub32(columns, L::Set32(uint32_t(rightmost - (kPixels - 1))));
+        V leftAt = L::Zero(), rightAt = L::Zero();
+        if constexpr (kColumns == Columns::Any) {
+            V columns = L::ShiftRightSigned32(us, 16);
+            leftAt = L::Sub32(columns, L::Set32(uint32_t(leftmost)));
+            rightAt = L::Sub32(columns, L::Set32(uint32_t(rightmost - (kPixels - 1))));
+        }
         // Every position's texels from rows top and top + 1 first. Then, for
         // each further row down to bottom + 1, the positions below the row
         // before it move down one: their upper texels are the row before's,
         // their lower ones the new row's.
         uint32_t const* row = texels.Row(top);
-        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[0], texel[1]);
+        PickFromRow<kColumns>(row, leftmost, rightmost, leftAt, rightAt, texel[0], texel[1]);
         row += texels.m_Pitch;
-        PickFromRow(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
+        PickFromRow<kColumns>(row, leftmost, rightmost, leftAt, rightAt, texel[2], texel[3]);
         V upperLeft = texel[2], upperRight = texel[3];
-        V below = L::Sub32(L::ShiftRightSigned32(vs, 16), L::Set32(uint32_t(top)));
+        V rows = L::ShiftRightSigned32(vs, 16);
         // (The bound is a constant so that the loop unrolls, its texels
         // staying in registers.)
         for (int r = 2; r <= kWindowRows; ++r) {
@@ -184,8 +204,8 @@ struct RotatedWalk {
                 break;
             V lowerLeft, lowerRight;
             row += texels.m_Pitch;
-            PickFromRow(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
-            Mask lower = L::Greater32(below, L::Set32(uint32_t(r - 2)));
+            PickFromRow<kColumns>(row, leftmost, rightmost, leftAt, rightAt, lowerLeft, lowerRight);
+            Mask lower = L::Greater32(rows, L::Set32(uint32_t(top + r - 2)));
             texel[0] = L::Select(lower, upperLeft, texel[0]);
             texel[1] = L::Select(lower, upperRight, texel[1]);
             texel[2] = L::Select(lower, lowerLeft, texel[2]);
@@ -206,7 +226,7 @@ struct RotatedWalk {
         Extent extent = BlockExtent(u, v, reach);
         if (!FitsWindow(extent))
             return false;
-        LoadWindow(texels, extent, us, vs, texel);
+        LoadWindow<Columns::Any>(texels, extent, us, vs, texel);
         return true;
     }
 
@@ -221,32 +241,35 @@ struct RotatedWalk {
     // weights are taken with the colour's alpha (at most 255).
     static Sample Weigh(V const (&texel)[4], V us, V vs, uint32_t colorAlpha, bool tinted)
     {
-        // Every weight is worked out in both 16-bit halves of its lane, the
-        // form in which it weighs blue and red at once. The fractions 1 ..
-        // 0xFFFF are the positions' low 16 bits with the lowest one set, their
-        // complements 0x10000 less, which is their 16-bit negation.
+        // Each lane holds a position's left texel of a source row in its low
+        // 16-bit half and the right one in its high half, so that one
+        // multiply-add weighs both: the weights of the pair, then each
+        // channel of the pair, a byte in each half. The fractions 1 ..
+        // 0xFFFF are the positions' low 16 bits with the lowest one set,
+        // their complements 0x10000 less, which is their 16-bit negation.
         V one = L::Set32(1);
         V fx = L::PickBytes(L::Or(us, one), 0x01000100);
         V fy = L::PickBytes(L::Or(vs, one), 0x01000100);
-        V gx = L::Sub16(L::Zero(), fx);
-        V gy = L::Sub16(L::Zero(), fy);
-        V const bilinear[4]
-            = { L::MulHigh16(gx, gy), L::MulHigh16(fx, gy), L::MulHigh16(gx, fy), L::MulHigh16(fx, fy) };
+        V across = L::OddWords(L::Sub16(L::Zero(), fx), fx);
+        V const down[2] = { L::Sub16(L::Zero(), fy), fy };
         V bytes = L::Set32(0x00FF00FF);
-        V total = L::Zero();
-        Sample sample{ L::Zero(), L::Zero(), L::Zero() };
-        for (int k = 0; k < 4; ++k) {
-            // Each texel's alpha, in both halves.
-            V weight = L::MulHigh16(bilinear[k], L::PickBytes(texel[k], 0x80038003));
+        V weights = L::Zero();
+        Sample sample{ L::Zero(), { L::Zero(), L::Zero(), L::Zero() } };
+        for (int pair = 0; pair < 2; ++pair) {
+            V left = texel[2 * pair], right = texel[2 * pair + 1];
+            // Blue and green of both texels, and red and alpha.
+            V low = L::OddWords(left, L::ShiftLeft32(right, 16));
+            V high = L::OddWords(L::ShiftRight32(left, 16), right);
+            V weight = L::MulHigh16(L::MulHigh16(across, down[pair]), L::ShiftRight16(high, 8));
             // Below 255 × 255 before the shift, so the 16-bit product is exact.
             if (tinted)
                 weight = L::ShiftRight16(L::MulLow16(weight, L::Set32(colorAlpha * 0x10001)), 8);
-            total = L::Add16(total, weight);
-            sample.m_BlueRed = L::Add16(sample.m_BlueRed, L::MulLow16(L::And(texel[k], bytes), weight));
-            // Green alone, in the low half.
-            sample.m_Green = L::Add16(sample.m_Green, L::MulLow16(L::PickBytes(texel[k], 0x80808001), weight));
+            weights = L::Add16(weights, weight);
+            sample.m_Sum[BLUE] = L::Add32(sample.m_Sum[BLUE], L::MulAdd16(L::And(low, bytes), weight));
+            sample.m_Sum[GREEN] = L::Add32(sample.m_Sum[GREEN], L::MulAdd16(L::ShiftRight16(low, 8), weight));
+            sample.m_Sum[RED] = L::Add32(sample.m_Sum[RED], L::MulAdd16(L::And(high, bytes), weight));
         }
-        sample.m_Total = L::ShiftRight32(total, 16);
+        sample.m_Total = L::MulAdd16(weights, L::Set32(0x10001));
         return sample;
     }
 
@@ -254,6 +277,22 @@ struct RotatedWalk {
     // positions fit the window and gathering them where they do not, or all
     // from the window, the whole run having been found to fit it.
     enum class Texels { PerBlock, WholeRun };
+
+    // What the blocks of a run share. The view is a copy, which the stores
+    // to the surface cannot change, so that it need not be read again.
+    struct Run {
+        TexelView m_Texels;
+        Reach m_Reach;
+        // From the window, the texels kTexelsAhead pixels on lie about this
+        // far (in texels) from the window's top-left one.
+        intptr_t m_WindowAhead = 0;
+        // With steps to the right of at most one column, the fraction of a
+        // block's first position from which its kPixels - 1 steps cross as
+        // many columns, each its own; above any fraction for other steps.
+        int32_t m_ConsecutiveFrom = 0;
+        uint32_t m_ColorAlpha = 0;
+        bool m_Tinted = false;
+    };
 
     // Walks a run a block at a time, handing each block with a covered pixel
     // to blend(i, sample, uncovered), uncovered holding the pixels whose
@@ -264,31 +303,40 @@ struct RotatedWalk {
     static int Walk(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
         Blend const& blend, uint32_t colorAlpha = 0, bool tinted = false)
     {
+        Run run{ texels, BlockReach(du, dv),
+            static_cast<intptr_t>((int64_t(kTexelsAhead) * dv) >> 16) * texels.m_Pitch
+                + static_cast<intptr_t>((int64_t(kTexelsAhead) * du) >> 16),
+            du > 0 && du <= 0x10000 ? (kPixels - 1) * (0x10000 - du) : 0x10000, colorAlpha, tinted };
         if (RunFitsWindow(count, u, v, du, dv))
-            return WalkBlocks<Texels::WholeRun>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
-        return WalkBlocks<Texels::PerBlock>(count, texels, u, v, du, dv, blend, colorAlpha, tinted);
+            return WalkBlocks<Texels::WholeRun>(count, run, u, v, du, dv, blend);
+        return WalkBlocks<Texels::PerBlock>(count, run, u, v, du, dv, blend);
     }
 
     // Draws the block of pixels i .. i + kPixels - 1 of a run, at positions
     // (us, vs) from (u, v), its first drawn lanes weighing nothing so that
-    // they stay as they are. From the window it asks for the rows below
-    // windowAhead texels on.
+    // they stay as they are. From the window it asks for the rows below the
+    // texels the run reaches kTexelsAhead pixels on, once every
+    // kPixelsAsking pixels.
     template <Texels kTexels, typename Blend>
-    static void Block(int i, TexelView const& texels, int32_t u, int32_t v, Reach const& reach, V us, V vs,
-        intptr_t windowAhead, Blend const& blend, uint32_t colorAlpha, bool tinted, int drawn = 0)
+    static void Block(int i, Run const& run, int32_t u, int32_t v, V us, V vs, Blend const& blend, int drawn = 0)
     {
+        TexelView const& texels = run.m_Texels;
         V texel[4];
         if constexpr (kTexels == Texels::WholeRun) {
-            Extent extent = BlockExtent(u, v, reach);
-            PrefetchBelow(texels,
-                reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
-                    + static_cast<uintptr_t>(windowAhead * 4));
-            LoadWindow(texels, extent, us, vs, texel);
+            Extent extent = BlockExtent(u, v, run.m_Reach);
+            if (i % kPixelsAsking == 0)
+                PrefetchBelow(texels,
+                    reinterpret_cast<uintptr_t>(texels.Row(extent.m_Top) + extent.m_Left)
+                        + static_cast<uintptr_t>(run.m_WindowAhead * 4));
+            if ((u & 0xFFFF) >= run.m_ConsecutiveFrom)
+                LoadWindow<Columns::Consecutive>(texels, extent, us, vs, texel);
+            else
+                LoadWindow<Columns::Any>(texels, extent, us, vs, texel);
         } else {
-            if (!LoadTexelWindow(texels, u, v, reach, us, vs, texel))
+            if (!LoadTexelWindow(texels, u, v, run.m_Reach, us, vs, texel))
                 L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel);
         }
-        Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
+        Sample sample = Weigh(texel, us, vs, run.m_ColorAlpha, run.m_Tinted);
         if (drawn > 0)
             sample.m_Total
                 = L::Select(L::Greater32(L::Iota(), L::Set32(uint32_t(drawn - 1))), sample.m_Total, L::Zero());
@@ -298,9 +346,9 @@ struct RotatedWalk {
     }
 
     template <Texels kTexels, typename Blend>
-    static int WalkBlocks(int count, TexelView const& texels, int32_t u, int32_t v, int32_t du, int32_t dv,
-        Blend const& blend, uint32_t colorAlpha, bool tinted)
+    static int WalkBlocks(int count, Run const& run, int32_t u, int32_t v, int32_t du, int32_t dv, Blend const& blend)
     {
+        TexelView const& texels = run.m_Texels;
         V us = Positions(u, du), vs = Positions(v, dv);
         // u and v follow the blocks' first positions.
         int32_t blockStepU = static_cast<int32_t>(uint32_t(du) * uint32_t(kPixels));
@@ -308,14 +356,9 @@ struct RotatedWalk {
         V stepU = L::Set32(uint32_t(blockStepU)), stepV = L::Set32(uint32_t(blockStepV));
         int32_t aheadU = Advance(u, du, kTexelsAhead);
         int32_t aheadV = Advance(v, dv, kTexelsAhead);
-        // From the window, the texels kTexelsAhead pixels on lie about this
-        // far (in texels) from the window's top-left one.
-        intptr_t windowAhead = static_cast<intptr_t>((int64_t(kTexelsAhead) * dv) >> 16) * texels.m_Pitch
-            + static_cast<intptr_t>((int64_t(kTexelsAhead) * du) >> 16);
-        Reach reach = BlockReach(du, dv);
         // The blocks ask kTexelsAhead pixels ahead of themselves, so the
         // rows below the run's first pixels are asked for here.
-        for (int k = 0; k < kTexelsAhead && k < count; k += kPixels)
+        for (int k = 0; k < kTexelsAhead && k < count; k += kTexels == Texels::WholeRun ? kPixelsAsking : kPixels)
             PrefetchTexels(texels, Advance(u, du, k), Advance(v, dv, k));
         int i = 0;
         for (; i + kPixels <= count; i += kPixels, us = L::Add32(us, stepU), vs = L::Add32(vs, stepV),
@@ -325,7 +368,7 @@ struct RotatedWalk {
                 aheadU = Step(aheadU, blockStepU);
                 aheadV = Step(aheadV, blockStepV);
             }
-            Block<kTexels>(i, texels, u, v, reach, us, vs, windowAhead, blend, colorAlpha, tinted);
+            Block<kTexels>(i, run, u, v, us, vs, blend);
         }
         if constexpr (L::kPartBlocks) {
             if (i < count) {
@@ -334,7 +377,7 @@ struct RotatedWalk {
                 Mask part = L::PartMask(count - i);
                 V texel[4];
                 L::GatherPairs(texels.m_Pixels, texels.m_Pitch, TexelIndex(texels, us, vs), texel, part);
-                Sample sample = Weigh(texel, us, vs, colorAlpha, tinted);
+                Sample sample = Weigh(texel, us, vs, run.m_ColorAlpha, run.m_Tinted);
                 Mask uncovered = L::OrNot(L::Equal32(sample.m_Total, L::Zero()), part);
                 if (!L::All(uncovered))
                     blend(i, sample, uncovered);
@@ -346,15 +389,16 @@ struct RotatedWalk {
             int drawn = i + kPixels - count;
             u = Advance(u, du, -drawn);
             v = Advance(v, dv, -drawn);
-            Block<kTexels>(count - kPixels, texels, u, v, reach, Positions(u, du), Positions(v, dv), windowAhead, blend,
-                colorAlpha, tinted, drawn);
+            Block<kTexels>(count - kPixels, run, u, v, Positions(u, du), Positions(v, dv), blend, drawn);
             i = count;
         }
         return i;
     }
 };
 
-// RotatedWhiteRow8888's blend of a block.
+// RotatedWhiteRow8888's blend of a block. Each channel's (sum with its low
+// byte cleared + channel × (256 - A)) >> 8 is the sum >> 8 plus
+// (channel × (256 - A)) >> 8, the sum's part being a multiple of 256.
 template <typename L>
 struct WhiteBlock8888 {
     using V = typename L::V;
@@ -362,17 +406,15 @@ struct WhiteBlock8888 {
 
     void operator()(int i, typename RotatedWalk<L>::Sample const& sample, typename L::Mask uncovered) const
     {
-        V bytes = L::Set32(0x00FF00FF);
+        V high = L::Set32(0xFF00);
         V inverse = L::Sub32(L::Set32(256), sample.m_Total);
         V d = L::template LoadPixels<XRGB8888>(m_Row + i, uncovered);
-        V blueRed = L::ShiftRight16(L::Add16(L::And(sample.m_BlueRed, L::Set32(0xFF00FF00)),
-                                        L::MulLow16(L::And(d, bytes), L::Or(inverse, L::ShiftLeft32(inverse, 16)))),
-            8);
-        V green = L::ShiftRight16(L::Add16(L::And(sample.m_Green, L::Set32(0xFF00)),
-                                      L::MulLow16(L::And(L::ShiftRight32(d, 8), L::Set32(0xFF)), inverse)),
-            8);
-        V mixed = L::Or(blueRed, L::ShiftLeft32(green, 8));
-        L::template StorePixels<XRGB8888>(m_Row + i, mixed, d, uncovered);
+        V sums = L::Or(L::Or(L::ShiftLeft32(L::And(sample.m_Sum[RED], high), 8), L::And(sample.m_Sum[GREEN], high)),
+            L::ShiftRight32(sample.m_Sum[BLUE], 8));
+        V blueRed = L::ShiftRight16(
+            L::MulLow16(L::And(d, L::Set32(0x00FF00FF)), L::Or(inverse, L::ShiftLeft32(inverse, 16))), 8);
+        V green = L::And(L::MulLow16(L::And(L::ShiftRight32(d, 8), L::Set32(0xFF)), inverse), high);
+        L::template StorePixels<XRGB8888>(m_Row + i, L::Add32(sums, L::Or(blueRed, green)), d, uncovered);
     }
 };
 
@@ -388,14 +430,11 @@ struct TintBlock {
     {
         V d = L::template LoadPixels<F>(m_Row + i, uncovered);
         V inverse = L::Sub32(L::Set32(256), sample.m_Total);
-        V sum[3];
-        sum[RED] = L::ShiftRight32(sample.m_BlueRed, 16);
-        sum[GREEN] = sample.m_Green;
-        sum[BLUE] = L::ShiftRight32(L::And(sample.m_BlueRed, L::Set32(0xFFFF)), 8);
         V mixed = L::Zero();
         for (int c = RED; c <= BLUE; ++c) {
+            V sum = c == BLUE ? L::ShiftRight32(sample.m_Sum[c], 8) : sample.m_Sum[c];
             int down = static_cast<int>(c == BLUE ? 16 - F::kBits[c] : 24 - F::kBits[c]);
-            V field = L::ShiftRight32(L::MulLow32(sum[c], L::Set32(m_Tint.m_Scale[c])), down);
+            V field = L::ShiftRight32(L::MulLow32(sum, L::Set32(m_Tint.m_Scale[c])), down);
             V mask = L::Set32(F::kMask[c]);
             V dimmed = L::And(L::ShiftRight32(L::MulLow32(L::And(d, mask), inverse), 8), mask);
             mixed = L::Add32(mixed, L::Add32(L::ShiftLeft32(field, static_cast<int>(F::kShift[c])), dimmed));
@@ -411,15 +450,18 @@ struct WhiteBlock16 {
     typename F::Pixel* m_Row;
 
     // Each channel's sum >> 8 down to its bits, at its place in a pixel of
-    // F: blue's and red's (as many bits each) moved down within their halves
-    // of m_BlueRed and put together by one multiply-add, green's on its own.
+    // F: the sum's top bits (of 16) kept and moved to the channel's place. A
+    // channel at the bottom of the pixel needs only the shift.
     static V PlaceSums(typename RotatedWalk<L>::Sample const& sample)
     {
-        static_assert(F::kBits[RED] == F::kBits[BLUE] && F::kShift[BLUE] == 0);
-        V blueRed = L::ShiftRight16(sample.m_BlueRed, static_cast<int>(16 - F::kBits[RED]));
-        V green = L::ShiftLeft32(L::ShiftRight32(sample.m_Green, static_cast<int>(16 - F::kBits[GREEN])),
-            static_cast<int>(F::kShift[GREEN]));
-        return L::Or(L::MulAdd16(blueRed, L::Set32((1u << F::kShift[RED]) << 16 | 1)), green);
+        V q = L::Zero();
+        for (int c = RED; c <= BLUE; ++c) {
+            int up = static_cast<int>(F::kShift[c] + F::kBits[c]) - 16;
+            V top = F::kShift[c] == 0 ? sample.m_Sum[c]
+                                      : L::And(sample.m_Sum[c], L::Set32((0xFFFFu << (16 - F::kBits[c])) & 0xFFFF));
+            q = L::Or(q, up >= 0 ? L::ShiftLeft32(top, up) : L::ShiftRight32(top, -up));
+        }
+        return q;
     }
 
     // 16-bit pixels of F in the spread form.

@@ -53,7 +53,15 @@ namespace {
         static V ShiftLeft32(V v, int n) { return _mm256_slli_epi32(v, n); }
         static Mask Equal32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
         static Mask Greater32(V a, V b) { return _mm256_cmpgt_epi32(a, b); }
-        static V Select(Mask mask, V ifSet, V ifClear) { return _mm256_blendv_epi8(ifClear, ifSet, mask); }
+        // The even 16-bit words of a and the odd ones of b.
+        static V OddWords(V a, V b) { return _mm256_blend_epi16(a, b, 0xAA); }
+        // (Each lane's sign is its mask, as every bit of a mask lane is the
+        // same.)
+        static V Select(Mask mask, V ifSet, V ifClear)
+        {
+            return _mm256_castps_si256(
+                _mm256_blendv_ps(_mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), _mm256_castsi256_ps(mask)));
+        }
         static bool All(Mask mask) { return _mm256_movemask_epi8(mask) == -1; }
 
         // Each lane's bytes picked from its own by the bytes of pattern, the

@@ -62,6 +62,8 @@ namespace {
         static V ShiftLeft32(V v, int n) { return _mm512_maskz_slli_epi32(kEvery, v, static_cast<unsigned>(n)); }
         static Mask Equal32(V a, V b) { return _mm512_cmpeq_epi32_mask(a, b); }
         static Mask Greater32(V a, V b) { return _mm512_cmpgt_epi32_mask(a, b); }
+        // The even 16-bit words of a and the odd ones of b.
+        static V OddWords(V a, V b) { return _mm512_mask_blend_epi16(0xAAAAAAAA, a, b); }
         static V Select(Mask mask, V ifSet, V ifClear) { return _mm512_mask_blend_epi32(mask, ifClear, ifSet); }
         static bool All(Mask mask) { return mask == kEvery; }
         // The first count lanes (1 .. 15).

@@ -221,11 +221,13 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsKeepUncoveredPixels)
 
 // Rotated rows at the angles a blit is drawn at, their steps of unit length:
 // none, small either way (a block's texels then come from a few source rows,
-// the swinging logo's case), larger, upside down and near a quarter turn
-// (which reach past those rows), at every run length 1 to 40. The texels are
-// exactly the source, with transparent patches, and the runs start anywhere
-// their texels lie inside it, at its edges too, so a read beside the texels
-// the plain row reads is caught by the sanitizer.
+// the swinging logo's case, their columns one after the other but where one
+// repeats), larger, upside down and near a quarter turn (which reach past
+// those rows), at every run length 1 to 40. The texels are exactly the
+// source, with transparent and opaque patches (whose pixels keep nothing of
+// themselves), and the runs start anywhere their texels lie inside it, at its
+// edges too, so a read beside the texels the plain row reads is caught by the
+// sanitizer.
 TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
 {
     constexpr int kWidth = 44, kHeight = 42;
@@ -233,7 +235,8 @@ TYPED_TEST(SurfaceSimdTest, RotatedRowsMatchAtEveryAngle)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             uint32_t t = this->m_Random();
-            texels[static_cast<size_t>(y) * kWidth + x] = (x / 5 + y / 4) % 3 == 0 ? t & 0x00FFFFFF : t;
+            int patch = (x / 5 + y / 4) % 4;
+            texels[static_cast<size_t>(y) * kWidth + x] = patch == 0 ? t & 0x00FFFFFF : patch == 1 ? t | 0xFF000000 : t;
         }
     TexelView view{ texels.data(), kWidth };
     // The 16.16 starts from low to high at which a run's positions i × step
