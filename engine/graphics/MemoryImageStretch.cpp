@@ -50,7 +50,7 @@ void MemoryImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const&
     src->m_Drawn = true;
     TRect<double> source;
     Rect dest;
-    auto* image = dynamic_cast<MemoryImage*>(src);
+    auto* image = src->AsMemoryImage();
     if (!image || !GetStretchRectsMirror(srcRect, clipRect, destRect, source, dest))
         return;
     // The mirrored source rectangle, measured in the mirrored image.
@@ -68,7 +68,7 @@ void MemoryImage::FastStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
-    NearestStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, color, StretchDirection::Plain);
+    NearestStretch(src->AsMemoryImage(), destRect, srcRect, color, StretchDirection::Plain);
 }
 
 void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect,
@@ -560,7 +560,7 @@ void MemoryImage::SmoothStretchBlt(
 {
     src->m_Drawn = true;
     ARGB* bits = GetBits();
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    auto* source = src->AsMemoryImage();
     if (!source)
         return;
 

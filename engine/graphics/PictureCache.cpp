@@ -62,7 +62,7 @@ PictureCache& PictureCache::Shared()
 std::shared_ptr<MemoryImage> PictureCache::Picture(
     Image* image, std::vector<PicturePiece> const& pieces, int width, int height)
 {
-    auto* source = dynamic_cast<MemoryImage*>(image);
+    auto* source = image->AsMemoryImage();
     if (!source || !DrawsFromMemory(*source) || width < 1 || height < 1 || Area(width, height) > m_MaxPixels)
         return nullptr;
     Rect bounds(0, 0, width, height);

@@ -38,6 +38,8 @@ public:
     // Drops the surface without copying it back and leaves the display's set.
     ~DDImage() override;
 
+    DDImage* AsDisplayImage() override { return this; }
+
     // The image is the display's Direct3D target.
     bool Check3D() const;
     // Makes sure a surface holds the pixels; false (and no surface) when the
