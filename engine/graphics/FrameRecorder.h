@@ -128,9 +128,12 @@ private:
     void DrawWhole(std::vector<ScreenDraw> const& draws);
     // Draws the frame again within the changes.
     void DrawChanges(Tiles const& tiles);
+    // Gathers in m_Sharing, in order, the rectangles that share a tile with
+    // the bounds; false when none does.
+    bool RectsSharingTiles(Tiles const& tiles, Rect const& bounds);
     void Draw(ScreenDraw const& draw, Rect const* clip);
     // Marks the bounds of every draw that differs between the last frame and this one.
-    void MarkChanges(Tiles& tiles) const;
+    void MarkChanges(Tiles& tiles);
     // Image and frame of a source: what the hooks look at.
     void Note(MemoryImage& image, bool going);
     // Whether the draws begin by filling the whole screen with an opaque colour.
@@ -145,11 +148,19 @@ private:
     // For each of m_Rects, the first draw that shows there; the opaque draws.
     std::vector<size_t> m_FirstDrawn;
     std::vector<size_t> m_Opaque;
-    // Per tile, the box of what changed there (empty where nothing did), and
-    // how many tiles of each row and in all changed.
+    // Per changed tile, the index in m_Rects of the rectangle it lies in; the
+    // rectangles a draw shares tiles with.
+    std::vector<uint32_t> m_RectOfTile;
+    std::vector<size_t> m_Sharing;
+    // The draws drawn whole that MarkChanges has not yet marked.
+    std::vector<size_t> m_Unmarked;
+    // Per tile, the box of what changed there (empty where nothing did); a
+    // bit per tile, set where it changed (each row of tiles in whole 64-bit
+    // words), so that a walk over the changes skips the rest a word at a
+    // time; and how many tiles changed.
     struct TileBoxes {
         std::vector<Rect> m_Boxes;
-        std::vector<uint16_t> m_RowCounts;
+        std::vector<uint64_t> m_Changed;
         size_t m_Marked = 0;
     };
     // What the frame changes, and what changed since TakeChanges.
