@@ -18,6 +18,9 @@ namespace {
     std::atomic<FrameRecorder*> g_Current{ nullptr };
     std::atomic<uint32_t> g_Frames{ 0 };
 
+    // Draws over this many tiles at most find the changes under them tile by tile.
+    constexpr size_t kFewTiles = 16;
+
     MemoryImage* Pixels(Image* image)
     {
         return image ? image->AsMemoryImage() : nullptr;
@@ -518,27 +521,34 @@ void FrameRecorder::MarkChanges(Tiles& tiles)
     while (suffix < count - prefix && suffix < lastCount - prefix
         && m_Draws[count - 1 - suffix].SameAs(m_Last[lastCount - 1 - suffix]))
         ++suffix;
+    // A draw that is drawn whole where it is drawn at all makes its whole
+    // bounds change as soon as any part of them does. Those not marked as
+    // changed are gathered here; once marked, a draw has nothing more to add
+    // and is not looked at again.
+    m_Unmarked.clear();
+    auto unmarked = [&](size_t i) {
+        if (!m_Draws[i].m_Clippable)
+            m_Unmarked.push_back(i);
+    };
+    for (size_t i = 0; i < prefix; ++i)
+        unmarked(i);
     // Between the two, draws are paired one to one where there are as many
     // in both frames (things that moved); otherwise each one counts.
     size_t const middle = count - prefix - suffix;
     size_t const lastMiddle = lastCount - prefix - suffix;
     bool const paired = middle == lastMiddle;
     for (size_t i = 0; i < std::max(middle, lastMiddle); ++i) {
-        if (paired && m_Draws[prefix + i].SameAs(m_Last[prefix + i]))
+        if (paired && m_Draws[prefix + i].SameAs(m_Last[prefix + i])) {
+            unmarked(prefix + i);
             continue;
+        }
         if (i < middle)
             tiles.Mark(m_Draws[prefix + i].m_Bounds);
         if (i < lastMiddle)
             tiles.Mark(m_Last[prefix + i].m_Bounds);
     }
-    // A draw that is drawn whole where it is drawn at all makes its whole
-    // bounds change as soon as any part of them does. Once marked, such a
-    // draw has nothing more to add and is not looked at again.
-    m_Unmarked.clear();
-    for (size_t i = 0; i < count; ++i) {
-        if (!m_Draws[i].m_Clippable)
-            m_Unmarked.push_back(i);
-    }
+    for (size_t i = prefix + middle; i < count; ++i)
+        unmarked(i);
     for (bool grown = true; grown;) {
         grown = false;
         size_t kept = 0;
@@ -638,28 +648,30 @@ bool FrameRecorder::RectsSharingTiles(Tiles const& tiles, Rect const& bounds)
     int left, top, right, bottom;
     if (!tiles.Span(bounds, left, top, right, bottom))
         return false;
-    // A small draw looks up the rectangle of each changed tile under it; a
-    // large one is cheaper to hold against each rectangle, which meets the
-    // draw's tiles exactly where one of its own is among them.
-    if (static_cast<size_t>(right - left) * static_cast<size_t>(bottom - top) > m_Rects.size()) {
-        Rect const under = tiles.TileRect(left, top).Union(tiles.TileRect(right - 1, bottom - 1));
+    // A draw over a few tiles looks up the rectangle of each changed tile
+    // under it; a larger one is cheaper to hold against each rectangle, which
+    // meets the draw's tiles exactly where one of its own is among them.
+    size_t const under = static_cast<size_t>(right - left) * static_cast<size_t>(bottom - top);
+    if (under > std::min<size_t>(kFewTiles, m_Rects.size())) {
+        Rect const area = tiles.TileRect(left, top).Union(tiles.TileRect(right - 1, bottom - 1));
         for (size_t r = 0; r < m_Rects.size(); ++r) {
             // The rectangles come in the order of the rows of tiles they
             // start in: past the draw's last row, none reaches it.
-            if (m_Rects[r].m_Y >= under.m_Y + under.m_Height)
+            if (m_Rects[r].m_Y >= area.m_Y + area.m_Height)
                 break;
-            if (!Empty(m_Rects[r].Intersection(under)))
+            if (!Empty(m_Rects[r].Intersection(area)))
                 m_Sharing.push_back(r);
         }
         return !m_Sharing.empty();
     }
+    // The parts of a draw in different rectangles do not overlap, so their
+    // order is free.
     tiles.ForEachChanged(left, top, right, bottom, [&](size_t tile) {
-        m_Sharing.push_back(m_RectOfTile[tile]);
+        size_t const rect = m_RectOfTile[tile];
+        if (std::find(m_Sharing.begin(), m_Sharing.end(), rect) == m_Sharing.end())
+            m_Sharing.push_back(rect);
         return true;
     });
-    // The parts are drawn in the order of the rectangles.
-    std::sort(m_Sharing.begin(), m_Sharing.end());
-    m_Sharing.erase(std::unique(m_Sharing.begin(), m_Sharing.end()), m_Sharing.end());
     return !m_Sharing.empty();
 }
 

@@ -128,8 +128,8 @@ private:
     void DrawWhole(std::vector<ScreenDraw> const& draws);
     // Draws the frame again within the changes.
     void DrawChanges(Tiles const& tiles);
-    // Gathers in m_Sharing, in order, the rectangles that share a tile with
-    // the bounds; false when none does.
+    // Gathers in m_Sharing the rectangles that share a tile with the bounds;
+    // false when none does.
     bool RectsSharingTiles(Tiles const& tiles, Rect const& bounds);
     void Draw(ScreenDraw const& draw, Rect const* clip);
     // Marks the bounds of every draw that differs between the last frame and this one.
