@@ -18,9 +18,6 @@ namespace {
     std::atomic<FrameRecorder*> g_Current{ nullptr };
     std::atomic<uint32_t> g_Frames{ 0 };
 
-    // Draws over this many tiles at most find the changes under them tile by tile.
-    constexpr size_t kFewTiles = 16;
-
     MemoryImage* Pixels(Image* image)
     {
         return image ? image->AsMemoryImage() : nullptr;
@@ -190,8 +187,8 @@ struct FrameRecorder::Tiles {
     {
         if (m_Tiles.m_Marked == 0)
             return;
-        ForEachChanged(0, 0, m_Columns, m_Rows, [&](size_t tile) {
-            m_Tiles.m_Boxes[tile] = Rect();
+        ForEachChanged(0, 0, m_Columns, m_Rows, [&](int column, int row) {
+            m_Tiles.m_Boxes[Index(column, row)] = Rect();
             return true;
         });
         std::fill(m_Tiles.m_Changed.begin(), m_Tiles.m_Changed.end(), 0);
@@ -201,9 +198,8 @@ struct FrameRecorder::Tiles {
     // Takes in every change the other one holds.
     void Add(Tiles const& other)
     {
-        other.ForEachChanged(0, 0, m_Columns, m_Rows, [&](size_t tile) {
-            int const column = static_cast<int>(tile % static_cast<size_t>(m_Columns));
-            Grow(column, static_cast<int>(tile / static_cast<size_t>(m_Columns)), other.m_Tiles.m_Boxes[tile]);
+        other.ForEachChanged(0, 0, m_Columns, m_Rows, [&](int column, int row) {
+            Grow(column, row, other.Box(column, row));
             return true;
         });
     }
@@ -228,10 +224,18 @@ struct FrameRecorder::Tiles {
         int left, top, right, bottom;
         if (!Span(rect, left, top, right, bottom))
             return false;
+        // The rectangle's part in a tile spans its rows in the tile's row and
+        // its columns in the tile's column.
+        Rect const on = rect.Intersection(Rect(0, 0, m_Width, m_Height));
         bool grown = false;
         for (int row = top; row < bottom; ++row) {
-            for (int column = left; column < right; ++column)
-                grown |= Grow(column, row, rect.Intersection(TileRect(column, row)));
+            int const y = std::max(on.m_Y, row * kTileSize);
+            int const height = std::min(on.m_Y + on.m_Height, (row + 1) * kTileSize) - y;
+            for (int column = left; column < right; ++column) {
+                int const x = std::max(on.m_X, column * kTileSize);
+                int const width = std::min(on.m_X + on.m_Width, (column + 1) * kTileSize) - x;
+                grown |= Grow(column, row, Rect(x, y, width, height));
+            }
         }
         return grown;
     }
@@ -251,15 +255,15 @@ struct FrameRecorder::Tiles {
         return false;
     }
 
-    // Calls take with the index of each changed tile of [left, right) x
-    // [top, bottom), row after row, for as long as it returns true.
+    // Calls take with the column and row of each changed tile of [left,
+    // right) x [top, bottom), row after row, for as long as it returns true.
     template <typename Take>
     void ForEachChanged(int left, int top, int right, int bottom, Take take) const
     {
         for (int row = top; row < bottom; ++row) {
             for (int column = Next(Changed::Yes, left, row); column < right;
                  column = Next(Changed::Yes, column + 1, row)) {
-                if (!take(Index(column, row)))
+                if (!take(column, row))
                     return;
             }
         }
@@ -593,6 +597,10 @@ void FrameRecorder::EndFrame()
     m_PendingAreDrawn = !whole && !m_PendingWhole && pending.MarkedCount() == 0;
     if (whole)
         m_PendingWhole = true;
+    else if (pending.MarkedCount() == 0)
+        // Presented frame by frame, the changes wait as they are; the frame's
+        // tiles take the pending ones, which are clear.
+        std::swap(m_Pending, m_Marks);
     else
         pending.Add(tiles);
     m_LastValid = tracked;
@@ -606,6 +614,8 @@ void FrameRecorder::EndFrame()
 void FrameRecorder::DrawChanges(Tiles const& tiles)
 {
     tiles.Rects(m_Rects, &m_RectOfTile);
+    m_SharedIn.assign(m_Rects.size(), 0);
+    m_SharingPass = 0;
     // Within each rectangle, what the last opaque draw over all of it
     // covers is not drawn.
     m_Opaque.clear();
@@ -648,30 +658,20 @@ bool FrameRecorder::RectsSharingTiles(Tiles const& tiles, Rect const& bounds)
     int left, top, right, bottom;
     if (!tiles.Span(bounds, left, top, right, bottom))
         return false;
-    // A draw over a few tiles looks up the rectangle of each changed tile
-    // under it; a larger one is cheaper to hold against each rectangle, which
-    // meets the draw's tiles exactly where one of its own is among them.
-    size_t const under = static_cast<size_t>(right - left) * static_cast<size_t>(bottom - top);
-    if (under > std::min<size_t>(kFewTiles, m_Rects.size())) {
-        Rect const area = tiles.TileRect(left, top).Union(tiles.TileRect(right - 1, bottom - 1));
-        for (size_t r = 0; r < m_Rects.size(); ++r) {
-            // The rectangles come in the order of the rows of tiles they
-            // start in: past the draw's last row, none reaches it.
-            if (m_Rects[r].m_Y >= area.m_Y + area.m_Height)
-                break;
-            if (!Empty(m_Rects[r].Intersection(area)))
-                m_Sharing.push_back(r);
+    // A run of changed tiles in a row of tiles lies in one rectangle: its
+    // first tile names it. The parts of a draw in different rectangles do
+    // not overlap, so the order they are found in is free.
+    ++m_SharingPass;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = tiles.Next(Tiles::Changed::Yes, left, row); column < right;
+             column = tiles.Next(Tiles::Changed::Yes, tiles.Next(Tiles::Changed::No, column, row), row)) {
+            uint32_t const rect = m_RectOfTile[tiles.Index(column, row)];
+            if (m_SharedIn[rect] != m_SharingPass) {
+                m_SharedIn[rect] = m_SharingPass;
+                m_Sharing.push_back(rect);
+            }
         }
-        return !m_Sharing.empty();
     }
-    // The parts of a draw in different rectangles do not overlap, so their
-    // order is free.
-    tiles.ForEachChanged(left, top, right, bottom, [&](size_t tile) {
-        size_t const rect = m_RectOfTile[tile];
-        if (std::find(m_Sharing.begin(), m_Sharing.end(), rect) == m_Sharing.end())
-            m_Sharing.push_back(rect);
-        return true;
-    });
     return !m_Sharing.empty();
 }
 

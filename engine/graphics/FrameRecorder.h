@@ -149,9 +149,12 @@ private:
     std::vector<size_t> m_FirstDrawn;
     std::vector<size_t> m_Opaque;
     // Per changed tile, the index in m_Rects of the rectangle it lies in; the
-    // rectangles a draw shares tiles with.
+    // rectangles a draw shares tiles with; per rectangle, the last of the
+    // numbered gatherings that found it, so that each is taken once.
     std::vector<uint32_t> m_RectOfTile;
-    std::vector<size_t> m_Sharing;
+    std::vector<uint32_t> m_Sharing;
+    std::vector<uint32_t> m_SharedIn;
+    uint32_t m_SharingPass = 0;
     // The draws drawn whole that MarkChanges has not yet marked.
     std::vector<size_t> m_Unmarked;
     // Per tile, the box of what changed there (empty where nothing did); a
