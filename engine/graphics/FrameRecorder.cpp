@@ -404,15 +404,10 @@ void FrameRecorder::BeginFrame(bool track)
 
 bool FrameRecorder::Keep(ScreenDraw const& draw)
 {
-    if (m_Drawing)
-        return false;
-    if (!m_InFrame) {
-        if (!m_Aside)
-            ChangedBehind();
+    if (!Keeping()) {
+        Pass();
         return false;
     }
-    if (m_Straight)
-        return false;
     if (draw.m_Source == &m_Screen) {
         DrawStraightOn();
         return false;
@@ -423,6 +418,12 @@ bool FrameRecorder::Keep(ScreenDraw const& draw)
         draw.m_SourcePixels->m_RecordedFrame = m_Frame;
     m_Draws.push_back(draw);
     return true;
+}
+
+void FrameRecorder::Pass()
+{
+    if (!m_Drawing && !m_InFrame && !m_Aside)
+        ChangedBehind();
 }
 
 void FrameRecorder::ScreenTouched()

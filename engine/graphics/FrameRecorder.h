@@ -97,6 +97,11 @@ public:
     // behind the recorder's back, unless the draw is only set aside, see
     // SetAside), while the recorder draws, and once a frame draws straight on.
     bool Keep(ScreenDraw const& draw);
+    // Whether Keep may keep a draw now. When it may not, Pass does what Keep
+    // would, so that the caller need not make the draw at all (the
+    // recorder's own draws of the frame are drawn this way).
+    bool Keeping() const { return m_InFrame && !m_Straight && !m_Drawing; }
+    void Pass();
     // Something other than a kept draw is about to read or change the
     // screen's pixels: within a frame, what is kept is drawn first and the rest
     // of the frame straight on; outside, the next frame is drawn whole.

@@ -144,9 +144,12 @@ private:
     template <typename MakeDraw>
     bool KeptForFrame(MakeDraw&& makeDraw)
     {
-        if (m_Recorder)
+        if (m_Recorder && m_Recorder->Keeping())
             return m_Recorder->Keep(makeDraw());
-        DrawnNow();
+        if (m_Recorder)
+            m_Recorder->Pass();
+        else
+            DrawnNow();
         return false;
     }
     // The start of an operation the recorder does not keep.
