@@ -18,6 +18,11 @@ namespace {
     std::atomic<FrameRecorder*> g_Current{ nullptr };
     std::atomic<uint32_t> g_Frames{ 0 };
 
+    // Past this many of its tiles per rectangle of changes, a draw finds the
+    // rectangles it meets by looking at each of them instead of at the
+    // changed tiles under it.
+    constexpr size_t kTilesPerRect = 4;
+
     MemoryImage* Pixels(Image* image)
     {
         return image ? image->AsMemoryImage() : nullptr;
@@ -659,9 +664,24 @@ bool FrameRecorder::RectsSharingTiles(Tiles const& tiles, Rect const& bounds)
     int left, top, right, bottom;
     if (!tiles.Span(bounds, left, top, right, bottom))
         return false;
-    // A run of changed tiles in a row of tiles lies in one rectangle: its
-    // first tile names it. The parts of a draw in different rectangles do
-    // not overlap, so the order they are found in is free.
+    // A draw over much of the screen is cheaper to hold against each
+    // rectangle, which meets the draw's tiles exactly where one of its own
+    // is among them.
+    if (static_cast<size_t>(right - left) * static_cast<size_t>(bottom - top) > m_Rects.size() * kTilesPerRect) {
+        Rect const area = tiles.TileRect(left, top).Union(tiles.TileRect(right - 1, bottom - 1));
+        for (uint32_t r = 0; r < m_Rects.size(); ++r) {
+            // The rectangles come in the order of the rows of tiles they
+            // start in: past the draw's last row, none reaches it.
+            if (m_Rects[r].m_Y >= area.m_Y + area.m_Height)
+                break;
+            if (!Empty(m_Rects[r].Intersection(area)))
+                m_Sharing.push_back(r);
+        }
+        return !m_Sharing.empty();
+    }
+    // Elsewhere, a run of changed tiles in a row of tiles lies in one
+    // rectangle: its first tile names it. The parts of a draw in different
+    // rectangles do not overlap, so the order they are found in is free.
     ++m_SharingPass;
     for (int row = top; row < bottom; ++row) {
         for (int column = tiles.Next(Tiles::Changed::Yes, left, row); column < right;
