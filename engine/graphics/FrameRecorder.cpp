@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <iterator>
 
 namespace Engine {
 
@@ -43,12 +43,13 @@ namespace {
         return rect.m_Width <= 0 || rect.m_Height <= 0;
     }
 
-    // Bit for bit: a NaN never matches, which only costs a redraw.
-    template <typename T>
-    bool Same(T const& a, T const& b)
-    {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
+    // Where the members SameAs compares lie in a draw, one after the other.
+    constexpr size_t kComparedStart = offsetof(ScreenDraw, m_Source);
+    constexpr size_t kComparedSize = offsetof(ScreenDraw, m_FastStretch) + sizeof(bool) - kComparedStart;
+    static_assert(kComparedSize
+            == 2 * sizeof(Image*) + 5 * sizeof(double) + sizeof(Color) + 3 * sizeof(Rect) + 4 * sizeof(float)
+                + 2 * sizeof(int32_t) + 3,
+        "the members a draw is compared by lie without padding between them");
 
     // A draw of its kind, source, colour and draw mode; the rest is the caller's.
     ScreenDraw Begin(ScreenDraw::Kind kind, Image* src, Color const& color, int drawMode)
@@ -150,12 +151,9 @@ ScreenDraw ScreenDraw::Line(
 
 bool ScreenDraw::SameAs(ScreenDraw const& other) const
 {
-    return m_Kind == other.m_Kind && m_Source == other.m_Source && m_SourceChanges == other.m_SourceChanges
-        && m_SourceMode == other.m_SourceMode && m_FastStretch == other.m_FastStretch && m_DrawMode == other.m_DrawMode
-        && m_Color == other.m_Color && m_Rect == other.m_Rect && m_Dest == other.m_Dest && m_Clip == other.m_Clip
-        && Same(m_X, other.m_X) && Same(m_Y, other.m_Y) && Same(m_Angle, other.m_Angle)
-        && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY)
-        && std::equal(std::begin(m_Line), std::end(m_Line), std::begin(other.m_Line), Same<double>);
+    return std::memcmp(reinterpret_cast<char const*>(this) + kComparedStart,
+               reinterpret_cast<char const*>(&other) + kComparedStart, kComparedSize)
+        == 0;
 }
 
 bool ScreenDraw::Opaque() const

@@ -34,14 +34,15 @@ struct ScreenDraw {
     // Whether the draw replaces every pixel of its bounds, whatever lay there.
     bool Opaque() const;
 
-    Kind m_Kind = Kind::Fill;
+    // What SameAs compares, from m_Source to m_FastStretch, lies in one
+    // block without padding (the widest members first), so that two draws
+    // compare as two blocks of bytes: the numbers bit for bit, where 0 and
+    // -0 differ, which only costs a redraw.
     Image* m_Source = nullptr;
     // The source as a memory image; null when it is none.
     MemoryImage* m_SourcePixels = nullptr;
-    int32_t m_SourceChanges = 0;
-    uint8_t m_SourceMode = 0;
-    bool m_FastStretch = false;
-    int m_DrawMode = 0;
+    double m_Angle = 0.0;
+    double m_Line[4] = { 0.0, 0.0, 0.0, 0.0 };
     Color m_Color;
     // The filled rectangle, or the source rectangle of a blit.
     Rect m_Rect;
@@ -50,10 +51,13 @@ struct ScreenDraw {
     Rect m_Clip;
     float m_X = 0.0f;
     float m_Y = 0.0f;
-    double m_Angle = 0.0;
     float m_CenterX = 0.0f;
     float m_CenterY = 0.0f;
-    double m_Line[4] = { 0.0, 0.0, 0.0, 0.0 };
+    int32_t m_SourceChanges = 0;
+    int m_DrawMode = 0;
+    Kind m_Kind = Kind::Fill;
+    uint8_t m_SourceMode = 0;
+    bool m_FastStretch = false;
 
     // Every pixel the draw may change lies in here.
     Rect m_Bounds;
