@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace Engine {
@@ -17,9 +18,14 @@ namespace {
     std::atomic<FrameRecorder*> g_Current{ nullptr };
     std::atomic<uint32_t> g_Frames{ 0 };
 
+    // Past this many of its tiles per rectangle of changes, a draw finds the
+    // rectangles it meets by looking at each of them instead of at the
+    // changed tiles under it.
+    constexpr size_t kTilesPerRect = 4;
+
     MemoryImage* Pixels(Image* image)
     {
-        return dynamic_cast<MemoryImage*>(image);
+        return image ? image->AsMemoryImage() : nullptr;
     }
 
     // The smallest whole-pixel rectangle around a rectangle of real edges,
@@ -37,12 +43,13 @@ namespace {
         return rect.m_Width <= 0 || rect.m_Height <= 0;
     }
 
-    // Bit for bit: a NaN never matches, which only costs a redraw.
-    template <typename T>
-    bool Same(T const& a, T const& b)
-    {
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
+    // Where the members SameAs compares lie in a draw, one after the other.
+    constexpr size_t kComparedStart = offsetof(ScreenDraw, m_Source);
+    constexpr size_t kComparedSize = offsetof(ScreenDraw, m_FastStretch) + sizeof(bool) - kComparedStart;
+    static_assert(kComparedSize
+            == 2 * sizeof(Image*) + 5 * sizeof(double) + sizeof(Color) + 3 * sizeof(Rect) + 4 * sizeof(float)
+                + 2 * sizeof(int32_t) + 3,
+        "the members a draw is compared by lie without padding between them");
 
     // A draw of its kind, source, colour and draw mode; the rest is the caller's.
     ScreenDraw Begin(ScreenDraw::Kind kind, Image* src, Color const& color, int drawMode)
@@ -144,11 +151,9 @@ ScreenDraw ScreenDraw::Line(
 
 bool ScreenDraw::SameAs(ScreenDraw const& other) const
 {
-    return m_Kind == other.m_Kind && m_Source == other.m_Source && m_SourceChanges == other.m_SourceChanges
-        && m_SourceMode == other.m_SourceMode && m_FastStretch == other.m_FastStretch && m_DrawMode == other.m_DrawMode
-        && m_Color == other.m_Color && m_Rect == other.m_Rect && m_Dest == other.m_Dest && m_Clip == other.m_Clip
-        && Same(m_X, other.m_X) && Same(m_Y, other.m_Y) && Same(m_Angle, other.m_Angle)
-        && Same(m_CenterX, other.m_CenterX) && Same(m_CenterY, other.m_CenterY) && Same(m_Line, other.m_Line);
+    return std::memcmp(reinterpret_cast<char const*>(this) + kComparedStart,
+               reinterpret_cast<char const*>(&other) + kComparedStart, kComparedSize)
+        == 0;
 }
 
 bool ScreenDraw::Opaque() const
@@ -175,29 +180,31 @@ struct FrameRecorder::Tiles {
         , m_Height(height)
         , m_Columns((width + kTileSize - 1) / kTileSize)
         , m_Rows((height + kTileSize - 1) / kTileSize)
+        , m_Words((m_Columns + kWordBits - 1) / kWordBits)
     {
         m_Tiles.m_Boxes.resize(static_cast<size_t>(m_Columns) * m_Rows);
-        m_Tiles.m_RowCounts.resize(static_cast<size_t>(m_Rows));
+        m_Tiles.m_Changed.resize(static_cast<size_t>(m_Words) * m_Rows);
     }
 
     void Clear()
     {
         if (m_Tiles.m_Marked == 0)
             return;
-        std::fill(m_Tiles.m_Boxes.begin(), m_Tiles.m_Boxes.end(), Rect());
-        std::fill(m_Tiles.m_RowCounts.begin(), m_Tiles.m_RowCounts.end(), 0);
+        ForEachChanged(0, 0, m_Columns, m_Rows, [&](int column, int row) {
+            m_Tiles.m_Boxes[Index(column, row)] = Rect();
+            return true;
+        });
+        std::fill(m_Tiles.m_Changed.begin(), m_Tiles.m_Changed.end(), 0);
         m_Tiles.m_Marked = 0;
     }
 
     // Takes in every change the other one holds.
     void Add(Tiles const& other)
     {
-        for (int row = 0; row < m_Rows && other.m_Tiles.m_Marked != 0; ++row) {
-            if (other.m_Tiles.m_RowCounts[static_cast<size_t>(row)] == 0)
-                continue;
-            for (int column = 0; column < m_Columns; ++column)
-                Grow(column, row, other.Box(column, row));
-        }
+        other.ForEachChanged(0, 0, m_Columns, m_Rows, [&](int column, int row) {
+            Grow(column, row, other.Box(column, row));
+            return true;
+        });
     }
 
     // The tiles under a rectangle, as [left, right) x [top, bottom); false
@@ -220,10 +227,18 @@ struct FrameRecorder::Tiles {
         int left, top, right, bottom;
         if (!Span(rect, left, top, right, bottom))
             return false;
+        // The rectangle's part in a tile spans its rows in the tile's row and
+        // its columns in the tile's column.
+        Rect const on = rect.Intersection(Rect(0, 0, m_Width, m_Height));
         bool grown = false;
         for (int row = top; row < bottom; ++row) {
-            for (int column = left; column < right; ++column)
-                grown |= Grow(column, row, rect.Intersection(TileRect(column, row)));
+            int const y = std::max(on.m_Y, row * kTileSize);
+            int const height = std::min(on.m_Y + on.m_Height, (row + 1) * kTileSize) - y;
+            for (int column = left; column < right; ++column) {
+                int const x = std::max(on.m_X, column * kTileSize);
+                int const width = std::min(on.m_X + on.m_Width, (column + 1) * kTileSize) - x;
+                grown |= Grow(column, row, Rect(x, y, width, height));
+            }
         }
         return grown;
     }
@@ -237,14 +252,24 @@ struct FrameRecorder::Tiles {
         if (m_Tiles.m_Marked == 0 || !Span(rect, left, top, right, bottom))
             return false;
         for (int row = top; row < bottom; ++row) {
-            if (m_Tiles.m_RowCounts[static_cast<size_t>(row)] == 0)
-                continue;
-            for (int column = left; column < right; ++column) {
-                if (!Empty(Box(column, row)))
-                    return true;
-            }
+            if (Next(Changed::Yes, left, row) < right)
+                return true;
         }
         return false;
+    }
+
+    // Calls take with the column and row of each changed tile of [left,
+    // right) x [top, bottom), row after row, for as long as it returns true.
+    template <typename Take>
+    void ForEachChanged(int left, int top, int right, int bottom, Take take) const
+    {
+        for (int row = top; row < bottom; ++row) {
+            for (int column = Next(Changed::Yes, left, row); column < right;
+                 column = Next(Changed::Yes, column + 1, row)) {
+                if (!take(column, row))
+                    return;
+            }
+        }
     }
 
     size_t MarkedCount() const { return m_Tiles.m_Marked; }
@@ -252,37 +277,40 @@ struct FrameRecorder::Tiles {
 
     // The changes as rectangles that do not overlap: the runs of changed
     // tiles in each row of tiles, a run carried down while the next row has
-    // the same one, each cut to the boxes of its tiles.
-    void Rects(std::vector<Rect>& rects) const
+    // the same one, each cut to the boxes of its tiles. A rectangle meets
+    // every tile of its run and no other. With owners, each changed tile
+    // gets the index of the rectangle it lies in (the other tiles keep what
+    // they held).
+    void Rects(std::vector<Rect>& rects, std::vector<uint32_t>* owners = nullptr) const
     {
+        if (owners)
+            owners->resize(m_Tiles.m_Boxes.size());
         rects.clear();
         m_Runs.clear();
         m_Open.clear();
         for (int row = 0; row < m_Rows; ++row) {
             m_Next.clear();
-            for (int column = 0; column < m_Columns && m_Tiles.m_RowCounts[static_cast<size_t>(row)] != 0;) {
+            for (int column = Next(Changed::Yes, 0, row); column < m_Columns;) {
+                int const end = Next(Changed::No, column, row);
                 Rect run;
-                int end = column;
-                while (end < m_Columns && !Empty(Box(end, row)))
-                    Grow(run, Box(end++, row));
-                if (end == column) {
-                    ++column;
-                    continue;
-                }
+                for (int tile = column; tile < end; ++tile)
+                    Grow(run, Box(tile, row));
                 Rect tiles = TileRect(column, row).Union(TileRect(end - 1, row));
                 auto above = std::find_if(m_Open.begin(), m_Open.end(), [&](size_t index) {
                     return m_Runs[index].m_X == tiles.m_X && m_Runs[index].m_Width == tiles.m_Width;
                 });
+                size_t const index = above != m_Open.end() ? *above : rects.size();
                 if (above != m_Open.end()) {
-                    m_Runs[*above].m_Height += tiles.m_Height;
-                    Grow(rects[*above], run);
-                    m_Next.push_back(*above);
+                    m_Runs[index].m_Height += tiles.m_Height;
+                    Grow(rects[index], run);
                 } else {
-                    m_Next.push_back(rects.size());
                     m_Runs.push_back(tiles);
                     rects.push_back(run);
                 }
-                column = end;
+                m_Next.push_back(index);
+                for (; owners && column < end; ++column)
+                    (*owners)[Index(column, row)] = static_cast<uint32_t>(index);
+                column = Next(Changed::Yes, end, row);
             }
             m_Open.swap(m_Next);
         }
@@ -295,18 +323,35 @@ struct FrameRecorder::Tiles {
         return Rect(x, y, std::min(kTileSize, m_Width - x), std::min(kTileSize, m_Height - y));
     }
 
-    Rect const& Box(int column, int row) const
+    size_t Index(int column, int row) const { return static_cast<size_t>(row) * m_Columns + column; }
+
+    Rect const& Box(int column, int row) const { return m_Tiles.m_Boxes[Index(column, row)]; }
+
+    enum class Changed : bool { No, Yes };
+
+    // The first column from the given one on in the row whose tile changed
+    // (or did not); the column count when there is none.
+    int Next(Changed changed, int column, int row) const
     {
-        return m_Tiles.m_Boxes[static_cast<size_t>(row) * m_Columns + column];
+        uint64_t const* words = &m_Tiles.m_Changed[static_cast<size_t>(row) * m_Words];
+        for (int word = column / kWordBits; word < m_Words; ++word) {
+            uint64_t bits = changed == Changed::Yes ? words[word] : ~words[word];
+            if (word == column / kWordBits)
+                bits &= ~uint64_t{ 0 } << column % kWordBits;
+            if (bits != 0)
+                return std::min(m_Columns, word * kWordBits + __builtin_ctzll(bits));
+        }
+        return m_Columns;
     }
 
     // Makes the tile's box take in the part; true when it grew.
     bool Grow(int column, int row, Rect const& part)
     {
-        Rect& box = m_Tiles.m_Boxes[static_cast<size_t>(row) * m_Columns + column];
+        Rect& box = m_Tiles.m_Boxes[Index(column, row)];
         if (!Empty(part) && Empty(box)) {
+            m_Tiles.m_Changed[static_cast<size_t>(row) * m_Words + column / kWordBits] |= uint64_t{ 1 }
+                << column % kWordBits;
             ++m_Tiles.m_Marked;
-            ++m_Tiles.m_RowCounts[static_cast<size_t>(row)];
         }
         return Grow(box, part);
     }
@@ -322,11 +367,15 @@ struct FrameRecorder::Tiles {
         return true;
     }
 
+    static constexpr int kWordBits = 64;
+
     TileBoxes& m_Tiles;
     int m_Width;
     int m_Height;
     int m_Columns;
     int m_Rows;
+    // The words of changed bits per row of tiles.
+    int m_Words;
     // The tiles each of the rectangles being made spans, and the rectangles
     // still open at the row above and this one.
     mutable std::vector<Rect> m_Runs;
@@ -358,15 +407,10 @@ void FrameRecorder::BeginFrame(bool track)
 
 bool FrameRecorder::Keep(ScreenDraw const& draw)
 {
-    if (m_Drawing)
-        return false;
-    if (!m_InFrame) {
-        if (!m_Aside)
-            ChangedBehind();
+    if (!Keeping()) {
+        Pass();
         return false;
     }
-    if (m_Straight)
-        return false;
     if (draw.m_Source == &m_Screen) {
         DrawStraightOn();
         return false;
@@ -377,6 +421,12 @@ bool FrameRecorder::Keep(ScreenDraw const& draw)
         draw.m_SourcePixels->m_RecordedFrame = m_Frame;
     m_Draws.push_back(draw);
     return true;
+}
+
+void FrameRecorder::Pass()
+{
+    if (!m_Drawing && !m_InFrame && !m_Aside)
+        ChangedBehind();
 }
 
 void FrameRecorder::ScreenTouched()
@@ -468,7 +518,7 @@ bool FrameRecorder::Covers(std::vector<ScreenDraw> const& draws) const
         && draws.front().m_Rect == Rect(0, 0, m_Screen.GetWidth(), m_Screen.GetHeight());
 }
 
-void FrameRecorder::MarkChanges(Tiles& tiles) const
+void FrameRecorder::MarkChanges(Tiles& tiles)
 {
     size_t const count = m_Draws.size();
     size_t const lastCount = m_Last.size();
@@ -479,27 +529,45 @@ void FrameRecorder::MarkChanges(Tiles& tiles) const
     while (suffix < count - prefix && suffix < lastCount - prefix
         && m_Draws[count - 1 - suffix].SameAs(m_Last[lastCount - 1 - suffix]))
         ++suffix;
+    // A draw that is drawn whole where it is drawn at all makes its whole
+    // bounds change as soon as any part of them does. Those not marked as
+    // changed are gathered here; once marked, a draw has nothing more to add
+    // and is not looked at again.
+    m_Unmarked.clear();
+    auto unmarked = [&](size_t i) {
+        if (!m_Draws[i].m_Clippable)
+            m_Unmarked.push_back(i);
+    };
+    for (size_t i = 0; i < prefix; ++i)
+        unmarked(i);
     // Between the two, draws are paired one to one where there are as many
     // in both frames (things that moved); otherwise each one counts.
     size_t const middle = count - prefix - suffix;
     size_t const lastMiddle = lastCount - prefix - suffix;
     bool const paired = middle == lastMiddle;
     for (size_t i = 0; i < std::max(middle, lastMiddle); ++i) {
-        if (paired && m_Draws[prefix + i].SameAs(m_Last[prefix + i]))
+        if (paired && m_Draws[prefix + i].SameAs(m_Last[prefix + i])) {
+            unmarked(prefix + i);
             continue;
+        }
         if (i < middle)
             tiles.Mark(m_Draws[prefix + i].m_Bounds);
         if (i < lastMiddle)
             tiles.Mark(m_Last[prefix + i].m_Bounds);
     }
-    // A draw that is drawn whole where it is drawn at all makes its whole
-    // bounds change as soon as any part of them does.
+    for (size_t i = prefix + middle; i < count; ++i)
+        unmarked(i);
     for (bool grown = true; grown;) {
         grown = false;
-        for (ScreenDraw const& draw : m_Draws) {
-            if (!draw.m_Clippable && tiles.Touches(draw.m_Bounds))
-                grown |= tiles.Mark(draw.m_Bounds);
+        size_t kept = 0;
+        for (size_t i : m_Unmarked) {
+            Rect const& bounds = m_Draws[i].m_Bounds;
+            if (tiles.Touches(bounds))
+                grown |= tiles.Mark(bounds);
+            else
+                m_Unmarked[kept++] = i;
         }
+        m_Unmarked.resize(kept);
     }
 }
 
@@ -533,6 +601,10 @@ void FrameRecorder::EndFrame()
     m_PendingAreDrawn = !whole && !m_PendingWhole && pending.MarkedCount() == 0;
     if (whole)
         m_PendingWhole = true;
+    else if (pending.MarkedCount() == 0)
+        // Presented frame by frame, the changes wait as they are; the frame's
+        // tiles take the pending ones, which are clear.
+        std::swap(m_Pending, m_Marks);
     else
         pending.Add(tiles);
     m_LastValid = tracked;
@@ -545,7 +617,9 @@ void FrameRecorder::EndFrame()
 
 void FrameRecorder::DrawChanges(Tiles const& tiles)
 {
-    tiles.Rects(m_Rects);
+    tiles.Rects(m_Rects, &m_RectOfTile);
+    m_SharedIn.assign(m_Rects.size(), 0);
+    m_SharingPass = 0;
     // Within each rectangle, what the last opaque draw over all of it
     // covers is not drawn.
     m_Opaque.clear();
@@ -566,25 +640,58 @@ void FrameRecorder::DrawChanges(Tiles const& tiles)
     for (size_t i = 0; i < m_Draws.size(); ++i) {
         ScreenDraw const& draw = m_Draws[i];
         // Most draws lie where nothing changed.
-        if (!tiles.Touches(draw.m_Bounds))
+        if (!RectsSharingTiles(tiles, draw.m_Bounds))
             continue;
         if (!draw.m_Clippable) {
             Draw(draw, nullptr);
             continue;
         }
-        for (size_t r = 0; r < m_Rects.size(); ++r) {
-            Rect const& rect = m_Rects[r];
-            // The rectangles come in the order of the rows of tiles they
-            // start in: past a tile below the draw, none reaches it.
-            if (rect.m_Y >= draw.m_Bounds.m_Y + draw.m_Bounds.m_Height + kTileSize)
-                break;
+        for (size_t r : m_Sharing) {
             if (i < m_FirstDrawn[r])
                 continue;
-            Rect part = rect.Intersection(draw.m_Bounds);
+            Rect part = m_Rects[r].Intersection(draw.m_Bounds);
             if (!Empty(part))
                 Draw(draw, &part);
         }
     }
+}
+
+bool FrameRecorder::RectsSharingTiles(Tiles const& tiles, Rect const& bounds)
+{
+    m_Sharing.clear();
+    int left, top, right, bottom;
+    if (!tiles.Span(bounds, left, top, right, bottom))
+        return false;
+    // A draw over much of the screen is cheaper to hold against each
+    // rectangle, which meets the draw's tiles exactly where one of its own
+    // is among them.
+    if (static_cast<size_t>(right - left) * static_cast<size_t>(bottom - top) > m_Rects.size() * kTilesPerRect) {
+        Rect const area = tiles.TileRect(left, top).Union(tiles.TileRect(right - 1, bottom - 1));
+        for (uint32_t r = 0; r < m_Rects.size(); ++r) {
+            // The rectangles come in the order of the rows of tiles they
+            // start in: past the draw's last row, none reaches it.
+            if (m_Rects[r].m_Y >= area.m_Y + area.m_Height)
+                break;
+            if (!Empty(m_Rects[r].Intersection(area)))
+                m_Sharing.push_back(r);
+        }
+        return !m_Sharing.empty();
+    }
+    // Elsewhere, a run of changed tiles in a row of tiles lies in one
+    // rectangle: its first tile names it. The parts of a draw in different
+    // rectangles do not overlap, so the order they are found in is free.
+    ++m_SharingPass;
+    for (int row = top; row < bottom; ++row) {
+        for (int column = tiles.Next(Tiles::Changed::Yes, left, row); column < right;
+             column = tiles.Next(Tiles::Changed::Yes, tiles.Next(Tiles::Changed::No, column, row), row)) {
+            uint32_t const rect = m_RectOfTile[tiles.Index(column, row)];
+            if (m_SharedIn[rect] != m_SharingPass) {
+                m_SharedIn[rect] = m_SharingPass;
+                m_Sharing.push_back(rect);
+            }
+        }
+    }
+    return !m_Sharing.empty();
 }
 
 bool FrameRecorder::TakeChanges(std::vector<Rect>& rects)

@@ -34,14 +34,15 @@ struct ScreenDraw {
     // Whether the draw replaces every pixel of its bounds, whatever lay there.
     bool Opaque() const;
 
-    Kind m_Kind = Kind::Fill;
+    // What SameAs compares, from m_Source to m_FastStretch, lies in one
+    // block without padding (the widest members first), so that two draws
+    // compare as two blocks of bytes: the numbers bit for bit, where 0 and
+    // -0 differ, which only costs a redraw.
     Image* m_Source = nullptr;
     // The source as a memory image; null when it is none.
     MemoryImage* m_SourcePixels = nullptr;
-    int32_t m_SourceChanges = 0;
-    uint8_t m_SourceMode = 0;
-    bool m_FastStretch = false;
-    int m_DrawMode = 0;
+    double m_Angle = 0.0;
+    double m_Line[4] = { 0.0, 0.0, 0.0, 0.0 };
     Color m_Color;
     // The filled rectangle, or the source rectangle of a blit.
     Rect m_Rect;
@@ -50,10 +51,13 @@ struct ScreenDraw {
     Rect m_Clip;
     float m_X = 0.0f;
     float m_Y = 0.0f;
-    double m_Angle = 0.0;
     float m_CenterX = 0.0f;
     float m_CenterY = 0.0f;
-    double m_Line[4] = { 0.0, 0.0, 0.0, 0.0 };
+    int32_t m_SourceChanges = 0;
+    int m_DrawMode = 0;
+    Kind m_Kind = Kind::Fill;
+    uint8_t m_SourceMode = 0;
+    bool m_FastStretch = false;
 
     // Every pixel the draw may change lies in here.
     Rect m_Bounds;
@@ -97,6 +101,11 @@ public:
     // behind the recorder's back, unless the draw is only set aside, see
     // SetAside), while the recorder draws, and once a frame draws straight on.
     bool Keep(ScreenDraw const& draw);
+    // Whether Keep may keep a draw now. When it may not, Pass does what Keep
+    // would, so that the caller need not make the draw at all (the
+    // recorder's own draws of the frame are drawn this way).
+    bool Keeping() const { return m_InFrame && !m_Straight && !m_Drawing; }
+    void Pass();
     // Something other than a kept draw is about to read or change the
     // screen's pixels: within a frame, what is kept is drawn first and the rest
     // of the frame straight on; outside, the next frame is drawn whole.
@@ -128,9 +137,12 @@ private:
     void DrawWhole(std::vector<ScreenDraw> const& draws);
     // Draws the frame again within the changes.
     void DrawChanges(Tiles const& tiles);
+    // Gathers in m_Sharing the rectangles that share a tile with the bounds;
+    // false when none does.
+    bool RectsSharingTiles(Tiles const& tiles, Rect const& bounds);
     void Draw(ScreenDraw const& draw, Rect const* clip);
     // Marks the bounds of every draw that differs between the last frame and this one.
-    void MarkChanges(Tiles& tiles) const;
+    void MarkChanges(Tiles& tiles);
     // Image and frame of a source: what the hooks look at.
     void Note(MemoryImage& image, bool going);
     // Whether the draws begin by filling the whole screen with an opaque colour.
@@ -145,11 +157,22 @@ private:
     // For each of m_Rects, the first draw that shows there; the opaque draws.
     std::vector<size_t> m_FirstDrawn;
     std::vector<size_t> m_Opaque;
-    // Per tile, the box of what changed there (empty where nothing did), and
-    // how many tiles of each row and in all changed.
+    // Per changed tile, the index in m_Rects of the rectangle it lies in; the
+    // rectangles a draw shares tiles with; per rectangle, the last of the
+    // numbered gatherings that found it, so that each is taken once.
+    std::vector<uint32_t> m_RectOfTile;
+    std::vector<uint32_t> m_Sharing;
+    std::vector<uint32_t> m_SharedIn;
+    uint32_t m_SharingPass = 0;
+    // The draws drawn whole that MarkChanges has not yet marked.
+    std::vector<size_t> m_Unmarked;
+    // Per tile, the box of what changed there (empty where nothing did); a
+    // bit per tile, set where it changed (each row of tiles in whole 64-bit
+    // words), so that a walk over the changes skips the rest a word at a
+    // time; and how many tiles changed.
     struct TileBoxes {
         std::vector<Rect> m_Boxes;
-        std::vector<uint16_t> m_RowCounts;
+        std::vector<uint64_t> m_Changed;
         size_t m_Marked = 0;
     };
     // What the frame changes, and what changed since TakeChanges.

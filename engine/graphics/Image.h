@@ -13,8 +13,10 @@
 
 namespace Engine {
 
+class DDImage;
 class Graphics;
 class Matrix3x3;
+class MemoryImage;
 
 // The base of every image: its size, its name, its grid of cels and their
 // animation, and the drawing primitives the drawing context calls on a target
@@ -53,6 +55,11 @@ public:
     void CopyAttributes(Image const& other);
     // A new drawing context on this image.
     std::unique_ptr<Graphics> NewGraphics();
+    // The image as a memory image or as a display image; null when it is not
+    // one. Every draw asks which its source is, where a cast would search the
+    // class hierarchy each time.
+    virtual MemoryImage* AsMemoryImage() { return nullptr; }
+    virtual DDImage* AsDisplayImage() { return nullptr; }
 
     // Fills a polygon of integer vertex pairs offset by (tx, ty); false when the
     // image cannot fill polygons (only a display image on the 3D path can).

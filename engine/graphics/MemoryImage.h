@@ -30,6 +30,8 @@ public:
     MemoryImage(MemoryImage const& other);
     ~MemoryImage() override;
 
+    MemoryImage* AsMemoryImage() override { return this; }
+
     // Drawing on the pixels (fills, lines, blits; stretched and rotated blits).
     void FillRect(Rect const& rect, Color const& color, int drawMode) override;
     void ClearRect(Rect const& rect) override;

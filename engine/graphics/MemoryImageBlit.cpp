@@ -122,7 +122,7 @@ namespace {
     {
         ENGINE_ASSERT(dest.HoldsRect(Rect(x, y, srcRect.m_Width, srcRect.m_Height)));
         src->m_Drawn = true;
-        auto* source = dynamic_cast<MemoryImage*>(src);
+        auto* source = src->AsMemoryImage();
         if (!source || (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE))
             return;
         ENGINE_ASSERT(source->HoldsRect(srcRect));

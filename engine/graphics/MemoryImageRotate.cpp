@@ -25,7 +25,7 @@ void MemoryImage::BltRotated(Image* src, float x, float y, Rect const& srcRect, 
     TRect<double> bounds;
     if (!GetRotatedBounds(x, y, srcRect, clipRect, angle, bounds, centerX, centerY))
         return;
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    auto* source = src->AsMemoryImage();
     if (!source || (drawMode != DRAWMODE_NORMAL && drawMode != DRAWMODE_ADDITIVE))
         return;
 

@@ -35,7 +35,7 @@ void MemoryImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const&
     src->m_Drawn = true;
     TRect<double> source;
     Rect dest;
-    auto* image = dynamic_cast<MemoryImage*>(src);
+    auto* image = src->AsMemoryImage();
     if (!image || !GetStretchRectsMirror(srcRect, clipRect, destRect, source, dest))
         return;
     // The mirrored source rectangle, measured in the mirrored image.
@@ -51,7 +51,7 @@ void MemoryImage::FastStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
-    NearestStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, color, StretchDirection::Plain);
+    NearestStretch(src->AsMemoryImage(), destRect, srcRect, color, StretchDirection::Plain);
 }
 
 void MemoryImage::NearestStretch(MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect,
@@ -628,14 +628,14 @@ void MemoryImage::SmoothStretchBlt(
     Image* src, Rect const& destRect, TRect<double> const& srcRect, Color const& color, int drawMode)
 {
     src->m_Drawn = true;
-    SmoothStretch(dynamic_cast<MemoryImage*>(src), destRect, srcRect, StretchDirection::Plain);
+    SmoothStretch(src->AsMemoryImage(), destRect, srcRect, StretchDirection::Plain);
 }
 
 void MemoryImage::SmoothStretchOnto(
     uint32_t* pixels, int pitch, Image* src, Rect const& destRect, TRect<double> const& srcRect)
 {
     src->m_Drawn = true;
-    if (auto* source = dynamic_cast<MemoryImage*>(src))
+    if (auto* source = src->AsMemoryImage())
         SmoothStretchInto(pixels, pitch, *source, destRect, srcRect, false);
 }
 

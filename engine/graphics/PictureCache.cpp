@@ -11,9 +11,9 @@ namespace Engine {
 namespace {
     // Whether the image is drawn from its pixels as they are held in memory,
     // so that a picture made of them draws as the image does.
-    bool DrawsFromMemory(MemoryImage const& image)
+    bool DrawsFromMemory(MemoryImage& image)
     {
-        auto const* display = dynamic_cast<DDImage const*>(&image);
+        DDImage const* display = image.AsDisplayImage();
         return (image.m_Bits || image.m_Palette) && !image.m_IsVolatile && !image.m_ForcedMode
             && !(display && display->m_Surface);
     }
@@ -62,7 +62,7 @@ PictureCache& PictureCache::Shared()
 std::shared_ptr<MemoryImage> PictureCache::Picture(
     Image* image, std::vector<PicturePiece> const& pieces, int width, int height)
 {
-    auto* source = dynamic_cast<MemoryImage*>(image);
+    auto* source = image->AsMemoryImage();
     if (!source || !DrawsFromMemory(*source) || width < 1 || height < 1 || Area(width, height) > m_MaxPixels)
         return nullptr;
     Rect bounds(0, 0, width, height);

@@ -38,6 +38,8 @@ public:
     // Drops the surface without copying it back and leaves the display's set.
     ~DDImage() override;
 
+    DDImage* AsDisplayImage() override { return this; }
+
     // The image is the display's Direct3D target.
     bool Check3D() const;
     // Makes sure a surface holds the pixels; false (and no surface) when the
@@ -142,9 +144,12 @@ private:
     template <typename MakeDraw>
     bool KeptForFrame(MakeDraw&& makeDraw)
     {
-        if (m_Recorder)
+        if (m_Recorder && m_Recorder->Keeping())
             return m_Recorder->Keep(makeDraw());
-        DrawnNow();
+        if (m_Recorder)
+            m_Recorder->Pass();
+        else
+            DrawnNow();
         return false;
     }
     // The start of an operation the recorder does not keep.

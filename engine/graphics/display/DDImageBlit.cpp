@@ -326,10 +326,10 @@ bool DDImage::KeyedCopy(
 void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color)
 {
     src->m_Drawn = true;
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    auto* source = src->AsMemoryImage();
     if (!source)
         return;
-    auto* displaySource = dynamic_cast<DDImage*>(src);
+    auto* displaySource = src->AsDisplayImage();
     source->ScanAlphaAfterChange();
     bool white = color == Color::White;
     if (source->m_IsVolatile && !(displaySource && displaySource->m_Surface) && !m_LockDisabled && white) {
@@ -501,7 +501,7 @@ void DDImage::BlendStretched(ARGB const* pixels, int width, int height, int x, i
 void DDImage::NormalBltMirror(Image* src, int x, int y, Rect const& srcRect, Color const& color)
 {
     src->m_Drawn = true;
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    auto* source = src->AsMemoryImage();
     if (m_LockDisabled || !source)
         return;
     source->ScanAlphaAfterChange();
@@ -525,7 +525,7 @@ void DDImage::AdditiveBltMirror(Image* src, int x, int y, Rect const& srcRect, C
 void DDImage::AdditiveRunBlt(Image* src, int x, int y, Rect const& srcRect, Color const& color, bool mirror)
 {
     src->m_Drawn = true;
-    auto* source = dynamic_cast<MemoryImage*>(src);
+    auto* source = src->AsMemoryImage();
     if (m_LockDisabled || !source || !m_DDInterface)
         return;
     source->ScanAlphaAfterChange();

@@ -187,7 +187,7 @@ void DDImage::Blt(Image* src, int x, int y, Rect const& srcRect, Color const& co
     if (Check3D()) {
         // The render target takes no surface blits: opaque sources go through
         // the renderer like every other.
-        if (auto* source = dynamic_cast<MemoryImage*>(src))
+        if (auto* source = src->AsMemoryImage())
             Renderer().Blt(source, static_cast<float>(x), static_cast<float>(y), srcRect, color, drawMode, false);
         return;
     }
@@ -266,7 +266,7 @@ void DDImage::BltRotated(Image* src, float x, float y, Rect const& srcRect, Rect
         MemoryImage::BltRotated(src, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
         return;
     }
-    if (auto* source = dynamic_cast<MemoryImage*>(src))
+    if (auto* source = src->AsMemoryImage())
         SoftwareBltRotated(*source, x, y, srcRect, clipRect, color, drawMode, angle, centerX, centerY);
 }
 
@@ -311,7 +311,7 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
         BlendStretched(stretched.data(), dest.m_Width, dest.m_Height, dest.m_X, dest.m_Y, color);
         return;
     }
-    auto* displaySource = dynamic_cast<DDImage*>(src);
+    auto* displaySource = src->AsDisplayImage();
     if (displaySource && color == Color::White && drawMode == DRAWMODE_NORMAL && displaySource->GetSurface()
         && !displaySource->m_HasAlpha) {
         int left = static_cast<int>(from.m_X);
@@ -324,7 +324,7 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
             FreeMemoryCopies();
         return;
     }
-    if (auto* source = dynamic_cast<MemoryImage*>(src))
+    if (auto* source = src->AsMemoryImage())
         SoftwareStretchBlt(*source, destRect, srcRect, clipRect, color, drawMode, false);
 }
 
@@ -341,7 +341,7 @@ void DDImage::StretchBltMirror(Image* src, Rect const& destRect, Rect const& src
         StretchBlt3D(src, destRect, srcRect, clipRect, color, drawMode, fastStretch, true);
         return;
     }
-    if (auto* source = dynamic_cast<MemoryImage*>(src))
+    if (auto* source = src->AsMemoryImage())
         SoftwareStretchBlt(*source, destRect, srcRect, clipRect, color, drawMode, true);
 }
 
@@ -351,7 +351,7 @@ void DDImage::BltMatrix(Image* src, float x, float y, Matrix3x3 const& matrix, R
     DrawnNow();
     src->m_Drawn = true;
     if (Check3D()) {
-        if (auto* source = dynamic_cast<MemoryImage*>(src))
+        if (auto* source = src->AsMemoryImage())
             Renderer().BltTransformed(source, &clipRect, color, drawMode, srcRect, matrix, linearFilter, x, y, true);
         return;
     }
@@ -367,7 +367,7 @@ void DDImage::BltTrianglesTex(Image* texture, TriangleVertex const (*triangles)[
     DrawnNow();
     texture->m_Drawn = true;
     if (Check3D()) {
-        if (auto* source = dynamic_cast<MemoryImage*>(texture))
+        if (auto* source = texture->AsMemoryImage())
             Renderer().DrawTrianglesTex(triangles, triangleCount, color, drawMode, source, tx, ty, linearFilter);
         return;
     }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/support/Vector2.h"
 
@@ -32,7 +33,9 @@ void PushScriptObject(lua_State* state, CScriptValue* value);
 
 // One argument of a script call: a number, a boolean, a text, a vector2 (copied
 // into a new script value) or a pointer to a bound game object (passed as a
-// reference to that object, nil for null). An object's class makes itself
+// reference to that object, nil for null). A text argument refers to the
+// caller's text, which outlives it: an argument lives only as long as the
+// call it is written in. An object's class makes itself
 // passable by declaring, beside the class, a function
 //     void PushScriptObject(lua_State* state, Class* object);
 // defined in its bindings file; the state must have the class registered.
@@ -63,7 +66,7 @@ private:
     int32_t m_Integer = 0;
     float m_Float = 0.0f;
     bool m_Boolean = false;
-    std::string m_Text;
+    std::string_view m_Text;
     Engine::Vector2 m_Vector;
     void* m_Object = nullptr;
     Pusher m_Pusher = nullptr;
@@ -98,11 +101,11 @@ public:
 
     // Calls the global function of that name with the arguments and discards
     // its results; a missing function or a script error is reported.
-    void CallFunction(std::string const& name, std::initializer_list<CScriptArg> arguments = {});
+    void CallFunction(std::string_view name, std::initializer_list<CScriptArg> arguments = {});
 
     // The same without the report: false on a script error, with the error
     // message left on top of the stack for the caller (PopErrorMessage).
-    bool TryCallFunction(std::string const& name, std::initializer_list<CScriptArg> arguments = {});
+    bool TryCallFunction(std::string_view name, std::initializer_list<CScriptArg> arguments = {});
 
     // The value on top of the stack as text, removed from the stack: strings and
     // numbers as they are, any other value as Lua prints it (its type and address,

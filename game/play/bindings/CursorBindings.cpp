@@ -10,7 +10,7 @@ namespace kelvo {
 
 void PushScriptObject(lua_State* state, CCursor* cursor)
 {
-    luabind::object(state, cursor).push(state);
+    luabind::push(state, cursor);
 }
 
 void CCursor::RegisterLua(lua_State* state)

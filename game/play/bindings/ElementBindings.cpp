@@ -15,7 +15,7 @@ namespace kelvo {
 
 void PushScriptObject(lua_State* state, CElement* element)
 {
-    luabind::object(state, element).push(state);
+    luabind::push(state, element);
 }
 
 void CBonus::RegisterLua(lua_State* state)

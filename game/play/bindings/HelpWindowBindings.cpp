@@ -63,7 +63,7 @@ void CHelpLua::ReportError(lua_State* state)
 
 void PushScriptObject(lua_State* state, CHelpWindow* window)
 {
-    luabind::object(state, window).push(state);
+    luabind::push(state, window);
 }
 
 void CHelpLua::RegisterBindings(lua_State* state)

@@ -20,7 +20,7 @@ namespace {
 
 void PushScriptObject(lua_State* state, CLevel* level)
 {
-    luabind::object(state, level).push(state);
+    luabind::push(state, level);
 }
 
 void CLevel::RegisterLua(lua_State* state)

@@ -11,7 +11,7 @@ namespace kelvo {
 
 void PushScriptObject(lua_State* state, CLightningCloud* cloud)
 {
-    luabind::object(state, cloud).push(state);
+    luabind::push(state, cloud);
 }
 
 void CLightningCloudController::RegisterLua(lua_State* state)

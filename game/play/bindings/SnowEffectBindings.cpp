@@ -7,7 +7,7 @@ namespace kelvo {
 
 void PushScriptObject(lua_State* state, CSnowEffect* effect)
 {
-    luabind::object(state, effect).push(state);
+    luabind::push(state, effect);
 }
 
 // The effect has no script constructor: the script only gets the one that runs it.

@@ -125,12 +125,12 @@ namespace {
 
 void PushScriptObject(lua_State* state, CParticleSystem* system)
 {
-    luabind::object(state, system).push(state);
+    luabind::push(state, system);
 }
 
 void PushScriptObject(lua_State* state, CLayerParticleSystemController* controller)
 {
-    luabind::object(state, controller).push(state);
+    luabind::push(state, controller);
 }
 
 void CParticle::RegisterLua(lua_State* state)

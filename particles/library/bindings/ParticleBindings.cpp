@@ -162,7 +162,7 @@ namespace {
 
 void PushScriptObject(lua_State* state, CParticle* particle)
 {
-    luabind::object(state, particle).push(state);
+    luabind::push(state, particle);
 }
 
 void RegisterLua(lua_State* state)

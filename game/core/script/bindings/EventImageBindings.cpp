@@ -61,7 +61,8 @@ namespace {
 
 void PushScriptObject(lua_State* state, CEventImage* image)
 {
-    luabind::object(state, CEventImageHandle{ image->m_ScriptId, image->m_ScriptSerial }).push(state);
+    CEventImageHandle const handle{ image->m_ScriptId, image->m_ScriptSerial };
+    luabind::push(state, handle);
 }
 
 void CEventImage::RegisterLua(lua_State* state)

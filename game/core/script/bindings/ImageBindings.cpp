@@ -11,7 +11,7 @@ namespace kelvo {
 
 void PushScriptObject(lua_State* state, CImage* image)
 {
-    luabind::object(state, image).push(state);
+    luabind::push(state, image);
 }
 
 void CImage::RegisterLua(lua_State* state)

@@ -140,7 +140,7 @@ void CScriptArg::Push(lua_State* state) const
     case Kind::Float: lua_pushnumber(state, m_Float); break;
     case Kind::Boolean: lua_pushboolean(state, m_Boolean); break;
     case Kind::Text: lua_pushlstring(state, m_Text.data(), m_Text.size()); break;
-    case Kind::Vector: luabind::object(state, m_Vector).push(state); break;
+    case Kind::Vector: luabind::push(state, m_Vector); break;
     case Kind::Object:
         if (m_Object)
             m_Pusher(state, m_Object);
@@ -199,20 +199,24 @@ void CLua::Run()
         CallFunction(m_FunctionName);
 }
 
-void CLua::CallFunction(std::string const& name, std::initializer_list<CScriptArg> arguments)
+void CLua::CallFunction(std::string_view name, std::initializer_list<CScriptArg> arguments)
 {
     if (!TryCallFunction(name, arguments))
         ReportError(m_State);
 }
 
-bool CLua::TryCallFunction(std::string const& name, std::initializer_list<CScriptArg> arguments)
+bool CLua::TryCallFunction(std::string_view name, std::initializer_list<CScriptArg> arguments)
 {
     int const top = lua_gettop(m_State);
-    lua_getglobal(m_State, name.c_str());
+    // What lua_getglobal does, without a copy of the name to end it with a zero.
+    lua_rawgeti(m_State, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushlstring(m_State, name.data(), name.size());
+    lua_gettable(m_State, -2);
+    lua_remove(m_State, -2);
     // Lua's own message for this case does not say which function is missing.
     if (lua_isnil(m_State, -1)) {
         lua_pop(m_State, 1);
-        lua_pushfstring(m_State, "attempt to call a nil value (global '%s')", name.c_str());
+        lua_pushfstring(m_State, "attempt to call a nil value (global '%s')", std::string(name).c_str());
         return false;
     }
     try {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -16,6 +17,18 @@ namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
+
+// A screen the frames are drawn on.
+struct Screen {
+    TestMode m_Mode = TestMode::Windowed8888;
+    int m_Width = kWidth;
+    int m_Height = kHeight;
+};
+
+void PrintTo(Screen const& screen, std::ostream* out)
+{
+    *out << ModeName(screen.m_Mode) << " " << screen.m_Width << " x " << screen.m_Height;
+}
 
 // Every pixel of a surface, row after row.
 std::vector<uint32_t> SurfacePixels(plat::Surface& surface)
@@ -40,7 +53,7 @@ struct Sprite {
     Color m_Color = Color::White;
 };
 
-class FrameRecorderTest : public ::testing::TestWithParam<TestMode> {
+class FrameRecorderTest : public ::testing::TestWithParam<Screen> {
 protected:
     static void SetUpTestSuite() { UseOffscreenVideo(); }
 
@@ -72,8 +85,8 @@ protected:
 
     void Move(Sprite& sprite)
     {
-        std::uniform_real_distribution<float> x(-20.0f, kWidth);
-        std::uniform_real_distribution<float> y(-20.0f, kHeight);
+        std::uniform_real_distribution<float> x(-20.0f, m_Width);
+        std::uniform_real_distribution<float> y(-20.0f, m_Height);
         sprite.m_X = x(m_Random);
         sprite.m_Y = y(m_Random);
         sprite.m_Width = 4 + static_cast<int>(m_Random() % 40);
@@ -134,7 +147,7 @@ protected:
             Graphics g(screen);
             g.SetFastStretch(true);
             g.SetColor(Color(0, 0, 40));
-            g.FillRect(0, 0, kWidth, kHeight);
+            g.FillRect(0, 0, m_Width, m_Height);
             for (Sprite const& sprite : sprites)
                 Draw(g, sprite);
             screen->EndFrame();
@@ -153,19 +166,21 @@ protected:
             for (Rect const& rect : rects)
                 for (int y = rect.m_Y; y < rect.m_Y + rect.m_Height; ++y)
                     for (int x = rect.m_X; x < rect.m_X + rect.m_Width; ++x)
-                        ++cover[static_cast<size_t>(y) * kWidth + x];
+                        ++cover[static_cast<size_t>(y) * m_Width + x];
             for (size_t i = 0; i < after.size(); ++i) {
-                ASSERT_LE(cover[i], 1) << what << ": rectangles overlap at " << i % kWidth << "," << i / kWidth;
+                ASSERT_LE(cover[i], 1) << what << ": rectangles overlap at " << i % m_Width << "," << i / m_Width;
                 if (after[i] != before[i]) {
-                    ASSERT_EQ(cover[i], 1) << what << ": change outside at " << i % kWidth << "," << i / kWidth;
+                    ASSERT_EQ(cover[i], 1) << what << ": change outside at " << i % m_Width << "," << i / m_Width;
                 }
             }
         }
         before = after;
     }
 
-    TestDisplay m_Reference{ kWidth, kHeight, GetParam() };
-    TestDisplay m_Test{ kWidth, kHeight, GetParam() };
+    int const m_Width = GetParam().m_Width;
+    int const m_Height = GetParam().m_Height;
+    TestDisplay m_Reference{ m_Width, m_Height, GetParam().m_Mode };
+    TestDisplay m_Test{ m_Width, m_Height, GetParam().m_Mode };
     std::vector<std::unique_ptr<DDImage>> m_Images;
     std::mt19937 m_Random{ 20261227 };
 };
@@ -229,7 +244,7 @@ TEST_P(FrameRecorderTest, WhatTheFrameCannotKnowOfIsDrawnWhole)
         screen->BeginFrame();
         Graphics g(screen);
         g.SetColor(Color(0, 0, 40));
-        g.FillRect(0, 0, kWidth, kHeight);
+        g.FillRect(0, 0, m_Width, m_Height);
         g.DrawImage(m_Images[1].get(), 5, 5);
         g.DrawImageRegion(screen, 60, 40, Rect(0, 0, 30, 30));
         screen->EndFrame();
@@ -243,7 +258,7 @@ TEST_P(FrameRecorderTest, WhatTheFrameCannotKnowOfIsDrawnWhole)
         screens[i]->BeginFrame();
         Graphics g(screens[i]);
         g.SetColor(Color(0, 0, 40));
-        g.FillRect(0, 0, kWidth, kHeight);
+        g.FillRect(0, 0, m_Width, m_Height);
         g.DrawImage(copies[i].get(), 5, 5);
         copies[i]->GetBits()[0] = 0xFF00FF00u;
         copies[i]->MarkBitsChanged();
@@ -253,9 +268,14 @@ TEST_P(FrameRecorderTest, WhatTheFrameCannotKnowOfIsDrawnWhole)
     CheckFrame(before, "with an image changed within the frame");
 }
 
+// Each mode, and a screen wider than the 64 columns of tiles that one word
+// of the recorder's changed bits holds.
 INSTANTIATE_TEST_SUITE_P(Modes, FrameRecorderTest,
-    ::testing::Values(TestMode::FullScreen565, TestMode::FullScreen555, TestMode::Windowed8888),
-    [](auto const& info) { return std::string(ModeName(info.param)); });
+    ::testing::Values(Screen{ TestMode::FullScreen565 }, Screen{ TestMode::FullScreen555 },
+        Screen{ TestMode::Windowed8888 }, Screen{ TestMode::FullScreen565, 1104, 48 }),
+    [](auto const& info) {
+        return std::string(ModeName(info.param.m_Mode)) + "_" + std::to_string(info.param.m_Width);
+    });
 
 // A display whose frames are presented by their changes shows what it drew.
 TEST(FrameRecorderPresentTest, TheWindowShowsEveryFrame)

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern "C" {
@@ -186,9 +187,10 @@ TEST(Lua, CallFunctionConvertsEachArgument)
     EXPECT_EQ(GlobalNumber(lua, "got_point_y"), -2);
     EXPECT_TRUE(GlobalBool(lua, "got_object_is_nil"));
 
-    // An object goes by reference: the script changes the game's object.
+    // An object goes by reference: the script changes the game's object. The
+    // function's name is as long as its view, not up to a zero.
     probe::CProbe probe;
-    lua.CallFunction("touch", { &probe });
+    lua.CallFunction(std::string_view("touching", 5), { &probe });
     EXPECT_EQ(probe.m_Value, 42);
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
 }
