@@ -9,6 +9,7 @@
 #include "engine/graphics/rows/ImageCacheRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -55,6 +56,12 @@ namespace {
 MemoryImage::MemoryImage()
     : MemoryImage(ImageHost::GetDefault())
 {
+}
+
+uint64_t MemoryImage::NextSerial()
+{
+    static std::atomic<uint64_t> last{ 0 };
+    return ++last;
 }
 
 MemoryImage::MemoryImage(ImageHost* host)

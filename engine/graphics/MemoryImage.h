@@ -112,6 +112,10 @@ public:
     // vector rows then read and write whole lines wherever a row starts on one.
     plat::PixelBuffer<ARGB> m_Bits;
     int32_t m_BitsChangedCount = 0;
+    // Tells this image from every other one the process makes, one made where
+    // a freed image lay among them: what is kept of an image's pixels outside
+    // it is known by the serial and the count of changes together.
+    uint64_t const m_Serial = NextSerial();
     TextureData* m_TextureData = nullptr; // owned by the texture layer, freed through the host
     uint32_t m_TextureFlags = 0;
     plat::PixelBuffer<ARGB> m_Palette;
@@ -149,6 +153,7 @@ private:
     void SmoothStretch(
         MemoryImage* source, Rect const& destRect, TRect<double> const& srcRect, StretchDirection direction);
     void AllocateBits(int width, int height);
+    static uint64_t NextSerial();
 };
 
 }

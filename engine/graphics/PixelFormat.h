@@ -21,6 +21,13 @@ struct PixelFormat {
     static constexpr PixelFormat ARGB32() { return PixelFormat(); }
     static constexpr PixelFormat RGB565() { return PixelFormat{ 0xF800, 0x07E0, 0x001F, 5, 6, 5, 11, 5, 0 }; }
     static constexpr PixelFormat RGB555() { return PixelFormat{ 0x7C00, 0x03E0, 0x001F, 5, 5, 5, 10, 5, 0 }; }
+
+    bool operator==(PixelFormat const& other) const
+    {
+        return m_RedMask == other.m_RedMask && m_GreenMask == other.m_GreenMask && m_BlueMask == other.m_BlueMask
+            && m_RedBits == other.m_RedBits && m_GreenBits == other.m_GreenBits && m_BlueBits == other.m_BlueBits
+            && m_RedShift == other.m_RedShift && m_GreenShift == other.m_GreenShift && m_BlueShift == other.m_BlueShift;
+    }
 };
 
 }

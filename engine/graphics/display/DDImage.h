@@ -178,14 +178,13 @@ private:
     // those runs are stepped over (or copied).
     void UnscaledStretchBlt(MemoryImage& source, uint32_t const* words, Rect const& dest, int srcX, int srcY,
         Color const& color, int drawMode);
-    // The smooth stretch's scratch pixels (width x height, straight alpha)
-    // drawn at (x, y) in normal mode, as Blt draws an image of them, without
-    // building its caches: each row's premultiplied words are made in pieces;
-    // with white they go through the white blend row, which gives the colours
-    // of the opaque copy and of the run-length blend for every alpha, with
-    // another colour through the run-length blend of the piece's own alpha
-    // runs.
-    void BlendStretched(ARGB const* pixels, int width, int height, int x, int y, Color const& color);
+    // The smooth stretch's scratch pixels (width x height), premultiplied in
+    // the display's format, drawn at (x, y) in normal mode as Blt draws an
+    // image of them, without building its caches: with white they go through
+    // the white blend row, which gives the colours of the opaque copy and of
+    // the run-length blend for every alpha, with another colour through the
+    // run-length blend of each row's own alpha runs.
+    void BlendStretched(uint32_t const* words, int width, int height, int x, int y, Color const& color);
     // A surface-to-surface blit of source's surface; this surface is unlocked
     // around it when locked. False when the relock failed.
     bool SurfaceBlt(DDImage& source, plat::SurfaceRect const& destRect, plat::SurfaceRect const& srcRect);

@@ -452,9 +452,8 @@ void DDImage::UnscaledStretchBlt(
     });
 }
 
-void DDImage::BlendStretched(ARGB const* pixels, int width, int height, int x, int y, Color const& color)
+void DDImage::BlendStretched(uint32_t const* stretched, int width, int height, int x, int y, Color const& color)
 {
-    PixelFormat format = NativeFormat(m_DDInterface);
     ColorFactors factors(color);
     DrawOnSurface(*this, [&]() {
         // Blt draws nothing on a surface whose software locks are disabled.
@@ -464,7 +463,6 @@ void DDImage::BlendStretched(ARGB const* pixels, int width, int height, int x, i
             using F = decltype(surfaceFormat);
             View<F> view(m_LockedDesc);
             constexpr int kPiece = 256;
-            uint32_t words[kPiece];
             uint8_t classes[kPiece], runs[kPiece];
             view.PrefetchFirstRows(x, y, width, height);
             WithBlendKernel<F>(factors, [&](auto const& kernel) {
@@ -473,8 +471,7 @@ void DDImage::BlendStretched(ARGB const* pixels, int width, int height, int x, i
                     typename F::Pixel* row = view.Row(y + j) + x;
                     for (int first = 0; first < width; first += kPiece) {
                         int count = std::min(kPiece, width - first);
-                        ImageCacheRows::Premultiply(
-                            words, pixels + static_cast<size_t>(j) * width + first, static_cast<size_t>(count), format);
+                        uint32_t const* words = stretched + static_cast<size_t>(j) * width + first;
                         if (factors.m_White) {
                             WhiteBlendRow<F>(row + first, words, count);
                         } else if (OpaqueRuns(factors)) {

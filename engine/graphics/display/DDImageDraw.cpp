@@ -9,6 +9,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/graphics/display/SurfaceDraw.h"
 #include "engine/graphics/display/SurfaceFill.h"
+#include "engine/graphics/rows/ImageCacheRows.h"
 #include "engine/support/Assert.h"
 
 #include <algorithm>
@@ -24,6 +25,69 @@ namespace Engine {
 using namespace SurfaceFormat;
 
 namespace {
+    // The smooth stretches of small sprites drawn lately, as the pixels the
+    // blend takes, kept per thread: a sprite drawn at the same few sizes
+    // frame after frame (falling snow) is filtered once per size instead of
+    // once per draw. A stretch is known by its source (the image's serial and
+    // its count of changes, so that a changed or another image is never
+    // taken for it), the span of the source it reads and its size.
+    class KeptStretches {
+    public:
+        // Larger stretches are filtered per draw: they are rarely drawn at one
+        // size twice, and keeping them would take more memory than they save.
+        static constexpr int kLargestKept = 64 * 64;
+
+        // The words of the stretch of source's span from at width x height
+        // in the format, made by stretch on zeroed pixels when not kept.
+        template <typename Stretch>
+        uint32_t const* Find(MemoryImage const& source, TRect<double> const& from, int width, int height,
+            PixelFormat const& format, Stretch const& stretch)
+        {
+            Key key{ source.m_Serial, source.m_BitsChangedCount, width, height, from, format };
+            ++m_Uses;
+            Entry* oldest = nullptr;
+            for (Entry& entry : m_Entries) {
+                if (entry.m_Key == key) {
+                    entry.m_LastUse = m_Uses;
+                    return entry.m_Pixels.data();
+                }
+                if (!oldest || entry.m_LastUse < oldest->m_LastUse)
+                    oldest = &entry;
+            }
+            Entry& entry = m_Entries.size() < kKept ? m_Entries.emplace_back() : *oldest;
+            entry.m_Key = key;
+            entry.m_LastUse = m_Uses;
+            entry.m_Pixels.assign(static_cast<size_t>(width) * height, 0);
+            stretch(entry.m_Pixels.data());
+            return entry.m_Pixels.data();
+        }
+
+    private:
+        static constexpr size_t kKept = 64;
+
+        struct Key {
+            uint64_t m_Serial = 0;
+            int32_t m_Changes = 0;
+            int m_Width = 0, m_Height = 0;
+            TRect<double> m_From;
+            PixelFormat m_Format;
+
+            bool operator==(Key const& other) const
+            {
+                return m_Serial == other.m_Serial && m_Changes == other.m_Changes && m_Width == other.m_Width
+                    && m_Height == other.m_Height && m_From == other.m_From && m_Format == other.m_Format;
+            }
+        };
+        struct Entry {
+            Key m_Key;
+            uint64_t m_LastUse = 0;
+            std::vector<uint32_t> m_Pixels;
+        };
+
+        std::vector<Entry> m_Entries;
+        uint64_t m_Uses = 0;
+    };
+
     plat::SurfaceRect Edges(int x, int y, int width, int height)
     {
         return plat::SurfaceRect{ x, y, x + width, y + height };
@@ -295,8 +359,9 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
         }
         // The filter ignores the colour: stretch onto transparent scratch
         // pixels, then blend or blit them with the colour so it acts once.
-        // The blend takes the pixels themselves, kept from draw to draw, so
-        // that a small sprite's stretch makes no image of its own.
+        // The blend takes the pixels themselves, premultiplied, so that a
+        // sprite's stretch makes no image of its own; a small sprite's are
+        // kept for its next draw at that size.
         Rect stretchedRect(0, 0, dest.m_Width, dest.m_Height);
         if (drawMode != DRAWMODE_NORMAL) {
             MemoryImage stretched(m_Application);
@@ -305,9 +370,22 @@ void DDImage::StretchBlt(Image* src, Rect const& destRect, Rect const& srcRect, 
             Blt(&stretched, dest.m_X, dest.m_Y, stretchedRect, color, drawMode);
             return;
         }
-        thread_local std::vector<ARGB> stretched;
-        stretched.assign(static_cast<size_t>(dest.m_Width) * dest.m_Height, 0);
-        MemoryImage::SmoothStretchOnto(stretched.data(), dest.m_Width, src, stretchedRect, from);
+        PixelFormat format = NativeFormat(m_DDInterface);
+        size_t count = static_cast<size_t>(dest.m_Width) * dest.m_Height;
+        auto stretch = [&](uint32_t* pixels) {
+            MemoryImage::SmoothStretchOnto(pixels, dest.m_Width, src, stretchedRect, from);
+            ImageCacheRows::Premultiply(pixels, pixels, count, format);
+        };
+        MemoryImage* source = src->AsMemoryImage();
+        if (source && count <= KeptStretches::kLargestKept) {
+            thread_local KeptStretches kept;
+            BlendStretched(kept.Find(*source, from, dest.m_Width, dest.m_Height, format, stretch), dest.m_Width,
+                dest.m_Height, dest.m_X, dest.m_Y, color);
+            return;
+        }
+        thread_local std::vector<uint32_t> stretched;
+        stretched.assign(count, 0);
+        stretch(stretched.data());
         BlendStretched(stretched.data(), dest.m_Width, dest.m_Height, dest.m_X, dest.m_Y, color);
         return;
     }

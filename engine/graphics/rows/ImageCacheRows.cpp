@@ -7,22 +7,15 @@
 namespace Engine::ImageCacheRows {
 
 namespace {
-    bool SameFormat(PixelFormat const& a, PixelFormat const& b)
-    {
-        return a.m_RedMask == b.m_RedMask && a.m_GreenMask == b.m_GreenMask && a.m_BlueMask == b.m_BlueMask
-            && a.m_RedBits == b.m_RedBits && a.m_GreenBits == b.m_GreenBits && a.m_BlueBits == b.m_BlueBits
-            && a.m_RedShift == b.m_RedShift && a.m_GreenShift == b.m_GreenShift && a.m_BlueShift == b.m_BlueShift;
-    }
-
     enum class Layout { ARGB32, RGB565, RGB555, Other };
 
     Layout LayoutOf(PixelFormat const& format)
     {
-        if (SameFormat(format, PixelFormat::ARGB32()))
+        if (format == PixelFormat::ARGB32())
             return Layout::ARGB32;
-        if (SameFormat(format, PixelFormat::RGB565()))
+        if (format == PixelFormat::RGB565())
             return Layout::RGB565;
-        if (SameFormat(format, PixelFormat::RGB555()))
+        if (format == PixelFormat::RGB555())
             return Layout::RGB555;
         return Layout::Other;
     }

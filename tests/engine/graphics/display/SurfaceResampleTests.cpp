@@ -309,4 +309,64 @@ TEST_F(SurfaceResampleTest, SmoothStretchesAreTheScratchImageBlittedInEachFormat
     ExpectSmoothStretchesAreTheScratchImageBlitted<SurfaceFormat::XRGB8888>(TestMode::Windowed8888);
 }
 
+// A small sprite's smooth stretch is kept from one draw to the next. What is
+// kept must never stand in for another stretch: the same source drawn again,
+// after its pixels changed, onto a display of another format, and another
+// image made after it was freed each draw as the scratch image blitted.
+TEST_F(SurfaceResampleTest, KeptSmoothStretchesFollowTheirSource)
+{
+    constexpr int kSide = 24;
+    Rect const destRect(3, 2, 13, 11), clip(0, 0, kSide, kSide);
+    Color const faded(255, 255, 255, 150);
+    TestDisplay test565(kSide, kSide, TestMode::FullScreen565);
+    TestDisplay test8888(kSide, kSide, TestMode::Windowed8888);
+    std::mt19937 random(4242);
+    auto randomTexels = [&]() {
+        std::vector<uint32_t> texels(20 * 17);
+        for (uint32_t& t : texels)
+            t = static_cast<uint32_t>(random() % 256) << 24 | (random() & 0xFFFFFF);
+        return texels;
+    };
+    auto screenPixels = [&](TestDisplay& test) {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pixels.push_back(SurfacePixel(*test.Display().m_DrawSurface, x, y));
+        return pixels;
+    };
+    // The stretch drawn over a grey screen, and the scratch image blitted
+    // there.
+    auto drawn = [&](TestDisplay& test, Image* source) {
+        DDImage& screen = test.Screen();
+        screen.FillRect(clip, Color(90, 100, 110), DRAWMODE_NORMAL);
+        screen.StretchBlt(source, destRect, Rect(0, 0, 20, 17), clip, faded, DRAWMODE_NORMAL, false);
+        return screenPixels(test);
+    };
+    auto expected = [&](TestDisplay& test, Image* source) {
+        DDImage& screen = test.Screen();
+        screen.FillRect(clip, Color(90, 100, 110), DRAWMODE_NORMAL);
+        MemoryImage stretched(screen.m_Application);
+        stretched.Create(destRect.m_Width, destRect.m_Height);
+        Rect whole(0, 0, destRect.m_Width, destRect.m_Height);
+        stretched.SmoothStretchBlt(source, whole, TRect<double>(0, 0, 20, 17), faded, DRAWMODE_NORMAL);
+        screen.Blt(&stretched, destRect.m_X, destRect.m_Y, whole, faded, DRAWMODE_NORMAL);
+        return screenPixels(test);
+    };
+
+    std::vector<uint32_t> texels = randomTexels();
+    auto source = test565.MakeImage(20, 17, texels.data());
+    for (int draw = 0; draw < 2; ++draw)
+        EXPECT_EQ(drawn(test565, source.get()), expected(test565, source.get())) << "draw " << draw;
+    texels = randomTexels();
+    source->SetBits(texels.data(), 20, 17, true);
+    EXPECT_EQ(drawn(test565, source.get()), expected(test565, source.get())) << "after a change";
+    EXPECT_EQ(drawn(test8888, source.get()), expected(test8888, source.get())) << "in 8888";
+    for (int image = 0; image < 3; ++image) {
+        source.reset();
+        texels = randomTexels();
+        source = test565.MakeImage(20, 17, texels.data());
+        EXPECT_EQ(drawn(test565, source.get()), expected(test565, source.get())) << "image " << image;
+    }
+}
+
 }
