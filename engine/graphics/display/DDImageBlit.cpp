@@ -9,6 +9,7 @@
 #include "platform/RowCopy.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 // Plain and mirrored blits of a memory image onto the surface, normal and
@@ -114,6 +115,17 @@ namespace {
         Kernel const& kernel, bool opaqueRuns)
     {
         if (count <= kShortRow) {
+            // The white blend row gives the run-length blend's colours for
+            // every alpha (0 leaves them, 255 gives the word's): a glyph's
+            // row takes it whole, with no branch per pixel on its alpha. It
+            // clears the bits outside the colour, which on 32 bits nothing
+            // reads, but which a 5-5-5 pixel's colour key compares.
+            if constexpr (std::is_same_v<Kernel, WhiteKernel<F>> && !std::is_same_v<F, RGB555>) {
+                if (opaqueRuns && dest.m_Step == 1) {
+                    WhiteBlendRow<F>(&dest[0], words, count);
+                    return;
+                }
+            }
             for (int i = 0; i < count; ++i) {
                 uint32_t alpha = words[i] >> 24;
                 if (alpha == 255 && opaqueRuns)
