@@ -105,7 +105,8 @@ namespace {
     }
 
     // Rows this short (a glyph's, a small sprite's) hold runs of a few
-    // pixels, each not worth a row call: they take the pixel forms.
+    // pixels, each not worth a row call: they take the pixel forms, or a row
+    // form whole where that gives every pixel's colour.
     constexpr int kShortRow = 32;
 
     // The run-length blend of one row: transparent runs are skipped, opaque
@@ -433,7 +434,9 @@ void DDImage::UnscaledStretchBlt(
                     }
                     rule.Draw(row + first, texels, count);
                 };
-                if (!kFullChannels) {
+                // A short row (a snowflake's) is drawn whole by the rule too:
+                // walking its runs of a few pixels costs more than they save.
+                if (!kFullChannels || width <= kShortRow) {
                     draw(0, width);
                     continue;
                 }

@@ -172,18 +172,22 @@ void SetPixels(plat::Surface& surface, std::vector<typename F::Pixel> const& pix
 // from the source rows), against the pixel rule applied pixel by pixel: each
 // destination pixel takes the texel of its own 16.16 position (from the right
 // for a mirrored stretch), enlarging, shrinking and at scale 1, clipped,
-// mirrored or not, wider than the pieces a row is drawn in, with a tint, white
-// and additively, from a palettised source too, in each surface format.
+// mirrored or not, wider than the pieces a row is drawn in, rows at scale 1
+// shorter and longer than those drawn whole, with a tint, white and
+// additively, from a palettised source too, in each surface format.
 template <typename F>
 void ExpectStretchesMatchThePixelRule(TestMode mode)
 {
     constexpr int kWidth = 640, kHeight = 40;
     TestDisplay test(kWidth, kHeight, mode);
     std::mt19937 random(4242);
-    std::vector<uint32_t> texels(13 * 9);
-    for (uint32_t& t : texels) {
+    constexpr int kSourceWidth = 45;
+    std::vector<uint32_t> texels(kSourceWidth * 9);
+    // The columns past the first 13 repeat them, so that the source keeps
+    // few enough colours for a palette.
+    for (int i = 0; i < kSourceWidth * 9; ++i) {
         uint32_t alphas[] = { 0, 255, static_cast<uint32_t>(random() % 256) };
-        t = alphas[random() % 3] << 24 | (random() & 0xFFFFFF);
+        texels[i] = i % kSourceWidth < 13 ? alphas[random() % 3] << 24 | (random() & 0xFFFFFF) : texels[i - 13];
     }
     plat::Surface& surface = *test.Display().m_DrawSurface;
     struct Case {
@@ -198,14 +202,15 @@ void ExpectStretchesMatchThePixelRule(TestMode mode)
         { Rect(20, 25, 600, 9), Rect(0, 0, 13, 9), Rect(0, 0, kWidth, kHeight) },
         { Rect(100, 4, 13, 9), Rect(0, 0, 13, 9), Rect(0, 0, kWidth, kHeight) },
         { Rect(120, -3, 11, 8), Rect(2, 1, 11, 8), Rect(123, 0, 30, 30) },
+        { Rect(150, 3, 43, 9), Rect(1, 0, 43, 9), Rect(0, 0, kWidth, kHeight) },
     };
     Color const colours[] = { Color(255, 160, 80, 200), Color::White, Color(90, 200, 40, 255) };
     for (bool palettised : { false, true }) {
-        auto source = test.MakeImage(13, 9, texels.data());
+        auto source = test.MakeImage(kSourceWidth, 9, texels.data());
         ASSERT_TRUE(!palettised || source->PaletteReduce());
         uint32_t const* words = source->GetNativeAlphaCopy(&test.Display());
         auto word = [&](int x, int y) {
-            int i = std::clamp(y, 0, 8) * 13 + std::clamp(x, 0, 12);
+            int i = std::clamp(y, 0, 8) * kSourceWidth + std::clamp(x, 0, kSourceWidth - 1);
             return words[palettised ? source->m_PaletteIndices[i] : i];
         };
         for (Case const& c : cases) {
