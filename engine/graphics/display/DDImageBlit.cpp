@@ -109,24 +109,33 @@ namespace {
     // form whole where that gives every pixel's colour.
     constexpr int kShortRow = 32;
 
+    // Whether the kernel's blend row across a whole short row of count words
+    // gives the run-length blend's colours, with no branch per pixel on its
+    // alpha: where every word takes the blend form (no opaque form is taken,
+    // and a word of alpha 0, all zero, blends to the pixel itself) or the
+    // kernel is white (its blend row gives every alpha's colours, 255 the
+    // word's). The blend row clears the bits outside the colour, which on 32
+    // bits nothing reads, but which a 5-5-5 pixel's colour key compares.
+    template <typename F, typename Kernel>
+    bool BlendsWholeRow(int count, bool opaqueRuns)
+    {
+        if constexpr (std::is_same_v<F, RGB555>)
+            return false;
+        else
+            return count <= kShortRow && (std::is_same_v<Kernel, WhiteKernel<F>> || !opaqueRuns);
+    }
+
     // The run-length blend of one row: transparent runs are skipped, opaque
     // runs take the kernel's opaque form, partial pixels its blend form.
     template <typename F, typename Kernel>
     void BlendRunRow(DestRow<typename F::Pixel> const& dest, uint32_t const* words, uint8_t const* runs, int count,
         Kernel const& kernel, bool opaqueRuns)
     {
+        if (dest.m_Step == 1 && BlendsWholeRow<F, Kernel>(count, opaqueRuns)) {
+            kernel.BlendRow(&dest[0], words, count);
+            return;
+        }
         if (count <= kShortRow) {
-            // The white blend row gives the run-length blend's colours for
-            // every alpha (0 leaves them, 255 gives the word's): a glyph's
-            // row takes it whole, with no branch per pixel on its alpha. It
-            // clears the bits outside the colour, which on 32 bits nothing
-            // reads, but which a 5-5-5 pixel's colour key compares.
-            if constexpr (std::is_same_v<Kernel, WhiteKernel<F>> && !std::is_same_v<F, RGB555>) {
-                if (opaqueRuns && dest.m_Step == 1) {
-                    WhiteBlendRow<F>(&dest[0], words, count);
-                    return;
-                }
-            }
             for (int i = 0; i < count; ++i) {
                 uint32_t alpha = words[i] >> 24;
                 if (alpha == 255 && opaqueRuns)
@@ -497,6 +506,8 @@ void DDImage::BlendStretched(uint32_t const* stretched, int width, int height, i
                             ImageCacheRows::RunLengthRow(runs, classes, count);
                             BlendRunRow<F>(
                                 DestRow<typename F::Pixel>{ row + first, 1 }, words, runs, count, kernel, true);
+                        } else if (BlendsWholeRow<F, std::decay_t<decltype(kernel)>>(count, false)) {
+                            kernel.BlendRow(row + first, words, count);
                         } else {
                             // Every word but those of alpha 0 takes the blend
                             // form, pixel by pixel: the spans between them are

@@ -106,8 +106,9 @@ TEST_F(SurfaceBlitTest, MirroredBlitRunsRightToLeft)
     EXPECT_TRUE(source->m_Drawn);
 }
 
-// Rows of at most 32 pixels (a glyph's) blend pixel by pixel, longer ones run
-// by run through the row forms: both give the same pixels, plain and
+// Rows of at most 32 pixels (a glyph's) blend whole through the row form
+// where that gives every pixel's colour and pixel by pixel elsewhere, longer
+// ones run by run through the row forms: both give the same pixels, plain and
 // mirrored, for each kind of colour, on random pixels with every alpha class.
 TEST_F(SurfaceBlitTest, ShortRowsBlendAsTheLongRowsDo)
 {
