@@ -90,6 +90,13 @@ ResultCode Surface::Create(int width, int height, PixelLayout layout, std::share
         return DDERR_INVALIDPARAMS;
     int bytesPerPixel = GetPixelFormatInfo(layout).m_BitsPerPixel / 8;
     int32_t pitch = (width * bytesPerPixel + 15) & ~15;
+    // Rows a multiple of 1 KiB apart (a 1024-pixel screen's) fall into a
+    // fraction of the caches' sets where the pixels lie on huge pages, whose
+    // physical addresses run on as the virtual ones do: a rectangle's rows
+    // push each other out. A cache line more between them spreads them over
+    // every set.
+    if (pitch % 1024 == 0)
+        pitch += 64;
     std::shared_ptr<Surface> surface(new (std::nothrow) Surface(width, height, layout, pitch));
     if (!surface)
         return E_OUTOFMEMORY;
