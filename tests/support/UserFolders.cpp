@@ -5,7 +5,7 @@
 
 namespace Engine::Testing {
 
-void UserFoldersTest::SetUp()
+UserFoldersTest::UserFoldersTest()
 {
     for (auto const& [variable, folder] : { std::pair{ "XDG_CONFIG_HOME", "config" },
              std::pair{ "XDG_DATA_HOME", "data" }, std::pair{ "XDG_RUNTIME_DIR", "runtime" } }) {
