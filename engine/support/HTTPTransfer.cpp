@@ -75,8 +75,7 @@ void HTTPTransfer::SendRequest(std::string const& url, std::string const& reques
 
 int32_t HTTPTransfer::GetResultCode()
 {
-    UpdateStatus();
-    return m_Result.load();
+    return UpdateStatus();
 }
 
 std::string HTTPTransfer::GetContent()
@@ -240,10 +239,10 @@ void HTTPTransfer::RunTransfer()
     m_Busy.store(false);
 }
 
-void HTTPTransfer::UpdateStatus()
+int32_t HTTPTransfer::UpdateStatus()
 {
     if (!m_TransferHost)
-        return;
+        return m_Result.load();
     if (m_TransferHost->IsReplayingHTTP()) {
         int32_t result = 0;
         std::string content;
@@ -257,7 +256,7 @@ void HTTPTransfer::UpdateStatus()
             if (result != InProgress)
                 m_Busy.store(false);
         }
-        return;
+        return m_Result.load();
     }
     int32_t result = m_Result.load();
     if (result != m_RecordedResult) {
@@ -269,6 +268,7 @@ void HTTPTransfer::UpdateStatus()
         m_TransferHost->RecordHTTPResult(m_TransferId, result, content);
         m_RecordedResult = result;
     }
+    return result;
 }
 
 }

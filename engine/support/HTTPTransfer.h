@@ -71,7 +71,10 @@ private:
     void StartThread();
     void RunTransfer();
     void Fail(int32_t code);
-    void UpdateStatus();
+    // Records a change of the result in the demo being recorded, or takes the
+    // recorded one in a replay, and returns the result it dealt with: the
+    // caller sees what the demo holds even where the transfer ends just after.
+    int32_t UpdateStatus();
     void JoinWorker();
 
     HTTPTransferHost* m_TransferHost = nullptr;
