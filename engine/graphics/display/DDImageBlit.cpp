@@ -443,9 +443,7 @@ void DDImage::UnscaledStretchBlt(
                     }
                     rule.Draw(row + first, texels, count);
                 };
-                // A short row (a snowflake's) is drawn whole by the rule too:
-                // walking its runs of a few pixels costs more than they save.
-                if (!kFullChannels || width <= kShortRow) {
+                if (!kFullChannels) {
                     draw(0, width);
                     continue;
                 }
@@ -455,6 +453,14 @@ void DDImage::UnscaledStretchBlt(
                     return a != 0 && !(copiesOpaque && a == 255);
                 };
                 uint8_t const* run = runs + rowStart;
+                // A short row (a snowflake's, a piece of a picture redrawn
+                // under one) is drawn whole by the rule too: walking its runs
+                // of a few pixels costs more than they save. One that is a
+                // single opaque run is still copied.
+                if (width <= kShortRow && !(copiesOpaque && run[0] >= width && alpha(0) == 255)) {
+                    draw(0, width);
+                    continue;
+                }
                 int position = 0;
                 while (position < width) {
                     int end = position + std::min<int>(run[position], width - position);

@@ -184,10 +184,12 @@ void ExpectStretchesMatchThePixelRule(TestMode mode)
     constexpr int kSourceWidth = 45;
     std::vector<uint32_t> texels(kSourceWidth * 9);
     // The columns past the first 13 repeat them, so that the source keeps
-    // few enough colours for a palette.
+    // few enough colours for a palette. The top row is opaque: a short row
+    // of one opaque run is copied.
     for (int i = 0; i < kSourceWidth * 9; ++i) {
         uint32_t alphas[] = { 0, 255, static_cast<uint32_t>(random() % 256) };
-        texels[i] = i % kSourceWidth < 13 ? alphas[random() % 3] << 24 | (random() & 0xFFFFFF) : texels[i - 13];
+        uint32_t alpha = i < kSourceWidth ? 255 : alphas[random() % 3];
+        texels[i] = i % kSourceWidth < 13 ? alpha << 24 | (random() & 0xFFFFFF) : texels[i - 13];
     }
     plat::Surface& surface = *test.Display().m_DrawSurface;
     struct Case {
