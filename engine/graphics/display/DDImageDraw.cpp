@@ -30,7 +30,8 @@ namespace {
     // frame after frame (falling snow) is filtered once per size instead of
     // once per draw. A stretch is known by its source (the image's serial and
     // its count of changes, so that a changed or another image is never
-    // taken for it), the span of the source it reads and its size.
+    // taken for it), the span of the source it reads, its size and the
+    // format its words are in.
     class KeptStretches {
     public:
         // Larger stretches are filtered per draw: they are rarely drawn at one
