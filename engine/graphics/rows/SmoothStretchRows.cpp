@@ -434,33 +434,40 @@ namespace {
             }
         }
     }
+
+    // FilterFast for filters without groups: the entries that fit in
+    // windows first, the rest pair by pair. Out of line, so that the
+    // grouped filters do not pay for its registers.
+    __attribute__((noinline)) void FilterEntries(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
+    {
+        __m128i bias = _mm_set1_epi32(kBias);
+        int entries = taps.Entries();
+        bool onePairEach = taps.m_Pairs.size() == static_cast<size_t>(entries);
+        auto entry = [&](int e) {
+            if (onePairEach)
+                return _mm_sub_epi32(PairSum(texels, taps.m_Pairs[e]), bias);
+            __m128i sum = _mm_setzero_si128();
+            for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k)
+                sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
+            return _mm_sub_epi32(sum, bias);
+        };
+        int e = taps.m_WindowSteps > 0 && HasAvx2() ? FilterWindows(out, texels, taps) : 0;
+        for (; e + 2 <= entries; e += 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
+        if (e < entries) {
+            __m128i last = entry(e);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(last, last));
+        }
+    }
 }
 
 // The sums (at most 255 x 257) are stored biased, two entries to a store.
 void FilterFast(int16_t* out, uint32_t const* texels, HorizontalTaps const& taps)
 {
-    if (!taps.m_GroupStart.empty() && HasAvx2()) {
+    if (!taps.m_GroupStart.empty() && HasAvx2())
         FilterGroups(out, texels, taps);
-        return;
-    }
-    __m128i bias = _mm_set1_epi32(kBias);
-    int entries = taps.Entries();
-    bool onePairEach = taps.m_Pairs.size() == static_cast<size_t>(entries);
-    auto entry = [&](int e) {
-        if (onePairEach)
-            return _mm_sub_epi32(PairSum(texels, taps.m_Pairs[e]), bias);
-        __m128i sum = _mm_setzero_si128();
-        for (uint32_t k = taps.m_Start[e]; k < taps.m_Start[e + 1]; ++k)
-            sum = _mm_add_epi32(sum, PairSum(texels, taps.m_Pairs[k]));
-        return _mm_sub_epi32(sum, bias);
-    };
-    int e = taps.m_WindowSteps > 0 && HasAvx2() ? FilterWindows(out, texels, taps) : 0;
-    for (; e + 2 <= entries; e += 2)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(entry(e), entry(e + 1)));
-    if (e < entries) {
-        __m128i last = entry(e);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * e), _mm_packs_epi32(last, last));
-    }
+    else
+        FilterEntries(out, texels, taps);
 }
 
 namespace {
@@ -587,12 +594,12 @@ namespace {
         return i;
     }
 
-    // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
-    // for rows of up to 32 filtered rows. Returns how many pixels it drew.
-    __attribute__((target("avx2"))) int DrawRowWide(
+    // DrawRowWide for more than one pair of rows, or for weights of an odd
+    // sum: the rows paired once for the whole row. Kept out of line, so that
+    // the common rows do not pay for its registers.
+    __attribute__((target("avx2"), noinline)) int DrawRowPairsWide(
         uint32_t* dest, int count, RowTaps<int16_t> const& rows, uint32_t bias)
     {
-        // The rows are paired once for the whole row.
         constexpr int kMostPairs = 16;
         int pairCount = (rows.m_Count + 1) / 2;
         if (pairCount > kMostPairs)
@@ -604,65 +611,88 @@ namespace {
             pairs[k].m_Second = paired ? rows.m_Rows[2 * k + 1] : pairs[k].m_First;
             pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
         }
-        // One pair of rows, an enlargement's (whose weights sum to 256), has
-        // its loop unrolled.
-        if (pairCount == 1 && bias % 65536 == 0)
-            return DrawPairs<1, true>(dest, count, pairs, pairCount, _mm256_set1_epi16(short(bias / 65536)));
         __m256i base = _mm256_set1_epi32(int(bias));
         return pairCount == 1 ? DrawPairs<1, false>(dest, count, pairs, pairCount, base)
                               : DrawPairs<0, false>(dest, count, pairs, pairCount, base);
     }
+
+    // DrawRowFast in 256-bit registers, eight pixels at a time and then four,
+    // for rows of up to 32 filtered rows. Returns how many pixels it drew.
+    __attribute__((target("avx2"))) int DrawRowWide(
+        uint32_t* dest, int count, RowTaps<int16_t> const& rows, uint32_t bias)
+    {
+        // One pair of rows whose weights sum to an even number, an
+        // enlargement's (whose weights sum to 256), the row of nearly every
+        // stretch: its loop unrolled and its bias added after the shift.
+        if (rows.m_Count >= 1 && rows.m_Count <= 2 && bias % 65536 == 0) {
+            bool paired = rows.m_Count == 2;
+            RowPair pair{ rows.m_Rows[0], paired ? rows.m_Rows[1] : rows.m_Rows[0],
+                int32_t(rows.m_Weights[0] | (paired ? rows.m_Weights[1] : 0) << 16) };
+            return DrawPairs<1, true>(dest, count, &pair, 1, _mm256_set1_epi16(short(bias / 65536)));
+        }
+        return DrawRowPairsWide(dest, count, rows, bias);
+    }
+
+    // The pixels from i on, four at a time and then one by one: the rows are
+    // taken two by two, their channels side by side in 16-bit lanes, so that
+    // one multiply-add weighs both; the bias comes back as 32768 x the sum of
+    // the weights. The sums stay below 2^24. Out of line, so that a row the
+    // wide form draws whole does not pay for its registers.
+    __attribute__((noinline)) void DrawRowFrom(
+        uint32_t* dest, int i, int count, RowTaps<int16_t> const& rows, uint32_t weightSum)
+    {
+        __m128i base = _mm_set1_epi32(int(kBias * weightSum));
+        __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= count; i += 4) {
+            __m128i sums[4] = { base, base, base, base };
+            for (int k = 0; k < rows.m_Count; k += 2) {
+                // An odd last row pairs with itself at weight 0.
+                bool paired = k + 1 < rows.m_Count;
+                int16_t const* first = rows.m_Rows[k] + 4 * i;
+                int16_t const* second = paired ? rows.m_Rows[k + 1] + 4 * i : first;
+                __m128i weights = _mm_set1_epi32(int(rows.m_Weights[k] | (paired ? rows.m_Weights[k + 1] : 0) << 16));
+                for (int half = 0; half < 2; ++half) {
+                    __m128i a = Load(first + 8 * half), b = Load(second + 8 * half);
+                    sums[2 * half] = _mm_add_epi32(sums[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
+                    sums[2 * half + 1]
+                        = _mm_add_epi32(sums[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
+                }
+            }
+            __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
+            __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
+            __m128i* out = reinterpret_cast<__m128i*>(dest + i);
+            if (AlphasAre(_mm_and_si128(low, high), 255)) {
+                _mm_storeu_si128(out, OpaquePixels(_mm_packus_epi16(low, high)));
+                continue;
+            }
+            // A filtered alpha of 0 composites to the destination itself, so only
+            // wholly empty blocks need telling apart.
+            if (AlphasAre(_mm_or_si128(low, high), 0))
+                continue;
+            __m128i d = _mm_loadu_si128(out);
+            _mm_storeu_si128(out,
+                _mm_packus_epi16(
+                    CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero))));
+        }
+        for (; i < count; ++i) {
+            uint32_t sum[4] = { 0, 0, 0, 0 };
+            for (int k = 0; k < rows.m_Count; ++k)
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += uint32_t(rows.m_Rows[k][4 * i + c] + kBias) * rows.m_Weights[k];
+            Composite(dest[i], sum);
+        }
+    }
 }
 
-// Four pixels at a time: the rows are taken two by two, their channels side
-// by side in 16-bit lanes, so that one multiply-add weighs both; the bias
-// comes back as 32768 x the sum of the weights. The sums stay below 2^24.
+// The wide form where the processor has it, then DrawRowFrom.
 void DrawRowFast(uint32_t* dest, int count, RowTaps<int16_t> const& rows)
 {
     uint32_t weightSum = 0;
     for (int k = 0; k < rows.m_Count; ++k)
         weightSum += rows.m_Weights[k];
-    __m128i base = _mm_set1_epi32(int(kBias * weightSum));
-    __m128i zero = _mm_setzero_si128();
     int i = HasAvx2() ? DrawRowWide(dest, count, rows, kBias * weightSum) : 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i sums[4] = { base, base, base, base };
-        for (int k = 0; k < rows.m_Count; k += 2) {
-            // An odd last row pairs with itself at weight 0.
-            bool paired = k + 1 < rows.m_Count;
-            int16_t const* first = rows.m_Rows[k] + 4 * i;
-            int16_t const* second = paired ? rows.m_Rows[k + 1] + 4 * i : first;
-            __m128i weights = _mm_set1_epi32(int(rows.m_Weights[k] | (paired ? rows.m_Weights[k + 1] : 0) << 16));
-            for (int half = 0; half < 2; ++half) {
-                __m128i a = Load(first + 8 * half), b = Load(second + 8 * half);
-                sums[2 * half] = _mm_add_epi32(sums[2 * half], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), weights));
-                sums[2 * half + 1]
-                    = _mm_add_epi32(sums[2 * half + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), weights));
-            }
-        }
-        __m128i low = _mm_packs_epi32(_mm_srli_epi32(sums[0], 16), _mm_srli_epi32(sums[1], 16));
-        __m128i high = _mm_packs_epi32(_mm_srli_epi32(sums[2], 16), _mm_srli_epi32(sums[3], 16));
-        __m128i* out = reinterpret_cast<__m128i*>(dest + i);
-        if (AlphasAre(_mm_and_si128(low, high), 255)) {
-            _mm_storeu_si128(out, OpaquePixels(_mm_packus_epi16(low, high)));
-            continue;
-        }
-        // A filtered alpha of 0 composites to the destination itself, so only
-        // wholly empty blocks need telling apart.
-        if (AlphasAre(_mm_or_si128(low, high), 0))
-            continue;
-        __m128i d = _mm_loadu_si128(out);
-        _mm_storeu_si128(out,
-            _mm_packus_epi16(
-                CompositePair(low, _mm_unpacklo_epi8(d, zero)), CompositePair(high, _mm_unpackhi_epi8(d, zero))));
-    }
-    for (; i < count; ++i) {
-        uint32_t sum[4] = { 0, 0, 0, 0 };
-        for (int k = 0; k < rows.m_Count; ++k)
-            for (int c = 0; c < 4; ++c)
-                sum[c] += uint32_t(rows.m_Rows[k][4 * i + c] + kBias) * rows.m_Weights[k];
-        Composite(dest[i], sum);
-    }
+    if (i < count)
+        DrawRowFrom(dest, i, count, rows, weightSum);
 }
 
 bool WideForms()
