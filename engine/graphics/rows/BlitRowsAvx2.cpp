@@ -127,6 +127,8 @@ namespace {
         // Whether every bit of mask is set, or clear, in v.
         static bool AllSet(V v, V mask) { return _mm256_testc_si256(v, mask); }
         static bool AllClear(V v, V mask) { return _mm256_testz_si256(v, mask); }
+        // Whether some bits of mask are set in v and some clear: one test.
+        static bool SomeSetSomeClear(V v, V mask) { return _mm256_testnzc_si256(v, mask); }
 
         // numerator / denominator rounded down, for 32-bit lanes below 2^23:
         // the correctly rounded float quotient never reaches the next integer.

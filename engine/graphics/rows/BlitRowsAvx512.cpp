@@ -124,6 +124,8 @@ namespace {
         // Whether every bit of mask is set, or clear, in v.
         static bool AllSet(V v, V mask) { return _mm512_cmpneq_epi32_mask(_mm512_and_si512(v, mask), mask) == 0; }
         static bool AllClear(V v, V mask) { return _mm512_test_epi32_mask(v, mask) == 0; }
+        // Whether some bits of mask are set in v and some clear.
+        static bool SomeSetSomeClear(V v, V mask) { return !AllSet(v, mask) && !AllClear(v, mask); }
 
         // numerator / denominator rounded down, for 32-bit lanes below 2^23:
         // the correctly rounded float quotient never reaches the next integer.

@@ -119,6 +119,8 @@ namespace {
         // Whether every bit of mask is set, or clear, in v.
         static bool AllSet(V v, V mask) { return All(_mm_cmpeq_epi32(_mm_and_si128(v, mask), mask)); }
         static bool AllClear(V v, V mask) { return All(_mm_cmpeq_epi32(_mm_and_si128(v, mask), _mm_setzero_si128())); }
+        // Whether some bits of mask are set in v and some clear.
+        static bool SomeSetSomeClear(V v, V mask) { return !AllSet(v, mask) && !AllClear(v, mask); }
 
         // numerator / denominator rounded down, for 32-bit lanes below 2^23:
         // the correctly rounded float quotient never reaches the next integer.

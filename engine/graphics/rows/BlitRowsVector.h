@@ -196,9 +196,11 @@ struct VectorRows {
     {
         EachBlock(area, [](uint32_t* out, uint32_t const* in, auto access) {
             V s = access.Load(in);
-            if (AllEmpty(s))
-                return true;
-            if (AllOpaque(s)) {
+            // One test tells the blocks to blend, the most of a soft
+            // sprite's, from those wholly empty or wholly opaque.
+            if (!L::SomeSetSomeClear(s, AlphaMask())) {
+                if (AllEmpty(s))
+                    return true;
                 access.Store(out, s);
                 return false;
             }
