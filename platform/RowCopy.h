@@ -10,7 +10,8 @@ namespace plat {
 // row where a sprite's or a changed rectangle's rows are a few hundred bytes;
 // the library's copy loads 32 bytes at a time, and on processors where such
 // a load across a cache line costs more than it gains, it takes twice as long
-// at the offsets a rectangle's rows start at.
+// at the offsets a rectangle's rows start at. Rows of 2 KiB and more take the
+// processor's string move instead.
 void CopyRowBytes(void* dest, void const* source, size_t count);
 
 }
