@@ -489,6 +489,15 @@ namespace {
         int16_t const* m_First;
         int16_t const* m_Second;
         int32_t m_Weights;
+
+        // Rows 2k and 2k + 1 of the taps.
+        static RowPair Of(RowTaps<int16_t> const& rows, int k)
+        {
+            bool paired = 2 * k + 1 < rows.m_Count;
+            int16_t const* first = rows.m_Rows[2 * k];
+            return RowPair{ first, paired ? rows.m_Rows[2 * k + 1] : first,
+                int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16) };
+        }
     };
 
     // The filtered channels of the two pixels from low and the two from
@@ -605,12 +614,8 @@ namespace {
         if (pairCount > kMostPairs)
             return 0;
         RowPair pairs[kMostPairs];
-        for (int k = 0; k < pairCount; ++k) {
-            bool paired = 2 * k + 1 < rows.m_Count;
-            pairs[k].m_First = rows.m_Rows[2 * k];
-            pairs[k].m_Second = paired ? rows.m_Rows[2 * k + 1] : pairs[k].m_First;
-            pairs[k].m_Weights = int32_t(rows.m_Weights[2 * k] | (paired ? rows.m_Weights[2 * k + 1] : 0) << 16);
-        }
+        for (int k = 0; k < pairCount; ++k)
+            pairs[k] = RowPair::Of(rows, k);
         __m256i base = _mm256_set1_epi32(int(bias));
         return pairCount == 1 ? DrawPairs<1, false>(dest, count, pairs, pairCount, base)
                               : DrawPairs<0, false>(dest, count, pairs, pairCount, base);
@@ -625,9 +630,7 @@ namespace {
         // enlargement's (whose weights sum to 256), the row of nearly every
         // stretch: its loop unrolled and its bias added after the shift.
         if (rows.m_Count >= 1 && rows.m_Count <= 2 && bias % 65536 == 0) {
-            bool paired = rows.m_Count == 2;
-            RowPair pair{ rows.m_Rows[0], paired ? rows.m_Rows[1] : rows.m_Rows[0],
-                int32_t(rows.m_Weights[0] | (paired ? rows.m_Weights[1] : 0) << 16) };
+            RowPair pair = RowPair::Of(rows, 0);
             return DrawPairs<1, true>(dest, count, &pair, 1, _mm256_set1_epi16(short(bias / 65536)));
         }
         return DrawRowPairsWide(dest, count, rows, bias);
