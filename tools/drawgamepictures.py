@@ -411,9 +411,18 @@ def water_anim(data):
 LOCATION_TINTS = {1: (150, 200, 235), 2: (120, 150, 215)}
 
 
+SEA_LEVEL = 560
+
+
 def location_sky(tint):
-    """IMAGE_LOCn_SKY, 1024 x 560: the sky above the water, darkening upwards."""
-    return lambda x, y: (*mix(tint, (30, 50, 90), 1 - y / 559), 255)
+    """IMAGE_LOCn_SKY, 1024 x 768: the whole play area's ground, the sky
+    darkening upwards above the water and the sea darkening downwards below it,
+    so that no part of a level stays black behind the water's bands."""
+    def pixel(x, y):
+        if y < SEA_LEVEL:
+            return (*mix(tint, (30, 50, 90), 1 - y / (SEA_LEVEL - 1)), 255)
+        return (*mix(mix(tint, (10, 40, 90), 0.7), (6, 20, 48), (y - SEA_LEVEL) / (767 - SEA_LEVEL)), 255)
+    return pixel
 
 
 def location_floe(tint):
@@ -457,7 +466,7 @@ def location_net(tint):
 
 def location_pictures(data):
     for group, tint in LOCATION_TINTS.items():
-        for name, width, height, picture in [("sky", 1024, 560, location_sky), ("floe", 96, 32, location_floe),
+        for name, width, height, picture in [("sky", 1024, 768, location_sky), ("floe", 96, 32, location_floe),
                                              ("berg", 64, 64, location_berg), ("water", 1024, 24, location_water),
                                              ("net", 64, 32, location_net)]:
             write_png(os.path.join(data, "images/location/loc%d_%s.png" % (group, name)), width, height,
