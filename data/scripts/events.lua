@@ -102,3 +102,44 @@ function on_bird_created(control_id, x, y)
 end
 -- A pearl has appeared over the stream (control_id: its control).
 function on_pearl_creation(control_id) end
+-- The info panel's buttons: a rest of the mouse on a helper or on Next tells
+-- what it does; on a "+" it tells the helper's price in pearls, and how many
+-- pearls are missing when there are too few.
+local panel_hints = {
+    [controls.button_nextice] = "Next: the next piece comes at once, for 10 points.",
+    [controls.button_pufferfish] = "Pufferfish: click it, then an empty cell: the empty cells around it fill up.",
+    [controls.button_snail] = "Snail: the stream runs at half speed for ten seconds.",
+    [controls.button_medusa] = "Medusa: click it, then a piece in the stream or in a grid to dissolve it.",
+    [controls.button_transform] = "Crab: clears every piece from the stream.",
+}
+local panel_shop = {
+    [controls.button_pufferfish_plus] = { "pufferfish", bonus_class.pufferfish },
+    [controls.button_snail_plus] = { "snail", bonus_class.snail },
+    [controls.button_medusa_plus] = { "medusa", bonus_class.medusa },
+    [controls.button_transform_plus] = { "crab", bonus_class.crab },
+}
+
+local function shop_text(item)
+    local cost = get_bonus_cost(item[2])
+    local pearls = get_pearl_count()
+    if pearls < cost then
+        return string.format("A %s costs %d pearls. You have %d: collect %d more.", item[1], cost, pearls, cost - pearls)
+    end
+    return string.format("Buy a %s for %d pearls.", item[1], cost)
+end
+
+local function answer_panel(earlier)
+    return function(control_id, x, y, disabled)
+        local text = panel_hints[control_id]
+        if panel_shop[control_id] then
+            text = shop_text(panel_shop[control_id])
+        end
+        if text then
+            add_hint_to_control(control_id, text, get_control_pos(control_id), 280, 60, 3000, 0, false, false, true)
+        elseif earlier then
+            earlier(control_id, x, y, disabled)
+        end
+    end
+end
+
+on_mouse_hold = answer_panel(on_mouse_hold)
