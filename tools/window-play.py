@@ -39,7 +39,7 @@ birds: Anna of tests/data/window/saved, whose game was saved in level 2 and
 all: first, features and birds.
 Needs xvfb-run, xdotool, xwd and ImageMagick's convert (tools/setup-debian.sh),
 and for features and birds the save tool beside the program's build
-(build/release/tools/savetool, which tools/run.sh builds too).
+(build/release/tools/savetool), which the script builds there when it is missing.
 """
 
 import os
@@ -500,9 +500,10 @@ class Session:
     def copy_saves(self, fixture):
         """The fixture's saves, kept plain in the repository, scrambled as the
         game stores them (the save tool's scrambling undoes itself)."""
-        savetool = os.path.join(os.path.dirname(os.path.dirname(self.program)), "tools", "savetool")
-        if not os.path.exists(savetool):
-            raise Failed("no save tool %s (tools/run.sh builds it)" % savetool)
+        build = os.path.dirname(os.path.dirname(self.program))
+        savetool = os.path.join(build, "tools", "savetool")
+        if not os.path.exists(savetool) and subprocess.run(["cmake", "--build", build, "--target", "savetool"]).returncode:
+            raise Failed("no save tool %s, and it could not be built" % savetool)
         saves = os.path.join(self.user_folder, "saves")
         os.makedirs(saves, mode=0o700)
         for name in sorted(os.listdir(fixture)):
