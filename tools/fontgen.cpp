@@ -174,14 +174,14 @@ int main(int argc, char** argv)
         offsets += separator + "(" + std::to_string(glyph.m_OffsetX) + " " + std::to_string(glyph.m_OffsetY) + ")";
         widths += separator + std::to_string(glyph.m_Advance);
     }
-    std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + (gloss ? " gloss" : "") + (outline ? " outline" : "") + ", "
-        + std::to_string(pointSize) + " points (" + std::to_string(pixelHeight) + " pixels), drawn by tools/fontgen.\n"
-        + "SetDefaultPointSize " + std::to_string(pointSize) + ";\n" + "CreateLayer Main;\n" + "LayerSetImage Main '"
-        + name + ".png';\n" + "LayerSetPointSize Main " + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main "
-        + std::to_string(rasterizer->GetAscent()) + ";\n" + "LayerSetHeight Main "
-        + std::to_string(rasterizer->GetHeight()) + ";\n" + "Define Chars (" + chars + ");\n" + "Define Rects (" + rects
-        + ");\n" + "Define Offsets (" + offsets + ");\n" + "Define Widths (" + widths + ");\n"
-        + "LayerSetImageMap Main Chars Rects;\n" + "LayerSetCharOffsets Main Chars Offsets;\n"
+    std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + (gloss ? " gloss" : "")
+        + (outline ? " outline" : "") + ", " + std::to_string(pointSize) + " points (" + std::to_string(pixelHeight)
+        + " pixels), drawn by tools/fontgen.\n" + "SetDefaultPointSize " + std::to_string(pointSize) + ";\n"
+        + "CreateLayer Main;\n" + "LayerSetImage Main '" + name + ".png';\n" + "LayerSetPointSize Main "
+        + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main " + std::to_string(rasterizer->GetAscent()) + ";\n"
+        + "LayerSetHeight Main " + std::to_string(rasterizer->GetHeight()) + ";\n" + "Define Chars (" + chars + ");\n"
+        + "Define Rects (" + rects + ");\n" + "Define Offsets (" + offsets + ");\n" + "Define Widths (" + widths
+        + ");\n" + "LayerSetImageMap Main Chars Rects;\n" + "LayerSetCharOffsets Main Chars Offsets;\n"
         + "LayerSetCharWidths Main Chars Widths;\n";
     if (!gloss)
         descriptor += std::string("# The shadow: the same glyphs in half-transparent black, under every main glyph.\n")
@@ -189,7 +189,8 @@ int main(int argc, char** argv)
             + "LayerSetOffset Shadow (1 1);\n" + "LayerSetBaseOrder Shadow -1;\n";
     if (outline) {
         descriptor += "# The outline: the glyphs in a dark shade of the text's colour, a pixel off all round.\n";
-        int const around[8][2] = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
+        int const around[8][2]
+            = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
         for (int i = 0; i < 8; ++i) {
             std::string const layer = "Outline" + std::to_string(i + 1);
             descriptor += "CreateLayerFrom " + layer + " Main;\n" + "LayerSetColorMult " + layer

@@ -112,20 +112,21 @@ local panel_hints = {
     [controls.button_medusa] = "Medusa: click it, then a piece in the stream or in a grid to dissolve it.",
     [controls.button_transform] = "Crab: clears every piece from the stream.",
 }
+-- The helper each "+" sells, by its name in bonus_class's types.
 local panel_shop = {
-    [controls.button_pufferfish_plus] = { "pufferfish", bonus_class.pufferfish },
-    [controls.button_snail_plus] = { "snail", bonus_class.snail },
-    [controls.button_medusa_plus] = { "medusa", bonus_class.medusa },
-    [controls.button_transform_plus] = { "crab", bonus_class.crab },
+    [controls.button_pufferfish_plus] = "pufferfish",
+    [controls.button_snail_plus] = "snail",
+    [controls.button_medusa_plus] = "medusa",
+    [controls.button_transform_plus] = "crab",
 }
 
-local function shop_text(item)
-    local cost = get_bonus_cost(item[2])
+local function shop_text(helper)
+    local cost = get_bonus_cost(bonus_class[helper])
     local pearls = get_pearl_count()
     if pearls < cost then
-        return string.format("A %s costs %d pearls. You have %d: collect %d more.", item[1], cost, pearls, cost - pearls)
+        return string.format("A %s costs %d pearls. You have %d: collect %d more.", helper, cost, pearls, cost - pearls)
     end
-    return string.format("Buy a %s for %d pearls.", item[1], cost)
+    return string.format("Buy a %s for %d pearls.", helper, cost)
 end
 
 local function answer_panel(earlier)

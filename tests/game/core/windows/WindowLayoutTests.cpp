@@ -46,8 +46,8 @@ public:
     int StringWidth(std::string const& text) override { return m_Font.StringWidth(text); }
     int CharWidth(char character) override { return m_Font.CharWidth(character); }
     int CharWidthKern(char character, char previous) override { return m_Font.CharWidthKern(character, previous); }
-    void DrawString(Engine::Graphics*, int x, int y, std::string const& text, Engine::Color const&,
-        Rect const&) override
+    void DrawString(
+        Engine::Graphics*, int x, int y, std::string const& text, Engine::Color const&, Rect const&) override
     {
         if (text.find_first_not_of(' ') != std::string::npos)
             m_Boxes.push_back(Rect(x, y - GetAscent(), StringWidth(text), GetHeight()));
@@ -184,9 +184,9 @@ protected:
             if (!label.m_Font)
                 continue;
             std::string const text = label.m_Text.GetResolved();
-            layout.m_Texts.push_back(Rect(static_cast<int>(label.m_X),
-                static_cast<int>(label.m_Y) - label.m_Font->GetAscent(), label.m_Font->StringWidth(text),
-                label.m_Font->GetHeight()));
+            layout.m_Texts.push_back(
+                Rect(static_cast<int>(label.m_X), static_cast<int>(label.m_Y) - label.m_Font->GetAscent(),
+                    label.m_Font->StringWidth(text), label.m_Font->GetHeight()));
         }
         Engine::Font* buttonFont = FontOfConstant("dialog_button", "font");
         for (kelvo::CWindowDesc::CControlDesc const& control : desc.m_Controls) {
