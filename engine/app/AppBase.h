@@ -241,18 +241,24 @@ public:
     // Switches the display's 3D path; with reinit the display is set up again.
     void Set3DAcceleration(bool is3D, bool reinit);
     // The 3D test ran and found no failure (and, recommended, no doubt either).
+    // A test the display left for later runs first.
     bool Is3DAccelerationSupported();
     bool Is3DAccelerationRecommended();
+    // The same as Is3DAccelerationSupported, but a test left for later stays
+    // so (false until it ran): for drawing, which must not load the driver.
+    bool Has3DTestPassed();
     // Sets the display up again in software after the renderer failed in a frame.
     void Recover3DFailure();
-    // At exit: stores the 3D choice of this run, asking first where the Parts
-    // of the choice are open (a 3D path switched on that the test does not
-    // recommend, or frames that could not be begun). Asks once.
+    // At exit: stores the 3D choice of this run. A 3D path switched on while
+    // no choice is stored and the test does not recommend it is kept only when
+    // the player says so; frames that could not be begun ask whether to keep
+    // 3D at all. Asks once.
     void Confirm3DChoice();
     // A message box without an owner.
     virtual int SystemMsgBox(std::string const& text, std::string const& title, uint32_t flags);
     D3DTestStore* GetTestStore() override;
     bool IsReplayingDemo() override;
+    bool IsRecordingDemo() override;
     void SyncDemoString(std::string& text) override;
     void SyncDemoBool(bool& value) override;
     void ReportRendererError(std::string const& text) override;
@@ -656,6 +662,8 @@ protected:
     bool AttachDisplay();
     // The display cannot be set up at all: the player is told why, and the game ends.
     [[noreturn]] void FailDisplay(int result);
+    // After a 3D test that took no stored results, the stored "Is3D" is erased.
+    void Forget3DChoiceAfterFreshTest();
     // The display's lock once there is a display, so images, shared images and
     // surfaces are serialised by one lock.
     CriticalSection& ImageLock();
