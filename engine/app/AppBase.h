@@ -12,6 +12,7 @@
 #include "engine/support/TRect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/DialogListener.h"
+#include "platform/ScreenSaver.h"
 #include "platform/WindowMessages.h"
 
 #include <array>
@@ -101,6 +102,13 @@ public:
     virtual bool DoUpdateFrames();
     // The fractional update when updates are paced by the display refresh.
     virtual void UpdateFramesF(float fraction);
+    // The desktop's screen saver as the idle check reads it; false when it
+    // cannot be asked.
+    virtual bool QueryScreenSaver(plat::ScreenSaverState& state);
+    // Lets the desktop's screen saver (and the display's power saving with
+    // it) start once loading has completed, in a window and when power saving
+    // is allowed; holds both off otherwise.
+    void AllowSystemScreenSaver();
 
     // Window and display (AppBaseWindow.cpp).
     // (Re)creates the main window; both window and full screen failing ends the
@@ -506,6 +514,14 @@ public:
     uint32_t m_LastTimeCheck = 0;
     uint32_t m_LastDisplayResetTick = 0;
     uint32_t m_LastUserInputTick = 0;
+    // Updates and draws stop while the desktop's screen saver would run.
+    bool m_ScreenSaverIdle = false;
+    uint32_t m_LastScreenSaverCheckTick = 0;
+    // The desktop's settings, read every ten seconds.
+    bool m_ScreenSaverSettingsRead = false;
+    uint32_t m_LastScreenSaverSettingsTick = 0;
+    uint32_t m_ScreenSaverTimeoutMs = 60000;
+    bool m_SystemScreenSaverActive = true;
     int32_t m_SleepCount = 0;
     // Read by the cursor thread.
     std::atomic<int32_t> m_DrawCount{ 0 };
@@ -654,6 +670,8 @@ protected:
     // After a vsync-paced present: sleeps out what is left of the refresh period.
     void HoldToRefreshPeriod();
     void RunOwedUpdates(float fraction, bool countNonDraws);
+    // The idle check of the draw: sets or clears m_ScreenSaverIdle.
+    void CheckScreenSaver(uint32_t now);
     void StartLoadingThread();
     void WaitForLoadingThread();
     bool CreateMainWindow(bool windowed);

@@ -19,7 +19,21 @@ public:
     }
 };
 
-using HandCursor = FrontEndTest;
+class HandCursor : public FrontEndTest {
+protected:
+    void SetUp() override
+    {
+        FrontEndTest::SetUp();
+        // The standard button's picture gives the pause dialog's buttons their height.
+        ImageLib::WritePNG(m_Scratch.Path("button.png").c_str(),
+            ImageTest::MakeImage(140, 40, [](int, int) { return 0xFF3080C0u; }).get());
+        m_Scratch.Write("buttons.xml",
+            "<ResourceManifest><Resources id=\"Buttons\">"
+            "<Image id=\"IMAGE_GUI_STANDARDBUTTON\" path=\"button\"/></Resources></ResourceManifest>");
+        ASSERT_TRUE(m_App->m_ResourceManager->ParseResourcesFile("buttons.xml"));
+        ASSERT_TRUE(m_App->m_ResourceManager->LoadResources("Buttons"));
+    }
+};
 
 constexpr int kArrow = 0;
 constexpr int kHand = 1;
@@ -34,7 +48,7 @@ TEST_F(HandCursor, HoveringAPauseDialogButtonShowsTheHand)
     for (Engine::Widget* button : { static_cast<Engine::Widget*>(paused.m_ContinueButton),
              static_cast<Engine::Widget*>(paused.m_MenuButton) }) {
         ASSERT_NE(button, nullptr);
-        ASSERT_GT(button->m_Width, 0);
+        ASSERT_GT(button->m_Height, 0);
         Engine::Point const corner = button->GetAbsPos();
         Widgets().MouseMove(corner.m_X + button->m_Width / 2, corner.m_Y + button->m_Height / 2);
         EXPECT_EQ(m_App->GetCursor(), kHand);
