@@ -156,7 +156,10 @@ public:
     virtual bool OpenURL(std::string const& url, bool shutdownOnOpen = false);
     // Linux executables carry no version block: always empty.
     virtual std::string GetProductVersion(std::string const& path);
-    // A crash was caught: music off, window hidden, input ignored from now on.
+    // A crash was caught; runs inside the crash handler, so it only sets
+    // flags: input and drawing are ignored from now on and the music stops.
+    // The report program hides the window, which this process may no longer
+    // touch.
     virtual void SEHOccurred();
     // Crash reports (AppBaseCrash.cpp): a file the report carries in place of
     // the recording (empty: the recording, if any), and named fields that the
@@ -292,8 +295,11 @@ public:
     void DumpProgramInfo();
     // A message box of the 3D mode, image, sound and texture counts.
     void ShowVideoStats();
-    // Product, version, time since start, screen mode and main thread, for crash reports.
-    std::string GetGameSEHInfo();
+    // Product, version, time since start, screen mode and main thread, for
+    // crash reports: into the buffer, cut at its capacity, without taking any
+    // memory, since the crash handler writes it as the crash happens. The
+    // text's length.
+    size_t GetGameSEHInfo(char* buffer, size_t capacity);
 
     // Not virtual.
     // Ends the process through the orderly exit (static objects are destroyed).
@@ -447,7 +453,7 @@ public:
     std::array<uint8_t, 512> m_AddClampTable{};
     std::unique_ptr<WidgetManager> m_WidgetManager;
     uint64_t m_PrimaryThreadId = 0;
-    bool m_SEHOccurred = false;
+    std::atomic<bool> m_SEHOccurred{ false };
     std::atomic<bool> m_Shutdown{ false };
     bool m_ExitToTop = false;
     bool m_IsWindowed = true;
@@ -595,6 +601,8 @@ public:
     // The OpenGL driver's version while the display draws through it, else empty.
     std::string m_CrashGLVersion;
     std::vector<std::string> m_CrashExtraFields;
+    // The X11 id of the main window, for the report program to hide it.
+    std::atomic<uint64_t> m_CrashWindowId{ 0 };
     bool m_DebugKeysEnabled = false;
     bool m_AllowMaximize = false;
     bool m_CtrlDown = false;

@@ -10,6 +10,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBox.h"
+#include "platform/NativeWindow.h"
 #include "platform/Settings.h"
 #include "platform/gl/GLContext.h"
 
@@ -73,6 +74,8 @@ int AppBase::InitDDInterface()
     FreeImageNativeCaches();
     int result = m_DDInterface->Init(m_HWnd.get(), m_IsPhysWindowed);
     RecordScreenMode();
+    // The display may have made the window anew (for GL or without it).
+    m_CrashWindowId = plat::GetNativeWindowId(*m_HWnd);
     // A crash report names the driver the display draws through.
     plat::GLContext* context
         = result == DDInterface::RESULT_OK && m_DDInterface->m_Is3D && m_DDInterface->m_D3DInterface

@@ -16,6 +16,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
@@ -133,11 +134,8 @@ std::string AppBase::GetProductVersion(std::string const& path)
 
 void AppBase::SEHOccurred()
 {
-    SetMusicVolume(0);
-    if (m_HWnd)
-        m_HWnd->Hide();
     m_SEHOccurred = true;
-    EnforceCursor();
+    plat::SilenceStreams();
 }
 
 MusicInterface* AppBase::CreateMusicInterface(plat::Window* window)
