@@ -215,6 +215,7 @@ public:
         std::string const& path, std::string const& variant = "", bool* createdFlag = nullptr) override;
     // A message box can be shown once the main window exists.
     bool CanShowPopup() override;
+    int GetScreenDotsPerInch() override;
     SoundManager* GetSoundManager() override;
 
     virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);

@@ -19,6 +19,7 @@
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenResolution.h"
 #include "platform/Shell.h"
 #include "platform/Window.h"
 #include "platform/WindowText.h"
@@ -295,6 +296,11 @@ void AppBase::FreeImageDerivedBuffers()
 bool AppBase::CanShowPopup()
 {
     return m_HWnd != nullptr;
+}
+
+int AppBase::GetScreenDotsPerInch()
+{
+    return plat::GetScreenDotsPerInch();
 }
 
 SoundManager* AppBase::GetSoundManager()
