@@ -225,8 +225,6 @@ public:
     // Focus hooks, run when the application becomes active and not minimised, and the opposite.
     virtual void AppGotFocus();
     virtual void AppLostFocus();
-    // Alt+Enter and Alt+R characters are swallowed.
-    virtual bool IsAltKeyUsed(uint32_t wParam);
     // The developer's keys (AppBaseDebug.cpp): F2 profiler, F3 and Shift+F3
     // the frame-rate and mouse overlay, F8 video statistics and Shift+F8 the 3D
     // switch, F10 single step (Shift: run on, Ctrl: slow motion), F11
@@ -245,7 +243,6 @@ public:
     virtual void DoMainLoop();
     virtual bool UpdateAppStep(bool* updated);
     virtual bool UpdateApp();
-    virtual bool CanRestoreWindow();
 
     // Display (AppBaseDisplay.cpp).
     // Sets the display up for the window in its physical mode; the display's result code.
@@ -554,7 +551,6 @@ public:
     bool m_Active = true;
     bool m_Minimized = false;
     bool m_PhysMinimized = false;
-    bool m_WindowDisabled = false;
     bool m_HasFocus = true;
     int32_t m_DrawTime = 0;
     int32_t m_RedrawCount = 0;
