@@ -456,7 +456,8 @@ bool AppBase::QueryScreenSaver(plat::ScreenSaverState& state)
 
 void AppBase::AllowSystemScreenSaver()
 {
-    plat::AllowScreenSaver(!m_IsScreenSaver && m_LoadingCompletedHandled && m_IsPhysWindowed && m_AllowMonitorPowersave);
+    plat::AllowScreenSaver(
+        !m_IsScreenSaver && m_LoadingCompletedHandled && m_IsPhysWindowed && m_AllowMonitorPowersave);
 }
 
 void AppBase::CheckScreenSaver(uint32_t now)

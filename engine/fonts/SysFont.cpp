@@ -1,7 +1,7 @@
 #include "engine/fonts/SysFont.h"
 
-#include "engine/graphics/Graphics.h"
 #include "engine/fonts/FontHost.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/display/DDImage.h"
 #include "platform/FontRasterizer.h"

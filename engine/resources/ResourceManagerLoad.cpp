@@ -164,7 +164,8 @@ bool ResourceManager::LoadImageRes(ImageRes* res)
     int const height = image->GetHeight();
     AlphaSource const sources[] = {
         { res->m_AlphaImage, width, height, "AlphaImage size mismatch between %s and %s" },
-        { res->m_AlphaGrid, width / res->m_Cols, height / res->m_Rows, "GridAlphaImage size mismatch between %s and %s" },
+        { res->m_AlphaGrid, width / res->m_Cols, height / res->m_Rows,
+            "GridAlphaImage size mismatch between %s and %s" },
     };
     for (AlphaSource const& source : sources) {
         if (!isNew || source.m_Path.empty())

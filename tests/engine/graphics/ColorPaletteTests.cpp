@@ -11,7 +11,8 @@
 namespace {
 
 // Palette and indices in order of first appearance; false past 256 colours.
-bool ReferencePalette(std::vector<uint32_t> const& pixels, std::vector<uint8_t>& indices, std::vector<uint32_t>& palette)
+bool ReferencePalette(
+    std::vector<uint32_t> const& pixels, std::vector<uint8_t>& indices, std::vector<uint32_t>& palette)
 {
     std::map<uint32_t, uint8_t> seen;
     indices.clear();

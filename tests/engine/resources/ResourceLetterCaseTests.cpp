@@ -63,8 +63,8 @@ TEST_F(ResourceDetails, AnAlphaGridGoesOverTheAlphaImage)
     WritePicture("alpha.png", 8, 4, 0xFF000040u);
     WritePicture("grid.png", 4, 4, 0xFF000080u);
     ResourceManager manager(&m_Host);
-    ASSERT_TRUE(manager.ParseResourcesFile(Manifest(
-        "<Image id=\"SHEET\" path=\"sheet.png\" cols=\"2\" alphaimage=\"alpha.png\" alphagrid=\"grid.png\" nopal=\"\"/>")))
+    ASSERT_TRUE(manager.ParseResourcesFile(Manifest("<Image id=\"SHEET\" path=\"sheet.png\" cols=\"2\" "
+                                                    "alphaimage=\"alpha.png\" alphagrid=\"grid.png\" nopal=\"\"/>")))
         << manager.GetErrorText();
     ASSERT_TRUE(manager.LoadResources("Test")) << manager.GetErrorText();
     MemoryImage* sheet = manager.GetImage("SHEET").GetImage();

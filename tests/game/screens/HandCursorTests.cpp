@@ -45,8 +45,8 @@ TEST_F(HandCursor, HoveringAPauseDialogButtonShowsTheHand)
     CTestScreen screen;
     kelvo::CPauseDialog paused(&screen, "paused");
     Widgets().AddWidget(&paused);
-    for (Engine::Widget* button : { static_cast<Engine::Widget*>(paused.m_ContinueButton),
-             static_cast<Engine::Widget*>(paused.m_MenuButton) }) {
+    for (Engine::Widget* button :
+        { static_cast<Engine::Widget*>(paused.m_ContinueButton), static_cast<Engine::Widget*>(paused.m_MenuButton) }) {
         ASSERT_NE(button, nullptr);
         ASSERT_GT(button->m_Height, 0);
         Engine::Point const corner = button->GetAbsPos();
