@@ -9,12 +9,6 @@ function main()
     set_showhints_text("show hints")
 end
 
--- A short greeting pointing at a control of the menu.
-function show_menu_hint(control_id)
-    local pos = get_control_pos(control_id)
-    return add_hint_to_control(control_id, "Welcome back to the floes!", pos, 240, 40, 300, 0, false, false, false)
-end
-
 -- The play field's events. Each is raised by the level, its stream or its
 -- grids; the bodies are empty where nothing is to happen yet.
 
