@@ -198,24 +198,6 @@ namespace {
         QueueMouse(window, message, MouseKeyState(SDL_GetMouseState(nullptr, nullptr)), button.x, button.y);
     }
 
-    void TranslateWindowEvent(SDL_WindowEvent const& event)
-    {
-        Window* window = Window::FromSystemId(event.windowID);
-        if (!window)
-            return;
-        switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(window, WM_ACTIVATEAPP, 1, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Queue(window, WM_ACTIVATEAPP, 0, 0); break;
-        case SDL_WINDOWEVENT_MINIMIZED: Queue(window, WM_SIZE, SIZE_MINIMIZED, 0); break;
-        case SDL_WINDOWEVENT_MAXIMIZED: Queue(window, WM_SIZE, SIZE_MAXIMIZED, 0); break;
-        case SDL_WINDOWEVENT_RESTORED: Queue(window, WM_SIZE, SIZE_RESTORED, 0); break;
-        case SDL_WINDOWEVENT_MOVED: Queue(window, WM_MOVE, 0, MakePositionParam(event.data1, event.data2)); break;
-        case SDL_WINDOWEVENT_EXPOSED: Queue(window, WM_PAINT, 0, 0); break;
-        case SDL_WINDOWEVENT_CLOSE: Queue(window, WM_CLOSE, 0, 0); break;
-        default: break;
-        }
-    }
-
     void Translate(SDL_Event const& event)
     {
         switch (event.type) {
@@ -240,7 +222,10 @@ namespace {
                     MakePositionParam(x, y));
             }
             break;
-        case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
+        case SDL_WINDOWEVENT:
+            if (Window* window = Window::FromSystemId(event.window.windowID))
+                window->TranslateWindowEvent(event.window);
+            break;
         case SDL_DISPLAYEVENT:
             for (Window* window : sWindows) {
                 if (window->Exists())
@@ -296,15 +281,54 @@ bool Window::Create(std::string const& title, int x, int y, int width, int heigh
     if (m_OpenGL)
         flags |= SDL_WINDOW_OPENGL;
     if (mode == WindowMode::FullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
     else if (allowMaximize)
         flags |= SDL_WINDOW_RESIZABLE;
     m_SDLWindow = SDL_CreateWindow(Cp1252ToUtf8(title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    m_Shown = false;
+    m_ReportedMinimized = false;
     if (!m_SDLWindow) {
         sLastError = SDL_GetError();
         return false;
     }
     return true;
+}
+
+void Window::TranslateWindowEvent(SDL_WindowEvent const& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // A window that takes the keyboard focus is on the screen, whether
+        // or not the system said it was restored.
+        if (m_ReportedMinimized) {
+            m_ReportedMinimized = false;
+            Queue(this, WM_SIZE, SIZE_RESTORED, 0);
+        }
+        Queue(this, WM_ACTIVATEAPP, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Queue(this, WM_ACTIVATEAPP, 0, 0); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // X reports a window that is not mapped yet (a full-screen one made
+        // hidden) as minimized, and never restores it once it shows: only a
+        // shown window can be minimized.
+        if (m_Shown && !m_ReportedMinimized) {
+            m_ReportedMinimized = true;
+            Queue(this, WM_SIZE, SIZE_MINIMIZED, 0);
+        }
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_ReportedMinimized = false;
+        Queue(this, WM_SIZE, SIZE_MAXIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        m_ReportedMinimized = false;
+        Queue(this, WM_SIZE, SIZE_RESTORED, 0);
+        break;
+    case SDL_WINDOWEVENT_MOVED: Queue(this, WM_MOVE, 0, MakePositionParam(event.data1, event.data2)); break;
+    case SDL_WINDOWEVENT_EXPOSED: Queue(this, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_CLOSE: Queue(this, WM_CLOSE, 0, 0); break;
+    default: break;
+    }
 }
 
 bool Window::SetOpenGL(bool openGL)
@@ -322,8 +346,10 @@ bool Window::SetOpenGL(bool openGL)
     if (!Create(m_Title, x, y, width, height, m_Mode, m_AllowMaximize))
         return false;
     m_Timers = timers;
-    if (visible)
+    if (visible) {
         SDL_ShowWindow(m_SDLWindow);
+        m_Shown = true;
+    }
     return true;
 }
 
@@ -342,6 +368,7 @@ void Window::Show()
         return;
     bool wasVisible = IsVisible();
     SDL_ShowWindow(m_SDLWindow);
+    m_Shown = true;
     // Without a display no window manager hands the new window the focus: it
     // is the only window there is, so it is active once shown.
     if (!wasVisible && !HasDisplay())
@@ -352,6 +379,7 @@ void Window::Hide()
 {
     if (m_SDLWindow)
         SDL_HideWindow(m_SDLWindow);
+    m_Shown = false;
 }
 
 void Window::Restore()

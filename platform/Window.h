@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_WindowEvent;
 
 namespace plat {
 
@@ -82,6 +83,10 @@ public:
     uint32_t GetSystemId() const;
     static Window* FromSystemId(uint32_t id);
 
+    // Queues the messages of a change of this window's state (PeekMessage's
+    // translation of the system's events).
+    void TranslateWindowEvent(SDL_WindowEvent const& event);
+
 private:
     friend bool PeekMessage(Message& message);
 
@@ -97,6 +102,10 @@ private:
     std::string m_Title;
     WindowMode m_Mode = WindowMode::Windowed;
     bool m_AllowMaximize = false;
+    // Show was called (and Hide not since).
+    bool m_Shown = false;
+    // The last WM_SIZE sent said minimized.
+    bool m_ReportedMinimized = false;
     std::vector<Timer> m_Timers;
 };
 
