@@ -4,6 +4,8 @@
 #include "platform/WindowText.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +27,27 @@ namespace {
     // Mouse key-state bits of a mouse message's wParam.
     enum : uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
 
+    // The X server went away (it was stopped, or the session ended) under
+    // any of our connections, on whichever thread used it. Nothing can be
+    // shown any more and Xlib must not be called again: the game ends at
+    // once with one line, without running the destructors of objects that
+    // other threads may still be using. Saves are written whole or not at
+    // all, so none is left damaged.
+    int OnDisplayLost(Display* display)
+    {
+        static char const prefix[] = "The connection to the display ";
+        static char const suffix[] = " was lost: the game ends.\n";
+        char const* name = display ? XDisplayString(display) : nullptr;
+        if (!name)
+            name = "";
+        // Only calls that are safe in any state of the process.
+        ssize_t ignored = write(STDERR_FILENO, prefix, sizeof(prefix) - 1);
+        ignored = write(STDERR_FILENO, name, std::strlen(name));
+        ignored = write(STDERR_FILENO, suffix, sizeof(suffix) - 1);
+        (void)ignored;
+        _exit(1);
+    }
+
     // SDL's video subsystem is started by the first window and kept until exit.
     bool StartVideo()
     {
@@ -34,6 +57,10 @@ namespace {
             sLastError = SDL_GetError();
             return false;
         }
+        // Xlib's own handler prints two lines and calls exit, which tears the
+        // program down from inside an X call.
+        if (char const* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+            XSetIOErrorHandler(OnDisplayLost);
         return true;
     }
 
