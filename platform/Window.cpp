@@ -167,6 +167,7 @@ namespace {
 
     void QueueMouse(Window* window, uint32_t message, uint32_t wParam, int x, int y)
     {
+        window->ClientToPicture(x, y);
         sPointerWindow = window;
         sPointerX = x;
         sPointerY = y;
@@ -244,6 +245,7 @@ namespace {
                 int x = 0;
                 int y = 0;
                 SDL_GetMouseState(&x, &y);
+                window->ClientToPicture(x, y);
                 Queue(window, WM_MOUSEWHEEL,
                     (static_cast<uint32_t>(delta) << 16) | MouseKeyState(SDL_GetMouseState(nullptr, nullptr)),
                     MakePositionParam(x, y));
@@ -314,11 +316,47 @@ bool Window::Create(std::string const& title, int x, int y, int width, int heigh
     m_SDLWindow = SDL_CreateWindow(Cp1252ToUtf8(title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
     m_Shown = false;
     m_ReportedMinimized = false;
+    m_PictureWidth = 0;
+    m_PictureHeight = 0;
     if (!m_SDLWindow) {
         sLastError = SDL_GetError();
         return false;
     }
+    NoteClientSize();
     return true;
+}
+
+void Window::NoteClientSize()
+{
+    int width = 0, height = 0;
+    if (m_SDLWindow)
+        SDL_GetWindowSize(m_SDLWindow, &width, &height);
+    m_ClientWidth = width;
+    m_ClientHeight = height;
+}
+
+void Window::SetPictureSize(int width, int height)
+{
+    NoteClientSize();
+    m_PictureWidth = std::max(width, 0);
+    m_PictureHeight = std::max(height, 0);
+}
+
+void Window::ClientToPicture(int& x, int& y) const
+{
+    int width = m_PictureWidth, height = m_PictureHeight;
+    int clientWidth = m_ClientWidth, clientHeight = m_ClientHeight;
+    if (width <= 0 || height <= 0 || clientWidth <= 0 || clientHeight <= 0)
+        return;
+    WindowRect fit = FitInside(width, height, clientWidth, clientHeight);
+    // The picture's pixel under the window's pixel, rounded down on both sides.
+    auto map = [](int at, int start, int size, int pictureSize) {
+        int64_t scaled = static_cast<int64_t>(at - start) * pictureSize;
+        int64_t pixel = scaled >= 0 ? scaled / size : -((-scaled + size - 1) / size);
+        return static_cast<int>(std::clamp<int64_t>(pixel, 0, pictureSize - 1));
+    };
+    x = map(x, fit.m_X, fit.m_Width, width);
+    y = map(y, fit.m_Y, fit.m_Height, height);
 }
 
 void Window::TranslateWindowEvent(SDL_WindowEvent const& event)
@@ -351,6 +389,7 @@ void Window::TranslateWindowEvent(SDL_WindowEvent const& event)
         m_ReportedMinimized = false;
         Queue(this, WM_SIZE, SIZE_RESTORED, 0);
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: NoteClientSize(); break;
     case SDL_WINDOWEVENT_MOVED: Queue(this, WM_MOVE, 0, MakePositionParam(event.data1, event.data2)); break;
     case SDL_WINDOWEVENT_EXPOSED: Queue(this, WM_PAINT, 0, 0); break;
     case SDL_WINDOWEVENT_CLOSE: Queue(this, WM_CLOSE, 0, 0); break;
@@ -472,6 +511,7 @@ bool Window::GetCursorPosition(int& x, int& y) const
         return sPointerWindow == this;
     }
     SDL_GetMouseState(&x, &y);
+    ClientToPicture(x, y);
     return SDL_GetMouseFocus() == m_SDLWindow;
 }
 
@@ -551,6 +591,21 @@ void DiscardMessages(Window* window)
 std::string GetLastError()
 {
     return sLastError;
+}
+
+WindowRect FitInside(int width, int height, int targetWidth, int targetHeight)
+{
+    WindowRect fit{ 0, 0, targetWidth, targetHeight };
+    if (width <= 0 || height <= 0)
+        return fit;
+    if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
+        fit.m_Width = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
+        fit.m_X = (targetWidth - fit.m_Width) / 2;
+    } else {
+        fit.m_Height = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
+        fit.m_Y = (targetHeight - fit.m_Height) / 2;
+    }
+    return fit;
 }
 
 void GetDesktopSize(int& width, int& height)

@@ -2,6 +2,7 @@
 
 #include "platform/WindowMessages.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,15 @@ public:
     // Keeps mouse events coming while a button is held outside the window.
     void SetCapture(bool capture);
 
+    // The client area shows a picture of width x height scaled to fit it with
+    // its aspect kept (full screen emulates a display mode so), or 0 x 0 for
+    // none. Mouse positions are then told in the picture's pixels, kept
+    // inside it, as the pointer is in that display mode.
+    void SetPictureSize(int width, int height);
+    // A position in the client area in the picture's pixels (unchanged
+    // without a picture). Any thread may ask.
+    void ClientToPicture(int& x, int& y) const;
+
     // WM_TIMER with wParam id every interval milliseconds (of plat::GetTickCount).
     void SetTimer(uint32_t id, uint32_t intervalMs);
     void KillTimer(uint32_t id);
@@ -89,6 +99,8 @@ public:
 
 private:
     friend bool PeekMessage(Message& message);
+
+    void NoteClientSize();
 
     struct Timer {
         uint32_t m_Id = 0;
@@ -106,6 +118,11 @@ private:
     bool m_Shown = false;
     // The last WM_SIZE sent said minimized.
     bool m_ReportedMinimized = false;
+    // What ClientToPicture maps between, for any thread.
+    std::atomic<int> m_PictureWidth{ 0 };
+    std::atomic<int> m_PictureHeight{ 0 };
+    std::atomic<int> m_ClientWidth{ 0 };
+    std::atomic<int> m_ClientHeight{ 0 };
     std::vector<Timer> m_Timers;
 };
 
@@ -122,6 +139,11 @@ void DiscardMessages(Window* window);
 
 // The reason the last window operation failed.
 std::string GetLastError();
+
+// The largest rectangle of width x height's aspect inside a target of
+// targetWidth x targetHeight, centred: where a picture scaled with its aspect
+// kept lands.
+WindowRect FitInside(int width, int height, int targetWidth, int targetHeight);
 
 // The size of the primary display; 0 x 0 when it cannot be told (some headless
 // drivers report nothing).
