@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Starts the game in full screen on X desktops of two sizes, as a player who
-chose full screen in the options and started again:
+"""Plays the game on X desktops, as a player would:
 
-    fullscreen-check.py BUILD-FOLDER [PICTURE-FOLDER]
+    desktop-check.py BUILD-FOLDER fullscreen|cursor [PICTURE-FOLDER]
 
 Each run has an X server of its own (Xvfb, 24-bit) with a window manager
-(openbox), and a per-user folder of its own. First the game runs in a window
+(openbox), and a per-user folder of its own.
+
+fullscreen: the game started in full screen on desktops of two sizes, as by a
+player who chose full screen in the options and started again. First the game
+runs in a window
 on a 1280 x 1024 desktop: its pictures of the new player's window over the
 main menu and of the quit question are the references. Then, with
 ScreenMode=dword:1 in its settings, on a 1280 x 1024 and on a 1024 x 768
@@ -16,6 +19,11 @@ the scaled screen, must open the quit question, and the close request must
 end the game with status 0. Last the X server is stopped under a game in full
 screen: the game must end with a non-zero status, one line that says why, and
 no crash report.
+
+cursor: with "Custom cursors" on (CustomCursors=dword:1), in full screen on a
+1280 x 1024 desktop, the pointer is moved without a click, in the main menu
+and in the tutorial's level: the cursor the game draws must be at each place
+the pointer went to.
 
 Skipped (status 77) without Xvfb, openbox, xdotool, xwd or ImageMagick's
 convert. The pictures stay in PICTURE-FOLDER when one is named.
@@ -102,13 +110,15 @@ class XServer:
 
 
 class Game:
-    def __init__(self, build, server, work, name, full_screen):
+    def __init__(self, build, server, work, name, full_screen, settings_lines=()):
         self.server = server
         self.home = os.path.join(work, name)
         settings = os.path.join(self.home, "config", SETTINGS_FOLDER)
         os.makedirs(settings, mode=0o700)
         with open(os.path.join(settings, "settings.txt"), "w") as file:
             file.write("ScreenMode=dword:%d\n" % (1 if full_screen else 0))
+            for line in settings_lines:
+                file.write(line + "\n")
         environment = dict(server.environment, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                            XDG_DATA_HOME=os.path.join(self.home, "data"), SDL_VIDEODRIVER="x11",
                            SDL_AUDIODRIVER="dummy")
@@ -144,12 +154,17 @@ class Game:
         self.log.close()
 
 
-def brightness(path, box):
-    """The mean of the box's channels in the PNG."""
+def pixels(path, box):
+    """The box's pixels in the PNG, as bytes of red, green and blue."""
     x0, y0, x1, y1 = box
     geometry = "%dx%d+%d+%d" % (x1 - x0, y1 - y0, x0, y0)
-    raw = subprocess.run(["convert", path, "-crop", geometry, "+repage", "-depth", "8", "rgb:-"],
-                         stdout=subprocess.PIPE, check=True).stdout
+    return subprocess.run(["convert", path, "-crop", geometry, "+repage", "-depth", "8", "rgb:-"],
+                          stdout=subprocess.PIPE, check=True).stdout
+
+
+def brightness(path, box):
+    """The mean of the box's channels in the PNG."""
+    raw = pixels(path, box)
     return sum(raw) / max(len(raw), 1)
 
 
@@ -311,8 +326,89 @@ def display_lost(build, work, out):
         server.stop()
 
 
+# The game draws its own cursor's 32 x 32 picture centred on the pointer.
+CURSOR_BOX = 16
+# Of the picture's pixels, this many at least differ clearly from what lies
+# under them (the arrow's black outline on the sky or the field).
+CURSOR_PIXELS = 20
+MENU_PLAY = (512, 324)
+# Places of the main menu's sky and of the tutorial's field, none over a button.
+MENU_PLACES = [(200, 200), (820, 250), (150, 420)]
+LEVEL_PLACES = [(300, 300), (600, 200), (200, 500)]
+
+
+def cursor_drawn(picture, other, place):
+    """Whether the game's cursor shows at the place in the picture and not in
+    the other picture (where the pointer was elsewhere)."""
+    x, y = place
+    box = (x - CURSOR_BOX, y - CURSOR_BOX, x + CURSOR_BOX, y + CURSOR_BOX)
+    a, b = pixels(picture, box), pixels(other, box)
+    differing = sum(1 for i in range(0, len(a), 3) if max(abs(a[i + c] - b[i + c]) for c in range(3)) > 100)
+    return differing >= CURSOR_PIXELS
+
+
+def play_screen(picture):
+    # The info panel's blue right of the field.
+    raw = pixels(picture, (1010, 395, 1020, 405))
+    mean = [sum(raw[c::3]) / (len(raw) // 3) for c in range(3)]
+    return all(abs(m - e) <= 40 for m, e in zip(mean, (0x28, 0x60, 0x88)))
+
+
+def cursor_follows(build, work, out):
+    server = XServer(1280, 1024, work)
+    game = None
+    try:
+        game = Game(build, server, work, "cursor", True, ["CustomCursors=dword:1"])
+        shot = os.path.join(out, "cursor.png")
+        picture = os.path.join(out, "cursor_game.png")
+        fit = None
+
+        def grab(name=None):
+            nonlocal fit
+            server.picture(shot)
+            fit = game_picture(server, shot, picture)
+            if name:
+                kept = os.path.join(out, name + ".png")
+                shutil.copy(picture, kept)
+                return kept
+            return picture
+
+        wait_for_menu(grab, 60, "with the custom cursors")
+        time.sleep(SETTLE)
+        server.click(*to_screen(NEW_PLAYER_OK, fit))
+        time.sleep(SETTLE)
+
+        def follow(places, where):
+            shots = []
+            for index, place in enumerate(places):
+                server.run("xdotool", "mousemove", *[str(v) for v in to_screen(place, fit)])
+                time.sleep(0.5)
+                shots.append(grab("cursor_%s_%d" % (where, index)))
+            for index, place in enumerate(places):
+                other = shots[(index + 1) % len(shots)]
+                if not cursor_drawn(shots[index], other, place):
+                    raise Failed("the drawn cursor is not at %s %s, where the pointer went (%s)"
+                                 % (where, place, os.path.basename(shots[index])))
+
+        follow(MENU_PLACES, "menu")
+        server.click(*to_screen(MENU_PLAY, fit))
+        end = time.monotonic() + 60
+        while not play_screen(grab()):
+            if time.monotonic() > end:
+                raise Failed("no tutorial level within 60 s of Play")
+            time.sleep(0.25)
+        time.sleep(SETTLE)
+        follow(LEVEL_PLACES, "level")
+        game.close()
+        print("the drawn cursor followed the pointer in the main menu and in a level")
+    finally:
+        if game:
+            game.stop()
+        server.stop()
+
+
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3 or sys.argv[2] not in ("fullscreen", "cursor"):
         print(__doc__)
         return 2
     for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xprop", "convert"):
@@ -320,22 +416,26 @@ def main():
             print("no %s: skipped" % tool)
             return 77
     build = os.path.abspath(sys.argv[1])
+    mode = sys.argv[2]
     work = tempfile.mkdtemp()
-    out = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else work
+    out = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else work
     os.makedirs(out, exist_ok=True)
     try:
-        windowed_references(build, work, out)
-        full_screen(build, work, out, 1280, 1024)
-        full_screen(build, work, out, 1024, 768)
-        display_lost(build, work, out)
+        if mode == "fullscreen":
+            windowed_references(build, work, out)
+            full_screen(build, work, out, 1280, 1024)
+            full_screen(build, work, out, 1024, 768)
+            display_lost(build, work, out)
+        else:
+            cursor_follows(build, work, out)
     except Failed as failure:
-        print("fullscreen-check: %s" % failure)
+        print("desktop-check: %s" % failure)
         if out == work:
-            out = tempfile.mkdtemp(prefix="fullscreen-check-")
+            out = tempfile.mkdtemp(prefix="desktop-check-")
             for name in os.listdir(work):
                 if name.endswith(".png") or name.endswith(".log"):
                     shutil.copy(os.path.join(work, name), out)
-        print("fullscreen-check: the pictures and logs are in %s" % out)
+        print("desktop-check: the pictures and logs are in %s" % out)
         return 1
     finally:
         shutil.rmtree(work, ignore_errors=True)
