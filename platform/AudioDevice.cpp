@@ -24,7 +24,8 @@ namespace {
     // that can be replaced. SDL loads the library itself when it tries ALSA;
     // the same library is loaded here, if it is installed, and told to keep
     // quiet: why there is no sound is said once, in the line below.
-    using AlsaErrorHandler = void (*)(char const* file, int line, char const* function, int error, char const* format, ...);
+    using AlsaErrorHandler
+        = void (*)(char const* file, int line, char const* function, int error, char const* format, ...);
 
     void QuietAlsaError(char const*, int, char const*, int, char const*, ...)
     {
