@@ -5,9 +5,10 @@
 // compared (pixels channel by channel, or the bytes or counts they produce);
 // a pairing whose sides differ by more than the documented difference of our
 // arithmetic fails without timing anything. Timed, the two sides alternate
-// within one run (ours, peer, ours, peer, ...), each pair gives one ratio
-// (peer time / our time: above 1 we are faster), and the median and spread
-// of the ratios are reported. RatioReporter prints the program's table at
+// within one run, the one that goes first taking turns (ours, peer; peer,
+// ours; ours, peer; ...); each pair gives one ratio (peer time / our time:
+// above 1 we are faster), and the median and spread of the ratios are
+// reported. RatioReporter prints the program's table at
 // the end and, when FLOEWARD_BENCH_TABLE names a file, appends its rows there
 // (tools/bench.sh gathers them into one table).
 
@@ -187,9 +188,19 @@ inline void RunMeasuredPairs(benchmark::State& state, std::string const& operati
     double unitScale = 1e6)
 {
     std::vector<double> ratios, oursCosts, peerCosts;
+    // Who goes first alternates from pair to pair, so that neither side
+    // always runs on the caches and clock the other leaves behind.
+    bool oursFirst = true;
     for (auto _ : state) {
-        double oursCost = ours();
-        double peerCost = theirs();
+        double oursCost = 0, peerCost = 0;
+        if (oursFirst) {
+            oursCost = ours();
+            peerCost = theirs();
+        } else {
+            peerCost = theirs();
+            oursCost = ours();
+        }
+        oursFirst = !oursFirst;
         state.SetIterationTime(oursCost);
         oursCosts.push_back(oursCost);
         peerCosts.push_back(peerCost);
