@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -35,13 +36,31 @@ constexpr int kSprite = 256;
 constexpr int kAt = 100;
 constexpr int kStretched = kSprite * 3 / 2;
 constexpr double kAngle = 0.3;
-// Room around the sprite for its rotated corners.
-constexpr int kRim = 64;
 Color const kTint(255, 160, 80, 200);
 Color const kFill(0, 0, 0, 128);
 Color const kBackdrop(40, 60, 80);
 
 enum Operation { OPAQUE_COPY, ALPHA_BLEND, ADDITIVE, TINTED, ROTATED, STRETCHED, ALPHA_FILL };
+
+// The screen pixels the turned sprite covers, as our rotated blit walks them:
+// from the whole pixel at the top left of the turned corners' bounding box,
+// as many rows as the box is high (rounded up) and the columns up to its
+// width less one (rounded down). pixman composites this box too.
+SDL_Rect RotatedBox()
+{
+    double c = std::cos(kAngle), s = std::sin(kAngle);
+    double half = kSprite / 2.0;
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (double qx : { -half, half }) {
+        for (double qy : { -half, half }) {
+            double px = kAt + half + qx * c + qy * s, py = kAt + half + qy * c - qx * s;
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    }
+    return SDL_Rect{ static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX - minX - 1.0) + 1,
+        static_cast<int>(std::ceil(maxY - minY)) };
+}
 
 struct Named {
     char const* m_Name;
@@ -246,10 +265,12 @@ public:
                 PIXMAN_OP_SRC, m_Source, m_Solid, m_TintedImage, 0, 0, 0, 0, 0, 0, kSprite, kSprite);
             composite(PIXMAN_OP_OVER, m_TintedImage, nullptr, kSprite);
             break;
-        case ROTATED:
-            pixman_image_composite32(PIXMAN_OP_OVER, m_Source, nullptr, m_Dest, -kRim, -kRim, 0, 0, kAt - kRim,
-                kAt - kRim, kSprite + 2 * kRim, kSprite + 2 * kRim);
+        case ROTATED: {
+            SDL_Rect box = RotatedBox();
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, m_Source, nullptr, m_Dest, box.x - kAt, box.y - kAt, 0, 0, box.x, box.y, box.w, box.h);
             break;
+        }
         case STRETCHED: composite(PIXMAN_OP_OVER, m_Source, nullptr, kStretched); break;
         case ALPHA_FILL:
             pixman_image_composite32(
