@@ -323,7 +323,7 @@ bool AppBase::DoUpdateFrames()
         m_LoaderPriorityBoost.reset();
         m_LoaderPriority = false;
         LoadingThreadCompleted();
-        plat::AdviseHugePagesForHeap();
+        plat::UseHugePagesAfterStart();
     };
     if (m_PlayingDemoBuffer) {
         if (m_LoadingThreadCompleted && !m_LoadingCompletedHandled && m_DemoLoadingDone)
