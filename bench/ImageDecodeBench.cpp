@@ -146,11 +146,10 @@ void LoaderBesidePlain(benchmark::State& state, std::string const& operation, Lo
     std::unique_ptr<ImageLib::Image> loaded = loader();
     std::vector<uint32_t> decoded;
     plain(&decoded);
-    Bench::Difference difference;
-    if (!loaded || decoded.size() != static_cast<size_t>(loaded->GetWidth()) * loaded->GetHeight())
-        difference.m_Largest = 255, difference.m_Differing = difference.m_Compared = 1;
-    else
-        difference = Bench::Compare32(loaded->GetBits(), decoded.data(), decoded.size());
+    Bench::Difference difference
+        = !loaded || decoded.size() != static_cast<size_t>(loaded->GetWidth()) * loaded->GetHeight()
+        ? Bench::Unlike(static_cast<int64_t>(decoded.size()))
+        : Bench::Compare32(loaded->GetBits(), decoded.data(), decoded.size());
     if (!Bench::Check(state, operation, "plain", difference, {}))
         return;
     Bench::RunPairs(

@@ -179,6 +179,14 @@ inline void Unchecked(std::string const& operation, std::string const& peer, std
     RowOf(operation, peer).m_Check = "not compared: " + reason;
 }
 
+// Adds what each side of a pairing does to its check column, where the two
+// sides' jobs differ in a way the table should show.
+inline void Describe(std::string const& operation, std::string const& peer, std::string const& sides)
+{
+    PairRow& row = RowOf(operation, peer);
+    row.m_Check += " (" + sides + ")";
+}
+
 // Runs the two sides alternately, one pair per iteration of the benchmark;
 // each side returns what its run cost in seconds (its time, or the CPU time
 // it took). The benchmark's own time is our side's (register it with
@@ -254,6 +262,19 @@ inline int RunPairs(benchmark::State& state, std::string const& operation, std::
 inline benchmark::internal::Benchmark* PairedRuns(benchmark::internal::Benchmark* benchmark)
 {
     return benchmark->Iterations(41)->UseManualTime();
+}
+
+// The difference of two results that cannot be set side by side (of other
+// sizes, or one side has none): every item differs by the most.
+inline Difference Unlike(int64_t items)
+{
+    Difference difference;
+    difference.m_Compared = std::max<int64_t>(items, 1);
+    difference.m_Largest = 255;
+    difference.m_Differing = difference.m_Compared;
+    difference.m_Counts[255] = difference.m_Compared;
+    difference.m_First = 0;
+    return difference;
 }
 
 // A check of two byte strings or counts: the same, or how many items differ.
