@@ -4,8 +4,10 @@
 // "budget_ms"). Their loads are timed beside a bare TinyXML parse of the same
 // profiles text, the least a reader of the file must do. The profiles file is
 // made 1, 4, 16 and 32 MB large (by the number of campaign levels each
-// profile keeps a record of) and each benchmark reports its cost per MB
-// ("ms_per_MB"): a cost that grows linearly keeps it flat across the sizes.
+// profile keeps a record of) and each benchmark reports its processor time
+// per MB ("ms_per_MB"): a cost that grows linearly keeps it flat across the
+// sizes. The saves' flushes to disk, a wait of the same length for a file of
+// any size, show in the wall time only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
