@@ -1,5 +1,6 @@
 #include "platform/PixelMemory.h"
 
+#include <malloc.h>
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
@@ -217,8 +218,11 @@ void AdviseHugePages(void* start, size_t bytes)
     MarkForHugePages(start, bytes, true);
 }
 
-void UseHugePagesAfterStart()
+void SettleMemoryAfterStart()
 {
+    // What the loading freed on its threads' heaps goes back to the kernel
+    // rather than staying resident for the rest of the run.
+    malloc_trim(0);
     SharedArena().UseHugePages();
     FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps)

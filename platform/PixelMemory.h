@@ -16,7 +16,7 @@
 // therefore carved out of large mappings on 2 MiB boundaries that the kernel
 // is asked to back with huge pages; smaller ones come from the heap.
 //
-// The request waits until the start-up loading is done (UseHugePagesAfterStart):
+// The request waits until the start-up loading is done (SettleMemoryAfterStart):
 // a fault in memory marked for huge pages makes the kernel find a free 2 MiB
 // stretch at once, compacting memory when none is left, and on a busy machine
 // that stalled the first frame by hundreds of milliseconds. What is in use by
@@ -112,10 +112,11 @@ PixelBuffer<T> MakePixelBuffer(size_t count)
 void AdviseHugePages(void* start, size_t bytes);
 
 // Called once the start-up loading is done and the heap has nearly reached its
-// size: the shared arena's chunks (UseHugePages) and the heap as it stands (the
-// program's data segment, where most of what the game allocates on its main
-// thread lies) are marked for huge pages, which the kernel moves them onto in
-// the background.
-void UseHugePagesAfterStart();
+// size: the free memory of the heaps (the loading threads' scratch) goes back
+// to the kernel, then the shared arena's chunks (UseHugePages) and the heap as
+// it stands (the program's data segment, where most of what the game
+// allocates on its main thread lies) are marked for huge pages, which the
+// kernel moves them onto in the background.
+void SettleMemoryAfterStart();
 
 }

@@ -323,7 +323,7 @@ bool AppBase::DoUpdateFrames()
         m_LoaderPriorityBoost.reset();
         m_LoaderPriority = false;
         LoadingThreadCompleted();
-        plat::UseHugePagesAfterStart();
+        plat::SettleMemoryAfterStart();
     };
     if (m_PlayingDemoBuffer) {
         if (m_LoadingThreadCompleted && !m_LoadingCompletedHandled && m_DemoLoadingDone)
