@@ -2,14 +2,15 @@
 animals.xml=849716104
 atlas.xml=1043664155
 config.xml=1556567782
-constants.xml=3879050070
+constants.xml=2719309972
 data.xml=1529851050
 gameplay.xml=2546618756
 gui.xml=1014702280
 level_config.xml=916177278
 locations.xml=2674716871
 mainmenu.xml=3855090534
-resources.xml=1157550280
+offsets.xml=1190147359
+resources.xml=872658671
 strings.xml=1137421044
 trophy.xml=494666662
 trophy_room.xml=2223019252
