@@ -142,7 +142,7 @@ end
 
 function tutorial_on_drop_in_air(element)
     tutorial_hint("again", controls.level, "A floe put where it does not fit goes back into the "
-        .. "stream. Take it again when you know its place.", element.pos, false, false)
+        .. "water. Take it again when you know its place.", element.pos, false, false)
 end
 
 -- The info panel: its buttons were made for a level; a press on a panel

@@ -42,14 +42,14 @@ function row_star(window, image)
     star_twinkle(window, window:get_image(star), 0.6)
 end
 
--- Page 1: the stream, how a floe is placed, how a level is won and lost.
+-- Page 1: the water, how a floe is placed, how a level is won and lost.
 function first_init(window)
-    title(window, "The stream")
-    paragraph(window, "Floes drift along the stream at the top. Click one to take it, "
+    title(window, "The water")
+    paragraph(window, "Floes drop into the water below and drift along it. Click one to take it, "
         .. "turn it with the right mouse button and click again to put it into the grid, "
         .. "where its cells fit the free ones.", 170)
     paragraph(window, "Fill every cell of the grids to win the level. Floes you leave "
-        .. "gather in the stream: when it is full, the level is lost. A floe you cannot "
+        .. "gather in the water: when it is full, the level is lost. A floe you cannot "
         .. "use burns in the fire.", 290)
     local floe = window:add_image("IMAGE_HELP_FLOE", 10, vector2(-120, 450), 0)
     add_move_action(window:get_image(floe), vector2(640, 450), 1600, "floe_bob", 0, 10)
@@ -85,8 +85,8 @@ function third_init(window)
     title(window, "Helpers of " .. local_string("$254"))
     paragraph(window, "Some floes carry a sea creature. Put the floe into the grid and "
         .. "the creature joins your helpers: the pufferfish splashes free cells full, "
-        .. "the snail slows the stream, the medusa takes a floe away, the octopus moves "
-        .. "one and the crab clears the stream.", 170)
+        .. "the snail slows the floes down, the medusa takes a floe away, the octopus moves "
+        .. "one and the crab clears the water.", 170)
     local fish = window:add_image("IMAGE_HELP_FISH", 10, vector2(700, 380), 0)
     local image = window:get_image(fish)
     add_rotate_action(image, 0.5, 800, "fish_rock", 0, -0.5)
