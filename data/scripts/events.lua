@@ -57,7 +57,8 @@ function on_create_element(id, element) end
 
 function on_drop_element(id, element)
     if in_tutorial() and tutorial.shown.welcome and not tutorial.taken then
-        tutorial_hint("take", id, "Click this floe to take it.", element.pos, false, false)
+        -- On the level's control: the next hint, once a floe is taken, replaces it.
+        tutorial_hint("take", controls.level, "Click this floe to take it.", element.pos, false, false)
     end
 end
 
@@ -70,7 +71,6 @@ function on_pickup_element(id, element, landed)
         tutorial.held = false
         get_level():EnableCreator(true)
     end
-    remove_hint_from_control(id)
     tutorial_hint("turn", controls.level, "Turn the floe with the right mouse button (or the wheel) "
         .. "until it fits a free place of the grid.", cursor_pos(), false, false)
 end
