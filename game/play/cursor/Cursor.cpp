@@ -24,8 +24,6 @@ namespace {
     // The carried element's image box stays inside this area.
     constexpr float kFieldRight = 877.0f;
     constexpr float kFieldBottom = 768.0f;
-    // The tutorial level's record number.
-    constexpr int32_t kTutorialNumber = 1001;
 
     char const kMedusa[] = "IMAGE_GUI_CURSOR_MEDUSA";
     char const kMedusaAction[] = "IMAGE_GUI_CURSOR_MEDUSA_ACTION";

@@ -302,7 +302,7 @@ CGrid::grid_element* CGrid::InsertElement(CElement& element, bool* pearlTaken, b
         int32_t fadeTime = 0;
         CConstants::Instance().GetInt("bonus_level", "fade_time_element", fadeTime);
         if (CLevel* level = CPlayerInfo::Instance().m_Level)
-            level->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(element, fadeTime, target));
+            level->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(element, fadeTime, &target));
         CApplication::Instance().PlaySound("SOUND_DESTROY_CELL_ON_BONUS_LEVEL");
         UpdateCompletion();
         return &SharedEmptyRecord();
