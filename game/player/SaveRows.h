@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/data/Conversions.h"
+#include "game/core/save/SaveLists.h"
 
 // What the rows of the profiles, records and player data share: the row index
 // lists of the objects a row owns, and the cells of numbers and slots.
@@ -25,13 +26,14 @@ std::vector<int32_t> SaveEach(Objects& objects)
 }
 
 // Appends one object per row index of the text, each made by make and loaded
-// from its row, until the list holds limit objects.
+// from its row, until the list holds limit objects. A text that is not a list
+// of row indices throws CDataError.
 template <typename Objects, typename Make>
 void LoadEach(
     std::string const& text, Objects& objects, Make const& make, size_t limit = std::numeric_limits<size_t>::max())
 {
     std::vector<int32_t> rows;
-    ParseIntList(text, rows);
+    ReadRowListField(text, rows);
     for (int32_t const row : rows) {
         if (objects.size() >= limit)
             break;

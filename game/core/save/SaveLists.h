@@ -40,6 +40,12 @@ std::string JoinListAttribute(Properties const& properties)
     return FormatIntList(numbers);
 }
 
+// Clear the list, then append the row indices of the text, which holds nothing
+// but digits and white space; any other character (a damaged or edited file)
+// throws CDataError, so the save is refused as a whole rather than read as
+// fewer objects.
+void ReadRowListField(std::string const& text, std::vector<int32_t>& rows);
+
 // Clear the list, then append the numbers of the text (flags: true for every
 // number other than 0).
 void ReadIntListField(std::string const& text, std::vector<int32_t>& numbers);
