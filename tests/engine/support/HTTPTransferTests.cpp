@@ -100,7 +100,9 @@ TEST(HTTPTransferTests, AnswersEndWithTheirCodesAndBodies)
             "z" },
         { "identity is not chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\n1\r\nz", 0, "1\r\nz" },
         { "no length reads to the close", "HTTP/1.0 200 OK\r\n\r\nall of it", 0, "all of it" },
-        { "closed without an answer", "", 0, "" },
+        { "closed without an answer", "", 13, "" },
+        { "closed short of its length", "HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nabc", 13, "" },
+        { "closed before the last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", 13, "" },
         { "length too large", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc", 11, "" },
         { "chunk too large", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffffffffff\r\nabc", 11, "" },
     };

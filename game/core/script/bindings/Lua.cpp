@@ -271,6 +271,10 @@ void CLua::CallFunction(std::string_view name, std::initializer_list<CScriptArg>
 
 bool CLua::TryCallFunction(std::string_view name, std::initializer_list<CScriptArg> arguments)
 {
+    if (!m_Budget->m_Stopped.empty()) {
+        lua_pushstring(m_State, m_Budget->m_Stopped.c_str());
+        return false;
+    }
     int const top = lua_gettop(m_State);
     // What lua_getglobal does, without a copy of the name to end it with a zero.
     lua_rawgeti(m_State, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
