@@ -42,9 +42,8 @@ bool CCreeperMover::Start()
     animal.AddImageFlags(CImage::STOP_ANIMATION);
     m_Vel.m_Y = static_cast<float>(-200 - Rand() % 50);
     float const targetX = DrawDropTargetX(animal.m_Pos.m_X);
-    // In 64 bits: a damaged save's size may truncate to the end of the range.
-    float const targetY = static_cast<float>(static_cast<int64_t>(m_Path->Evaluate(TruncToInt(targetX)))
-        - static_cast<int64_t>(TruncToInt(0.5f * animal.GetSize().m_Y)));
+    float const targetY
+        = static_cast<float>(m_Path->Evaluate(TruncToInt(targetX)) - TruncToInt(0.5f * animal.GetSize().m_Y));
     animal.m_TargetPos = Engine::Vector2(targetX, targetY);
     float const seconds = DropFlightTime(targetY - animal.m_Pos.m_Y, m_Vel.m_Y);
     m_Time = 1000.0f * seconds;

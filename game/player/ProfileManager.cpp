@@ -137,7 +137,8 @@ void CProfileManager::Load(int32_t)
     std::list<CProfile> loaded;
     std::string current;
     std::string error;
-    save::LoadSaveFile(
+    bool missing = false;
+    bool const found = save::LoadSaveFile(
         GetFilePath(),
         [&] {
             loaded.clear();
@@ -165,7 +166,11 @@ void CProfileManager::Load(int32_t)
             }
             save::g_Reader->Clear();
         },
-        error);
+        error, &missing);
+    // A file that is there but neither it nor its backup could be read: the
+    // player's profiles are not shown this run.
+    if (!found && !missing)
+        save::TellPlayer(save::kProfilesDroppedDialog);
     // A saved-game number outside the files the game names, or one an earlier
     // profile holds, is no saved game: nothing is opened or deleted for it.
     std::set<int32_t> taken;

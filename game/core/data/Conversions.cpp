@@ -19,17 +19,6 @@ namespace {
         return character >= '0' && character <= '9';
     }
 
-    // NaN is 0 and an infinity the largest finite value of its sign.
-    template <typename T>
-    T Finite(T value)
-    {
-        if (std::isnan(value))
-            return T(0);
-        if (std::isinf(value))
-            return value > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::lowest();
-        return value;
-    }
-
     // The value that a number too large or too small for T stands for: infinity when
     // its first significant digit lies left of the decimal point, else zero.
     template <typename T>
@@ -83,7 +72,7 @@ namespace {
         auto const [numberEnd, error] = std::from_chars(position, end, parsed, std::chars_format::general);
         if (numberEnd == position)
             return nullptr;
-        value = Finite(error == std::errc::result_out_of_range ? OutOfRangeValue<T>(position, numberEnd) : parsed);
+        value = error == std::errc::result_out_of_range ? OutOfRangeValue<T>(position, numberEnd) : parsed;
         return numberEnd;
     }
 
@@ -136,16 +125,9 @@ int32_t StringToInt(std::string const& text, int32_t& value)
     return value;
 }
 
-float FiniteFloat(double value)
-{
-    double const finite = Finite(value);
-    double const largest = std::numeric_limits<float>::max();
-    return static_cast<float>(finite > largest ? largest : finite < -largest ? -largest : finite);
-}
-
 void StringToFloat(std::string const& text, float& value)
 {
-    value = FiniteFloat(ParseLeadingDouble(text));
+    value = static_cast<float>(ParseLeadingDouble(text));
 }
 
 void StringToBool(std::string const& text, bool& value)

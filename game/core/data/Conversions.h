@@ -18,10 +18,6 @@
 // three exponent digits; trailing zeros of the fraction are dropped but the point
 // is always kept: "2.", "0.5", "0.", "6.25e-002". Read like atof.
 // Points: both floats, each followed by one blank; read like "%f %f".
-// Unlike atof, no reading gives NaN or an infinity: a file (a damaged save above
-// all) must not hand them to the game's arithmetic and conversions. "nan" reads
-// as 0, an infinity or a number beyond the type's range as its largest finite
-// value of that sign.
 
 namespace kelvo {
 
@@ -32,9 +28,6 @@ public:
     virtual int32_t GetValue() const = 0;
     virtual void SetValue(int32_t value) = 0;
 };
-
-// The value as a finite float, as the readings above make it.
-float FiniteFloat(double value);
 
 int32_t StringToInt(std::string const& text, int32_t& value);
 void StringToFloat(std::string const& text, float& value);
@@ -61,8 +54,7 @@ void Vector2ToString(std::string& text, Engine::Vector2 const& value);
 int ParseIntList(std::string const& text, std::vector<int32_t>& numbers);
 
 // The number atof reads at the start of text: white space, an optional sign and a
-// decimal number; 0 when there is none, finite as above. Independent of the
-// process's locale.
+// decimal number; 0 when there is none. Independent of the process's locale.
 double ParseLeadingDouble(std::string const& text);
 
 // The cell conversions of the data-table rows: one overload per column type.

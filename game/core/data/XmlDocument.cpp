@@ -155,11 +155,15 @@ namespace {
 
 }
 
-bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened)
+bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened, std::string* reason)
 {
     std::string text;
     opened = ReadXmlFile(path, text);
-    return opened && ParseXmlText(document, text);
+    std::string why = "the file cannot be opened";
+    bool const parsed = opened && Parse(document, text, why);
+    if (!parsed && reason)
+        *reason = why;
+    return parsed;
 }
 
 void LoadXmlFileOrThrow(TiXmlDocument& document, std::string const& path)

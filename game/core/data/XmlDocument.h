@@ -27,8 +27,9 @@ std::string WithLineFeeds(char const* bytes, size_t size);
 // Reads the file (from the folder, names resolved like every plain-file open),
 // turns its line ends into line feeds as TinyXML's own file loading does, and
 // parses it as above. False when it cannot be read (opened is false then)
-// or parsed.
-bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened);
+// or parsed; reason, when given, then says why (with the line of a parse
+// error).
+bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened, std::string* reason = nullptr);
 
 // The same, throwing CDataError "Unable to load XML document into the parser"
 // with the source's name (and the line and reason of a parse error) when it

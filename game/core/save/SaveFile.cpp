@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <string>
+#include <utility>
 
 #include "engine/support/DebugPrint.h"
 #include "game/core/data/ScrambleText.h"
@@ -13,10 +15,32 @@
 
 namespace kelvo::save {
 
+namespace {
+
+    // Main thread only, as every save is.
+    std::string gPlayerNotice;
+    bool gPlayerTold = false;
+
+}
+
+void TellPlayer(char const* dialogName)
+{
+    if (gPlayerTold)
+        return;
+    gPlayerTold = true;
+    gPlayerNotice = dialogName;
+}
+
+std::string TakePlayerNotice()
+{
+    return std::move(gPlayerNotice);
+}
+
 bool WriteSaveFile(std::string const& path, std::function<void()> const& saveRoots)
 {
     if (!g_Writer || !g_Writer->Open(path, 1, "")) {
         Engine::LogPrint("The save %s is not written: it cannot be opened\n", path.c_str());
+        TellPlayer(kSaveFailedDialog);
         return false;
     }
     try {
@@ -25,18 +49,22 @@ bool WriteSaveFile(std::string const& path, std::function<void()> const& saveRoo
         // The rows written so far must not reach this file or the next one.
         g_Writer->Discard();
         Engine::LogPrint("The save %s is not written: %s\n", path.c_str(), failure.what());
+        TellPlayer(kSaveFailedDialog);
         return false;
     }
     if (g_Writer->Close())
         return true;
     Engine::LogPrint(
         "The save %s is not written (%s); the file on disk stays as it was\n", path.c_str(), std::strerror(errno));
+    TellPlayer(kSaveFailedDialog);
     return false;
 }
 
-bool LoadSaveFile(std::string const& path, std::function<void()> const& loadRoots, std::string& error)
+bool LoadSaveFile(std::string const& path, std::function<void()> const& loadRoots, std::string& error, bool* missing)
 {
     error.clear();
+    if (missing)
+        *missing = false;
     if (!g_Reader) {
         error = "No saved types are registered";
         return false;
@@ -71,8 +99,11 @@ bool LoadSaveFile(std::string const& path, std::function<void()> const& loadRoot
         error.clear();
         return true;
     }
-    if (error.empty())
+    if (error.empty()) {
         error = "The save " + path + " does not exist";
+        if (missing)
+            *missing = true;
+    }
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "game/core/save/SaveLists.h"
 
+#include <cmath>
+
 #include "game/core/data/DataError.h"
 
 namespace kelvo::save {
@@ -37,6 +39,14 @@ std::string FormatFlagList(std::deque<bool> const& flags)
         text += flag ? "1 " : "0 ";
     text += ' ';
     return text;
+}
+
+void RefuseNonFinite(std::initializer_list<float> numbers, std::string const& what)
+{
+    for (float const number : numbers) {
+        if (!std::isfinite(number))
+            throw CDataError("The saved row " + what + " holds a number that is not finite");
+    }
 }
 
 void ReadRowListField(std::string const& text, std::vector<int32_t>& rows)

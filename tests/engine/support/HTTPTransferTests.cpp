@@ -292,9 +292,9 @@ protected:
         ScratchFolderTest::TearDown();
     }
 
-    int32_t Fetch(std::string const& host, std::string& content)
+    int32_t Fetch(std::string const& host, std::string& content, bool closeNotify = true)
     {
-        LoopbackServer server("HTTP/1.0 200 OK\r\n\r\nsecret", m_Context);
+        LoopbackServer server("HTTP/1.0 200 OK\r\n\r\nsecret", m_Context, true, closeNotify);
         HTTPTransfer transfer;
         transfer.Post("https://" + host + ":" + std::to_string(server.Port()) + "/", "");
         int32_t code = Finish(transfer);
@@ -314,6 +314,16 @@ TEST_F(TlsTest, ATrustedCertificateForTheHostIsAccepted)
     std::string content;
     EXPECT_EQ(Fetch("localhost", content), HTTPTransfer::Finished);
     EXPECT_EQ(content, "secret");
+}
+
+// Without close_notify the end of a TLS stream may be an attacker's: a body
+// that runs until the close is then not known to be whole.
+TEST_F(TlsTest, AStreamEndedWithoutCloseNotifyIsCutShort)
+{
+    plat::SetExtraCertificateFile(m_Certificate);
+    std::string content = "old";
+    EXPECT_EQ(Fetch("localhost", content, false), HTTPTransfer::CutShort);
+    EXPECT_EQ(content, "");
 }
 
 TEST_F(TlsTest, UntrustedOrMisnamedCertificatesAreRefused)

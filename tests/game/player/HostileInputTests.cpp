@@ -15,8 +15,12 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/support/HTTPAnswerParser.h"
 #include "game/core/data/DataError.h"
+#include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDocument.h"
 #include "game/core/script/Lua.h"
+#include "game/core/sprites/Image.h"
+#include "game/play/element/ElementType.h"
+#include "game/play/stream/Pipeline.h"
 #include "platform/AtomicFile.h"
 #include "platform/Settings.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -188,6 +192,34 @@ TEST_F(HostileFiles, ASaveNestedTooDeepIsRefusedBeforeTheParserRecurses)
     for (char const* name : { "profiles.xml", "records.xml", "0" }) {
         EXPECT_TRUE(fs::exists(Saves() / (std::string(name) + ".bad"))) << name;
     }
+}
+
+// NaN or an infinity in a saved game's stream would reach the conversions to
+// whole pixels of the play and the water: the saved game is refused.
+TEST(HostileSavedGames, NumbersThatAreNotFiniteRefuseTheSavedStream)
+{
+    kelvo::CImage::RegisterSaveType();
+    kelvo::CElement::RegisterSaveType();
+    kelvo::CPipeline::RegisterSaveTypes();
+    for (int32_t slots : { 1, 1, 2, 3 }) {
+        kelvo::ElementTypeRecord record;
+        record.m_Shapes[0][0] = 1;
+        record.m_ElementSize = slots;
+        kelvo::g_ElementTypes.push_back(record);
+    }
+    kelvo::CPipeline pipeline(nullptr, nullptr);
+    kelvo::save::g_Reader->LoadText(
+        Engine::Testing::ReadFile(Fixture("saved_stream_nan_and_inf.xml")), "saved_stream_nan_and_inf.xml");
+    try {
+        pipeline.Load(0);
+        ADD_FAILURE() << "no error";
+    } catch (kelvo::CDataError const& error) {
+        EXPECT_NE(std::string(error.what()).find("holds a number that is not finite"), std::string::npos)
+            << error.what();
+    }
+    pipeline.DestroyElements();
+    kelvo::save::g_Reader->Clear();
+    kelvo::g_ElementTypes.clear();
 }
 
 TEST(HostileXml, NestingPastTheLimitIsRefusedWithItsLine)

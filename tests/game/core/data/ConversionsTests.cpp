@@ -101,11 +101,8 @@ TEST(ConversionsTest, FloatsReadLikeAtof)
         { "", 0.0 },
         { "e5", 0.0 },
         { "+-1", 0.0 },
-        // Unlike atof: never an infinity or NaN.
-        { "1e999", std::numeric_limits<double>::max() },
-        { "-1e999", std::numeric_limits<double>::lowest() },
-        { "inf", std::numeric_limits<double>::max() },
-        { "nan", 0.0 },
+        { "1e999", HUGE_VAL },
+        { "-1e999", -HUGE_VAL },
         { "1e-999", 0.0 },
         { "6.25e-002", 0.0625 },
     };
