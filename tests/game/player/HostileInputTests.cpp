@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/support/HTTPAnswerParser.h"
 #include "game/core/data/DataError.h"
@@ -19,6 +20,7 @@
 #include "game/core/data/XmlDocument.h"
 #include "game/core/script/Lua.h"
 #include "game/core/sprites/Image.h"
+#include "game/core/text/TextUtilities.h"
 #include "game/play/element/ElementType.h"
 #include "game/play/stream/Pipeline.h"
 #include "platform/AtomicFile.h"
@@ -353,6 +355,30 @@ TEST(HostileFonts, TextWithoutAFontDrawsNothingAndIsReportedOnce)
         EXPECT_EQ(graphics.DrawColorCodedString("Quit", 0, 0, 100, -1, true, 0, -1, -1), 0);
     });
     EXPECT_EQ(log, "A text is drawn without a font; it is left out\n");
+}
+
+// Names from the score server are as long as it likes: the records table cuts
+// each to its column.
+TEST(HostileAnswers, ALongNameIsCutToItsColumn)
+{
+    // Every character is 10 pixels wide.
+    class FixedFont : public Engine::Font {
+    public:
+        int StringWidth(std::string const& text) override { return static_cast<int>(text.size()) * 10; }
+    } font;
+    struct Case {
+        std::string m_Name;
+        int m_Width;
+        std::string m_Cut;
+    };
+    Case const cases[] = {
+        { "Anna", 40, "Anna" },
+        { "Anna", 39, "Ann" },
+        { std::string(100000, 'W'), 95, std::string(9, 'W') },
+        { "Anna", 0, "" },
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(kelvo::CutToWidth(font, c.m_Name, c.m_Width), c.m_Cut) << c.m_Width;
 }
 
 // An answer that ends before its length, inside its header or before its last
