@@ -4,10 +4,9 @@
 
 namespace Engine::Testing {
 
-void HoldUpdatePhaseWhileLoading(AppBase& application)
+void HoldUpdatePhase(AppBase& application)
 {
-    if (!application.m_LoadingCompletedHandled)
-        application.m_PendingUpdatesAcc = 0.0;
+    application.m_PendingUpdatesAcc = 0.0;
 }
 
 }

@@ -105,7 +105,9 @@ public:
 
     void UpdateF(float fraction) override
     {
-        Engine::Testing::HoldUpdatePhaseWhileLoading(m_App);
+        m_MenuSeen = m_MenuSeen || dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState());
+        if (!m_MenuSeen)
+            Engine::Testing::HoldUpdatePhase(m_App);
         if (m_Next >= m_Options.m_Steps.size())
             return;
         if (++m_StepFrames > kMostStepFrames) {
@@ -225,6 +227,8 @@ private:
     Options const& m_Options;
     size_t m_Next = 0;
     int m_StepFrames = 0;
+    // Whether the main menu has been up: from then on the loop keeps its own phase.
+    bool m_MenuSeen = false;
     bool m_ShowSnow = true;
     bool m_TimedOut = false;
 };

@@ -167,7 +167,11 @@ public:
             m_App.Shutdown();
     }
 
-    void UpdateF(float fraction) override { Engine::Testing::HoldUpdatePhaseWhileLoading(m_App); }
+    void UpdateF(float fraction) override
+    {
+        if (!dynamic_cast<kelvo::CMainMenu*>(m_App.GetCurrentState()))
+            Engine::Testing::HoldUpdatePhase(m_App);
+    }
 
     // A sprite of a loaded image saved into the game's saves folder and loaded
     // back into a sprite without image, as a saved screen's sprites load.
