@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs the game's front end with the front-end driver on data/ and checks it:
 #   frontend-driver-check.sh <build folder>
-# Every picture the steps take equals its golden in tests/data/frontend/
-# (but for the menu's moving scenery, see below), no script reported an error (a line starting with "-- " or with the
-# time of day), the game ended by itself after the last step, and the profiles
+# Every picture the steps take equals its golden in tests/data/frontend/ (but
+# for the menu's moving scenery, see below), no script reported an error (a
+# line starting with "-- " or with the time of day), the game ended by itself after the last step, and the profiles
 # file holds the one player the steps leave, current.
 set -eu
 # The leak checker's tracer can crash on the dynamic thread-local storage of
