@@ -12,8 +12,8 @@
 
 #include <vector>
 
+#include "game/campaign/ElementType.h"
 #include "game/core/app/Random.h"
-#include "game/play/element/ElementType.h"
 #include "game/play/grid/Grid.h"
 #include "game/play/grid/GridGlow.h"
 #include "game/play/grid/GridGraph.h"

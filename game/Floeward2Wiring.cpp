@@ -1,14 +1,10 @@
 #include "game/Floeward2Wiring.h"
 
 #include "engine/controls/StandardDialogs.h"
-#include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
-#include "game/campaign/Fire.h"
 #include "game/campaign/LevelEffectSettings.h"
-#include "game/campaign/LevelScriptFunctions.h"
 #include "game/campaign/Location.h"
 #include "game/campaign/PearlCreator.h"
-#include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/Application.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
@@ -28,7 +24,10 @@
 #include "game/play/creator/ElementCreatorSettings.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
+#include "game/play/element/Bonus.h"
 #include "game/play/element/Element.h"
+#include "game/play/features/Fire.h"
+#include "game/play/features/LevelScriptFunctions.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
@@ -46,6 +45,7 @@
 #include "game/screens/Map.h"
 #include "game/screens/MapConfig.h"
 #include "game/screens/Play.h"
+#include "game/screens/SlowEffectWidget.h"
 #include "particles/ParticleHost.h"
 
 namespace floeward2 {

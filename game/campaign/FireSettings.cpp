@@ -1,8 +1,8 @@
 #include "game/campaign/FireSettings.h"
 
-#include "game/campaign/Fire.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/save/SaveObject.h"
+#include "game/play/features/Fire.h"
 
 namespace kelvo {
 

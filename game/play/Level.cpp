@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/campaign/BonusClockEffect.h"
-#include "game/campaign/LevelComplete.h"
-#include "game/campaign/StartLevel.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
+#include "game/play/features/BonusClockEffect.h"
+#include "game/play/features/LevelComplete.h"
+#include "game/play/features/StartLevel.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"

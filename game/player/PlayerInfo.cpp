@@ -4,12 +4,12 @@
 
 #include "engine/app/AppBase.h"
 #include "engine/sound/MusicInterface.h"
-#include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/data/Constants.h"
 #include "game/creatures/Aquarium.h"
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/element/Bonus.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/Play.h"

@@ -4,9 +4,9 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/support/StringHelpers.h"
-#include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/windows/WindowSupport.h"
+#include "game/play/element/Bonus.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {

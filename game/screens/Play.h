@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "engine/widgets/ButtonListener.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/screens/GameState.h"
 #include "game/screens/InfoPanel.h"
 

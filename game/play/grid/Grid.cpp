@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "engine/graphics/MemoryImage.h"
-#include "game/campaign/PairEffects.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/Conversions.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/Level.h"
+#include "game/play/features/PairEffects.h"
 #include "game/play/grid/GridGraph.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/Play.h"

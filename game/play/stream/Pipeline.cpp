@@ -4,11 +4,11 @@
 #include <cmath>
 #include <functional>
 
-#include "game/campaign/LevelEffects.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/creatures/Water.h"
 #include "game/play/Level.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/campaign/FadeImageEffect.h"
-#include "game/campaign/ScoreEffects.h"
 #include "game/core/app/Random.h"
 #include "game/creatures/BirdController.h"
+#include "game/play/effects/FadeImageEffect.h"
+#include "game/play/effects/ScoreEffects.h"
 #include "game/player/TrophyRoom.h"
 #include "tests/game/play/level/LevelFixture.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign/Bonus.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/text/StringTable.h"
+#include "game/play/element/Bonus.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/ImageButton.h"
 #include "game/screens/InfoPanel.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/controls/Dialog.h"
-#include "game/campaign/LevelScriptFunctions.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/features/LevelScriptFunctions.h"
 #include "game/player/ProfileManager.h"
 #include "tests/game/play/grid/GridFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/campaign/PearlEffects.h"
+#include "game/play/features/PearlEffects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/campaign/DropTitle.h"
+#include "game/play/features/DropTitle.h"
 
 #include "engine/graphics/Font.h"
 #include "game/core/windows/WindowSupport.h"

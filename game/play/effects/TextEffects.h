@@ -5,7 +5,7 @@
 
 #include "engine/support/Color.h"
 #include "engine/support/TRect.h"
-#include "game/campaign/FloatingEffect.h"
+#include "game/play/effects/FloatingEffect.h"
 
 namespace Engine {
 class Font;

@@ -5,8 +5,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "game/campaign/LevelEffects.h"
 #include "game/core/script/KelvoLua.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/Grid.h"
 

@@ -1,4 +1,4 @@
-#include "game/campaign/ScoreEffects.h"
+#include "game/play/effects/ScoreEffects.h"
 
 #include <cstdlib>
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "game/campaign/LevelEffects.h"
 #include "game/core/sprites/Image.h"
 #include "game/core/sprites/RadialReveal.h"
+#include "game/play/effects/LevelEffects.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/campaign/LevelEffects.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/play/input/EventHandler.h"
 
 namespace kelvo {

@@ -4,7 +4,7 @@
 
 #include "engine/support/Color.h"
 #include "engine/support/Vector2.h"
-#include "game/campaign/LevelEffects.h"
+#include "game/play/effects/LevelEffects.h"
 #include "particles/game/ParticleSystem.h"
 
 namespace kelvo {

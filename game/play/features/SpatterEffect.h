@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/campaign/PairEffects.h"
+#include "game/play/features/PairEffects.h"
 #include "game/play/grid/Grid.h"
 
 namespace kelvo {

@@ -1,4 +1,4 @@
-#include "game/campaign/Bonus.h"
+#include "game/play/element/Bonus.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "game/campaign/FadeImageEffect.h"
+#include "game/play/effects/FadeImageEffect.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/campaign/FireEffects.h"
+#include "game/play/features/FireEffects.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/campaign/FloatingEffect.h"
+#include "game/play/effects/FloatingEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/campaign/BonusClockEffect.h"
+#include "game/play/features/BonusClockEffect.h"
 
 #include <cmath>
 

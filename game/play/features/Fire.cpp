@@ -1,4 +1,4 @@
-#include "game/campaign/Fire.h"
+#include "game/play/features/Fire.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Image.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/play/element/Element.h"
 #include "game/player/PlayerInfo.h"
 

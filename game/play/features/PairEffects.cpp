@@ -1,11 +1,11 @@
-#include "game/campaign/PairEffects.h"
+#include "game/play/features/PairEffects.h"
 
 #include <memory>
 #include <utility>
 
-#include "game/campaign/PearlEffects.h"
 #include "game/core/windows/WindowSupport.h"
 #include "game/play/Level.h"
+#include "game/play/features/PearlEffects.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
 #include "particles/ParticleHost.h"

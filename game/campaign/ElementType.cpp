@@ -1,4 +1,4 @@
-#include "game/play/element/ElementType.h"
+#include "game/campaign/ElementType.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/campaign/TextEffects.h"
+#include "game/play/effects/TextEffects.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "game/campaign/LevelComplete.h"
+#include "game/play/features/LevelComplete.h"
 
 #include "game/campaign/Campaign.h"
-#include "game/campaign/DropTitle.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/play/Level.h"
+#include "game/play/features/DropTitle.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"

@@ -1,4 +1,4 @@
-#include "game/campaign/ElementEffects.h"
+#include "game/play/effects/ElementEffects.h"
 
 #include <algorithm>
 #include <string>

@@ -2,10 +2,10 @@
 #include <iterator>
 
 #include "engine/support/DebugPrint.h"
-#include "game/campaign/Fire.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/play/features/Fire.h"
 
 // The fire's record "fire": its outage, places, flame rectangle, delay, four
 // of its sprites and its flags. The glow, the hover flags, the flare and the

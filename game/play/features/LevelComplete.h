@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/campaign/LevelEffects.h"
 #include "game/core/text/LocalizedText.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/play/input/EventHandler.h"
 
 namespace kelvo {

@@ -1,11 +1,11 @@
-#include "game/campaign/StartLevel.h"
+#include "game/play/features/StartLevel.h"
 
 #include <algorithm>
 
 #include "game/campaign/Campaign.h"
-#include "game/campaign/DropTitle.h"
 #include "game/campaign/LevelEffectSettings.h"
 #include "game/play/Level.h"
+#include "game/play/features/DropTitle.h"
 
 namespace kelvo::level_effects {
 

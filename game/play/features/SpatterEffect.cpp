@@ -1,4 +1,4 @@
-#include "game/campaign/SpatterEffect.h"
+#include "game/play/features/SpatterEffect.h"
 
 #include <utility>
 

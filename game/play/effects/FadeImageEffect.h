@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/support/Vector2.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/core/sprites/Image.h"
+#include "game/play/effects/LevelEffects.h"
 
 namespace kelvo::level_effects {
 

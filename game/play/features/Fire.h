@@ -6,11 +6,11 @@
 #include "engine/support/TRect.h"
 #include "engine/support/Vector2.h"
 #include "game/campaign/Campaign.h"
-#include "game/campaign/FireEffects.h"
 #include "game/campaign/FireSettings.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
 #include "game/core/windows/HintControl.h"
+#include "game/play/features/FireEffects.h"
 #include "game/play/input/EventHandler.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 
 #include "engine/support/Color.h"
 #include "engine/support/Vector2.h"
-#include "game/campaign/LevelEffects.h"
+#include "game/play/effects/LevelEffects.h"
 
 namespace Engine {
 class Font;

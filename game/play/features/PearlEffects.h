@@ -6,9 +6,9 @@
 
 #include "engine/support/Vector2.h"
 #include "engine/widgets/Widget.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/core/script/KelvoLua.h"
 #include "game/core/sprites/Image.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/play/grid/Grid.h"
 #include "particles/game/ParticleSystem.h"
 

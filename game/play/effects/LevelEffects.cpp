@@ -1,4 +1,4 @@
-#include "game/campaign/LevelEffects.h"
+#include "game/play/effects/LevelEffects.h"
 
 #include <utility>
 

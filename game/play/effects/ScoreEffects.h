@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/support/Vector2.h"
-#include "game/campaign/FloatingEffect.h"
+#include "game/play/effects/FloatingEffect.h"
 
 namespace Engine {
 class Font;
