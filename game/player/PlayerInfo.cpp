@@ -4,12 +4,12 @@
 
 #include "engine/app/AppBase.h"
 #include "engine/sound/MusicInterface.h"
+#include "game/campaign/BonusTable.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/data/Constants.h"
 #include "game/creatures/Aquarium.h"
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
-#include "game/play/element/Bonus.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/TrophyRoom.h"
 #include "game/screens/Play.h"
@@ -29,7 +29,7 @@ namespace {
 
     int32_t SlotCost(int32_t slot)
     {
-        return CBonus::GetCost(CBonus::SlotToType(slot));
+        return CBonusTable::GetCost(CBonusTable::SlotToType(slot));
     }
 
     Engine::MusicInterface* Music()
@@ -235,7 +235,7 @@ void CPlayerInfo::Reset()
     m_BonusLevelPercents.clear();
     m_BonusUsedFlags.fill(false);
     for (int32_t slot : { 0, 1, 2, 4 })
-        m_BonusCount[static_cast<size_t>(slot)] = CBonus::GetCount(CBonus::SlotToType(slot));
+        m_BonusCount[static_cast<size_t>(slot)] = CBonusTable::GetCount(CBonusTable::SlotToType(slot));
     m_StartLevel = 0;
     m_LevelNumber = 0;
     m_Points = 0;

@@ -4,16 +4,17 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/support/StringHelpers.h"
+#include "game/campaign/BonusTable.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/play/element/Bonus.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
 
 CProfile::CProfileLevelInfo::CProfileLevelInfo()
 {
-    m_BonusCount = { CBonus::GetCount(1), CBonus::GetCount(2), CBonus::GetCount(3), 0, CBonus::GetCount(4) };
+    m_BonusCount
+        = { CBonusTable::GetCount(1), CBonusTable::GetCount(2), CBonusTable::GetCount(3), 0, CBonusTable::GetCount(4) };
 }
 
 void CProfile::CProfileLevelInfo::SetAnimalsInfo(std::vector<CAnimal::AnimalInfoT> const& animals)

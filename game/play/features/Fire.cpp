@@ -71,7 +71,7 @@ namespace {
 
 }
 
-FireInfoT CFire::m_Info;
+FireInfoT& CFire::m_Info = CFireSettings::m_Info;
 
 int32_t CFire::GetFireLevel()
 {

@@ -92,8 +92,8 @@ public:
     static void DeclareReaderSchema(CXmlDataReader& reader);
     static void RegisterSaveType();
 
-    // The settings of the property table "fire".
-    static FireInfoT m_Info;
+    // The settings of the property table "fire", which the fire settings read.
+    static FireInfoT& m_Info;
 
     Engine::Vector2 m_Pos;
     Engine::Vector2 m_FirePos;
