@@ -33,9 +33,6 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
-#include "game/player/RecordsWindow.h"
-#include "game/player/StatisticWindow.h"
-#include "game/player/TotalStatisticWindow.h"
 #include "game/screens/FlashWidget.h"
 #include "game/screens/Game.h"
 #include "game/screens/HelpWindow.h"
@@ -46,6 +43,9 @@
 #include "game/screens/MapConfig.h"
 #include "game/screens/Play.h"
 #include "game/screens/SlowEffectWidget.h"
+#include "game/screens/player/RecordsWindow.h"
+#include "game/screens/player/StatisticWindow.h"
+#include "game/screens/player/TotalStatisticWindow.h"
 #include "particles/ParticleHost.h"
 
 namespace floeward2 {

@@ -11,8 +11,8 @@
 #include "game/play/Level.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/player/ProfileManager.h"
-#include "game/player/TrophyRoom.h"
 #include "game/screens/Play.h"
+#include "game/screens/player/TrophyRoom.h"
 
 namespace kelvo {
 

@@ -29,12 +29,12 @@
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
-#include "game/player/RecordsWindow.h"
-#include "game/player/StatisticWindow.h"
-#include "game/player/TotalStatisticWindow.h"
 #include "game/screens/DropText.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
+#include "game/screens/player/RecordsWindow.h"
+#include "game/screens/player/StatisticWindow.h"
+#include "game/screens/player/TotalStatisticWindow.h"
 #include "platform/Clock.h"
 
 namespace kelvo {

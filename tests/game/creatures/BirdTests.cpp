@@ -4,7 +4,7 @@
 #include "game/creatures/BirdController.h"
 #include "game/play/effects/FadeImageEffect.h"
 #include "game/play/effects/ScoreEffects.h"
-#include "game/player/TrophyRoom.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "tests/game/play/level/LevelFixture.h"
 
 using kelvo::CBird;

@@ -39,8 +39,8 @@
 #include "game/core/app/WinMain.h"
 #include "game/core/windows/WidgetController.h"
 #include "game/creatures/SnowWidget.h"
-#include "game/player/TrophyRoom.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "tests/support/DriverScript.h"
 #include "tests/support/ScreenShot.h"
 

@@ -1,4 +1,4 @@
-#include "game/player/ConnectingWindow.h"
+#include "game/screens/player/ConnectingWindow.h"
 
 #include "engine/app/AppBase.h"
 #include "game/core/app/Application.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player/ProfileNameWindow.h"
+#include "game/screens/player/ProfileNameWindow.h"
 
 namespace kelvo {
 

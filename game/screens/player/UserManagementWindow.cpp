@@ -1,4 +1,4 @@
-#include "game/player/UserManagementWindow.h"
+#include "game/screens/player/UserManagementWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +10,10 @@
 #include "game/core/text/TextUtilities.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
-#include "game/player/CreateProfileWindow.h"
-#include "game/player/EditProfileWindow.h"
-#include "game/player/ModalWindow.h"
 #include "game/player/ProfileManager.h"
+#include "game/screens/player/CreateProfileWindow.h"
+#include "game/screens/player/EditProfileWindow.h"
+#include "game/screens/player/ModalWindow.h"
 
 namespace kelvo {
 

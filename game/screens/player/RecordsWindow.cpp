@@ -1,4 +1,4 @@
-#include "game/player/RecordsWindow.h"
+#include "game/screens/player/RecordsWindow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,11 +13,11 @@
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/player/ConnectingWindow.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordExchange.h"
-#include "game/player/VerticalScrollbar.h"
+#include "game/screens/player/ConnectingWindow.h"
+#include "game/screens/player/VerticalScrollbar.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "game/player/PassingWindow.h"
+#include "game/screens/player/PassingWindow.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "game/player/CreateProfileWindow.h"
+#include "game/screens/player/CreateProfileWindow.h"
 
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/text/StringTable.h"

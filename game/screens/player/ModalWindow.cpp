@@ -1,4 +1,4 @@
-#include "game/player/ModalWindow.h"
+#include "game/screens/player/ModalWindow.h"
 
 #include "engine/app/AppBase.h"
 #include "engine/controls/Dialog.h"

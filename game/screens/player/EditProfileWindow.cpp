@@ -1,4 +1,4 @@
-#include "game/player/EditProfileWindow.h"
+#include "game/screens/player/EditProfileWindow.h"
 
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/windows/MyDialogButton.h"

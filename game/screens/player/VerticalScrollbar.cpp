@@ -1,4 +1,4 @@
-#include "game/player/VerticalScrollbar.h"
+#include "game/screens/player/VerticalScrollbar.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/player/TotalStatisticWindow.h"
+#include "game/screens/player/TotalStatisticWindow.h"
 
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"

@@ -1,4 +1,4 @@
-#include "game/player/TrophyRoom.h"
+#include "game/screens/player/TrophyRoom.h"
 
 #include <algorithm>
 #include <cmath>

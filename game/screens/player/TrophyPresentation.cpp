@@ -6,7 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/core/data/Constants.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/player/TrophyRoom.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "particles/ParticleHost.h"
 #include "particles/library/Particle.h"
 #include "particles/library/ParticleLua.h"

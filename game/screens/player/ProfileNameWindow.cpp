@@ -1,4 +1,4 @@
-#include "game/player/ProfileNameWindow.h"
+#include "game/screens/player/ProfileNameWindow.h"
 
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/data/Constants.h"
@@ -6,7 +6,7 @@
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/MyEditWidget.h"
 #include "game/core/windows/StandardDialog.h"
-#include "game/player/ModalWindow.h"
+#include "game/screens/player/ModalWindow.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "game/player/StatisticWindow.h"
+#include "game/screens/player/StatisticWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +16,10 @@
 #include "game/core/windows/StandardDialog.h"
 #include "game/core/windows/WindowSupport.h"
 #include "game/play/Level.h"
-#include "game/player/ModalWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/RecordTable.h"
+#include "game/screens/player/ModalWindow.h"
 
 namespace kelvo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/player/ProfileNameWindow.h"
+#include "game/screens/player/ProfileNameWindow.h"
 
 namespace kelvo {
 
