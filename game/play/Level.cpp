@@ -15,6 +15,7 @@
 #include "game/player/RecordTable.h"
 #include "game/screens/Game.h"
 #include "game/screens/Play.h"
+#include "game/screens/player/TrophyRoom.h"
 
 namespace kelvo {
 
@@ -73,7 +74,7 @@ CLevel::CLevel(CPlay* play)
     , m_BonusStreamFront("IMAGE_BONUS_STREAM_FRONT")
     , m_BonusStreamBack("IMAGE_BONUS_STREAM_BACK")
 {
-    CPlayerInfo::Instance().m_Level = this;
+    CPlayerInfo::Instance().SetRunningLevel(this);
     CPipeline::s_Current = &m_Pipeline;
     m_Effects.push_back(std::make_shared<level_effects::CStartLevel>(*this));
 }
@@ -84,7 +85,7 @@ CLevel::~CLevel()
         CEventLua::Instance().CallFunction("tutorial_end");
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (player.m_Level == this)
-        player.m_Level = nullptr;
+        player.ClearRunningLevel();
     if (CPipeline::s_Current == &m_Pipeline)
         CPipeline::s_Current = nullptr;
     // The effects refer to the level and its parts: they go first.
@@ -261,7 +262,7 @@ void CLevel::EndLevel(int32_t outcome)
         if (IsBonus())
             player.CheckTrophies(0, 0, 0, true, true);
         if (player.HasNewTrophies())
-            player.ShowTrophyRoom(m_Play);
+            ShowTrophyRoom(m_Play);
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));
     }

@@ -23,6 +23,7 @@
 #include "game/play/grid/GridContainer.h"
 #include "game/play/input/EventHandler.h"
 #include "game/play/stream/Pipeline.h"
+#include "game/player/RunningLevel.h"
 
 struct lua_State;
 
@@ -47,7 +48,7 @@ class CPlay;
 // Lifecycle in Level.cpp, input and scoring in LevelInput.cpp, the pearl
 // shells in LevelShells.cpp, the save record in LevelSave.cpp, the script
 // class in bindings/LevelBindings.cpp.
-class CLevel : public CLayerRenderable, public CEventHandler, public save::CSaveObject {
+class CLevel : public CLayerRenderable, public CEventHandler, public save::CSaveObject, public CRunningLevel {
 public:
     static constexpr int32_t kTypeId = 11;
     // The level's hint control, the `level` entry of the scripts' controls.
@@ -165,7 +166,8 @@ public:
 
     // What the scripts ask and do.
     bool IsBonus() const { return m_LevelInfo && m_LevelInfo->m_IsBonus; }
-    int32_t GetNumber() const { return m_LevelInfo ? m_LevelInfo->m_Number : -1; }
+    int32_t GetNumber() const override { return m_LevelInfo ? m_LevelInfo->m_Number : -1; }
+    bool IsWinning() const override { return m_Winning; }
     bool IsTutorial() const { return GetNumber() == CCampaign::kTutorialNumber; }
     float GetWind() const { return m_Environment.m_Wind; }
     void CreateElement(int32_t type, int32_t kind) { m_Creator.Create(type, kind, 0); }

@@ -23,6 +23,7 @@
 #include "game/play/features/SpatterEffect.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/Play.h"
+#include "game/screens/player/TrophyRoom.h"
 
 // The level's clicks: taking a piece from the stream, placing the carried piece
 // or dropping it back into the water, the three bonus cursors, birds, clouds and
@@ -198,7 +199,7 @@ bool CLevel::HitBird(CBird& bird)
     AddFloatingScore(*this, bird.GetScore(), bird.m_Pos);
     bird.Hit();
     if (player.CheckLevelTrophies(1, 0))
-        player.ShowTrophyRoom(m_Play);
+        ShowTrophyRoom(m_Play);
     return true;
 }
 
@@ -283,7 +284,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
         RecordStreamAtEnd();
     player.CheckTrophies(kind, 0, largest, complete, complete);
     if (!complete && player.HasNewTrophies())
-        player.ShowTrophyRoom(m_Play);
+        ShowTrophyRoom(m_Play);
     return EmptyCursor(cursor);
 }
 

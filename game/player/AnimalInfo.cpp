@@ -1,4 +1,4 @@
-#include "game/creatures/Animal.h"
+#include "game/player/AnimalInfo.h"
 
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
@@ -12,20 +12,20 @@ namespace {
 
 }
 
-int32_t CAnimal::AnimalInfoT::Save()
+int32_t AnimalInfoT::Save()
 {
     if (!save::g_Writer || !save::g_Writer->IsOpen())
         return 0;
     return save::g_Writer->WriteRow(kElement, m_Id, m_Pos, m_State, m_Direction, m_Layer, m_Scale);
 }
 
-void CAnimal::AnimalInfoT::Load(int32_t row)
+void AnimalInfoT::Load(int32_t row)
 {
     if (save::g_Reader)
         save::g_Reader->GetRow(kElement, row, m_Id, m_Pos, m_State, m_Direction, m_Layer, m_Scale);
 }
 
-void CAnimal::AnimalInfoT::RegisterSaveType()
+void AnimalInfoT::RegisterSaveType()
 {
     save::RegisterType(
         kTypeId, nullptr, [](CXmlDataReader& reader) { save::DeclareColumns(reader, kElement, kAttributes); },

@@ -17,7 +17,7 @@ CProfile::CProfileLevelInfo::CProfileLevelInfo()
         = { CBonusTable::GetCount(1), CBonusTable::GetCount(2), CBonusTable::GetCount(3), 0, CBonusTable::GetCount(4) };
 }
 
-void CProfile::CProfileLevelInfo::SetAnimalsInfo(std::vector<CAnimal::AnimalInfoT> const& animals)
+void CProfile::CProfileLevelInfo::SetAnimalsInfo(std::vector<AnimalInfoT> const& animals)
 {
     size_t const kept = std::min(animals.size(), kMaxAnimalsPerLevel);
     m_AnimalsInfo.assign(animals.begin(), animals.begin() + static_cast<std::ptrdiff_t>(kept));

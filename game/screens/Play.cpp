@@ -26,6 +26,7 @@
 #include "game/core/windows/HintControl.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/creatures/Animal.h"
+#include "game/creatures/Aquarium.h"
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
@@ -35,6 +36,7 @@
 #include "game/screens/player/RecordsWindow.h"
 #include "game/screens/player/StatisticWindow.h"
 #include "game/screens/player/TotalStatisticWindow.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "platform/Clock.h"
 
 namespace kelvo {
@@ -372,7 +374,8 @@ void CPlay::WinFlow()
             m_ContinueText = MakeContinueText();
             application.m_WidgetManager->AddWidget(m_ContinueText);
             m_Level.StartFadeMelt(m_Won);
-            player.OnLevelFinished(m_Won);
+            std::vector<AnimalInfoT> const animals = CAquarium::GetAnimalInfos();
+            player.OnLevelFinished(m_Won, CAquarium::s_Current ? &animals : nullptr);
         }
         if (!m_ContinueText || !m_ContinueClicked)
             return;
@@ -393,7 +396,7 @@ void CPlay::WinFlow()
 void CPlay::FinishCampaign()
 {
     CApplication& application = CApplication::Instance();
-    CPlayerInfo::Instance().ShowTrophyRoom(this);
+    ShowTrophyRoom(this);
     ShowModal(new CTotalStatisticWindow(), -1);
     application.StartSlowEffect();
     // The records window comes once the overlay covers the screen; it is not

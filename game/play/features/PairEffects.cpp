@@ -8,6 +8,7 @@
 #include "game/play/features/PearlEffects.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "particles/ParticleHost.h"
 #include "particles/library/Particle.h"
 #include "particles/library/ParticleLua.h"
@@ -50,7 +51,7 @@ namespace {
     {
         CPlayerInfo& player = CPlayerInfo::Instance();
         if (player.HasNewTrophies())
-            player.ShowTrophyRoom(player.m_Level ? player.m_Level->m_Play : nullptr);
+            ShowTrophyRoom(player.m_Level ? player.m_Level->m_Play : nullptr);
     }
 
 }

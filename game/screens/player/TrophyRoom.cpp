@@ -19,9 +19,13 @@
 #include "game/core/text/TextUtilities.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/WindowSupport.h"
+#include "game/play/Level.h"
+#include "game/play/cursor/Cursor.h"
+#include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/screens/GameState.h"
+#include "game/screens/Play.h"
 #include "particles/library/ParticleLua.h"
 
 namespace kelvo {
@@ -613,6 +617,22 @@ void CTrophyRoom::FinishAppear(ApearTrophies const& trophies)
     }
     if (m_Shadow && HasWidget(m_Shadow.get()))
         RemoveWidget(m_Shadow.get());
+}
+
+void ShowTrophyRoom(CPlay* play)
+{
+    CPlayerInfo& player = CPlayerInfo::Instance();
+    if (!play)
+        return;
+    if (CCursor* cursor = player.GetCursor())
+        cursor->SetState(CCursor::FREE);
+    // The level stands still while the room is open over it.
+    if (player.m_Level)
+        player.m_Level->m_IsActive = false;
+    play->ShowModal(new CTrophyRoom(play, 0), CTrophyRoom::kDialogId);
+    if (player.m_Level)
+        player.m_Level->m_IsActive = true;
+    play->OnActivation(false);
 }
 
 }

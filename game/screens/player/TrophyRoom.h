@@ -23,6 +23,7 @@ namespace kelvo {
 
 class CGameState;
 class CMyDialogButton;
+class CPlay;
 
 // The full-screen room of the current profile's trophies and medals, laid out
 // by the campaign's trophy, medal and room-image records over decorations,
@@ -245,5 +246,9 @@ float PulseScale(char const* keys, float time);
 // "_additive_mode").
 void DrawPulseImage(Engine::Graphics& g, CImage& image, char const* keys, float time, Engine::Vector2 const& pos,
     Engine::Vector2 const& size);
+
+// Opens the trophy room over the running level and waits for it; nothing
+// without a play screen.
+void ShowTrophyRoom(CPlay* play);
 
 }

@@ -62,7 +62,7 @@ function main() end
 
     ~LevelFixture() override
     {
-        kelvo::CPlayerInfo::Instance().m_Level = nullptr;
+        kelvo::CPlayerInfo::Instance().ClearRunningLevel();
         kelvo::CProfileManager::Instance().m_CurrentProfile = nullptr;
         kelvo::CPlay::s_RunModal = m_RunModal;
     }
