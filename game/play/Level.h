@@ -16,13 +16,13 @@
 #include "game/creatures/BirdController.h"
 #include "game/creatures/Environment.h"
 #include "game/creatures/LightningCloudController.h"
-#include "game/creatures/Water.h"
 #include "game/play/creator/ElementCreator.h"
 #include "game/play/effects/LevelEffects.h"
 #include "game/play/features/Fire.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/input/EventHandler.h"
 #include "game/play/stream/Pipeline.h"
+#include "game/play/stream/Water.h"
 #include "game/player/RunningLevel.h"
 
 struct lua_State;

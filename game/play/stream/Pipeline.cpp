@@ -6,9 +6,9 @@
 
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
-#include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/effects/LevelEffects.h"
+#include "game/play/stream/Water.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {

@@ -1,4 +1,4 @@
-#include "game/creatures/LightSource.h"
+#include "game/play/effects/LightSource.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/creatures/Water.h"
+#include "game/play/stream/Water.h"
 
 #include <cmath>
 
