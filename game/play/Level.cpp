@@ -9,6 +9,7 @@
 #include "game/core/script/EventLua.h"
 #include "game/play/features/BonusClockEffect.h"
 #include "game/play/features/LevelComplete.h"
+#include "game/play/features/PairEffects.h"
 #include "game/play/features/StartLevel.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
@@ -75,6 +76,7 @@ CLevel::CLevel(CPlay* play)
     , m_BonusStreamBack("IMAGE_BONUS_STREAM_BACK")
 {
     CPlayerInfo::Instance().SetRunningLevel(this);
+    CFieldHost::s_Current = this;
     CPipeline::s_Current = &m_Pipeline;
     m_Effects.push_back(std::make_shared<level_effects::CStartLevel>(*this));
 }
@@ -86,6 +88,8 @@ CLevel::~CLevel()
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (player.m_Level == this)
         player.ClearRunningLevel();
+    if (CFieldHost::s_Current == this)
+        CFieldHost::s_Current = nullptr;
     if (CPipeline::s_Current == &m_Pipeline)
         CPipeline::s_Current = nullptr;
     // The effects refer to the level and its parts: they go first.
@@ -141,6 +145,16 @@ bool CLevel::Init(int32_t levelIndex)
     if (IsTutorial())
         CEventLua::Instance().CallFunction("tutorial_init");
     return true;
+}
+
+void CLevel::JoinPair(CGrid& grid, std::vector<CGridCell const*> const& path, CElement const& placed)
+{
+    if (!m_Play)
+        return;
+    if (placed.m_TypeElement == CElement::WATER)
+        m_Play->AddEffect(std::make_shared<level_effects::CInsertTwoWaterElementsEffect>(grid, path));
+    else
+        m_Play->AddEffect(std::make_shared<level_effects::CInsertTwoFireElementsEffect>(grid, path, placed));
 }
 
 void CLevel::TakeLocationLayer()

@@ -17,6 +17,7 @@
 #include "game/creatures/Environment.h"
 #include "game/creatures/LightningCloudController.h"
 #include "game/play/creator/ElementCreator.h"
+#include "game/play/effects/FieldHost.h"
 #include "game/play/effects/LevelEffects.h"
 #include "game/play/features/Fire.h"
 #include "game/play/grid/GridContainer.h"
@@ -48,7 +49,11 @@ class CPlay;
 // Lifecycle in Level.cpp, input and scoring in LevelInput.cpp, the pearl
 // shells in LevelShells.cpp, the save record in LevelSave.cpp, the script
 // class in bindings/LevelBindings.cpp.
-class CLevel : public CLayerRenderable, public CEventHandler, public save::CSaveObject, public CRunningLevel {
+class CLevel : public CLayerRenderable,
+               public CEventHandler,
+               public save::CSaveObject,
+               public CRunningLevel,
+               public CFieldHost {
 public:
     static constexpr int32_t kTypeId = 11;
     // The level's hint control, the `level` entry of the scripts' controls.
@@ -185,7 +190,8 @@ public:
     void DebugFillAllFreeCells() { m_GridContainer.DebugFillFreeCells(); }
     void ToggleDebugFlag() { m_DebugDraw = !m_DebugDraw; }
 
-    void AddEffect(level_effects::LevelEffectPtr const& effect) { m_Effects.push_back(effect); }
+    void AddEffect(level_effects::LevelEffectPtr const& effect) override { m_Effects.push_back(effect); }
+    void JoinPair(CGrid& grid, std::vector<CGridCell const*> const& path, CElement const& placed) override;
     void AddTextEffect(level_effects::LevelEffectPtr const& effect) { m_TextEffects.push_back(effect); }
 
     CCampaign::CLevelInfo* m_LevelInfo = nullptr;

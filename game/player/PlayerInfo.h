@@ -91,6 +91,7 @@ public:
         m_Level = nullptr;
         m_RunningLevel = nullptr;
     }
+    CRunningLevel const* GetRunningLevel() const { return m_RunningLevel; }
     // The zero-based index of the current level in the campaign's records.
     int32_t GetLevelIndex() const { return m_LevelNumber; }
     int32_t GetPearlsForLevel(int32_t levelIndex) const { return m_PearlCreator.GetLevelPearls(levelIndex); }

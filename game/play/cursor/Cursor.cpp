@@ -11,7 +11,6 @@
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/play/Level.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
@@ -63,8 +62,8 @@ namespace {
 
     bool IsTutorialRunning()
     {
-        CLevel const* level = CPlayerInfo::Instance().m_Level;
-        return level && level->IsTutorial();
+        CRunningLevel const* level = CPlayerInfo::Instance().GetRunningLevel();
+        return level && level->GetNumber() == CCampaign::kTutorialNumber;
     }
 
     int32_t StockOf(int32_t slot)

@@ -2,6 +2,14 @@
 
 #include <utility>
 
+#include "game/play/effects/FieldHost.h"
+
+namespace kelvo {
+
+CFieldHost* CFieldHost::s_Current = nullptr;
+
+}
+
 namespace kelvo::level_effects {
 
 namespace {

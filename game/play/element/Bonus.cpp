@@ -7,7 +7,6 @@
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
-#include "game/creatures/Animal.h"
 #include "game/play/element/Element.h"
 #include "game/play/stream/Pipeline.h"
 #include "game/player/PlayerInfo.h"
@@ -23,6 +22,8 @@ namespace {
     constexpr float kAnimalRise = 0.7f;
 
 }
+
+CBonus::AnimalRelease CBonus::s_ReleaseAnimal = nullptr;
 
 CBonus::CBonus(CElement* owner, int32_t type)
     : m_Owner(owner)
@@ -52,9 +53,11 @@ void CBonus::Award()
     CPlayerInfo& player = CPlayerInfo::Instance();
     ++player.m_Statistic.m_AnimalsFreed;
     player.StatCountFreeAnimal();
-    if (CAnimal* animal = CAnimal::CreateByName(m_Animal); animal && m_Owner) {
-        animal->m_Pos
-            = Engine::Vector2(m_Owner->m_Pos.m_X, m_Owner->m_Pos.m_Y - kAnimalRise * m_Owner->GetTypeOffset().m_Y);
+    if (s_ReleaseAnimal) {
+        Engine::Vector2 pos;
+        if (m_Owner)
+            pos = Engine::Vector2(m_Owner->m_Pos.m_X, m_Owner->m_Pos.m_Y - kAnimalRise * m_Owner->GetTypeOffset().m_Y);
+        s_ReleaseAnimal(m_Animal, m_Owner ? &pos : nullptr);
     }
     player.AddScore(GetScore(m_Type), 1);
     if (m_Type >= PUFFERFISH && m_Type <= CRAB)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/support/Vector2.h"
 #include "game/campaign/BonusTable.h"
 
 struct lua_State;
@@ -40,6 +41,12 @@ public:
     // the generator's 32767 are reported once: the types beyond it are never
     // drawn.
     static int32_t ChooseRandomType();
+
+    // Frees the animal of that name, at the point when there is one: the
+    // creatures, which live above the play field, install it when they read
+    // their prototypes. Until then a taken bonus frees no animal.
+    using AnimalRelease = void (*)(std::string const& name, Engine::Vector2 const* pos);
+    static AnimalRelease s_ReleaseAnimal;
 
     // Registers "bonus_class" (ElementBindings.cpp).
     static void RegisterLua(lua_State* state);

@@ -6,7 +6,7 @@
 
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
-#include "game/play/Level.h"
+#include "game/play/effects/FieldHost.h"
 #include "game/play/effects/LevelEffects.h"
 #include "game/play/stream/Water.h"
 #include "game/player/PlayerInfo.h"
@@ -53,7 +53,7 @@ CPipeline::CBonusPipelineElement::CBonusPipelineElement(CPipeline* owner, CEleme
 {
 }
 
-CPipeline::CPipeline(CWater* water, CLevel* level)
+CPipeline::CPipeline(CWater* water, CFieldHost* level)
     : m_Water(water)
     , m_Level(level)
 {
