@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/screens/DropText.h"
+#include "game/play/features/DropText.h"
 
 namespace kelvo::level_effects {
 

@@ -1,4 +1,4 @@
-#include "game/screens/DropText.h"
+#include "game/play/features/DropText.h"
 
 #include <cmath>
 
