@@ -7,6 +7,7 @@
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
+#include "game/play/PlayHost.h"
 #include "game/play/features/BonusClockEffect.h"
 #include "game/play/features/LevelComplete.h"
 #include "game/play/features/PairEffects.h"
@@ -14,9 +15,6 @@
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
-#include "game/screens/Game.h"
-#include "game/screens/Play.h"
-#include "game/screens/player/TrophyRoom.h"
 
 namespace kelvo {
 
@@ -65,7 +63,7 @@ int32_t BonusClockTime(CCampaign::CLevelInfo const& level)
     return std::max(std::clamp(level.m_Time, 0, kMostSeconds) * 1000, 1);
 }
 
-CLevel::CLevel(CPlay* play)
+CLevel::CLevel(CPlayHost* play)
     : CLayerRenderable(true, 0)
     , m_Play(play)
     , m_Pipeline(&m_Water, this)
@@ -99,7 +97,7 @@ CLevel::~CLevel()
 
 CCursor* CLevel::GetCursor() const
 {
-    return m_Play ? &m_Play->m_Cursor : nullptr;
+    return m_Play ? &m_Play->GetPlayCursor() : nullptr;
 }
 
 bool CLevel::Init(int32_t levelIndex)
@@ -157,6 +155,12 @@ void CLevel::JoinPair(CGrid& grid, std::vector<CGridCell const*> const& path, CE
         m_Play->AddEffect(std::make_shared<level_effects::CInsertTwoFireElementsEffect>(grid, path, placed));
 }
 
+void CLevel::OpenTrophyRoom()
+{
+    if (m_Play)
+        m_Play->OpenTrophyRoom();
+}
+
 void CLevel::TakeLocationLayer()
 {
     if (m_LevelInfo && m_LevelInfo->m_Location)
@@ -182,8 +186,8 @@ void CLevel::Start(bool force)
     }
     CEventLua::Instance().CallFunction("on_level_start");
     CProfileManager& profiles = CProfileManager::Instance();
-    if (!IsTutorial() && m_Play && m_Play->m_Game)
-        profiles.SaveCurrentGame(*m_Play->m_Game);
+    if (!IsTutorial() && m_Play)
+        m_Play->SaveCurrentGame();
     profiles.Save();
     CRecordTable::Instance().Save();
     m_IsActive = true;
@@ -276,7 +280,7 @@ void CLevel::EndLevel(int32_t outcome)
         if (IsBonus())
             player.CheckTrophies(0, 0, 0, true, true);
         if (player.HasNewTrophies())
-            ShowTrophyRoom(m_Play);
+            OpenTrophyRoom();
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));
     }

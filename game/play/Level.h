@@ -35,7 +35,7 @@ class Graphics;
 namespace kelvo {
 
 class CCursor;
-class CPlay;
+class CPlayHost;
 
 // One level in play: its grids, its stream, the creator of its pieces, the
 // features and creatures that take part (fire, pearl shells, birds, clouds,
@@ -127,7 +127,7 @@ public:
 
     // Builds every part, queues the start-level effect and becomes the
     // running level.
-    explicit CLevel(CPlay* play = nullptr);
+    explicit CLevel(CPlayHost* play = nullptr);
     ~CLevel() override;
     CLevel(CLevel const&) = delete;
     CLevel& operator=(CLevel const&) = delete;
@@ -192,11 +192,14 @@ public:
 
     void AddEffect(level_effects::LevelEffectPtr const& effect) override { m_Effects.push_back(effect); }
     void JoinPair(CGrid& grid, std::vector<CGridCell const*> const& path, CElement const& placed) override;
+    // Opens the trophy room over the level on its play screen; nothing
+    // without one.
+    void OpenTrophyRoom();
     void AddTextEffect(level_effects::LevelEffectPtr const& effect) { m_TextEffects.push_back(effect); }
 
     CCampaign::CLevelInfo* m_LevelInfo = nullptr;
     // The play screen that shows the level; none in tests that run a level alone.
-    CPlay* m_Play;
+    CPlayHost* m_Play;
     CGridContainer m_GridContainer;
     CPipeline m_Pipeline;
     CElementCreator m_Creator;

@@ -12,6 +12,7 @@
 #include "game/core/windows/WindowSupport.h"
 #include "game/creatures/Animal.h"
 #include "game/play/Level.h"
+#include "game/play/PlayHost.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/play/effects/ElementEffects.h"
 #include "game/play/effects/FadeImageEffect.h"
@@ -22,8 +23,6 @@
 #include "game/play/features/PearlEffects.h"
 #include "game/play/features/SpatterEffect.h"
 #include "game/player/PlayerInfo.h"
-#include "game/screens/Play.h"
-#include "game/screens/player/TrophyRoom.h"
 
 // The level's clicks: taking a piece from the stream, placing the carried piece
 // or dropping it back into the water, the three bonus cursors, birds, clouds and
@@ -199,7 +198,7 @@ bool CLevel::HitBird(CBird& bird)
     AddFloatingScore(*this, bird.GetScore(), bird.m_Pos);
     bird.Hit();
     if (player.CheckLevelTrophies(1, 0))
-        ShowTrophyRoom(m_Play);
+        OpenTrophyRoom();
     return true;
 }
 
@@ -284,7 +283,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
         RecordStreamAtEnd();
     player.CheckTrophies(kind, 0, largest, complete, complete);
     if (!complete && player.HasNewTrophies())
-        ShowTrophyRoom(m_Play);
+        OpenTrophyRoom();
     return EmptyCursor(cursor);
 }
 

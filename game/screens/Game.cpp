@@ -69,9 +69,8 @@ CGame::CGame(bool continueGame)
 
 CGame::~CGame()
 {
-    CPlayerInfo& player = CPlayerInfo::Instance();
-    if (player.m_Level && player.m_Level->m_Play)
-        level_effects::Clear(player.m_Level->m_Play->m_Effects);
+    if (CPlay* play = CPlay::OfRunningLevel())
+        level_effects::Clear(play->m_Effects);
     CProfileManager& profiles = CProfileManager::Instance();
     if (m_State && m_State->CanSaveGame())
         profiles.SaveCurrentGame(*this);

@@ -31,6 +31,7 @@
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
+#include "game/player/ProfileManager.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
 #include "game/screens/player/RecordsWindow.h"
@@ -201,6 +202,24 @@ int CPlay::ShowModal(Engine::Dialog* dialog, int dialogId)
     m_Paused = false;
     m_DialogOpen = false;
     return result;
+}
+
+CPlay* CPlay::OfRunningLevel()
+{
+    // A level's host is always the play screen that holds it.
+    CLevel* level = CPlayerInfo::Instance().m_Level;
+    return level ? static_cast<CPlay*>(level->m_Play) : nullptr;
+}
+
+void CPlay::SaveCurrentGame()
+{
+    if (m_Game)
+        CProfileManager::Instance().SaveCurrentGame(*m_Game);
+}
+
+void CPlay::OpenTrophyRoom()
+{
+    ShowTrophyRoom(this);
 }
 
 void CPlay::AddPause(float factor, float milliseconds)

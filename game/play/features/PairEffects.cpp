@@ -8,7 +8,6 @@
 #include "game/play/features/PearlEffects.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
-#include "game/screens/player/TrophyRoom.h"
 #include "particles/ParticleHost.h"
 #include "particles/library/Particle.h"
 #include "particles/library/ParticleLua.h"
@@ -51,7 +50,8 @@ namespace {
     {
         CPlayerInfo& player = CPlayerInfo::Instance();
         if (player.HasNewTrophies())
-            ShowTrophyRoom(player.m_Level ? player.m_Level->m_Play : nullptr);
+            if (player.m_Level)
+                player.m_Level->OpenTrophyRoom();
     }
 
 }
