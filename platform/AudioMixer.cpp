@@ -1,6 +1,7 @@
 #include "platform/AudioMixer.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace plat {
 
@@ -9,12 +10,23 @@ AudioMixer::AudioMixer()
 {
 }
 
+namespace {
+    std::atomic<bool> sStreamsSilenced{ false };
+    static_assert(std::atomic<bool>::is_always_lock_free);
+}
+
+void SilenceStreams()
+{
+    sStreamsSilenced.store(true);
+}
+
 void AudioMixer::Mix(int16_t* output, int frames, double masterGain)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Accumulator.assign(static_cast<size_t>(frames) * kAudioOutputChannels, 0);
+    bool const streamsSilenced = sStreamsSilenced.load();
     for (AudioVoice& voice : m_Voices) {
-        if (voice.m_InUse)
+        if (voice.m_InUse && !(streamsSilenced && voice.m_Source))
             voice.Mix(m_Accumulator.data(), frames);
     }
     int64_t const master = static_cast<int64_t>(std::clamp(masterGain, 0.0, 1.0) * 65536.0 + 0.5);

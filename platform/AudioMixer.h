@@ -42,4 +42,9 @@ private:
     std::vector<int32_t> m_Accumulator;
 };
 
+// From now on every mixer leaves its streams (the music) out of the mix. One
+// store of a lock-free flag: the crash handler calls it, so the music stops
+// while the crash window shows.
+void SilenceStreams();
+
 }

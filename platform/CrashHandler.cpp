@@ -30,7 +30,6 @@ namespace {
     constexpr int CaughtSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP };
     constexpr int SignalCount = sizeof(CaughtSignals) / sizeof(CaughtSignals[0]);
     constexpr size_t PathCapacity = 4096;
-    constexpr size_t StateCapacity = 64 * 1024;
     constexpr size_t MapsCapacity = 512 * 1024;
     constexpr int MaxFrames = 128;
     constexpr size_t SignalStackSize = 256 * 1024;
@@ -47,9 +46,6 @@ namespace {
         char m_RecordPaths[2][PathCapacity] = {};
         char m_Folders[2][PathCapacity] = {};
         std::atomic<int> m_CurrentPath{ 0 };
-        char m_States[2][StateCapacity] = {};
-        size_t m_StateLengths[2] = {};
-        std::atomic<int> m_CurrentState{ 0 };
         char m_Exception[PathCapacity] = {};
         std::atomic<size_t> m_ExceptionLength{ 0 };
         std::atomic<CrashFieldWriter> m_Writer{ nullptr };
@@ -172,9 +168,6 @@ namespace {
         size_t exceptionLength = gState.m_ExceptionLength.load();
         if (exceptionLength > 0)
             WriteCrashField(file, CRASH_EXCEPTION, gState.m_Exception, exceptionLength);
-        int state = gState.m_CurrentState.load();
-        if (gState.m_StateLengths[state] > 0)
-            WriteCrashField(file, CRASH_STATE_TEXT, gState.m_States[state], gState.m_StateLengths[state]);
         if (CrashFieldWriter writer = gState.m_Writer.load())
             writer(file, gState.m_WriterContext.load());
         fsync(file);
@@ -381,15 +374,6 @@ void SetCrashFieldWriter(CrashFieldWriter writer, void* context)
     gState.m_Writer.store(nullptr);
     gState.m_WriterContext.store(context);
     gState.m_Writer.store(writer);
-}
-
-void SetCrashStateText(std::string const& text)
-{
-    int next = 1 - gState.m_CurrentState.load();
-    size_t count = text.size() < StateCapacity ? text.size() : StateCapacity;
-    std::memcpy(gState.m_States[next], text.data(), count);
-    gState.m_StateLengths[next] = count;
-    gState.m_CurrentState.store(next);
 }
 
 void PrepareThreadForCrashes()

@@ -29,7 +29,7 @@ enum CrashField : uint32_t {
     CRASH_MAPS = 8, // the text of /proc/self/maps
     CRASH_PROGRAM = 9, // the program file's path
     CRASH_EXCEPTION = 10, // the text of an uncaught exception
-    CRASH_STATE_TEXT = 11, // the text kept ready by SetCrashStateText
+    CRASH_STATE_TEXT = 11, // the application's state at the crash, written by its field writer
     CRASH_FOLDER = 12, // the folder that crash.txt goes to
     // Tags from 100 on are the application's own (SetCrashFieldWriter).
     CRASH_APPLICATION = 100,
@@ -54,9 +54,6 @@ bool IsCrashHandlerInstalled();
 void SetCrashFolder(std::string const& folder);
 // The application's writer; null removes it.
 void SetCrashFieldWriter(CrashFieldWriter writer, void* context);
-// Text written into every record (the application's state); it is copied into
-// memory of the handler's own, cut at 64 KiB.
-void SetCrashStateText(std::string const& text);
 // Gives the calling thread its own signal stack, so that a stack overflow still
 // reaches the handler. The stack is released when the thread ends.
 void PrepareThreadForCrashes();

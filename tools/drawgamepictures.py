@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """drawgamepictures.py <data folder>: draws the game's stand-in pictures (the
-loading screen and main menu backgrounds, the main menu's logo and the ice tile
-of the screen freeze) as PNG files into the data folder, and draws the particle
+loading screen and main menu backgrounds, the main menu's logo, the windows'
+frame, the standard buttons and the ice tile of the screen freeze) as PNG files into the data folder, and draws the particle
 pictures that tools/packparticles.py packs into the particle atlas, also as
 sprites of their own for the game's particle systems, the play field's
 bonus cursors, and the campaign's fireplace, bonus animals and trophies. Only
@@ -194,6 +194,27 @@ def gui_dekor(x, y):
     return (0, 0, 0, 0)
 
 
+def gui_frame(x, y):
+    """The windows' frame, drawn as nine parts of 32 x 32: an opaque deep-blue
+    body inside a white rim, so that nothing behind a window shows through it
+    and its light texts read."""
+    cover = rounded_box(x, y, 96, 96, 14)
+    inner = rounded_box(x - 3, y - 3, 90, 90, 11)
+    colour = mix((244, 250, 255), (36, 78, 124), inner)
+    return (*colour, int(255 * cover))
+
+
+def gui_button(top, bottom):
+    """A look of the standard button, 120 x 40: a pale ice pill with a blue rim,
+    on which the buttons' dark blue labels read."""
+    def pixel(x, y):
+        cover = rounded_box(x, y, 120, 40, 12)
+        inner = rounded_box(x - 2, y - 2, 116, 36, 10)
+        colour = mix((30, 90, 150), mix(top, bottom, y / 40), inner)
+        return (*colour, int(255 * cover))
+    return pixel
+
+
 def gui_button_off(x, y):
     """The disabled look of the standard button: a flat grey-blue pill."""
     cover = rounded_box(x, y, 120, 40, 12)
@@ -332,6 +353,10 @@ def main():
         for suffix, lit in [("", False), ("_over", True)]:
             write_png(os.path.join(data, "images/branch/logo_%s%s.png" % (name, suffix)), width, height,
                       branch_logo(width, height, top, bottom, lit))
+    write_png(os.path.join(data, "images/gui/frame.png"), 96, 96, gui_frame)
+    for suffix, top, bottom in [("", (226, 240, 250), (178, 212, 236)), ("_over", (246, 251, 255), (204, 230, 248)),
+                                ("_press", (168, 204, 230), (196, 224, 244))]:
+        write_png(os.path.join(data, "images/gui/standardbutton%s.png" % suffix), 120, 40, gui_button(top, bottom))
     write_png(os.path.join(data, "images/gui/standardbutton_off.png"), 120, 40, gui_button_off)
     # The same pictures as sprites of their own, for the game's particle systems.
     for name, side, picture in PARTICLE_PICTURES:
@@ -386,9 +411,18 @@ def water_anim(data):
 LOCATION_TINTS = {1: (150, 200, 235), 2: (120, 150, 215)}
 
 
+SEA_LEVEL = 560
+
+
 def location_sky(tint):
-    """IMAGE_LOCn_SKY, 1024 x 560: the sky above the water, darkening upwards."""
-    return lambda x, y: (*mix(tint, (30, 50, 90), 1 - y / 559), 255)
+    """IMAGE_LOCn_SKY, 1024 x 768: the whole play area's ground, the sky
+    darkening upwards above the water and the sea darkening downwards below it,
+    so that no part of a level stays black behind the water's bands."""
+    def pixel(x, y):
+        if y < SEA_LEVEL:
+            return (*mix(tint, (30, 50, 90), 1 - y / (SEA_LEVEL - 1)), 255)
+        return (*mix(mix(tint, (10, 40, 90), 0.7), (6, 20, 48), (y - SEA_LEVEL) / (767 - SEA_LEVEL)), 255)
+    return pixel
 
 
 def location_floe(tint):
@@ -432,7 +466,7 @@ def location_net(tint):
 
 def location_pictures(data):
     for group, tint in LOCATION_TINTS.items():
-        for name, width, height, picture in [("sky", 1024, 560, location_sky), ("floe", 96, 32, location_floe),
+        for name, width, height, picture in [("sky", 1024, 768, location_sky), ("floe", 96, 32, location_floe),
                                              ("berg", 64, 64, location_berg), ("water", 1024, 24, location_water),
                                              ("net", 64, 32, location_net)]:
             write_png(os.path.join(data, "images/location/loc%d_%s.png" % (group, name)), width, height,

@@ -1,10 +1,12 @@
-// fontgen <folder> <name> <point size> [bold | boldgloss]: draws DejaVu Sans at the
+// fontgen <folder> <name> <point size> [bold | boldgloss | boldoutline]: draws DejaVu Sans at the
 // point size (96 dots per inch) into the glyph sheet <folder>/<name>.png and writes
 // the image font descriptor <folder>/<name>.txt for it: every printable Windows-1252
 // character, a main layer and a half-transparent black shadow layer drawn under
 // it one pixel to the right and down. "boldgloss" draws only the gloss of the bold
 // glyphs, their ink fading out from the line's top to below its middle, without a
-// shadow: an overlay for text drawn in the bold font at the same size. The descriptor is 8-bit text. Exit 0 when
+// shadow: an overlay for text drawn in the bold font at the same size. "boldoutline" rings the bold glyphs, above
+// their shadow, with a one-pixel outline in a dark shade of the text's colour, so that light text reads on light
+// ground. The descriptor is 8-bit text. Exit 0 when
 // both files are written, 1 when the face cannot be opened or a file not written,
 // 2 on wrong arguments.
 #include "engine/graphics/imagefile/PngCodec.h"
@@ -96,8 +98,8 @@ Glyph Render(plat::FontRasterizer& rasterizer, unsigned char code)
 int main(int argc, char** argv)
 {
     std::string const style = argc == 5 ? argv[4] : "";
-    if (argc < 4 || argc > 5 || (argc == 5 && style != "bold" && style != "boldgloss")) {
-        std::fprintf(stderr, "usage: fontgen <folder> <name> <point size> [bold | boldgloss]\n");
+    if (argc < 4 || argc > 5 || (argc == 5 && style != "bold" && style != "boldgloss" && style != "boldoutline")) {
+        std::fprintf(stderr, "usage: fontgen <folder> <name> <point size> [bold | boldgloss | boldoutline]\n");
         return 2;
     }
     std::string folder = argv[1];
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
     int pointSize = std::atoi(argv[3]);
     bool bold = argc == 5;
     bool gloss = style == "boldgloss";
+    bool outline = style == "boldoutline";
     if (pointSize < 1) {
         std::fprintf(stderr, "fontgen: the point size must be at least 1\n");
         return 2;
@@ -171,19 +174,30 @@ int main(int argc, char** argv)
         offsets += separator + "(" + std::to_string(glyph.m_OffsetX) + " " + std::to_string(glyph.m_OffsetY) + ")";
         widths += separator + std::to_string(glyph.m_Advance);
     }
-    std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + (gloss ? " gloss" : "") + ", "
-        + std::to_string(pointSize) + " points (" + std::to_string(pixelHeight) + " pixels), drawn by tools/fontgen.\n"
-        + "SetDefaultPointSize " + std::to_string(pointSize) + ";\n" + "CreateLayer Main;\n" + "LayerSetImage Main '"
-        + name + ".png';\n" + "LayerSetPointSize Main " + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main "
-        + std::to_string(rasterizer->GetAscent()) + ";\n" + "LayerSetHeight Main "
-        + std::to_string(rasterizer->GetHeight()) + ";\n" + "Define Chars (" + chars + ");\n" + "Define Rects (" + rects
-        + ");\n" + "Define Offsets (" + offsets + ");\n" + "Define Widths (" + widths + ");\n"
-        + "LayerSetImageMap Main Chars Rects;\n" + "LayerSetCharOffsets Main Chars Offsets;\n"
+    std::string descriptor = "# " + std::string(kFamily) + (bold ? " Bold" : "") + (gloss ? " gloss" : "")
+        + (outline ? " outline" : "") + ", " + std::to_string(pointSize) + " points (" + std::to_string(pixelHeight)
+        + " pixels), drawn by tools/fontgen.\n" + "SetDefaultPointSize " + std::to_string(pointSize) + ";\n"
+        + "CreateLayer Main;\n" + "LayerSetImage Main '" + name + ".png';\n" + "LayerSetPointSize Main "
+        + std::to_string(pointSize) + ";\n" + "LayerSetAscent Main " + std::to_string(rasterizer->GetAscent()) + ";\n"
+        + "LayerSetHeight Main " + std::to_string(rasterizer->GetHeight()) + ";\n" + "Define Chars (" + chars + ");\n"
+        + "Define Rects (" + rects + ");\n" + "Define Offsets (" + offsets + ");\n" + "Define Widths (" + widths
+        + ");\n" + "LayerSetImageMap Main Chars Rects;\n" + "LayerSetCharOffsets Main Chars Offsets;\n"
         + "LayerSetCharWidths Main Chars Widths;\n";
     if (!gloss)
         descriptor += std::string("# The shadow: the same glyphs in half-transparent black, under every main glyph.\n")
             + "CreateLayerFrom Shadow Main;\n" + "LayerSetColorMult Shadow (0 0 0 0.5);\n"
             + "LayerSetOffset Shadow (1 1);\n" + "LayerSetBaseOrder Shadow -1;\n";
+    if (outline) {
+        descriptor += "# The outline: the glyphs in a dark shade of the text's colour, a pixel off all round.\n";
+        int const around[8][2]
+            = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
+        for (int i = 0; i < 8; ++i) {
+            std::string const layer = "Outline" + std::to_string(i + 1);
+            descriptor += "CreateLayerFrom " + layer + " Main;\n" + "LayerSetColorMult " + layer
+                + " (0.1 0.2 0.35 1);\n" + "LayerSetOffset " + layer + " (" + std::to_string(around[i][0]) + " "
+                + std::to_string(around[i][1]) + ");\n" + "LayerSetBaseOrder " + layer + " -1;\n";
+        }
+    }
     std::string descriptorPath = folder + "/" + name + ".txt";
     std::ofstream file(descriptorPath, std::ios::binary);
     file << descriptor;

@@ -1,5 +1,7 @@
 #!/bin/sh
-# Runs one mode of the level driver's check with its goldens taken anew:
+# Runs one mode of the level driver's check, or the front-end driver's check
+# (mode "frontend") or the records driver's check (mode "records"), with its
+# goldens taken anew:
 #   tools/regenerate-goldens.sh <build folder> <mode>
 # The check runs on a stand-in build folder whose tools/imgcmp copies each new
 # picture over its golden; the printed facts a mode compares are written over
@@ -25,4 +27,8 @@ while [ $# -gt 2 ]; do shift; done
 cp "$1" "$last"
 COPY
 chmod +x "$fake/tools/imgcmp"
-FLOEWARD_REGENERATE=1 "$source/tests/game/play/level-driver-check.sh" "$fake" "$mode"
+case $mode in
+frontend) "$source/tests/game/screens/frontend-driver-check.sh" "$fake" ;;
+records) "$source/tests/game/player/records-driver-check.sh" "$fake" ;;
+*) FLOEWARD_REGENERATE=1 "$source/tests/game/play/level-driver-check.sh" "$fake" "$mode" ;;
+esac

@@ -6,7 +6,7 @@ set -eu
 PACKAGES="
   build-essential cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libx11-dev libxext-dev libegl-dev libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
+  libsdl2-dev libx11-dev libxext-dev libxss-dev libegl-dev libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   liblua5.2-dev libluabind-dev libtinyxml-dev libloki-dev libboost-dev libboost-graph-dev
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev
   libvorbisidec-dev libogg-dev sox vorbis-tools

@@ -39,7 +39,7 @@ birds: Anna of tests/data/window/saved, whose game was saved in level 2 and
 all: first, features and birds.
 Needs xvfb-run, xdotool, xwd and ImageMagick's convert (tools/setup-debian.sh),
 and for features and birds the save tool beside the program's build
-(build/release/tools/savetool, which tools/run.sh builds too).
+(build/release/tools/savetool), which the script builds there when it is missing.
 """
 
 import os
@@ -182,17 +182,18 @@ def white(rgb):
 
 # The screens, each told by a few pixels that only it shows there.
 def main_menu(screen):
-    return screen.near(420, 312, (0x38, 0x7C, 0xB0)) and screen.near(100, 700, (0x10, 0x4C, 0x68))
+    # The Quit button, below every window the menu opens, and the sea.
+    return screen.near(420, 592, (0xD0, 0xE8, 0xF0)) and screen.near(100, 700, (0x10, 0x4C, 0x68))
 
 
 def new_player_window(screen):
     # The window's blue over the menu, and its white name field.
-    return screen.near(330, 420, (64, 106, 152), 20) and screen.near(362, 386, (254, 254, 254), 8)
+    return screen.near(330, 420, (36, 78, 124), 20) and screen.near(362, 386, (254, 254, 254), 8)
 
 
 def continue_window(screen):
-    # The question's blue over the menu's sky, and its New game button.
-    return screen.near(295, 350, (66, 107, 152), 20) and screen.near(330, 420, (63, 127, 181), 20)
+    # The question's blue over the menu's sky, and its pale New game button.
+    return screen.near(295, 350, (36, 78, 124), 20) and screen.near(330, 420, (208, 232, 240), 20)
 
 
 def map_screen(screen):
@@ -216,7 +217,7 @@ def fireplace_shown(screen):
 def paused_window(screen):
     # The window's white frame left and right, and its Main menu button.
     return (min(screen.pixel(275, 400)) > 235 and min(screen.pixel(748, 400)) > 235
-            and screen.near(372, 535, (63, 127, 181), 24))
+            and screen.near(372, 535, (208, 232, 240), 24))
 
 
 def trophy_room(screen):
@@ -500,9 +501,10 @@ class Session:
     def copy_saves(self, fixture):
         """The fixture's saves, kept plain in the repository, scrambled as the
         game stores them (the save tool's scrambling undoes itself)."""
-        savetool = os.path.join(os.path.dirname(os.path.dirname(self.program)), "tools", "savetool")
-        if not os.path.exists(savetool):
-            raise Failed("no save tool %s (tools/run.sh builds it)" % savetool)
+        build = os.path.dirname(os.path.dirname(self.program))
+        savetool = os.path.join(build, "tools", "savetool")
+        if not os.path.exists(savetool) and subprocess.run(["cmake", "--build", build, "--target", "savetool"]).returncode:
+            raise Failed("no save tool %s, and it could not be built" % savetool)
         saves = os.path.join(self.user_folder, "saves")
         os.makedirs(saves, mode=0o700)
         for name in sorted(os.listdir(fixture)):

@@ -9,12 +9,6 @@ function main()
     set_showhints_text("show hints")
 end
 
--- A short greeting pointing at a control of the menu.
-function show_menu_hint(control_id)
-    local pos = get_control_pos(control_id)
-    return add_hint_to_control(control_id, "Welcome back to the floes!", pos, 240, 40, 300, 0, false, false, false)
-end
-
 -- The play field's events. Each is raised by the level, its stream or its
 -- grids; the bodies are empty where nothing is to happen yet.
 
@@ -102,3 +96,45 @@ function on_bird_created(control_id, x, y)
 end
 -- A pearl has appeared over the stream (control_id: its control).
 function on_pearl_creation(control_id) end
+-- The info panel's buttons: a rest of the mouse on a helper or on Next tells
+-- what it does; on a "+" it tells the helper's price in pearls, and how many
+-- pearls are missing when there are too few.
+local panel_hints = {
+    [controls.button_nextice] = "Next: the next piece comes at once, for 10 points.",
+    [controls.button_pufferfish] = "Pufferfish: click it, then an empty cell: the empty cells around it fill up.",
+    [controls.button_snail] = "Snail: the stream runs at half speed for ten seconds.",
+    [controls.button_medusa] = "Medusa: click it, then a piece in the stream or in a grid to dissolve it.",
+    [controls.button_transform] = "Crab: clears every piece from the stream.",
+}
+-- The helper each "+" sells, by its name in bonus_class's types.
+local panel_shop = {
+    [controls.button_pufferfish_plus] = "pufferfish",
+    [controls.button_snail_plus] = "snail",
+    [controls.button_medusa_plus] = "medusa",
+    [controls.button_transform_plus] = "crab",
+}
+
+local function shop_text(helper)
+    local cost = get_bonus_cost(bonus_class[helper])
+    local pearls = get_pearl_count()
+    if pearls < cost then
+        return string.format("A %s costs %d pearls. You have %d: collect %d more.", helper, cost, pearls, cost - pearls)
+    end
+    return string.format("Buy a %s for %d pearls.", helper, cost)
+end
+
+local function answer_panel(earlier)
+    return function(control_id, x, y, disabled)
+        local text = panel_hints[control_id]
+        if panel_shop[control_id] then
+            text = shop_text(panel_shop[control_id])
+        end
+        if text then
+            add_hint_to_control(control_id, text, get_control_pos(control_id), 280, 60, 3000, 0, false, false, true)
+        elseif earlier then
+            earlier(control_id, x, y, disabled)
+        end
+    end
+end
+
+on_mouse_hold = answer_panel(on_mouse_hold)

@@ -207,19 +207,6 @@ void AppBase::CloseRequestAsked()
 {
 }
 
-bool AppBase::CanRestoreWindow()
-{
-    return !m_WindowDisabled;
-}
-
-bool AppBase::IsAltKeyUsed(uint32_t wParam)
-{
-    int character = static_cast<int>(wParam & 0xFF);
-    if (character >= 'A' && character <= 'Z')
-        character += 'a' - 'A';
-    return character == 13 || character == 'r';
-}
-
 std::string AppBase::GetString(std::string const& id, std::string const& defaultText)
 {
     auto found = m_StringTable.find(id);

@@ -12,6 +12,7 @@
 #include "engine/support/TRect.h"
 #include "engine/widgets/ButtonListener.h"
 #include "engine/widgets/DialogListener.h"
+#include "platform/ScreenSaver.h"
 #include "platform/WindowMessages.h"
 
 #include <array>
@@ -101,6 +102,13 @@ public:
     virtual bool DoUpdateFrames();
     // The fractional update when updates are paced by the display refresh.
     virtual void UpdateFramesF(float fraction);
+    // The desktop's screen saver as the idle check reads it; false when it
+    // cannot be asked.
+    virtual bool QueryScreenSaver(plat::ScreenSaverState& state);
+    // Lets the desktop's screen saver (and the display's power saving with
+    // it) start once loading has completed, in a window and when power saving
+    // is allowed; holds both off otherwise.
+    void AllowSystemScreenSaver();
 
     // Window and display (AppBaseWindow.cpp).
     // (Re)creates the main window; both window and full screen failing ends the
@@ -148,7 +156,10 @@ public:
     virtual bool OpenURL(std::string const& url, bool shutdownOnOpen = false);
     // Linux executables carry no version block: always empty.
     virtual std::string GetProductVersion(std::string const& path);
-    // A crash was caught: music off, window hidden, input ignored from now on.
+    // A crash was caught; runs inside the crash handler, so it only sets
+    // flags: input and drawing are ignored from now on and the music stops.
+    // The report program hides the window, which this process may no longer
+    // touch.
     virtual void SEHOccurred();
     // Crash reports (AppBaseCrash.cpp): a file the report carries in place of
     // the recording (empty: the recording, if any), and named fields that the
@@ -204,6 +215,7 @@ public:
         std::string const& path, std::string const& variant = "", bool* createdFlag = nullptr) override;
     // A message box can be shown once the main window exists.
     bool CanShowPopup() override;
+    int GetScreenDotsPerInch() override;
     SoundManager* GetSoundManager() override;
 
     virtual void SwitchScreenMode(bool wantWindowed, bool is3D, bool force);
@@ -213,8 +225,6 @@ public:
     // Focus hooks, run when the application becomes active and not minimised, and the opposite.
     virtual void AppGotFocus();
     virtual void AppLostFocus();
-    // Alt+Enter and Alt+R characters are swallowed.
-    virtual bool IsAltKeyUsed(uint32_t wParam);
     // The developer's keys (AppBaseDebug.cpp): F2 profiler, F3 and Shift+F3
     // the frame-rate and mouse overlay, F8 video statistics and Shift+F8 the 3D
     // switch, F10 single step (Shift: run on, Ctrl: slow motion), F11
@@ -233,7 +243,6 @@ public:
     virtual void DoMainLoop();
     virtual bool UpdateAppStep(bool* updated);
     virtual bool UpdateApp();
-    virtual bool CanRestoreWindow();
 
     // Display (AppBaseDisplay.cpp).
     // Sets the display up for the window in its physical mode; the display's result code.
@@ -241,18 +250,24 @@ public:
     // Switches the display's 3D path; with reinit the display is set up again.
     void Set3DAcceleration(bool is3D, bool reinit);
     // The 3D test ran and found no failure (and, recommended, no doubt either).
+    // A test the display left for later runs first.
     bool Is3DAccelerationSupported();
     bool Is3DAccelerationRecommended();
+    // The same as Is3DAccelerationSupported, but a test left for later stays
+    // so (false until it ran): for drawing, which must not load the driver.
+    bool Has3DTestPassed();
     // Sets the display up again in software after the renderer failed in a frame.
     void Recover3DFailure();
-    // At exit: stores the 3D choice of this run, asking first where the Parts
-    // of the choice are open (a 3D path switched on that the test does not
-    // recommend, or frames that could not be begun). Asks once.
+    // At exit: stores the 3D choice of this run. A 3D path switched on while
+    // no choice is stored and the test does not recommend it is kept only when
+    // the player says so; frames that could not be begun ask whether to keep
+    // 3D at all. Asks once.
     void Confirm3DChoice();
     // A message box without an owner.
     virtual int SystemMsgBox(std::string const& text, std::string const& title, uint32_t flags);
     D3DTestStore* GetTestStore() override;
     bool IsReplayingDemo() override;
+    bool IsRecordingDemo() override;
     void SyncDemoString(std::string& text) override;
     void SyncDemoBool(bool& value) override;
     void ReportRendererError(std::string const& text) override;
@@ -278,8 +293,11 @@ public:
     void DumpProgramInfo();
     // A message box of the 3D mode, image, sound and texture counts.
     void ShowVideoStats();
-    // Product, version, time since start, screen mode and main thread, for crash reports.
-    std::string GetGameSEHInfo();
+    // Product, version, time since start, screen mode and main thread, for
+    // crash reports: into the buffer, cut at its capacity, without taking any
+    // memory, since the crash handler writes it as the crash happens. The
+    // text's length.
+    size_t GetGameSEHInfo(char* buffer, size_t capacity);
 
     // Not virtual.
     // Ends the process through the orderly exit (static objects are destroyed).
@@ -433,7 +451,7 @@ public:
     std::array<uint8_t, 512> m_AddClampTable{};
     std::unique_ptr<WidgetManager> m_WidgetManager;
     uint64_t m_PrimaryThreadId = 0;
-    bool m_SEHOccurred = false;
+    std::atomic<bool> m_SEHOccurred{ false };
     std::atomic<bool> m_Shutdown{ false };
     bool m_ExitToTop = false;
     bool m_IsWindowed = true;
@@ -500,6 +518,14 @@ public:
     uint32_t m_LastTimeCheck = 0;
     uint32_t m_LastDisplayResetTick = 0;
     uint32_t m_LastUserInputTick = 0;
+    // Updates and draws stop while the desktop's screen saver would run.
+    bool m_ScreenSaverIdle = false;
+    uint32_t m_LastScreenSaverCheckTick = 0;
+    // The desktop's settings, read every ten seconds.
+    bool m_ScreenSaverSettingsRead = false;
+    uint32_t m_LastScreenSaverSettingsTick = 0;
+    uint32_t m_ScreenSaverTimeoutMs = 60000;
+    bool m_SystemScreenSaverActive = true;
     int32_t m_SleepCount = 0;
     // Read by the cursor thread.
     std::atomic<int32_t> m_DrawCount{ 0 };
@@ -525,7 +551,6 @@ public:
     bool m_Active = true;
     bool m_Minimized = false;
     bool m_PhysMinimized = false;
-    bool m_WindowDisabled = false;
     bool m_HasFocus = true;
     int32_t m_DrawTime = 0;
     int32_t m_RedrawCount = 0;
@@ -573,6 +598,8 @@ public:
     // The OpenGL driver's version while the display draws through it, else empty.
     std::string m_CrashGLVersion;
     std::vector<std::string> m_CrashExtraFields;
+    // The X11 id of the main window, for the report program to hide it.
+    std::atomic<uint64_t> m_CrashWindowId{ 0 };
     bool m_DebugKeysEnabled = false;
     bool m_AllowMaximize = false;
     bool m_CtrlDown = false;
@@ -648,6 +675,8 @@ protected:
     // After a vsync-paced present: sleeps out what is left of the refresh period.
     void HoldToRefreshPeriod();
     void RunOwedUpdates(float fraction, bool countNonDraws);
+    // The idle check of the draw: sets or clears m_ScreenSaverIdle.
+    void CheckScreenSaver(uint32_t now);
     void StartLoadingThread();
     void WaitForLoadingThread();
     bool CreateMainWindow(bool windowed);
@@ -656,6 +685,8 @@ protected:
     bool AttachDisplay();
     // The display cannot be set up at all: the player is told why, and the game ends.
     [[noreturn]] void FailDisplay(int result);
+    // After a 3D test that took no stored results, the stored "Is3D" is erased.
+    void Forget3DChoiceAfterFreshTest();
     // The display's lock once there is a display, so images, shared images and
     // surfaces are serialised by one lock.
     CriticalSection& ImageLock();

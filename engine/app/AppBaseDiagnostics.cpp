@@ -278,15 +278,4 @@ void AppBase::LogScreenSaverError(std::string const& text)
     std::fclose(file);
 }
 
-std::string AppBase::GetGameSEHInfo()
-{
-    uint32_t seconds = (plat::GetTickCount() - m_StartTickCount) / 1000;
-    std::string text = "Product: " + m_ProdName + "\r\n";
-    text += "Version: " + m_ProductVersion + "\r\n";
-    text += "Time Loaded: " + FormatString("%02u:%02u:%02u", seconds / 3600, (seconds / 60) % 60, seconds % 60);
-    text += std::string("\r\nFullscreen: ") + (m_IsWindowed ? "No" : "Yes");
-    text += FormatString("\r\nPrimary ThreadId: %llX\r\n", static_cast<unsigned long long>(m_PrimaryThreadId));
-    return text;
-}
-
 }

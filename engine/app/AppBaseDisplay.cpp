@@ -10,6 +10,7 @@
 #include "engine/graphics/display/DDInterface.h"
 #include "engine/widgets/WidgetManager.h"
 #include "platform/MessageBox.h"
+#include "platform/NativeWindow.h"
 #include "platform/Settings.h"
 #include "platform/gl/GLContext.h"
 
@@ -73,12 +74,15 @@ int AppBase::InitDDInterface()
     FreeImageNativeCaches();
     int result = m_DDInterface->Init(m_HWnd.get(), m_IsPhysWindowed);
     RecordScreenMode();
+    // The display may have made the window anew (for GL or without it).
+    m_CrashWindowId = plat::GetNativeWindowId(*m_HWnd);
     // A crash report names the driver the display draws through.
     plat::GLContext* context
         = result == DDInterface::RESULT_OK && m_DDInterface->m_Is3D && m_DDInterface->m_D3DInterface
         ? m_DDInterface->m_D3DInterface->GetContext()
         : nullptr;
     m_CrashGLVersion = context ? context->GetDriverInfo().m_Version : std::string();
+    Forget3DChoiceAfterFreshTest();
     if (result == DDInterface::RESULT_OK) {
         m_ScreenBounds
             = Rect((m_Width - m_DDInterface->m_DisplayWidth) / 2, (m_Height - m_DDInterface->m_DisplayHeight) / 2,
@@ -145,9 +149,26 @@ DisplayRequest AppBase::GetDisplayRequest()
     return request;
 }
 
-bool AppBase::Is3DAccelerationSupported()
+void AppBase::Forget3DChoiceAfterFreshTest()
+{
+    // A choice made on results that no longer hold (another card or driver,
+    // or none stored) is made again from the new test.
+    if (!m_DDInterface || !m_DDInterface->m_3DTestedAnew)
+        return;
+    m_DDInterface->m_3DTestedAnew = false;
+    RegistryEraseValue("Is3D");
+}
+
+bool AppBase::Has3DTestPassed()
 {
     return m_DDInterface && m_DDInterface->m_D3DTester && m_DDInterface->m_D3DTester->m_FailureReason.empty();
+}
+
+bool AppBase::Is3DAccelerationSupported()
+{
+    if (m_DDInterface && m_DDInterface->RunDeferred3DTest())
+        Forget3DChoiceAfterFreshTest();
+    return Has3DTestPassed();
 }
 
 bool AppBase::Is3DAccelerationRecommended()
@@ -281,6 +302,11 @@ D3DTestStore* AppBase::GetTestStore()
 bool AppBase::IsReplayingDemo()
 {
     return m_PlayingDemoBuffer;
+}
+
+bool AppBase::IsRecordingDemo()
+{
+    return m_RecordingDemoBuffer;
 }
 
 void AppBase::SyncDemoString(std::string& text)

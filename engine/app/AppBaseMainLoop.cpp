@@ -25,6 +25,12 @@ namespace {
     constexpr double MaxBacklogMs = 200.0;
     constexpr uint32_t EmptyPresentIntervalMs = 1000;
     constexpr uint32_t FastForwardDrawIntervalMs = 1000;
+    // The draw asks about the screen saver every second, and reads the
+    // desktop's settings every ten.
+    constexpr uint32_t ScreenSaverCheckIntervalMs = 1000;
+    constexpr uint32_t ScreenSaverSettingsIntervalMs = 10000;
+    // The loop's rest while the screen saver would run.
+    constexpr uint32_t ScreenSaverSleepMs = 100;
 
     enum UpdateAppStates { PumpMessages = 0, Decide = 1, AfterUpdate = 2, CycleDone = 3 };
 
@@ -242,6 +248,16 @@ bool AppBase::Process(bool allowSleep)
         return true;
     }
 
+    if (m_ScreenSaverIdle) {
+        // The screen saver would run: nothing is updated or drawn, and the
+        // draw's idle check finds out when input comes again.
+        m_UpdateAppState = CycleDone;
+        DrawDirtyStuff();
+        if (allowSleep)
+            plat::Sleep(ScreenSaverSleepMs);
+        return true;
+    }
+
     uint32_t now = plat::GetTickCount();
     uint32_t slept = 0;
     if (!vsynced)
@@ -318,12 +334,15 @@ bool AppBase::Process(bool allowSleep)
 
 bool AppBase::DoUpdateFrames()
 {
+    if (m_ScreenSaverIdle)
+        return false;
     auto handOver = [this] {
         m_LoadingCompletedHandled = true;
         m_LoaderPriorityBoost.reset();
         m_LoaderPriority = false;
         LoadingThreadCompleted();
         plat::AdviseHugePagesForHeap();
+        AllowSystemScreenSaver();
     };
     if (m_PlayingDemoBuffer) {
         if (m_LoadingThreadCompleted && !m_LoadingCompletedHandled && m_DemoLoadingDone)
@@ -365,6 +384,13 @@ bool AppBase::DrawDirtyStuff()
     // recovered in Redraw.
     PaintOverlays();
     uint32_t start = plat::GetTickCount();
+    if (start - m_LastScreenSaverCheckTick > ScreenSaverCheckIntervalMs)
+        CheckScreenSaver(start);
+    if (m_ScreenSaverIdle) {
+        m_HasPendingDraw = false;
+        m_LastDrawWasEmpty = true;
+        return false;
+    }
     m_IsDrawing = true;
     bool drawn = m_WidgetManager->DrawScreen();
     m_IsDrawing = false;
@@ -413,7 +439,7 @@ bool AppBase::DrawDirtyStuff()
 
 void AppBase::Redraw(Rect* clipRect)
 {
-    if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_DDInterface)
+    if (m_IsDrawing || m_Shutdown || !m_HWnd || !m_DDInterface || m_ScreenSaverIdle)
         return;
     // A present that fails on the 3D path turns the renderer off; the display
     // is then set up again in software. Software presents cannot fail that way.
@@ -421,6 +447,47 @@ void AppBase::Redraw(Rect* clipRect)
     if (!m_DDInterface->Redraw(clipRect) && was3D && !m_DDInterface->m_Is3D)
         Recover3DFailure();
     ++m_RedrawCount;
+}
+
+bool AppBase::QueryScreenSaver(plat::ScreenSaverState& state)
+{
+    return plat::QueryScreenSaver(state);
+}
+
+void AppBase::AllowSystemScreenSaver()
+{
+    plat::AllowScreenSaver(
+        !m_IsScreenSaver && m_LoadingCompletedHandled && m_IsPhysWindowed && m_AllowMonitorPowersave);
+}
+
+void AppBase::CheckScreenSaver(uint32_t now)
+{
+    m_LastScreenSaverCheckTick = now;
+    if (m_IsScreenSaver || !m_IsPhysWindowed)
+        return;
+    plat::ScreenSaverState state;
+    bool const known = QueryScreenSaver(state);
+    if (!m_ScreenSaverSettingsRead || now - m_LastScreenSaverSettingsTick >= ScreenSaverSettingsIntervalMs) {
+        m_ScreenSaverSettingsRead = true;
+        m_LastScreenSaverSettingsTick = now;
+        // A desktop that cannot be asked runs no screen saver of its own.
+        m_SystemScreenSaverActive = known && state.m_Active;
+        if (known)
+            m_ScreenSaverTimeoutMs = static_cast<uint32_t>(std::max((state.m_TimeoutSeconds - 2) * 1000, 1000));
+        if (!m_SystemScreenSaverActive)
+            m_ScreenSaverIdle = false;
+    }
+    if (known && state.m_IdleMilliseconds <= now)
+        m_LastUserInputTick = now - state.m_IdleMilliseconds;
+    if (!m_SystemScreenSaverActive)
+        return;
+    uint32_t const idle = now - m_LastUserInputTick;
+    if (!m_ScreenSaverIdle && idle > m_ScreenSaverTimeoutMs) {
+        m_ScreenSaverIdle = true;
+    } else if (m_ScreenSaverIdle && !(known && state.m_Running) && idle < m_ScreenSaverTimeoutMs) {
+        m_ScreenSaverIdle = false;
+        m_WidgetManager->MarkAllDirty();
+    }
 }
 
 void AppBase::ProcessSafeDeleteList()

@@ -16,8 +16,10 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/support/StringHelpers.h"
 #include "engine/widgets/WidgetManager.h"
+#include "platform/AudioMixer.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenResolution.h"
 #include "platform/Shell.h"
 #include "platform/Window.h"
 #include "platform/WindowText.h"
@@ -133,11 +135,8 @@ std::string AppBase::GetProductVersion(std::string const& path)
 
 void AppBase::SEHOccurred()
 {
-    SetMusicVolume(0);
-    if (m_HWnd)
-        m_HWnd->Hide();
     m_SEHOccurred = true;
-    EnforceCursor();
+    plat::SilenceStreams();
 }
 
 MusicInterface* AppBase::CreateMusicInterface(plat::Window* window)
@@ -297,6 +296,11 @@ void AppBase::FreeImageDerivedBuffers()
 bool AppBase::CanShowPopup()
 {
     return m_HWnd != nullptr;
+}
+
+int AppBase::GetScreenDotsPerInch()
+{
+    return plat::GetScreenDotsPerInch();
 }
 
 SoundManager* AppBase::GetSoundManager()

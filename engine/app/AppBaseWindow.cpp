@@ -77,6 +77,8 @@ void AppBase::MakeWindow()
     m_WidgetManager->m_ScreenImage = m_DDInterface->GetScreenImage();
     m_WidgetManager->MarkAllDirty();
     m_HWnd->SetTimer(MainTimerId, static_cast<uint32_t>(m_FrameTime));
+    // The screen saver may start in a window, not over the full screen.
+    AllowSystemScreenSaver();
 }
 
 void AppBase::SwitchScreenMode(bool wantWindowed, bool is3D, bool force)

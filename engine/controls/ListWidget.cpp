@@ -258,7 +258,7 @@ void ListWidget::Resize(int x, int y, int width, int height)
 
 void ListWidget::MouseMove(int x, int y)
 {
-    int row = static_cast<int>((y - Margin) / RowHeight() + m_Position);
+    int row = static_cast<int>(static_cast<double>(y - Margin) / RowHeight() + m_Position);
     if (row < 0 || row >= GetLineCount())
         row = -1;
     if (row == m_HiliteIdx)

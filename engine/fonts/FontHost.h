@@ -22,6 +22,9 @@ public:
     // font error becomes a log line.
     virtual bool CanShowPopup() = 0;
     virtual void Popup(std::string const& text) = 0;
+    // The screen's vertical resolution, which the engine's own system fonts
+    // are sized for.
+    virtual int GetScreenDotsPerInch() { return 96; }
 };
 
 }

@@ -1,7 +1,9 @@
 #include "engine/fonts/SysFont.h"
 
+#include "engine/fonts/FontHost.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
+#include "engine/graphics/display/DDImage.h"
 #include "platform/FontRasterizer.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace {
         return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
     }
 
-    // The screen resolution fonts are sized for.
+    // The resolution the resource manager's fonts are sized for.
     constexpr int kDotsPerInch = 96;
 
 }
@@ -27,12 +29,12 @@ namespace {
 SysFont::SysFont(
     FontHost* host, std::string const& faceName, int pointSize, int charSet, bool bold, bool italic, bool underline)
 {
-    Init(faceName, pointSize, bold, italic, underline);
+    Init(faceName, pointSize, host ? host->GetScreenDotsPerInch() : kDotsPerInch, bold, italic, underline);
 }
 
 SysFont::SysFont(std::string const& faceName, int pointSize, bool bold, bool italic, bool underline)
 {
-    Init(faceName, pointSize, bold, italic, underline);
+    Init(faceName, pointSize, kDotsPerInch, bold, italic, underline);
 }
 
 SysFont::SysFont(SysFont const& other)
@@ -50,10 +52,10 @@ SysFont::SysFont(SysFont const& other)
 
 SysFont::~SysFont() = default;
 
-void SysFont::Init(std::string const& faceName, int pointSize, bool bold, bool italic, bool underline)
+void SysFont::Init(std::string const& faceName, int pointSize, int dotsPerInch, bool bold, bool italic, bool underline)
 {
     m_FaceName = faceName;
-    m_PixelHeight = MulDiv(pointSize, kDotsPerInch, 72);
+    m_PixelHeight = MulDiv(pointSize, dotsPerInch, 72);
     m_Bold = bold;
     m_Italic = italic;
     m_Underline = underline;
@@ -127,7 +129,9 @@ void SysFont::DrawString(
         bits[i] = pixel;
     }
     image.MarkBitsChanged();
-    graphics->DrawImage(&image, x, y - m_Ascent);
+    // A display image's own text drawing puts the top one pixel lower.
+    int const top = dynamic_cast<DDImage*>(graphics->m_DestImage) ? y - m_Ascent + 1 : y - m_Ascent;
+    graphics->DrawImage(&image, x, top);
 }
 
 std::unique_ptr<Font> SysFont::Duplicate() const

@@ -15,7 +15,8 @@ class FontHost;
 
 // A font of the system's installed faces, rendered on demand. The face is
 // looked up by name (DejaVu Sans stands in for a face that is not installed)
-// at the pixel height of the point size at 96 dots per inch. Every draw renders
+// at the pixel height of the point size at the screen's resolution (the
+// engine's own fonts) or at 96 dots per inch (the resource manager's). Every draw renders
 // the text again, so system fonts suit short texts drawn rarely: overlays and
 // default control captions. The game's own text uses image fonts.
 class SysFont : public Font {
@@ -35,7 +36,9 @@ public:
     // Renders the text into a new memory image of the text's width and the font's
     // height (shadow first, then the text in the colour's red, green and blue, the
     // alpha of each pixel from the coverage) and draws it with its top at the
-    // baseline minus the ascent. Nothing is drawn into the no-target image.
+    // baseline minus the ascent; on a display image, as the display's own text
+    // drawing places it, one pixel lower. Nothing is drawn into the no-target
+    // image.
     void DrawString(
         Graphics* graphics, int x, int y, std::string const& text, Color const& color, Rect const& clipRect) override;
     std::unique_ptr<Font> Duplicate() const override;
@@ -49,7 +52,7 @@ public:
     bool m_SimulateBold = false;
 
 private:
-    void Init(std::string const& faceName, int pointSize, bool bold, bool italic, bool underline);
+    void Init(std::string const& faceName, int pointSize, int dotsPerInch, bool bold, bool italic, bool underline);
 
     std::unique_ptr<plat::FontRasterizer> m_Rasterizer;
     std::string m_FaceName;

@@ -109,7 +109,8 @@ public:
         int32_t m_Size = 0;
     };
 
-    using ResMap = std::map<std::string, std::unique_ptr<BaseRes>, LessNoCase>;
+    // Identifiers are told apart by letter case too.
+    using ResMap = std::map<std::string, std::unique_ptr<BaseRes>>;
     using ResList = std::vector<BaseRes*>;
 
     explicit ResourceManager(ResourceHost* host);

@@ -152,30 +152,33 @@ bool ResourceManager::LoadImageRes(ImageRes* res)
     if (!image)
         return ReportError(FormatString("Failed to load image: %s", res->m_Path.c_str()));
 
-    if (isNew && (!res->m_AlphaImage.empty() || !res->m_AlphaGrid.empty())) {
-        bool grid = res->m_AlphaImage.empty();
-        std::string const& alphaPath = grid ? res->m_AlphaGrid : res->m_AlphaImage;
-        std::unique_ptr<ImageLib::Image> alpha = ImageLib::LoadImageFile(alphaPath.c_str(), true);
+    // An alpha image, then an alpha grid over it: with both, each cel takes the
+    // grid's alpha.
+    struct AlphaSource {
+        std::string const& m_Path;
+        int m_Width;
+        int m_Height;
+        char const* m_Mismatch;
+    };
+    int const width = image->GetWidth();
+    int const height = image->GetHeight();
+    AlphaSource const sources[] = {
+        { res->m_AlphaImage, width, height, "AlphaImage size mismatch between %s and %s" },
+        { res->m_AlphaGrid, width / res->m_Cols, height / res->m_Rows,
+            "GridAlphaImage size mismatch between %s and %s" },
+    };
+    for (AlphaSource const& source : sources) {
+        if (!isNew || source.m_Path.empty())
+            continue;
+        std::unique_ptr<ImageLib::Image> alpha = ImageLib::LoadImageFile(source.m_Path.c_str(), true);
         if (!alpha)
-            return ReportError(FormatString("Failed to load image: %s", alphaPath.c_str()));
-        int width = image->GetWidth();
-        int height = image->GetHeight();
+            return ReportError(FormatString("Failed to load image: %s", source.m_Path.c_str()));
+        if (alpha->GetWidth() != source.m_Width || alpha->GetHeight() != source.m_Height)
+            return ReportError(FormatString(source.m_Mismatch, res->m_Path.c_str(), source.m_Path.c_str()));
         ARGB* bits = image->GetBits();
-        if (!grid) {
-            if (alpha->GetWidth() != width || alpha->GetHeight() != height)
-                return ReportError(
-                    FormatString("AlphaImage size mismatch between %s and %s", res->m_Path.c_str(), alphaPath.c_str()));
-            CopyAlpha(*alpha, bits, width, 0, 0);
-        } else {
-            int celWidth = width / res->m_Cols;
-            int celHeight = height / res->m_Rows;
-            if (alpha->GetWidth() != celWidth || alpha->GetHeight() != celHeight)
-                return ReportError(FormatString(
-                    "GridAlphaImage size mismatch between %s and %s", res->m_Path.c_str(), alphaPath.c_str()));
-            for (int row = 0; row < res->m_Rows; ++row) {
-                for (int column = 0; column < res->m_Cols; ++column)
-                    CopyAlpha(*alpha, bits, width, column * celWidth, row * celHeight);
-            }
+        for (int y = 0; y + source.m_Height <= height; y += source.m_Height) {
+            for (int x = 0; x + source.m_Width <= width; x += source.m_Width)
+                CopyAlpha(*alpha, bits, width, x, y);
         }
         image->MarkBitsChanged();
     }

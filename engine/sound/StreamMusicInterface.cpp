@@ -60,7 +60,8 @@ std::unique_ptr<plat::AudioStream> StreamMusicInterface::OpenStream(std::unique_
 
 void StreamMusicInterface::StoreTrack(int songId, MusicTrackInfo track)
 {
-    m_Tracks[songId] = std::move(track);
+    // An id keeps the track it was given first; the new one is let go.
+    m_Tracks.emplace(songId, std::move(track));
 }
 
 bool StreamMusicInterface::LoadMusic(int songId, std::string const& fileName)

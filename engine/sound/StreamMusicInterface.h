@@ -68,7 +68,8 @@ protected:
     MusicTrackInfo* FindTrack(int songId);
     // A stream of the source on the sound device; null without a source or a device.
     std::unique_ptr<plat::AudioStream> OpenStream(std::unique_ptr<plat::AudioStreamSource> source);
-    // Stores the track under the id; a track the id held is stopped and freed.
+    // Stores the track under the id; an id that holds a track keeps it, and
+    // the new one is freed.
     void StoreTrack(int songId, MusicTrackInfo track);
     void ApplyVolume(MusicTrackInfo& track);
 

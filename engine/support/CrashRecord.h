@@ -22,6 +22,7 @@ enum CrashApplicationField : uint32_t {
     CRASH_REPORT_EXTRA = 109, // a file to send in place of the recording
     CRASH_EXTRA_FIELD = 110, // one field per form field: name, 0, value
     CRASH_GL_VERSION = 111, // the OpenGL driver's version, while the display draws through it
+    CRASH_MAIN_WINDOW = 112, // uint64: the X11 id of the game's window, to be hidden
 };
 
 // What the crash handler wrote about one crash: the platform's fields (signal,

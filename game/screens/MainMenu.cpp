@@ -152,7 +152,7 @@ bool CMainMenu::AddButton(int32_t id, std::string const& controlName)
         button->SetFont(font);
     for (int slot : { 0, 1, 6 })
         button->SetColor(slot, control->m_Color);
-    button->ShowHandCursor(true);
+    button->m_HandCursor = true;
     button->m_ButtonImage = FindImageResource(control->m_Image);
     button->m_OverImage = FindImageResource(control->m_ImageOver);
     button->m_DownImage = FindImageResource(control->m_ImagePress);
@@ -181,7 +181,7 @@ void CMainMenu::CreateLogoButtons(int32_t firstId)
         button->m_OverImage = image;
         button->m_DownImage = image;
         button->m_DisabledImage = image;
-        button->ShowHandCursor(true);
+        button->m_HandCursor = true;
         if (image) {
             button->Resize(static_cast<int>(info.m_Pos.m_X), static_cast<int>(info.m_Pos.m_Y), image->GetWidth(),
                 image->GetHeight());

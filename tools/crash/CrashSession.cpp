@@ -77,6 +77,9 @@ bool RunCrashSession(std::string const& recordPath, CrashSession& session, std::
     session.m_HasApplication = record.HasApplication();
     session.m_ShowWindow = record.Flag(CRASH_SHOW_WINDOW, true);
     session.m_AllowSubmit = record.Flag(CRASH_ALLOW_SUBMIT, true);
+    std::string window = record.Field(CRASH_MAIN_WINDOW);
+    if (window.size() == sizeof(session.m_GameWindow))
+        std::memcpy(&session.m_GameWindow, window.data(), sizeof(session.m_GameWindow));
 
     session.m_Text = MakeCrashText(record);
     session.m_PlainText = session.m_Text.m_Text;

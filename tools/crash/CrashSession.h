@@ -4,6 +4,7 @@
 #include "engine/support/CrashReportRequest.h"
 #include "engine/support/CrashText.h"
 
+#include <cstdint>
 #include <string>
 
 // What the report program makes of one crash record: the crash text (annotated
@@ -20,6 +21,8 @@ struct CrashSession {
     bool m_HasApplication = false;
     bool m_ShowWindow = true;
     bool m_AllowSubmit = true;
+    // The X11 id of the crashed game's window; 0 when unknown.
+    uint64_t m_GameWindow = 0;
 };
 
 // Reads the record and does everything short of the window: the text, its

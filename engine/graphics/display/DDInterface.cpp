@@ -57,6 +57,24 @@ bool DDInterface::Test3D()
     DisplayRequest request = m_Application->GetDisplayRequest();
     if (m_D3DTester || !(request.m_Test3D || request.m_AutoEnable3D))
         return false;
+    // Without 3D switched on by itself the test can only keep m_Is3D off, so
+    // a software display needs its answer only when someone asks. Stored
+    // results make the later test cheap and change nothing stored; a demo
+    // takes the decision at the start, where its replay looks for it.
+    std::string stored;
+    D3DTestStore* store = m_Application->GetTestStore();
+    if (!m_Is3D && !request.m_AutoEnable3D && store && store->ReadString("FailureReason", stored)
+        && !m_Application->IsReplayingDemo() && !m_Application->IsRecordingDemo()) {
+        m_3DTestDeferred = true;
+        return false;
+    }
+    RunTest(request);
+    return true;
+}
+
+void DDInterface::RunTest(DisplayRequest const& request)
+{
+    m_3DTestDeferred = false;
     m_D3DTester = std::make_unique<D3DTester>(m_Application);
     m_D3DTester->SetVidMemoryConstraints(request.m_MinVidMemory3D, request.m_RecommendedVidMemory3D);
     m_D3DTester->m_DesktopWidth = m_DesktopWidth;
@@ -70,6 +88,17 @@ bool DDInterface::Test3D()
         m_Is3D = true;
     if (!passed || (m_D3DTester->m_NoStoredResults && !m_D3DTester->m_Warning.empty()))
         m_Is3D = false;
+    if (m_D3DTester->m_NoStoredResults) {
+        m_3DTestedAnew = true;
+        m_Application->Done3DTesting();
+    }
+}
+
+bool DDInterface::RunDeferred3DTest()
+{
+    if (!m_3DTestDeferred || m_D3DTester)
+        return false;
+    RunTest(m_Application->GetDisplayRequest());
     return true;
 }
 
@@ -173,8 +202,7 @@ int DDInterface::Init(plat::Window* window, bool windowed)
         static_cast<unsigned long>(m_Height), m_AspectRatio.m_Numerator, m_AspectRatio.m_Denominator);
     if (!window)
         return GotDXError(DDERR_NOHWND, "DirectDrawCreate"), RESULT_DD_CREATE_FAIL;
-    if (Test3D() && m_D3DTester->m_NoStoredResults)
-        m_Application->Done3DTesting();
+    Test3D();
     if (!MatchWindowTo3D())
         return GotDXError(DDERR_NOHWND, "CreateWindow OpenGL"), RESULT_DD_CREATE_FAIL;
 

@@ -80,8 +80,12 @@ public:
     void Cleanup();
     // Runs the 3D test once, when the application asks for it (or for 3D to
     // be switched on by itself), and sets m_Is3D from its outcome; false when
-    // no test ran.
+    // no test ran. A display that draws in software whatever the test finds,
+    // on a machine that keeps the test's results, leaves the test for later
+    // (the test loads the OpenGL driver): RunDeferred3DTest runs it then.
     bool Test3D();
+    // Runs a test that Test3D left for later; true when one ran.
+    bool RunDeferred3DTest();
     // Drops the image's texture data (any thread).
     void RemoveImageTexture(MemoryImage* image);
     // The draw surface's pixels from the 3D render target.
@@ -101,6 +105,11 @@ public:
     std::unique_ptr<D3DInterface> m_D3DInterface;
     std::unique_ptr<D3DTester> m_D3DTester;
     bool m_Is3D = false;
+    // The 3D test waits until its answer is asked for.
+    bool m_3DTestDeferred = false;
+    // The 3D test ran anew (it took no stored results); the application
+    // clears it once it has acted on it.
+    bool m_3DTestedAnew = false;
     // A 3D frame could not be begun during this run.
     bool m_3DFrameFailed = false;
     CriticalSection m_Lock;
@@ -162,6 +171,8 @@ public:
     std::vector<plat::SurfaceRect> m_ChangedEdges;
 
 private:
+    // Runs the 3D test now and sets m_Is3D from its outcome.
+    void RunTest(DisplayRequest const& request);
     int InitWindowed();
     int InitFullScreen();
     // The window is made for GL exactly while the 3D path is on.

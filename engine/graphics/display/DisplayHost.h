@@ -73,6 +73,8 @@ public:
     virtual D3DTestStore* GetTestStore() { return nullptr; }
     // A recorded demo is being replayed: the 3D test takes its decision from it.
     virtual bool IsReplayingDemo() { return false; }
+    // A demo is being recorded: the 3D test's decision goes into it.
+    virtual bool IsRecordingDemo() { return false; }
     // Records a value from outside into the demo, or replaces it from the replay.
     virtual void SyncDemoString(std::string&) { }
     virtual void SyncDemoBool(bool&) { }

@@ -119,7 +119,7 @@ CApplication::CApplication()
 
     m_Width = 1024;
     m_Height = 768;
-    m_Test3D = true;
+    m_AutoEnable3D = true;
     m_ColorDepth = 16;
     m_SingleInstance = true;
     m_VSyncUpdates = true;

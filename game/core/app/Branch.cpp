@@ -254,7 +254,7 @@ void CBranch::ShowButtons(std::string const& section)
         button->Resize(static_cast<int>(desc.m_X), static_cast<int>(desc.m_Y), button->m_Width, button->m_Height);
         button->m_Disabled = desc.m_Disabled == 1;
         if (!desc.m_Url.empty())
-            button->ShowHandCursor(true);
+            button->m_HandCursor = true;
         Engine::gAppBase->m_WidgetManager->AddWidget(button.get());
         m_Buttons.push_back(std::move(button));
     }

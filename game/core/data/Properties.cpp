@@ -1,7 +1,6 @@
 #include "game/core/data/Properties.h"
 
 #include <exception>
-#include <set>
 
 #include "engine/support/DebugPrint.h"
 #include "game/core/data/Constants.h"
@@ -100,35 +99,15 @@ void CProperties::SetHooks(PropertyTables group, PropertyTablesHooks const& hook
 void CProperties::LoadStep(size_t step)
 {
     LoadStepInfo const& info = LoadSteps()[step];
-    std::set<std::string> kept;
+    // A group without a reader takes nothing of the file.
     for (PropertyTables const group : info.m_Readers) {
         PropertyTablesHooks const& hooks = m_Hooks[static_cast<size_t>(group)];
-        if (hooks.m_Read) {
+        if (hooks.m_Read)
             hooks.m_Read(m_Reader, m_Application);
-            continue;
-        }
-        for (std::string const& table : BuiltInTableNames(group)) {
-            if (!kept.insert(table).second)
-                continue;
-            auto& rows = m_KeptRows[table];
-            int32_t const count = m_Reader.GetRowCount(table);
-            for (int32_t row = 0; row < count; ++row) {
-                size_t cellCount = 0;
-                std::string const* cells = m_Reader.FindRow(table, row, cellCount);
-                rows.emplace_back(cells, cells + cellCount);
-            }
-        }
     }
     m_Reader.Clear();
     if (info.m_AlsoConstants)
         CConstants::Instance().Load(info.m_Path);
-}
-
-std::vector<std::vector<std::string>> const& CProperties::GetKeptRows(std::string const& table) const
-{
-    static std::vector<std::vector<std::string>> const none;
-    auto const found = m_KeptRows.find(table);
-    return found == m_KeptRows.end() ? none : found->second;
 }
 
 }

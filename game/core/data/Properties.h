@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -46,17 +45,12 @@ public:
 
     CXmlDataReader& GetReader() { return m_Reader; }
 
-    // The rows of a table whose group has no reader registered, from every file
-    // loaded so far in load order, each row its texts in column order.
-    std::vector<std::vector<std::string>> const& GetKeptRows(std::string const& table) const;
-
 private:
     void LoadStep(size_t step);
 
     CApplication* m_Application = nullptr;
     CXmlDataReader m_Reader;
     PropertyHooks m_Hooks;
-    std::map<std::string, std::vector<std::vector<std::string>>> m_KeptRows;
 };
 
 }

@@ -22,14 +22,6 @@ namespace {
         { PropertyTables::Sun, "sun",
             "intensity,acc,back_acc,scaling,back_scaling,scaling_time,back_scaling_time,alpha,back_alpha,alpha_time,"
             "back_alpha_time" },
-        { PropertyTables::Windows, "window", "id,size,pos" },
-        { PropertyTables::Windows, "label", "window_id,text,pos,color,font,x_centered" },
-        { PropertyTables::Windows, "image", "window_id,id,pos,alpha" },
-        { PropertyTables::Windows, "widget",
-            "window_id,id,pos,size,image,image_over,image_press,image_off,text,x_centered,font,color" },
-        { PropertyTables::Windows, "dialog",
-            "id,size,title,text,left,right,center,left_blink,right_blink,center_blink,left_right_balance,on_enter,on_"
-            "escape" },
     };
 
 }

@@ -29,7 +29,7 @@ namespace {
     // Whether the row waves may be drawn at sub-pixel positions (cheap on the 3D path).
     bool DrawsAtFloatPositions()
     {
-        return Engine::gAppBase && Engine::gAppBase->Is3DAccelerationSupported();
+        return Engine::gAppBase && Engine::gAppBase->Has3DTestPassed();
     }
 
 }

@@ -24,6 +24,9 @@ namespace kelvo {
 
 namespace {
     constexpr int kSideInset = 25;
+    // The room between the text and the buttons and between two buttons, so
+    // that the last line never runs into a button and no two buttons touch.
+    constexpr int kButtonGap = 12;
     constexpr int kScreenCenterX = 512;
     constexpr int kScreenCenterY = 384;
     constexpr int kKeyEnter = 13;
@@ -178,7 +181,8 @@ void CStandardDialog::SetupStandard(int width, int height)
     if (Engine::Font* font = FindFontResource(ConstantText("standard_dialog", "lines_font")))
         SetLinesFont(font);
     SetColor(0, Engine::Color(255, 255, 255, 255));
-    SetColor(1, Engine::Color(0, 90, 130, 255));
+    // The body reads light on the frame's deep blue.
+    SetColor(1, Engine::Color(225, 240, 250, 255));
 }
 
 std::unique_ptr<CMyDialogButton> CStandardDialog::MakeButton(int id, std::string const& label)
@@ -195,13 +199,14 @@ void CStandardDialog::LayoutButtons()
     if (m_CenterButton) {
         bottom -= m_CenterButton->m_Height;
         m_CenterButton->Resize(kSideInset, bottom, m_CenterButton->m_Width, m_CenterButton->m_Height);
+        bottom -= kButtonGap;
     }
     if (m_LeftButton) {
         m_LeftButton->Resize(
             kSideInset, bottom - m_LeftButton->m_Height, m_LeftButton->m_Width, m_LeftButton->m_Height);
         if (m_RightButton)
-            m_RightButton->Resize(
-                kSideInset + m_LeftButton->m_Width, m_LeftButton->m_Y, m_RightButton->m_Width, m_RightButton->m_Height);
+            m_RightButton->Resize(kSideInset + m_LeftButton->m_Width + kButtonGap, m_LeftButton->m_Y,
+                m_RightButton->m_Width, m_RightButton->m_Height);
     }
 }
 
@@ -215,9 +220,9 @@ void CStandardDialog::FitToContent()
 {
     int height = GetPreferredHeight(m_Width);
     if (m_CenterButton)
-        height += m_CenterButton->m_Height;
+        height += kButtonGap + m_CenterButton->m_Height;
     if (m_LeftButton)
-        height += m_LeftButton->m_Height;
+        height += kButtonGap + m_LeftButton->m_Height;
     Resize(kScreenCenterX - m_Width / 2, kScreenCenterY - height / 2, m_Width, height);
 }
 
@@ -234,10 +239,11 @@ void CStandardDialog::SetButtonBalance(float factor)
 {
     if (!m_LeftButton)
         return;
-    int const contentWidth = m_Width - m_ContentInsets.m_Right - m_ContentInsets.m_Left;
+    int const contentWidth
+        = m_Width - m_ContentInsets.m_Right - m_ContentInsets.m_Left - (m_RightButton ? kButtonGap : 0);
     m_LeftButton->m_Width = static_cast<int>(contentWidth * factor);
     if (m_RightButton)
-        m_RightButton->Resize(m_LeftButton->m_X + m_LeftButton->m_Width, m_LeftButton->m_Y,
+        m_RightButton->Resize(m_LeftButton->m_X + m_LeftButton->m_Width + kButtonGap, m_LeftButton->m_Y,
             contentWidth - m_LeftButton->m_Width, m_RightButton->m_Height);
 }
 

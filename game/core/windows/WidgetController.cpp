@@ -101,7 +101,7 @@ bool CWidgetController::AddDialogButton(CMyDialogButton*& button, std::string co
         made->SetColor(1, Engine::Color(0, 95, 202));
         made->SetColor(6, Engine::Color(0, 157, 206, 128));
         made->m_Label = desc.m_Label.GetResolved();
-        made->ShowHandCursor(true);
+        made->m_HandCursor = true;
         Place(*made, desc, made->m_ButtonImage, true);
         return made;
     });

@@ -31,7 +31,7 @@ std::unique_ptr<CMyDialogButton> MakeStandardButton(int id, Engine::ButtonListen
     button->SetColor(0, Engine::Color(0, 97, 146));
     button->SetColor(1, Engine::Color(0, 95, 202));
     button->SetColor(6, Engine::Color(0, 157, 206, 128));
-    button->ShowHandCursor(true);
+    button->m_HandCursor = true;
     button->m_ButtonImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON");
     button->m_OverImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON_OVER");
     button->m_DownImage = FindImageResource("IMAGE_GUI_STANDARDBUTTON_PRESS");

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/gl/GLContext.h"
 #include "tests/support/FakeSound.h"
+#include "tests/support/Stored3DChoice.h"
 #include "tests/support/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +138,11 @@ TEST_F(Choice3DTest, ExitQuestions)
         SCOPED_TRACE(c.m_Name);
         std::filesystem::remove_all(Config());
         ChoiceApp app;
-        if (c.m_Stored)
+        // A stored choice is made on stored results: a fresh test erases it.
+        if (c.m_Stored) {
+            StoreThe3DChoice(app);
             app.Store(c.m_StoredValue);
+        }
         app.MakeWindow();
         if (c.m_SwitchOn)
             app.Set3DAcceleration(true, true);

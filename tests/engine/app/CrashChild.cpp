@@ -3,7 +3,8 @@
 //   CrashChild <how> <folder> <report program>
 // how: raise (the -crash switch), thread (a write near address 0 on another
 // thread), overflow (endless recursion), exception (one nothing catches),
-// recording (raise while a demo is recorded into <folder>/crash.dmo).
+// recording (raise while a demo is recorded into <folder>/crash.dmo), later
+// (raise an hour after the crash report was prepared, in full screen by then).
 #include "engine/app/AppBase.h"
 #include "platform/CrashHandler.h"
 
@@ -56,6 +57,13 @@ int main(int argc, char** argv)
         app.m_UpdateCount = 5;
         app.WriteDemoCommand(false, Engine::DEMO_MOUSE_ENTER);
         app.m_UpdateCount = 40;
+        std::raise(SIGSEGV);
+    } else if (how == "later") {
+        app.PrepareCrashReport();
+        // As if the game had run for an hour, two minutes and three seconds
+        // and switched to full screen since.
+        app.m_StartTickCount -= 3723 * 1000;
+        app.m_IsWindowed = false;
         std::raise(SIGSEGV);
     } else if (how == "raise") {
         std::raise(SIGSEGV);

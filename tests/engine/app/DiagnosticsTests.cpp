@@ -427,9 +427,13 @@ TEST_F(DiagnosticsTest, TheStateTextOfCrashReports)
     app.m_IsWindowed = false;
     app.m_PrimaryThreadId = 0x1A2B;
     clock.AdvanceMilliseconds(3725 * 1000 + 999);
-    EXPECT_EQ(app.GetGameSEHInfo(),
+    char buffer[256];
+    std::string const text(buffer, app.GetGameSEHInfo(buffer, sizeof(buffer)));
+    EXPECT_EQ(text,
         "Product: Floeward 2\r\nVersion: 2.0\r\nTime Loaded: 01:02:05\r\nFullscreen: Yes\r\n"
         "Primary ThreadId: 1A2B\r\n");
+    // A small buffer takes the beginning.
+    EXPECT_EQ(std::string(buffer, app.GetGameSEHInfo(buffer, 12)), "Product: Flo");
 }
 
 }

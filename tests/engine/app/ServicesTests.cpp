@@ -254,22 +254,41 @@ TEST(ServicesDeathTest, AManifestThatCannotBeReadIsShownWithItsReasonAndEndsTheP
 // destroyed: the destructor must wait for it before deleting anything.
 TEST(ServicesTest, DestructionWaitsForTheLoadingThreadBeforeItDeletesWhatItUses)
 {
+    // The thread reads the widget manager well after the shutdown began; what
+    // it read is kept outside the application.
     struct LoadingApp : AppBase {
+        LoadingApp(std::atomic<bool>& entered, std::atomic<int>& touched)
+            : m_Entered(entered)
+            , m_Touched(touched)
+        {
+        }
         void LoadingThreadProc() override
         {
-            while (!m_Shutdown)
+            // Only the engine's part is left while the end runs: what this
+            // part holds is taken first.
+            AppBase& application = *this;
+            std::atomic<int>& touched = m_Touched;
+            m_Entered = true;
+            while (!application.m_Shutdown)
                 std::this_thread::yield();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            m_Touched = m_WidgetManager->m_Width;
+            touched = application.m_WidgetManager->m_Width;
         }
         using AppBase::StartLoadingThread;
-        int m_Touched = -1;
+        std::atomic<bool>& m_Entered;
+        std::atomic<int>& m_Touched;
     };
-    auto app = std::make_unique<LoadingApp>();
+    std::atomic<bool> entered{ false };
+    std::atomic<int> touched{ -1 };
+    auto app = std::make_unique<LoadingApp>(entered, touched);
     app->m_CommandLineParsed = true;
     app->m_WidgetManager->m_Width = 321;
     app->StartLoadingThread();
+    // The thread runs this application's procedure before the end begins.
+    while (!entered)
+        std::this_thread::yield();
     app.reset();
+    EXPECT_EQ(touched.load(), 321);
 }
 
 }

@@ -198,7 +198,7 @@ TEST_F(ResourceManagerTests, LoadsEveryKindWithItsOptions)
     ASSERT_TRUE(manager.LoadResources("General")) << manager.GetErrorText();
 
     // The same file under another letter case is one shared image.
-    MemoryImage* red = manager.GetImage("image_red").GetImage();
+    MemoryImage* red = manager.GetImage("IMAGE_red").GetImage();
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(manager.GetImage("IMAGE_RED_AGAIN").GetImage(), red);
     EXPECT_EQ(manager.GetImage("IMAGE_PROGRAM").GetImage(), nullptr);

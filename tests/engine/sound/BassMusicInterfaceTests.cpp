@@ -114,13 +114,15 @@ TEST_F(BassMusicInterfaceTest, StreamsByExtensionInAnyCase)
     EXPECT_EQ(m_Player.TrackCount(), 3u);
 }
 
-TEST_F(BassMusicInterfaceTest, SecondLoadIntoAnIdReplacesTheTrack)
+TEST_F(BassMusicInterfaceTest, SecondLoadIntoAnIdKeepsTheFirstTrack)
 {
     WriteFile(m_DataFolder / "music" / "voice.wav", MakeSteadyWav(22050, 11025));
+    double const length = m_Player.Track(0).m_Stream->GetLengthSeconds();
+    ASSERT_NE(length, 0.5);
     m_Player.PlayMusic(0, 0, false);
     ASSERT_TRUE(m_Player.LoadMusic(0, "music\\voice.wav"));
-    EXPECT_DOUBLE_EQ(m_Player.Track(0).m_Stream->GetLengthSeconds(), 0.5);
-    EXPECT_EQ(m_Player.Activity(0), Activity::Stopped);
+    EXPECT_DOUBLE_EQ(m_Player.Track(0).m_Stream->GetLengthSeconds(), length);
+    EXPECT_EQ(m_Player.Activity(0), Activity::Playing);
     EXPECT_EQ(m_Player.TrackCount(), 1u);
 }
 

@@ -2,6 +2,7 @@
 // and bonus level, its buttons' actions and keys, and its level counter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/text/StringTable.h"
+#include "game/core/windows/Hint.h"
+#include "game/core/windows/PlayerDataHost.h"
 #include "game/play/element/Bonus.h"
+#include "game/play/features/LevelScriptFunctions.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/ImageButton.h"
 #include "game/screens/InfoPanel.h"
@@ -102,8 +106,11 @@ protected:
     static void SetUpTestSuite()
     {
         GridFixture::SetUpTestSuite();
-        // The buttons hand the play field's cursor to the event script.
+        // The buttons hand the play field's cursor to the event script, whose
+        // hints name the bonus types.
         kelvo::CEventLua::AddRegistration(&kelvo::CCursor::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::CElement::RegisterLua);
+        kelvo::CEventLua::AddRegistration(&kelvo::RegisterLevelScriptFunctions);
     }
 
     InfoPanelTest()
@@ -398,6 +405,42 @@ TEST_F(InfoPanelTest, EveryStartMakesTheButtonsAnewAndTheHintAreaOverThePearls)
     EXPECT_EQ(Button(kelvo::ID_MOVE).m_Slot, 3);
     EXPECT_TRUE(Button(kelvo::ID_MOVE_PLUS).m_IsBuy);
     EXPECT_EQ(Button(kelvo::ID_HELP).m_Slot, -1);
+}
+
+}
+
+namespace {
+
+TEST_F(InfoPanelTest, TheGamesEventScriptTellsWhatAButtonDoesAndWhatAHelperCosts)
+{
+    // The game's own event script, as the game runs it.
+    std::filesystem::create_directories(m_Root / "scripts");
+    std::filesystem::copy_file(
+        std::filesystem::path(FLOEWARD_TEST_DATA) / ".." / ".." / "data" / "scripts" / "events.lua",
+        m_Root / "scripts" / "events.lua");
+    // The script reads the pearls through the player data, as in the game.
+    kelvo::CPlayerInfo& player = kelvo::CPlayerInfo::Instance();
+    kelvo::PlayerDataHost::Set(&player);
+    m_Panel.Start();
+    // The text of the hint the mouse resting on the button for a second brings.
+    auto const rested = [&](int32_t id) -> std::string {
+        kelvo::CImageButton& button = Button(id);
+        button.MouseLeave();
+        button.MouseEnter();
+        for (int i = 0; i < 101; ++i)
+            button.UpdateF(1.0f);
+        kelvo::CHint const* hint = button.m_HintControl.m_Hint.get();
+        return hint ? hint->m_Text.GetResolved() : "no hint";
+    };
+    player.m_Points = 5;
+    EXPECT_EQ(rested(kelvo::ID_CREATE_PLUS), "A pufferfish costs 20 pearls. You have 5: collect 15 more.");
+    player.m_Points = 25;
+    EXPECT_EQ(rested(kelvo::ID_CREATE_PLUS), "Buy a pufferfish for 20 pearls.");
+    for (int32_t id : { kelvo::ID_NEXT_ICE, kelvo::ID_CREATE, kelvo::ID_PAUSE, kelvo::ID_DESTROY, kelvo::ID_TRANSFORM,
+             kelvo::ID_PAUSE_PLUS, kelvo::ID_DESTROY_PLUS, kelvo::ID_TRANSFORM_PLUS })
+        EXPECT_NE(rested(id), "no hint") << id;
+    EXPECT_EQ(rested(kelvo::ID_MENU), "no hint");
+    kelvo::PlayerDataHost::Set(nullptr);
 }
 
 }

@@ -66,10 +66,15 @@ void PrintReport(std::string const& message)
 
 std::string PopMessage(lua_State* state)
 {
-    size_t length = 0;
-    char const* text = luaL_tolstring(state, -1, &length);
-    std::string message(text, length);
-    lua_pop(state, 2); // the text and the value it was made from
+    // A string or a number is the message; any other value prints as a
+    // missing text would.
+    std::string message = "(null)";
+    if (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER) {
+        size_t length = 0;
+        char const* text = lua_tolstring(state, -1, &length);
+        message.assign(text, length);
+    }
+    lua_pop(state, 1);
     return message;
 }
 

@@ -24,6 +24,10 @@ function fail_with_table()
     error({})
 end
 
+function fail_with_number()
+    error(404, 0)
+end
+
 function fail_with_text()
     error("plain failure", 0)
 end

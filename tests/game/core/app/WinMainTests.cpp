@@ -226,7 +226,14 @@ public:
             m_Step = WAIT_CLOSED;
         } else if (m_Step == WAIT_CLOSED && !covered && !m_App.GetDialog(kelvo::CStandardDialog::kDialogId)) {
             m_Control.SetPosition(512, 600);
-            kelvo::CEventLua::Instance().CallFunction("show_menu_hint", { m_Control.m_Id });
+            // The event script has started (and set the hints' font); a
+            // greeting points at the control.
+            kelvo::CEventLua::Instance();
+            kelvo::CHintManager& hints = kelvo::CHintManager::Instance();
+            Engine::Vector2 const anchor = hints.GetControlPos(m_Control.m_Id);
+            hints.AddHintToControl(m_Control.m_Id,
+                std::make_shared<kelvo::CHint>(static_cast<int32_t>(anchor.m_X), static_cast<int32_t>(anchor.m_Y), 240,
+                    40, "Welcome back to the floes!", false, false, 300.0f, 0.0f, false));
             m_Step = WAIT_HINT;
         } else if (m_Step == WAIT_HINT) {
             m_Control.Update(10.0f);

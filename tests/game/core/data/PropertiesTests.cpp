@@ -130,14 +130,7 @@ TEST_F(PropertiesTest, FilesLoadInOrderAndEachReaderGetsItsRows)
             "sun rows 1", "bird GULL", "bird TERN", "image 1", "image 2", "logos rows 1", "image 3" }));
     // The subsystem's own declaration replaced the built-in layout of its table.
     EXPECT_EQ(properties.GetReader().GetSchema().at("sun").m_Columns.size(), 1u);
-    // Groups without a reader keep their rows.
-    auto const& animals = properties.GetKeptRows("animal");
-    ASSERT_EQ(animals.size(), 2u);
-    EXPECT_EQ(animals[0][0], "SEAL");
-    EXPECT_EQ(animals[0][1], "$300");
-    EXPECT_EQ(animals[1][0], "FISH");
     // gui.xml is damaged: it is skipped and the files after it still load.
-    EXPECT_TRUE(properties.GetKeptRows("window").empty());
     // The branches file's constants override those of constants.xml.
     EXPECT_EQ(Constant("font"), "FONT_B");
     EXPECT_EQ(Constant("size"), "12");

@@ -195,12 +195,13 @@ TEST(Lua, CallFunctionConvertsEachArgument)
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
 }
 
-TEST(Lua, ErrorMessagesThatAreNoTextArePrintedAsValues)
+TEST(Lua, ErrorMessagesThatAreNeitherTextNorNumberPrintAsNull)
 {
     kelvo::CKelvoLua lua(Script("values.lua"), "");
     lua.Run();
     EXPECT_EQ(ReportedMessage(Printed([&] { lua.CallFunction("fail_with_text"); })), "plain failure");
-    EXPECT_EQ(ReportedMessage(Printed([&] { lua.CallFunction("fail_with_table"); })).rfind("table: ", 0), 0u);
+    EXPECT_EQ(ReportedMessage(Printed([&] { lua.CallFunction("fail_with_number"); })), "404");
+    EXPECT_EQ(ReportedMessage(Printed([&] { lua.CallFunction("fail_with_table"); })), "(null)");
     EXPECT_EQ(lua_gettop(lua.GetState()), 0);
 }
 

@@ -87,7 +87,7 @@ TEST_F(StandardDialog, ACentreOnlyDialogAnswersEnterAndEscapeWithTwo)
     EXPECT_EQ(Played("SOUND_BUTTON_CLICK"), 2);
 }
 
-TEST_F(StandardDialog, TheBalanceSplitsTheContentWidthBetweenLeftAndRight)
+TEST_F(StandardDialog, TheBalanceSplitsTheContentWidthBetweenLeftAndRightApart)
 {
     CDialogDesc desc;
     desc.m_Left = "Yes";
@@ -95,10 +95,11 @@ TEST_F(StandardDialog, TheBalanceSplitsTheContentWidthBetweenLeftAndRight)
     desc.m_LeftRightBalance = 0.3f;
     CStandardDialog dialog(Describe(desc), false);
     ASSERT_TRUE(dialog.m_LeftButton && dialog.m_RightButton);
+    // The 350 pixels of content less the 12 between the two buttons.
     EXPECT_EQ(dialog.m_LeftButton->m_X, 25);
-    EXPECT_EQ(dialog.m_LeftButton->m_Width, 105);
-    EXPECT_EQ(dialog.m_RightButton->m_X, 130);
-    EXPECT_EQ(dialog.m_RightButton->m_Width, 245);
+    EXPECT_EQ(dialog.m_LeftButton->m_Width, 101);
+    EXPECT_EQ(dialog.m_RightButton->m_X, 138);
+    EXPECT_EQ(dialog.m_RightButton->m_Width, 237);
     EXPECT_EQ(dialog.m_RightButton->m_Y, dialog.m_LeftButton->m_Y);
 }
 
