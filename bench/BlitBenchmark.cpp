@@ -78,12 +78,13 @@ struct Pairing {
     pixman_image_t* m_PixmanTinted = nullptr;
     pixman_image_t* m_Solid = nullptr;
 
-    Pairing(Operation operation, SourceKind kind, int width, int height)
+    // The source's pixels are the kind's, or those given.
+    Pairing(Operation operation, SourceKind kind, int width, int height, std::vector<uint32_t> const* given = nullptr)
         : m_Operation(operation)
         , m_Width(width)
         , m_Height(height)
     {
-        std::vector<uint32_t> pixels = SourcePixels(width, height, kind);
+        std::vector<uint32_t> pixels = given ? *given : SourcePixels(width, height, kind);
         m_Source = std::make_unique<MemoryImage>(nullptr);
         m_Source->SetBits(pixels.data(), width, height, true);
         std::vector<uint32_t> backdrop(pixels.size(), kBackdrop);
@@ -196,8 +197,50 @@ struct Pairing {
     }
 };
 
+// A stretch by nearest pixel takes each destination column (and row) from
+// one source column: ours truncates the position it reaches by adding the
+// step up in floating point, so where the exact position is a whole column it
+// may fall just short and take the one before; pixman steps in 16.16 from a
+// point just past ours. Where the two take other columns or rows their
+// pixels may differ by anything. Found by stretching a source whose pixels
+// name their own column (row), each in steps of 8 of two channels so that
+// the blend's rounding cannot change it: the share of destination pixels in
+// a column or row the two sides take otherwise.
+double OtherTexelShare(int width, int height)
+{
+    auto sampled = [&](bool peer, bool columns) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                int value = columns ? x : y;
+                pixels[static_cast<size_t>(y) * width + x]
+                    = 0xFF000000u | uint32_t(value % 32 * 8) << 8 | uint32_t(value / 32 % 32 * 8);
+            }
+        }
+        Pairing probe(FAST_STRETCH, OPAQUE_SOURCE, width, height, &pixels);
+        peer ? probe.Peer() : probe.Ours();
+        uint32_t const* result = peer ? probe.m_PeerPixels.data() : probe.m_Dest->GetBits();
+        std::vector<int> taken(columns ? width : height);
+        for (size_t i = 0; i < taken.size(); ++i) {
+            uint32_t pixel = columns ? result[i] : result[i * width];
+            taken[i] = static_cast<int>(((pixel & 0xFF) + 4) / 8 * 32 + ((pixel >> 8 & 0xFF) + 4) / 8);
+        }
+        return taken;
+    };
+    auto differing = [&](bool columns) {
+        std::vector<int> ours = sampled(false, columns), theirs = sampled(true, columns);
+        int64_t count = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            count += ours[i] != theirs[i];
+        return count;
+    };
+    int64_t columns = differing(true), rows = differing(false);
+    return static_cast<double>(columns * height + rows * width - columns * rows)
+        / (static_cast<double>(width) * height);
+}
+
 // What our arithmetic does otherwise than pixman's, by operation.
-Bench::Allowed AllowedFor(Operation operation)
+Bench::Allowed AllowedFor(Operation operation, int width, int height)
 {
     switch (operation) {
     case COPY: return {};
@@ -211,9 +254,9 @@ Bench::Allowed AllowedFor(Operation operation)
     case FAST_STRETCH:
         return { 3,
             "ours blends every texel, an opaque one too, with weights in 256ths, rounding down; pixman premultiplied",
-            0.25,
-            "ours adds the step up in floating point, so where the exact position is a whole row it may take "
-            "the row above; pixman steps in 16.16" };
+            OtherTexelShare(width, height),
+            "the pixels of the columns and rows the sides take from other texels: ours truncates the step summed "
+            "in floating point, pixman steps in 16.16" };
     case SMOOTH_STRETCH:
         return { 7,
             "ours weighs the texels in 257ths across and 256ths down, straight alpha; pixman in 128ths, "
@@ -238,7 +281,7 @@ void Pair(benchmark::State& state, Operation operation, SourceKind kind, std::st
         Pairing check(operation, kind, width, height);
         check.Ours();
         check.Peer();
-        if (!Bench::Check(state, operationName, "pixman", check.Compare(), AllowedFor(operation)))
+        if (!Bench::Check(state, operationName, "pixman", check.Compare(), AllowedFor(operation, width, height)))
             return;
     }
     Pairing timed(operation, kind, width, height);

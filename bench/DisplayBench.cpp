@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -35,13 +36,31 @@ constexpr int kSprite = 256;
 constexpr int kAt = 100;
 constexpr int kStretched = kSprite * 3 / 2;
 constexpr double kAngle = 0.3;
-// Room around the sprite for its rotated corners.
-constexpr int kRim = 64;
 Color const kTint(255, 160, 80, 200);
 Color const kFill(0, 0, 0, 128);
 Color const kBackdrop(40, 60, 80);
 
 enum Operation { OPAQUE_COPY, ALPHA_BLEND, ADDITIVE, TINTED, ROTATED, STRETCHED, ALPHA_FILL };
+
+// The screen pixels the turned sprite covers, as our rotated blit walks them:
+// from the whole pixel at the top left of the turned corners' bounding box,
+// as many rows as the box is high (rounded up) and the columns up to its
+// width less one (rounded down). pixman composites this box too.
+SDL_Rect RotatedBox()
+{
+    double c = std::cos(kAngle), s = std::sin(kAngle);
+    double half = kSprite / 2.0;
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (double qx : { -half, half }) {
+        for (double qy : { -half, half }) {
+            double px = kAt + half + qx * c + qy * s, py = kAt + half + qy * c - qx * s;
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    }
+    return SDL_Rect{ static_cast<int>(minX), static_cast<int>(minY), static_cast<int>(maxX - minX - 1.0) + 1,
+        static_cast<int>(std::ceil(maxY - minY)) };
+}
 
 struct Named {
     char const* m_Name;
@@ -121,11 +140,12 @@ Bench::Difference CompareScreens(Screen const& ours, Screen const& theirs)
 
 class Ours {
 public:
-    Ours(Operation operation, TestMode mode)
+    // The sprite's pixels are the operation's, or those given.
+    Ours(Operation operation, TestMode mode, std::vector<uint32_t> const* given = nullptr)
         : m_Operation(operation)
         , m_Test(kScreenWidth, kScreenHeight, mode)
     {
-        std::vector<uint32_t> pixels = SpritePixels(operation == OPAQUE_COPY);
+        std::vector<uint32_t> pixels = given ? *given : SpritePixels(operation == OPAQUE_COPY);
         m_Sprite = m_Test.MakeImage(kSprite, kSprite, pixels.data());
         Graphics graphics(&m_Test.Screen());
         graphics.SetColor(kBackdrop);
@@ -172,12 +192,12 @@ private:
 
 class Pixman {
 public:
-    Pixman(Operation operation, bool sixteen, uint32_t backdrop)
+    Pixman(Operation operation, bool sixteen, uint32_t backdrop, std::vector<uint32_t> const* given = nullptr)
         : m_Operation(operation)
     {
         m_Screen.m_Sixteen = sixteen;
         m_Screen.Fill(backdrop);
-        std::vector<uint32_t> pixels = SpritePixels(operation == OPAQUE_COPY);
+        std::vector<uint32_t> pixels = given ? *given : SpritePixels(operation == OPAQUE_COPY);
         if (operation == OPAQUE_COPY && sixteen) {
             m_Sprite565.resize(pixels.size());
             for (size_t i = 0; i < pixels.size(); ++i)
@@ -246,10 +266,12 @@ public:
                 PIXMAN_OP_SRC, m_Source, m_Solid, m_TintedImage, 0, 0, 0, 0, 0, 0, kSprite, kSprite);
             composite(PIXMAN_OP_OVER, m_TintedImage, nullptr, kSprite);
             break;
-        case ROTATED:
-            pixman_image_composite32(PIXMAN_OP_OVER, m_Source, nullptr, m_Dest, -kRim, -kRim, 0, 0, kAt - kRim,
-                kAt - kRim, kSprite + 2 * kRim, kSprite + 2 * kRim);
+        case ROTATED: {
+            SDL_Rect box = RotatedBox();
+            pixman_image_composite32(
+                PIXMAN_OP_OVER, m_Source, nullptr, m_Dest, box.x - kAt, box.y - kAt, 0, 0, box.x, box.y, box.w, box.h);
             break;
+        }
         case STRETCHED: composite(PIXMAN_OP_OVER, m_Source, nullptr, kStretched); break;
         case ALPHA_FILL:
             pixman_image_composite32(
@@ -274,9 +296,9 @@ private:
 // copy onto 565) onto the screen's format.
 class SDLBlit {
 public:
-    SDLBlit(Operation operation, bool sixteen, uint32_t backdrop)
+    SDLBlit(Operation operation, bool sixteen, uint32_t backdrop, std::vector<uint32_t> const* given = nullptr)
         : m_Operation(operation)
-        , m_Pixels(SpritePixels(operation == OPAQUE_COPY))
+        , m_Pixels(given ? *given : SpritePixels(operation == OPAQUE_COPY))
     {
         m_Screen.m_Sixteen = sixteen;
         m_Screen.Fill(backdrop);
@@ -329,16 +351,69 @@ private:
     SDL_Surface* m_Dest = nullptr;
 };
 
-// What our arithmetic does otherwise than the peer's. Differences on 565 are
-// in steps of the channel's own bits.
-Bench::Allowed AllowedFor(Operation operation, bool sdl)
+// The enlargement by nearest pixel takes each screen column (and row) from one
+// sprite column (row). For a sprite with alpha ours takes the texel under the
+// pixel's corner, truncating the step summed in floating point; pixman's
+// sample points are moved onto ours, while SDL takes the texel under the
+// pixel's centre (in 16.16 steps): one column and one row in three at this
+// scale. Where the sides take other texels their pixels may differ by
+// anything. Found by enlarging, on the 32-bit screen (the steps do not depend
+// on the format), a partly transparent sprite whose pixels name their own
+// column (row) in steps of 8 of two channels, more than the blend's rounding
+// moves them: the share of the screen's pixels in a column or row whose two
+// enlargements differ.
+template <typename Peer>
+double OtherTexelShare()
+{
+    auto enlarged = [](bool peer, bool columns) {
+        std::vector<uint32_t> pixels(kSprite * kSprite);
+        for (int y = 0; y < kSprite; ++y) {
+            for (int x = 0; x < kSprite; ++x) {
+                int value = columns ? x : y;
+                pixels[y * kSprite + x] = 0xC8000000u | uint32_t(value % 32 * 8) << 8 | uint32_t(value / 32 * 8);
+            }
+        }
+        Ours ours(STRETCHED, TestMode::Windowed8888, &pixels);
+        if (!peer) {
+            ours.Draw();
+            return ours.Read();
+        }
+        Peer side(STRETCHED, false, ours.Backdrop(), &pixels);
+        side.Draw();
+        return side.Read();
+    };
+    auto differing = [&](bool columns) {
+        Screen ours = enlarged(false, columns), theirs = enlarged(true, columns);
+        int64_t count = 0;
+        for (int i = 0; i < kStretched; ++i) {
+            int x = columns ? kAt + i : kAt, y = columns ? kAt : kAt + i;
+            size_t at = static_cast<size_t>(y) * ours.Pitch() + static_cast<size_t>(x) * 4;
+            int largest = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                largest
+                    = std::max(largest, std::abs(int(ours.m_Bytes[at + channel]) - int(theirs.m_Bytes[at + channel])));
+            count += largest > 3;
+        }
+        return count;
+    };
+    int64_t columns = differing(true), rows = differing(false);
+    return static_cast<double>((columns + rows) * kStretched - columns * rows)
+        / (static_cast<double>(kScreenWidth) * kScreenHeight);
+}
+
+// What our arithmetic does otherwise than the peer's; for the enlargement,
+// the share of pixels it takes from other texels. Differences on 565 are in
+// steps of the channel's own bits.
+Bench::Allowed AllowedFor(Operation operation, bool sdl, double otherTexelShare)
 {
     switch (operation) {
     case OPAQUE_COPY: return {};
     case STRETCHED:
-        return { 3, "ours blends every texel, an opaque one too, in 256ths, rounding down", 0.25,
-            "the sides place sample points otherwise: ours adds the step up in floating point, so where the exact "
-            "position is a whole texel it may take the one before; SDL steps in its own fixed point" };
+        return { 3, "ours blends every texel, an opaque one too, in 256ths, rounding down", otherTexelShare,
+            sdl ? "the pixels of the columns and rows the sides take from other texels: ours the texel under the "
+                  "pixel's corner, SDL under its centre"
+                : "the pixels of the columns and rows the sides take from other texels: ours truncates the step "
+                  "summed in floating point, pixman steps in 16.16" };
     case ROTATED:
         return { 12,
             "ours steps the source in 16.16 from a float start, weighs in 256ths and divides the rim by its "
@@ -363,7 +438,9 @@ void Pair(benchmark::State& state, Operation operation, TestMode mode, std::stri
         Peer peer(operation, sixteen, ours.Backdrop());
         ours.Draw();
         peer.Draw();
-        if (!Bench::Check(state, name, peerName, CompareScreens(ours.Read(), peer.Read()), AllowedFor(operation, sdl)))
+        double share = operation == STRETCHED ? OtherTexelShare<Peer>() : 0.0;
+        if (!Bench::Check(
+                state, name, peerName, CompareScreens(ours.Read(), peer.Read()), AllowedFor(operation, sdl, share)))
             return;
     }
     Ours ours(operation, mode);

@@ -1,11 +1,13 @@
 // PNG and JPEG decoding of a 1024 x 768 picture through the engine's loader
 // (file through the pak layer into an ImageLib::Image), side by side with a plain
-// libpng / libjpeg decode of the same bytes from memory. Both are checked to give
-// the same pixels, then timed in interleaved pairs.
+// libpng / libjpeg loop doing the same job: the file read, then decoded straight
+// to 32-bit BGRA in a new buffer. Both are checked to give the same pixels, then
+// timed in interleaved pairs.
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -70,14 +72,30 @@ TestFile const& PictureFile(char const* extension)
     return files.back();
 }
 
-// Plain libpng: the same expansion to 32-bit BGRA, from memory into a new buffer.
+// The file's bytes, read whole as a reader of it must each time.
+std::vector<unsigned char> ReadFile(std::string const& path)
+{
+    std::vector<unsigned char> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<size_t>(std::max(std::ftell(file), 0L)));
+        std::fseek(file, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// Plain libpng: the file read, then the same expansion to 32-bit BGRA into a
+// new buffer.
 struct MemoryReader {
     std::vector<unsigned char> const* m_Bytes;
     size_t m_Position = 0;
 };
 
-bool PlainPngDecode(std::vector<unsigned char> const& bytes, std::vector<uint32_t>* out = nullptr)
+bool PlainPngDecode(std::string const& path, std::vector<uint32_t>* out = nullptr)
 {
+    std::vector<unsigned char> const bytes = ReadFile(path);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     MemoryReader reader{ &bytes };
@@ -112,30 +130,35 @@ bool PlainPngDecode(std::vector<unsigned char> const& bytes, std::vector<uint32_
     return true;
 }
 
-// Plain libjpeg: RGB scanlines from memory into a new buffer.
-bool PlainJpegDecode(std::vector<unsigned char> const& bytes, std::vector<uint32_t>* out = nullptr)
+// Plain libjpeg: the file read, then its scanlines decoded straight into a
+// new buffer as 32-bit BGRA (libjpeg-turbo's extended output), as many rows
+// a call as the decoder offers.
+bool PlainJpegDecode(std::string const& path, std::vector<uint32_t>* out = nullptr)
 {
+    std::vector<unsigned char> const bytes = ReadFile(path);
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), bytes.size());
     jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    size_t stride = static_cast<size_t>(info.output_width) * info.output_components;
-    std::unique_ptr<unsigned char[]> samples(new unsigned char[stride * info.output_height]);
+    size_t const width = info.output_width;
+    std::unique_ptr<uint32_t[]> pixels(new uint32_t[width * info.output_height]);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = samples.get() + stride * info.output_scanline;
-        jpeg_read_scanlines(&info, &row, 1);
+        JSAMPROW rows[8];
+        int count = std::min<int>(info.rec_outbuf_height, 8);
+        for (int i = 0; i < count; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(
+                pixels.get() + width * std::min<JDIMENSION>(info.output_scanline + i, info.output_height - 1));
+        jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(count));
     }
-    if (out) {
-        out->clear();
-        for (size_t i = 0; i < stride * info.output_height; i += 3)
-            out->push_back(0xFF000000u | uint32_t(samples[i]) << 16 | uint32_t(samples[i + 1]) << 8 | samples[i + 2]);
-    }
+    benchmark::DoNotOptimize(pixels.get());
+    if (out)
+        out->assign(pixels.get(), pixels.get() + width * info.output_height);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    benchmark::DoNotOptimize(samples.get());
     return true;
 }
 
@@ -146,11 +169,10 @@ void LoaderBesidePlain(benchmark::State& state, std::string const& operation, Lo
     std::unique_ptr<ImageLib::Image> loaded = loader();
     std::vector<uint32_t> decoded;
     plain(&decoded);
-    Bench::Difference difference;
-    if (!loaded || decoded.size() != static_cast<size_t>(loaded->GetWidth()) * loaded->GetHeight())
-        difference.m_Largest = 255, difference.m_Differing = difference.m_Compared = 1;
-    else
-        difference = Bench::Compare32(loaded->GetBits(), decoded.data(), decoded.size());
+    Bench::Difference difference
+        = !loaded || decoded.size() != static_cast<size_t>(loaded->GetWidth()) * loaded->GetHeight()
+        ? Bench::Unlike(static_cast<int64_t>(decoded.size()))
+        : Bench::Compare32(loaded->GetBits(), decoded.data(), decoded.size());
     if (!Bench::Check(state, operation, "plain", difference, {}))
         return;
     Bench::RunPairs(
@@ -162,7 +184,7 @@ void BM_PngDecode(benchmark::State& state)
     TestFile const& file = PictureFile(".png");
     LoaderBesidePlain(
         state, "decode/png_1024x768", [&] { return ImageLib::ReadPNGImage(file.m_Path.c_str()); },
-        [&](std::vector<uint32_t>* out) { benchmark::DoNotOptimize(PlainPngDecode(file.m_Bytes, out)); });
+        [&](std::vector<uint32_t>* out) { benchmark::DoNotOptimize(PlainPngDecode(file.m_Path, out)); });
 }
 BENCHMARK(BM_PngDecode)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -171,7 +193,7 @@ void BM_JpegDecode(benchmark::State& state)
     TestFile const& file = PictureFile(".jpg");
     LoaderBesidePlain(
         state, "decode/jpeg_1024x768", [&] { return ImageLib::ReadJPEGImage(file.m_Path.c_str()); },
-        [&](std::vector<uint32_t>* out) { benchmark::DoNotOptimize(PlainJpegDecode(file.m_Bytes, out)); });
+        [&](std::vector<uint32_t>* out) { benchmark::DoNotOptimize(PlainJpegDecode(file.m_Path, out)); });
 }
 BENCHMARK(BM_JpegDecode)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -129,9 +129,9 @@ void BM_PakFileReadBesideFread(benchmark::State& state)
     ReadPlainFile(files, buffer, &plain);
     PakDescramblePlain(
         reinterpret_cast<uint8_t*>(plain.data()), reinterpret_cast<uint8_t const*>(plain.data()), plain.size());
-    Bench::Difference difference = Bench::CompareBytes(throughPak.data(), plain.data(), plain.size());
-    if (throughPak.size() != plain.size())
-        difference.m_Largest = 255, difference.m_Differing = difference.m_Compared;
+    Bench::Difference difference = throughPak.size() == plain.size()
+        ? Bench::CompareBytes(throughPak.data(), plain.data(), plain.size())
+        : Bench::Unlike(static_cast<int64_t>(plain.size()));
     if (!Bench::Check(state, "pak/read_16MiB", "fread", difference, {}))
         return;
     Bench::RunPairs(
@@ -143,26 +143,48 @@ BENCHMARK(BM_PakFileReadBesideFread)->Iterations(41)->UseManualTime()->Unit(benc
 // Reads the first bytes of the large entry in one call into a buffer of their size,
 // beside one fread of the same bytes: the sizes lie on both sides of the length
 // from which PakDescramble streams its stores past the caches (the size of the
-// last-level cache), down to a file as large as most of the game's.
+// last-level cache), down to a file as large as most of the game's. Our side
+// opens the entry in the archive the pak layer keeps mapped, copies its bytes
+// out of the mapping and unscrambles them on the way (PakFileRead); the peer
+// opens the archive, seeks to the entry and reads its scrambled bytes with
+// fread, then closes it: the least a reader of the entry must do but the
+// unscrambling. The check reads the bytes of both sides once, the peer's
+// unscrambled after, and compares them.
 void BM_PakWholeReadBesideFread(benchmark::State& state)
 {
     BenchFiles& files = GetBenchFiles();
     size_t const size = static_cast<size_t>(state.range(0));
-    std::vector<char> buffer(size);
+    std::string const operation = "pak/read_whole_" + std::to_string(size >> 10) + "KiB";
+    std::vector<char> buffer(size), peerBuffer(size);
+    auto ours = [&] {
+        PakFileHandle* handle = files.m_Pak.Open("large.bin", "rb");
+        size_t read = files.m_Pak.Read(buffer.data(), 1, static_cast<int>(size), handle);
+        benchmark::DoNotOptimize(buffer.data());
+        files.m_Pak.Close(handle);
+        return read;
+    };
+    auto theirs = [&] {
+        FILE* file = std::fopen(files.m_Archive.c_str(), "rb");
+        std::fseek(file, files.m_LargeStart, SEEK_SET);
+        size_t read = std::fread(peerBuffer.data(), 1, size, file);
+        benchmark::DoNotOptimize(peerBuffer.data());
+        std::fclose(file);
+        return read;
+    };
+    size_t oursRead = ours(), peerRead = theirs();
+    PakDescramblePlain(reinterpret_cast<uint8_t*>(peerBuffer.data()),
+        reinterpret_cast<uint8_t const*>(peerBuffer.data()), peerBuffer.size());
+    Bench::Difference difference = oursRead == size && peerRead == size
+        ? Bench::CompareBytes(buffer.data(), peerBuffer.data(), size)
+        : Bench::Unlike(static_cast<int64_t>(size));
+    if (!Bench::Check(state, operation, "fread", difference, {}))
+        return;
+    Bench::Describe(operation, "fread",
+        "ours: entry opened in the mapped archive, copied and unscrambled; fread: open, seek, read the scrambled "
+        "bytes, "
+        "close");
     Bench::RunPairs(
-        state, "pak/read_whole_" + std::to_string(size >> 10) + "KiB", "fread",
-        [&] {
-            PakFileHandle* handle = files.m_Pak.Open("large.bin", "rb");
-            files.m_Pak.Read(buffer.data(), 1, static_cast<int>(size), handle);
-            benchmark::DoNotOptimize(buffer.data());
-            files.m_Pak.Close(handle);
-        },
-        [&] {
-            FILE* file = std::fopen(files.m_Archive.c_str(), "rb");
-            std::fseek(file, files.m_LargeStart, SEEK_SET);
-            benchmark::DoNotOptimize(std::fread(buffer.data(), 1, size, file));
-            std::fclose(file);
-        });
+        state, operation, "fread", [&] { ours(); }, [&] { theirs(); });
 }
 BENCHMARK(BM_PakWholeReadBesideFread)
     ->Arg(256 << 10)

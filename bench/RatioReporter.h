@@ -5,9 +5,10 @@
 // compared (pixels channel by channel, or the bytes or counts they produce);
 // a pairing whose sides differ by more than the documented difference of our
 // arithmetic fails without timing anything. Timed, the two sides alternate
-// within one run (ours, peer, ours, peer, ...), each pair gives one ratio
-// (peer time / our time: above 1 we are faster), and the median and spread
-// of the ratios are reported. RatioReporter prints the program's table at
+// within one run, the one that goes first taking turns (ours, peer; peer,
+// ours; ours, peer; ...); each pair gives one ratio (peer time / our time:
+// above 1 we are faster), and the median and spread of the ratios are
+// reported. RatioReporter prints the program's table at
 // the end and, when FLOEWARD_BENCH_TABLE names a file, appends its rows there
 // (tools/bench.sh gathers them into one table).
 
@@ -178,6 +179,14 @@ inline void Unchecked(std::string const& operation, std::string const& peer, std
     RowOf(operation, peer).m_Check = "not compared: " + reason;
 }
 
+// Adds what each side of a pairing does to its check column, where the two
+// sides' jobs differ in a way the table should show.
+inline void Describe(std::string const& operation, std::string const& peer, std::string const& sides)
+{
+    PairRow& row = RowOf(operation, peer);
+    row.m_Check += " (" + sides + ")";
+}
+
 // Runs the two sides alternately, one pair per iteration of the benchmark;
 // each side returns what its run cost in seconds (its time, or the CPU time
 // it took). The benchmark's own time is our side's (register it with
@@ -187,9 +196,19 @@ inline void RunMeasuredPairs(benchmark::State& state, std::string const& operati
     double unitScale = 1e6)
 {
     std::vector<double> ratios, oursCosts, peerCosts;
+    // Who goes first alternates from pair to pair, so that neither side
+    // always runs on the caches and clock the other leaves behind.
+    bool oursFirst = true;
     for (auto _ : state) {
-        double oursCost = ours();
-        double peerCost = theirs();
+        double oursCost = 0, peerCost = 0;
+        if (oursFirst) {
+            oursCost = ours();
+            peerCost = theirs();
+        } else {
+            peerCost = theirs();
+            oursCost = ours();
+        }
+        oursFirst = !oursFirst;
         state.SetIterationTime(oursCost);
         oursCosts.push_back(oursCost);
         peerCosts.push_back(peerCost);
@@ -243,6 +262,19 @@ inline int RunPairs(benchmark::State& state, std::string const& operation, std::
 inline benchmark::internal::Benchmark* PairedRuns(benchmark::internal::Benchmark* benchmark)
 {
     return benchmark->Iterations(41)->UseManualTime();
+}
+
+// The difference of two results that cannot be set side by side (of other
+// sizes, or one side has none): every item differs by the most.
+inline Difference Unlike(int64_t items)
+{
+    Difference difference;
+    difference.m_Compared = std::max<int64_t>(items, 1);
+    difference.m_Largest = 255;
+    difference.m_Differing = difference.m_Compared;
+    difference.m_Counts[255] = difference.m_Compared;
+    difference.m_First = 0;
+    return difference;
 }
 
 // A check of two byte strings or counts: the same, or how many items differ.

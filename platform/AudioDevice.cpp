@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,40 @@ namespace {
 
     std::mutex gDeviceLock;
     std::weak_ptr<AudioDevice> gDevice;
+
+    // ALSA's library writes every step of a failed open to standard error
+    // (a dozen lines for a machine without a sound card) through a handler
+    // that can be replaced. SDL loads the library itself when it tries ALSA;
+    // the same library is loaded here, if it is installed, and told to keep
+    // quiet: why there is no sound is said once, in the line below.
+    using AlsaErrorHandler
+        = void (*)(char const* file, int line, char const* function, int error, char const* format, ...);
+
+    void QuietAlsaError(char const*, int, char const*, int, char const*, ...)
+    {
+    }
+
+    void QuietAlsa()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                return;
+            using SetHandler = int (*)(AlsaErrorHandler);
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+                set(QuietAlsaError);
+            // The library stays loaded: SDL's own load finds it with the handler set.
+        });
+    }
+
+    // One line for the process: the game goes on silent, and says why.
+    void ReportNoSound(std::string const& reason)
+    {
+        static std::atomic<bool> reported{ false };
+        if (!reported.exchange(true))
+            OutputDebugString(("Sound is off: " + reason + "\n").c_str());
+    }
 
     void FillAudio(void* mixer, Uint8* stream, int length)
     {
@@ -39,8 +74,9 @@ std::shared_ptr<AudioDevice> AudioDevice::Acquire()
 
 AudioDevice::AudioDevice()
 {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        OutputDebugString((std::string("No sound: ") + SDL_GetError() + "\n").c_str());
+        ReportNoSound(std::string("no audio driver could start (") + SDL_GetError() + ")");
         return;
     }
     m_SubsystemStarted = true;
@@ -57,7 +93,7 @@ AudioDevice::AudioDevice()
     // sees the one it writes.
     m_DeviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (m_DeviceId == 0) {
-        OutputDebugString((std::string("No sound device: ") + SDL_GetError() + "\n").c_str());
+        ReportNoSound(std::string("no audio device could be opened (") + SDL_GetError() + ")");
         return;
     }
     SDL_PauseAudioDevice(m_DeviceId, 0);

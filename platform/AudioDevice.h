@@ -11,7 +11,8 @@ namespace plat {
 // fed by one AudioMixer. It is opened by the first user and closed when the
 // last one lets go; every user plays on the same mixer. When no device can be
 // opened the mixer still takes buffers and streams but nothing plays them, and
-// IsOpen tells so. SDL_AUDIODRIVER=disk writes the mix to SDL_DISKAUDIOFILE.
+// IsOpen tells so; one line on standard error, the first time, says that
+// sound is off and why. SDL_AUDIODRIVER=disk writes the mix to SDL_DISKAUDIOFILE.
 class AudioDevice {
 public:
     static std::shared_ptr<AudioDevice> Acquire();

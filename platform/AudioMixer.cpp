@@ -2,8 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace plat {
+
+int16_t SaturateMix(int64_t value)
+{
+    // Up to three quarters of full scale the sum passes unchanged; above, it
+    // bends smoothly (with the slope it had) toward full scale, the way an
+    // analogue stage saturates, and never flattens at it.
+    constexpr int64_t kKnee = 24576;
+    constexpr double kRoom = 32766.0 - kKnee;
+    int64_t const magnitude = value < 0 ? -value : value;
+    if (magnitude <= kKnee)
+        return static_cast<int16_t>(value);
+    double const bent = kKnee + kRoom * std::tanh(static_cast<double>(magnitude - kKnee) / kRoom);
+    auto const shown = static_cast<int16_t>(std::min(std::floor(bent), 32766.0));
+    return value < 0 ? static_cast<int16_t>(-shown) : shown;
+}
 
 AudioMixer::AudioMixer()
     : m_Voices(kMaxVoices)
@@ -31,8 +47,7 @@ void AudioMixer::Mix(int16_t* output, int frames, double masterGain)
     }
     int64_t const master = static_cast<int64_t>(std::clamp(masterGain, 0.0, 1.0) * 65536.0 + 0.5);
     for (size_t i = 0; i < m_Accumulator.size(); ++i) {
-        int64_t const value = (m_Accumulator[i] * master) >> 16;
-        output[i] = static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767));
+        output[i] = SaturateMix((m_Accumulator[i] * master) >> 16);
     }
 }
 

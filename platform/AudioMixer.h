@@ -8,10 +8,16 @@
 
 namespace plat {
 
+// A sum of voices into 16 bits: unchanged up to three quarters of full scale,
+// bent smoothly above toward full scale and never reaching it; odd, and
+// monotonic.
+int16_t SaturateMix(int64_t value);
+
 // Our software mixer: sound buffers and streams (up to kMaxVoices of them exist
 // at once) mixed into 16-bit stereo at 44,100 Hz. Every voice is resampled from
 // its own frequency with linear interpolation, given its volume and pan, summed
-// in 32 bits and clipped once. The audio device calls Mix from its thread;
+// in 32 bits and saturated softly once (SaturateMix), so that effects playing
+// together never clip flat. The audio device calls Mix from its thread;
 // buffers and streams are changed from others, so all of it is guarded by one lock.
 class AudioMixer {
 public:

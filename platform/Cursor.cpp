@@ -1,10 +1,40 @@
 #include "platform/Cursor.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace plat {
+
+namespace {
+    // On X the pointer is asked of the server, on a connection of our own:
+    // SDL's connection belongs to the main thread, and SDL tells the global
+    // position it saw last while pumping that thread's events, which a pointer
+    // only moved does not always make it ask again.
+    std::mutex gPointerLock;
+    Display* gPointerDisplay = nullptr;
+    bool gPointerDisplayTried = false;
+
+    bool QueryXPointer(int& x, int& y)
+    {
+        std::lock_guard<std::mutex> lock(gPointerLock);
+        if (!gPointerDisplayTried) {
+            gPointerDisplayTried = true;
+            gPointerDisplay = XOpenDisplay(nullptr);
+        }
+        if (!gPointerDisplay)
+            return false;
+        ::Window root = 0, child = 0;
+        int windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        return XQueryPointer(gPointerDisplay, DefaultRootWindow(gPointerDisplay), &root, &child, &x, &y, &windowX,
+                   &windowY, &buttons)
+            != False;
+    }
+}
 
 Cursor::~Cursor()
 {
@@ -74,6 +104,9 @@ bool GetGlobalCursorPosition(int& x, int& y)
     y = 0;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
+    char const* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0 && QueryXPointer(x, y))
+        return true;
     SDL_GetGlobalMouseState(&x, &y);
     return true;
 }

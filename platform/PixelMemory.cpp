@@ -1,5 +1,6 @@
 #include "platform/PixelMemory.h"
 
+#include <malloc.h>
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
@@ -122,7 +123,8 @@ void* PixelArena::Allocate(size_t bytes)
         void* mapped = MapAligned(chunk->m_Length);
         if (!mapped)
             return nullptr;
-        madvise(mapped, chunk->m_Length, MADV_HUGEPAGE);
+        if (m_HugePages)
+            madvise(mapped, chunk->m_Length, MADV_HUGEPAGE);
         ASAN_POISON_MEMORY_REGION(mapped, chunk->m_Length);
         chunk->m_Start = reinterpret_cast<uintptr_t>(mapped);
         chunk->m_Free.emplace(0, chunk->m_Length);
@@ -132,8 +134,10 @@ void* PixelArena::Allocate(size_t bytes)
     }
     void* block = reinterpret_cast<void*>(home->m_Start + offset);
     ASAN_UNPOISON_MEMORY_REGION(block, bytes);
-    // A stretch used before holds old pixels.
-    std::memset(block, 0, bytes);
+    // A stretch used before holds old pixels; past the chunk's fresh mark the
+    // pages are still the kernel's zeroed ones, not yet even faulted in.
+    std::memset(block, 0, std::min(bytes, offset < home->m_Fresh ? home->m_Fresh - offset : size_t(0)));
+    home->m_Fresh = std::max(home->m_Fresh, offset + length);
     return block;
 }
 
@@ -161,6 +165,14 @@ bool PixelArena::Free(void* block)
     return true;
 }
 
+void PixelArena::UseHugePages()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_HugePages = true;
+    for (auto const& chunk : m_Chunks)
+        madvise(reinterpret_cast<void*>(chunk->m_Start), chunk->m_Length, MADV_HUGEPAGE);
+}
+
 size_t PixelArena::GetChunkCount() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -183,21 +195,35 @@ void FreePixels(void* pixels)
         ::operator delete(pixels, kLine);
 }
 
-void AdviseHugePages(void* start, size_t bytes)
-{
-    uintptr_t const begin = RoundUp(reinterpret_cast<uintptr_t>(start), PixelArena::kHugePageBytes);
-    uintptr_t const end = RoundDown(reinterpret_cast<uintptr_t>(start) + bytes, PixelArena::kHugePageBytes);
-    if (end <= begin)
-        return;
-    void* const from = reinterpret_cast<void*>(begin);
-    madvise(from, end - begin, MADV_HUGEPAGE);
-    // Pages already in use move onto huge pages now rather than whenever the
-    // kernel's collector passes; older kernels refuse, and the advice stands.
-    madvise(from, end - begin, kCollapse);
+namespace {
+    // Marks the 2 MiB-aligned stretches within [start, start + bytes) for
+    // huge pages, and moves the pages in use onto them at once when asked
+    // (rather than whenever the kernel's collector passes; older kernels
+    // refuse, and the mark stands).
+    void MarkForHugePages(void* start, size_t bytes, bool now)
+    {
+        uintptr_t const begin = RoundUp(reinterpret_cast<uintptr_t>(start), PixelArena::kHugePageBytes);
+        uintptr_t const end = RoundDown(reinterpret_cast<uintptr_t>(start) + bytes, PixelArena::kHugePageBytes);
+        if (end <= begin)
+            return;
+        void* const from = reinterpret_cast<void*>(begin);
+        madvise(from, end - begin, MADV_HUGEPAGE);
+        if (now)
+            madvise(from, end - begin, kCollapse);
+    }
 }
 
-void AdviseHugePagesForHeap()
+void AdviseHugePages(void* start, size_t bytes)
 {
+    MarkForHugePages(start, bytes, true);
+}
+
+void SettleMemoryAfterStart()
+{
+    // What the loading freed on its threads' heaps goes back to the kernel
+    // rather than staying resident for the rest of the run.
+    malloc_trim(0);
+    SharedArena().UseHugePages();
     FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps)
         return;
@@ -205,7 +231,7 @@ void AdviseHugePagesForHeap()
     while (std::fgets(line, sizeof line, maps)) {
         unsigned long start = 0, end = 0;
         if (std::strstr(line, "[heap]") && std::sscanf(line, "%lx-%lx", &start, &end) == 2)
-            AdviseHugePages(reinterpret_cast<void*>(start), end - start);
+            MarkForHugePages(reinterpret_cast<void*>(start), end - start, false);
     }
     std::fclose(maps);
 }

@@ -15,6 +15,14 @@
 // every row costs a page walk on every frame. Buffers of 64 KiB and more are
 // therefore carved out of large mappings on 2 MiB boundaries that the kernel
 // is asked to back with huge pages; smaller ones come from the heap.
+//
+// The request waits until the start-up loading is done (SettleMemoryAfterStart):
+// a fault in memory marked for huge pages makes the kernel find a free 2 MiB
+// stretch at once, compacting memory when none is left, and on a busy machine
+// that stalled the first frame by hundreds of milliseconds. What is in use by
+// then moves over as the kernel's collector passes, in the background: moving
+// it at once would stall the main menu's first frame the same way, and would
+// make the free stretches between the blocks resident too.
 namespace plat {
 
 // The huge-page mappings the larger buffers are carved from: chunks of
@@ -23,7 +31,8 @@ namespace plat {
 // first stretch that holds it; a freed block joins its free neighbours and
 // keeps its pages, so that a picture made and dropped on every draw (a
 // stretch's scratch image) does not fault them in again each time; a chunk
-// left empty is unmapped. At least
+// left empty is unmapped. Only memory handed out before is cleared for a new
+// block: the rest is the kernel's zeroed pages, left untouched. At least
 // kGapBytes follow every block, marked unusable for the address sanitizer, so
 // that a read past a buffer's end is caught as on the heap. Thread-safe.
 class PixelArena {
@@ -44,6 +53,11 @@ public:
     // that is no block's start.
     bool Free(void* block);
 
+    // From now on the chunks are for huge pages: those mapped so far are
+    // marked for them (the kernel moves their pages in the background), later
+    // ones are mapped marked. Before, they use small pages.
+    void UseHugePages();
+
     // The number of chunks mapped now.
     size_t GetChunkCount() const;
 
@@ -51,6 +65,8 @@ private:
     struct Chunk {
         uintptr_t m_Start = 0;
         size_t m_Length = 0;
+        // The offset from which no block has been handed out yet.
+        size_t m_Fresh = 0;
         // Offset to length, for the free stretches and for the blocks handed
         // out (their length including the gap).
         std::map<size_t, size_t> m_Free;
@@ -65,6 +81,7 @@ private:
 
     mutable std::mutex m_Lock;
     std::vector<std::unique_ptr<Chunk>> m_Chunks;
+    bool m_HugePages = false;
 };
 
 // bytes of zeroed memory starting on a 64-byte line (a page for the larger
@@ -94,9 +111,12 @@ PixelBuffer<T> MakePixelBuffer(size_t count)
 // window's). Nothing happens where the kernel does not offer them.
 void AdviseHugePages(void* start, size_t bytes);
 
-// The same for the heap as it stands (the program's data segment, where most
-// of what the game allocates on its main thread lies): called once the
-// start-up loading is done and the heap has nearly reached its size.
-void AdviseHugePagesForHeap();
+// Called once the start-up loading is done and the heap has nearly reached its
+// size: the free memory of the heaps (the loading threads' scratch) goes back
+// to the kernel, then the shared arena's chunks (UseHugePages) and the heap as
+// it stands (the program's data segment, where most of what the game
+// allocates on its main thread lies) are marked for huge pages, which the
+// kernel moves them onto in the background.
+void SettleMemoryAfterStart();
 
 }

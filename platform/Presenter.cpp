@@ -27,18 +27,10 @@ namespace {
         return SDL_PIXELFORMAT_RGB888;
     }
 
-    // The largest rectangle of the picture's aspect that fits the target, centred.
     SDL_Rect FitRect(int width, int height, int targetWidth, int targetHeight)
     {
-        SDL_Rect fit{ 0, 0, targetWidth, targetHeight };
-        if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
-            fit.w = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
-            fit.x = (targetWidth - fit.w) / 2;
-        } else {
-            fit.h = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
-            fit.y = (targetHeight - fit.h) / 2;
-        }
-        return fit;
+        WindowRect fit = FitInside(width, height, targetWidth, targetHeight);
+        return SDL_Rect{ fit.m_X, fit.m_Y, fit.m_Width, fit.m_Height };
     }
 
     bool Inside(SurfaceRect const& rect, int width, int height)
@@ -147,6 +139,8 @@ ResultCode Presenter::OpenFullScreen(Window& window, int width, int height, int 
         return DDERR_NOEXCLUSIVEMODE;
     m_WindowId = window.GetSystemId();
     m_FullScreen = true;
+    // The mouse is told in the emulated mode's pixels.
+    window.SetPictureSize(width, height);
     return MakeSurfaces(width, height, layout);
 }
 
@@ -160,6 +154,8 @@ void Presenter::Close()
     if (m_FullScreen) {
         if (SDL_Window* sdlWindow = SDL_GetWindowFromID(m_WindowId))
             SDL_SetWindowFullscreen(sdlWindow, 0);
+        if (Window* window = Window::FromSystemId(m_WindowId))
+            window->SetPictureSize(0, 0);
     }
     m_FullScreen = false;
     m_WindowId = 0;

@@ -4,6 +4,8 @@
 #include "platform/WindowText.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +27,27 @@ namespace {
     // Mouse key-state bits of a mouse message's wParam.
     enum : uint32_t { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };
 
+    // The X server went away (it was stopped, or the session ended) under
+    // any of our connections, on whichever thread used it. Nothing can be
+    // shown any more and Xlib must not be called again: the game ends at
+    // once with one line, without running the destructors of objects that
+    // other threads may still be using. Saves are written whole or not at
+    // all, so none is left damaged.
+    int OnDisplayLost(Display* display)
+    {
+        static char const prefix[] = "The connection to the display ";
+        static char const suffix[] = " was lost: the game ends.\n";
+        char const* name = display ? XDisplayString(display) : nullptr;
+        if (!name)
+            name = "";
+        // Only calls that are safe in any state of the process.
+        ssize_t ignored = write(STDERR_FILENO, prefix, sizeof(prefix) - 1);
+        ignored = write(STDERR_FILENO, name, std::strlen(name));
+        ignored = write(STDERR_FILENO, suffix, sizeof(suffix) - 1);
+        (void)ignored;
+        _exit(1);
+    }
+
     // SDL's video subsystem is started by the first window and kept until exit.
     bool StartVideo()
     {
@@ -34,6 +57,10 @@ namespace {
             sLastError = SDL_GetError();
             return false;
         }
+        // Xlib's own handler prints two lines and calls exit, which tears the
+        // program down from inside an X call.
+        if (char const* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+            XSetIOErrorHandler(OnDisplayLost);
         return true;
     }
 
@@ -140,6 +167,7 @@ namespace {
 
     void QueueMouse(Window* window, uint32_t message, uint32_t wParam, int x, int y)
     {
+        window->ClientToPicture(x, y);
         sPointerWindow = window;
         sPointerX = x;
         sPointerY = y;
@@ -198,24 +226,6 @@ namespace {
         QueueMouse(window, message, MouseKeyState(SDL_GetMouseState(nullptr, nullptr)), button.x, button.y);
     }
 
-    void TranslateWindowEvent(SDL_WindowEvent const& event)
-    {
-        Window* window = Window::FromSystemId(event.windowID);
-        if (!window)
-            return;
-        switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(window, WM_ACTIVATEAPP, 1, 0); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: Queue(window, WM_ACTIVATEAPP, 0, 0); break;
-        case SDL_WINDOWEVENT_MINIMIZED: Queue(window, WM_SIZE, SIZE_MINIMIZED, 0); break;
-        case SDL_WINDOWEVENT_MAXIMIZED: Queue(window, WM_SIZE, SIZE_MAXIMIZED, 0); break;
-        case SDL_WINDOWEVENT_RESTORED: Queue(window, WM_SIZE, SIZE_RESTORED, 0); break;
-        case SDL_WINDOWEVENT_MOVED: Queue(window, WM_MOVE, 0, MakePositionParam(event.data1, event.data2)); break;
-        case SDL_WINDOWEVENT_EXPOSED: Queue(window, WM_PAINT, 0, 0); break;
-        case SDL_WINDOWEVENT_CLOSE: Queue(window, WM_CLOSE, 0, 0); break;
-        default: break;
-        }
-    }
-
     void Translate(SDL_Event const& event)
     {
         switch (event.type) {
@@ -235,12 +245,16 @@ namespace {
                 int x = 0;
                 int y = 0;
                 SDL_GetMouseState(&x, &y);
+                window->ClientToPicture(x, y);
                 Queue(window, WM_MOUSEWHEEL,
                     (static_cast<uint32_t>(delta) << 16) | MouseKeyState(SDL_GetMouseState(nullptr, nullptr)),
                     MakePositionParam(x, y));
             }
             break;
-        case SDL_WINDOWEVENT: TranslateWindowEvent(event.window); break;
+        case SDL_WINDOWEVENT:
+            if (Window* window = Window::FromSystemId(event.window.windowID))
+                window->TranslateWindowEvent(event.window);
+            break;
         case SDL_DISPLAYEVENT:
             for (Window* window : sWindows) {
                 if (window->Exists())
@@ -296,15 +310,91 @@ bool Window::Create(std::string const& title, int x, int y, int width, int heigh
     if (m_OpenGL)
         flags |= SDL_WINDOW_OPENGL;
     if (mode == WindowMode::FullScreen)
-        flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
     else if (allowMaximize)
         flags |= SDL_WINDOW_RESIZABLE;
     m_SDLWindow = SDL_CreateWindow(Cp1252ToUtf8(title).c_str(), x, y, std::max(width, 1), std::max(height, 1), flags);
+    m_Shown = false;
+    m_ReportedMinimized = false;
+    m_PictureWidth = 0;
+    m_PictureHeight = 0;
     if (!m_SDLWindow) {
         sLastError = SDL_GetError();
         return false;
     }
+    NoteClientSize();
     return true;
+}
+
+void Window::NoteClientSize()
+{
+    int width = 0, height = 0;
+    if (m_SDLWindow)
+        SDL_GetWindowSize(m_SDLWindow, &width, &height);
+    m_ClientWidth = width;
+    m_ClientHeight = height;
+}
+
+void Window::SetPictureSize(int width, int height)
+{
+    NoteClientSize();
+    m_PictureWidth = std::max(width, 0);
+    m_PictureHeight = std::max(height, 0);
+}
+
+void Window::ClientToPicture(int& x, int& y) const
+{
+    int width = m_PictureWidth, height = m_PictureHeight;
+    int clientWidth = m_ClientWidth, clientHeight = m_ClientHeight;
+    if (width <= 0 || height <= 0 || clientWidth <= 0 || clientHeight <= 0)
+        return;
+    WindowRect fit = FitInside(width, height, clientWidth, clientHeight);
+    // The picture's pixel under the window's pixel, rounded down on both sides.
+    auto map = [](int at, int start, int size, int pictureSize) {
+        int64_t scaled = static_cast<int64_t>(at - start) * pictureSize;
+        int64_t pixel = scaled >= 0 ? scaled / size : -((-scaled + size - 1) / size);
+        return static_cast<int>(std::clamp<int64_t>(pixel, 0, pictureSize - 1));
+    };
+    x = map(x, fit.m_X, fit.m_Width, width);
+    y = map(y, fit.m_Y, fit.m_Height, height);
+}
+
+void Window::TranslateWindowEvent(SDL_WindowEvent const& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // A window that takes the keyboard focus is on the screen, whether
+        // or not the system said it was restored.
+        if (m_ReportedMinimized) {
+            m_ReportedMinimized = false;
+            Queue(this, WM_SIZE, SIZE_RESTORED, 0);
+        }
+        Queue(this, WM_ACTIVATEAPP, 1, 0);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Queue(this, WM_ACTIVATEAPP, 0, 0); break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // X reports a window that is not mapped yet (a full-screen one made
+        // hidden) as minimized, and never restores it once it shows: only a
+        // shown window can be minimized.
+        if (m_Shown && !m_ReportedMinimized) {
+            m_ReportedMinimized = true;
+            Queue(this, WM_SIZE, SIZE_MINIMIZED, 0);
+        }
+        break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_ReportedMinimized = false;
+        Queue(this, WM_SIZE, SIZE_MAXIMIZED, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        m_ReportedMinimized = false;
+        Queue(this, WM_SIZE, SIZE_RESTORED, 0);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: NoteClientSize(); break;
+    case SDL_WINDOWEVENT_MOVED: Queue(this, WM_MOVE, 0, MakePositionParam(event.data1, event.data2)); break;
+    case SDL_WINDOWEVENT_EXPOSED: Queue(this, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_CLOSE: Queue(this, WM_CLOSE, 0, 0); break;
+    default: break;
+    }
 }
 
 bool Window::SetOpenGL(bool openGL)
@@ -322,8 +412,10 @@ bool Window::SetOpenGL(bool openGL)
     if (!Create(m_Title, x, y, width, height, m_Mode, m_AllowMaximize))
         return false;
     m_Timers = timers;
-    if (visible)
+    if (visible) {
         SDL_ShowWindow(m_SDLWindow);
+        m_Shown = true;
+    }
     return true;
 }
 
@@ -342,6 +434,7 @@ void Window::Show()
         return;
     bool wasVisible = IsVisible();
     SDL_ShowWindow(m_SDLWindow);
+    m_Shown = true;
     // Without a display no window manager hands the new window the focus: it
     // is the only window there is, so it is active once shown.
     if (!wasVisible && !HasDisplay())
@@ -352,6 +445,7 @@ void Window::Hide()
 {
     if (m_SDLWindow)
         SDL_HideWindow(m_SDLWindow);
+    m_Shown = false;
 }
 
 void Window::Restore()
@@ -417,6 +511,7 @@ bool Window::GetCursorPosition(int& x, int& y) const
         return sPointerWindow == this;
     }
     SDL_GetMouseState(&x, &y);
+    ClientToPicture(x, y);
     return SDL_GetMouseFocus() == m_SDLWindow;
 }
 
@@ -496,6 +591,21 @@ void DiscardMessages(Window* window)
 std::string GetLastError()
 {
     return sLastError;
+}
+
+WindowRect FitInside(int width, int height, int targetWidth, int targetHeight)
+{
+    WindowRect fit{ 0, 0, targetWidth, targetHeight };
+    if (width <= 0 || height <= 0)
+        return fit;
+    if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
+        fit.m_Width = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
+        fit.m_X = (targetWidth - fit.m_Width) / 2;
+    } else {
+        fit.m_Height = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
+        fit.m_Y = (targetHeight - fit.m_Height) / 2;
+    }
+    return fit;
 }
 
 void GetDesktopSize(int& width, int& height)

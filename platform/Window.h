@@ -2,11 +2,13 @@
 
 #include "platform/WindowMessages.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+struct SDL_WindowEvent;
 
 namespace plat {
 
@@ -74,6 +76,15 @@ public:
     // Keeps mouse events coming while a button is held outside the window.
     void SetCapture(bool capture);
 
+    // The client area shows a picture of width x height scaled to fit it with
+    // its aspect kept (full screen emulates a display mode so), or 0 x 0 for
+    // none. Mouse positions are then told in the picture's pixels, kept
+    // inside it, as the pointer is in that display mode.
+    void SetPictureSize(int width, int height);
+    // A position in the client area in the picture's pixels (unchanged
+    // without a picture). Any thread may ask.
+    void ClientToPicture(int& x, int& y) const;
+
     // WM_TIMER with wParam id every interval milliseconds (of plat::GetTickCount).
     void SetTimer(uint32_t id, uint32_t intervalMs);
     void KillTimer(uint32_t id);
@@ -82,8 +93,14 @@ public:
     uint32_t GetSystemId() const;
     static Window* FromSystemId(uint32_t id);
 
+    // Queues the messages of a change of this window's state (PeekMessage's
+    // translation of the system's events).
+    void TranslateWindowEvent(SDL_WindowEvent const& event);
+
 private:
     friend bool PeekMessage(Message& message);
+
+    void NoteClientSize();
 
     struct Timer {
         uint32_t m_Id = 0;
@@ -97,6 +114,15 @@ private:
     std::string m_Title;
     WindowMode m_Mode = WindowMode::Windowed;
     bool m_AllowMaximize = false;
+    // Show was called (and Hide not since).
+    bool m_Shown = false;
+    // The last WM_SIZE sent said minimized.
+    bool m_ReportedMinimized = false;
+    // What ClientToPicture maps between, for any thread.
+    std::atomic<int> m_PictureWidth{ 0 };
+    std::atomic<int> m_PictureHeight{ 0 };
+    std::atomic<int> m_ClientWidth{ 0 };
+    std::atomic<int> m_ClientHeight{ 0 };
     std::vector<Timer> m_Timers;
 };
 
@@ -113,6 +139,11 @@ void DiscardMessages(Window* window);
 
 // The reason the last window operation failed.
 std::string GetLastError();
+
+// The largest rectangle of width x height's aspect inside a target of
+// targetWidth x targetHeight, centred: where a picture scaled with its aspect
+// kept lands.
+WindowRect FitInside(int width, int height, int targetWidth, int targetHeight);
 
 // The size of the primary display; 0 x 0 when it cannot be told (some headless
 // drivers report nothing).

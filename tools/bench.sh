@@ -8,6 +8,13 @@
 #   tools/bench.sh idle   the game at its main menu under SDL's dummy video
 #                         driver (a 60 Hz display): the share of one core it
 #                         uses over 10 seconds
+#   tools/bench.sh startup
+#                         the game's time from start to its first presented
+#                         frame beside a bare SDL2 program's, with a first-start
+#                         user folder and with a stored profile, and its
+#                         resident memory at the main menu; under the dummy
+#                         video driver and, where Xvfb is at hand, under X
+#                         (tools/startup-bench.py)
 set -eu
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 SDL_AUDIODRIVER=dummy
@@ -35,6 +42,15 @@ if [ "${1:-}" = idle ]; then
     rm -rf "$home"
     hertz=$(getconf CLK_TCK)
     awk -v t=$((end - start)) -v hz="$hertz" 'BEGIN { printf "main menu, dummy video at 60 Hz: %.1f %% of one core over 10 s\n", 100 * t / hz / 10 }'
+    exit 0
+fi
+
+if [ "${1:-}" = startup ]; then
+    SDL_VIDEODRIVER=dummy python3 tools/startup-bench.py build/release
+    if command -v xvfb-run >/dev/null 2>&1; then
+        echo
+        SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x768x24' python3 tools/startup-bench.py build/release
+    fi
     exit 0
 fi
 

@@ -11,7 +11,7 @@ PACKAGES="
   libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev
   libvorbisidec-dev libogg-dev sox vorbis-tools
   fonts-dejavu-core libfreetype-dev libfontconfig-dev
-  libpixman-1-dev libsdl2-mixer-dev x11-apps x11-utils imagemagick xdotool
+  libpixman-1-dev libsdl2-mixer-dev x11-apps x11-utils imagemagick xdotool openbox
   libssl-dev openssl binutils libxml2-utils
 "
 

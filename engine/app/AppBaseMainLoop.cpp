@@ -341,7 +341,7 @@ bool AppBase::DoUpdateFrames()
         m_LoaderPriorityBoost.reset();
         m_LoaderPriority = false;
         LoadingThreadCompleted();
-        plat::AdviseHugePagesForHeap();
+        plat::SettleMemoryAfterStart();
         AllowSystemScreenSaver();
     };
     if (m_PlayingDemoBuffer) {

@@ -228,6 +228,7 @@ void AppBase::CursorThreadProc()
                 continue;
             x -= display.m_ClientOriginX;
             y -= display.m_ClientOriginY;
+            m_HWnd->ClientToPicture(x, y);
         }
         bool drawn = m_DrawCount > 0;
         int lastX = drawn ? display.m_CursorDrawnX.load() : movedX;

@@ -61,14 +61,16 @@ namespace {
 
     std::vector<std::string> Split(std::string const& text, char separator)
     {
-        std::vector<std::string> pieces(1);
-        for (char const character : text) {
-            if (character == separator)
-                pieces.emplace_back();
-            else
-                pieces.back() += character;
+        std::vector<std::string> pieces;
+        for (size_t start = 0;;) {
+            size_t const end = text.find(separator, start);
+            if (end == std::string::npos) {
+                pieces.emplace_back(text, start);
+                return pieces;
+            }
+            pieces.emplace_back(text, start, end - start);
+            start = end + 1;
         }
-        return pieces;
     }
 
     int32_t TokenInt(std::vector<std::string> const& tokens, size_t index)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/data/Conversions.h"
@@ -32,6 +34,10 @@ void LoadEach(
 {
     std::vector<int32_t> rows;
     ParseIntList(text, rows);
+    // A list that can make room for all of them at once does, so that a
+    // profile of many levels does not move its records as the list grows.
+    if constexpr (std::is_same_v<Objects, std::vector<typename Objects::value_type>>)
+        objects.reserve(objects.size() + std::min(rows.size(), limit - std::min(limit, objects.size())));
     for (int32_t const row : rows) {
         if (objects.size() >= limit)
             break;

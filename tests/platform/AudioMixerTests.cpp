@@ -16,6 +16,7 @@ using plat::AudioBuffer;
 using plat::AudioData;
 using plat::AudioMixer;
 using plat::AudioStream;
+using plat::SaturateMix;
 
 std::shared_ptr<AudioData const> Sound16(std::vector<int16_t> const& samples, int channels = 1, int rate = 44100)
 {
@@ -142,7 +143,7 @@ TEST(AudioMixerTest, LayoutsOfEightBitsAndStereo)
     EXPECT_EQ(out[4], -16384);
 }
 
-TEST(AudioMixerTest, MixIsClippedAndScaledByTheMasterGain)
+TEST(AudioMixerTest, MixIsSaturatedAndScaledByTheMasterGain)
 {
     AudioMixer mixer;
     auto loud = AudioBuffer::Create(mixer, Sound16(std::vector<int16_t>(16, 30000)));
@@ -150,7 +151,7 @@ TEST(AudioMixerTest, MixIsClippedAndScaledByTheMasterGain)
     ASSERT_TRUE(alsoLoud);
     loud->Play(false);
     alsoLoud->Play(false);
-    EXPECT_EQ(MixFrames(mixer, 1)[0], 32767);
+    EXPECT_EQ(MixFrames(mixer, 1)[0], SaturateMix(60000));
     EXPECT_EQ(MixFrames(mixer, 1, 0.25)[0], 15000);
     EXPECT_EQ(MixFrames(mixer, 1, 0.0)[0], 0);
 }

@@ -71,6 +71,27 @@ TEST(PixelArenaTest, FreedStretchesJoinAndAreReusedCleared)
     EXPECT_TRUE(arena.Free(keeper));
 }
 
+TEST(PixelArenaTest, ABlockOverUsedAndNeverUsedMemoryIsClearedThroughout)
+{
+    // Only memory handed out before is cleared: a block that starts in a
+    // freed stretch and reaches past everything handed out so far must still
+    // read zero from end to end, before and after the switch to huge pages.
+    for (bool huge : { false, true }) {
+        PixelArena arena;
+        if (huge)
+            arena.UseHugePages();
+        void* keeper = arena.Allocate(65536);
+        void* used = arena.Allocate(kMiB);
+        std::memset(used, 0x77, kMiB);
+        ASSERT_TRUE(arena.Free(used)) << huge;
+        void* larger = arena.Allocate(3 * kMiB);
+        EXPECT_EQ(larger, used) << huge;
+        EXPECT_TRUE(AllZero(larger, 3 * kMiB)) << huge;
+        EXPECT_TRUE(arena.Free(larger));
+        EXPECT_TRUE(arena.Free(keeper));
+    }
+}
+
 TEST(PixelArenaTest, ABlockLargerThanAChunkGetsOneOfItsOwn)
 {
     PixelArena arena;

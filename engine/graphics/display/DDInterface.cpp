@@ -338,7 +338,10 @@ void DDInterface::SetDrawInVideoMemory(bool drawInVideoMemory)
 {
     ScopedLock lock(m_Lock);
     m_DrawInVideoMemory = drawInVideoMemory;
-    if (!m_SecondarySurface && Failed(CreateSurface(m_Width, m_Height, true, m_SecondarySurface)))
+    // The surface in video memory only where it is drawn on: in software it
+    // would hold a full screen of pixels for nothing.
+    if (m_DrawInVideoMemory && !m_SecondarySurface
+        && Failed(CreateSurface(m_Width, m_Height, true, m_SecondarySurface)))
         m_DrawInVideoMemory = false;
     m_ScreenImage = std::make_unique<DDImage>(this);
     m_ScreenImage->SetSurface(m_DrawInVideoMemory ? m_SecondarySurface : m_DrawSurface);

@@ -5,6 +5,7 @@
 
 #include "platform/Presenter.h"
 #include "platform/Surface.h"
+#include "platform/Window.h"
 
 // The present of each finished frame: the frame (the draw buffer, or the
 // secondary surface when frames are drawn there) is copied once, straight
@@ -23,12 +24,8 @@ namespace {
     // The largest rectangle of the picture's aspect inside the target, centred.
     Rect FitRect(int width, int height, int targetWidth, int targetHeight)
     {
-        if (static_cast<int64_t>(targetWidth) * height > static_cast<int64_t>(targetHeight) * width) {
-            int fitWidth = static_cast<int>(static_cast<int64_t>(targetHeight) * width / height);
-            return Rect((targetWidth - fitWidth) / 2, 0, fitWidth, targetHeight);
-        }
-        int fitHeight = static_cast<int>(static_cast<int64_t>(targetWidth) * height / width);
-        return Rect(0, (targetHeight - fitHeight) / 2, targetWidth, fitHeight);
+        plat::WindowRect fit = plat::FitInside(width, height, targetWidth, targetHeight);
+        return Rect(fit.m_X, fit.m_Y, fit.m_Width, fit.m_Height);
     }
 
     bool SameEdges(plat::SurfaceRect const& a, plat::SurfaceRect const& b)

@@ -1,5 +1,6 @@
 #include "engine/graphics/imagefile/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -44,8 +45,9 @@ namespace {
         errors.m_FileName = fileName;
     }
 
-    // The data source: the file is read through the pak layer in chunks.
-    constexpr size_t kSourceChunk = 4096;
+    // The data source: the file is read through the pak layer in chunks, large
+    // enough that a picture's file takes a few reads.
+    constexpr size_t kSourceChunk = 64 << 10;
 
     struct JpegPakSource {
         jpeg_source_mgr m_Manager = {}; // first, so libjpeg's pointer to it is a pointer to the whole record
@@ -132,10 +134,18 @@ namespace {
 
         uint32_t* pixel = state.m_Image->m_Bits.get();
         if (direct) {
+            // As many rows a call as the decoder makes at once (two for the
+            // usual halved colour), so that it writes them in place rather
+            // than through a row of its own.
+            constexpr int kMostRows = 4;
+            int const batch = std::clamp(info.rec_outbuf_height, 1, kMostRows);
             while (info.output_scanline < info.output_height) {
-                JSAMPROW row
-                    = reinterpret_cast<JSAMPROW>(pixel + static_cast<size_t>(info.output_scanline) * info.output_width);
-                jpeg_read_scanlines(&info, &row, 1);
+                JSAMPROW rows[kMostRows];
+                for (int i = 0; i < batch; ++i) {
+                    JDIMENSION const y = std::min(info.output_scanline + i, info.output_height - 1);
+                    rows[i] = reinterpret_cast<JSAMPROW>(pixel + static_cast<size_t>(y) * info.output_width);
+                }
+                jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(batch));
             }
         } else {
             int components = info.output_components;
@@ -199,8 +209,8 @@ std::unique_ptr<Image> ReadJPEGImage(char const* fileName)
     if (!file)
         return nullptr;
 
-    // The state holds a 4 KiB buffer and the decoder: kept off the stack of callers
-    // such as the loading thread.
+    // The state holds the source's buffer and the decoder: kept off the stack of
+    // callers such as the loading thread.
     auto state = std::make_unique<JpegReadState>();
     state->m_FileName = fileName;
     state->m_Source.m_File = file.get();

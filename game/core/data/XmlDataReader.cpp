@@ -75,9 +75,9 @@ std::string const* CXmlDataReader::FindRow(std::string const& table, int32_t row
     return m_Cells.data() + m_RowStart[index];
 }
 
-void CXmlDataReader::Fill(TiXmlDocument const& document, std::string const& sourceName)
+void CXmlDataReader::Fill(TiXmlDocument& document, std::string const& sourceName)
 {
-    TiXmlElement const* data = document.FirstChildElement("data");
+    TiXmlElement* data = document.FirstChildElement("data");
     if (!data)
         throw CDataError("Unable to locate 'data' XML node (" + sourceName + ")");
     m_SourceName = sourceName;
@@ -85,23 +85,35 @@ void CXmlDataReader::Fill(TiXmlDocument const& document, std::string const& sour
 
     // One pass sorts the row elements by table; the tables are then filled in
     // ascending order of their names, each with its rows in document order.
-    std::vector<std::vector<TiXmlElement const*>> elements(m_Schema.size());
-    for (TiXmlElement const* element = data->FirstChildElement(); element; element = element->NextSiblingElement()) {
+    std::vector<std::vector<TiXmlElement*>> elements(m_Schema.size());
+    for (TiXmlElement* element = data->FirstChildElement(); element; element = element->NextSiblingElement()) {
         auto const found = m_Schema.find(element->ValueStr());
         if (found != m_Schema.end())
             elements[found->second.m_Slot].push_back(element);
     }
 
+    size_t cells = m_Cells.size();
+    for (auto const& [name, table] : m_Schema)
+        cells += elements[table.m_Slot].size() * table.m_Columns.size();
+    m_Cells.reserve(cells);
     for (auto const& [name, table] : m_Schema) {
-        std::vector<TiXmlElement const*> const& rows = elements[table.m_Slot];
+        std::vector<TiXmlElement*> const& rows = elements[table.m_Slot];
         int32_t const first = static_cast<int32_t>(m_RowStart.size() - 1);
-        m_Cells.reserve(m_Cells.size() + rows.size() * table.m_Columns.size());
-        for (TiXmlElement const* element : rows) {
+        // A column declared twice reads its text twice: that text is copied.
+        std::vector<bool> movable(table.m_Columns.size(), true);
+        for (size_t i = 0; i < movable.size(); ++i) {
+            for (size_t j = 0; j < movable.size(); ++j) {
+                if (i != j && table.m_Columns[i].m_Name == table.m_Columns[j].m_Name)
+                    movable[i] = false;
+            }
+        }
+        for (TiXmlElement* element : rows) {
             // Attributes mostly stand in column order: the one after the last
             // match is tried first.
-            TiXmlAttribute const* next = element->FirstAttribute();
-            for (Column const& column : table.m_Columns) {
-                TiXmlAttribute const* attribute
+            TiXmlAttribute* next = element->FirstAttribute();
+            for (size_t index = 0; index < table.m_Columns.size(); ++index) {
+                Column const& column = table.m_Columns[index];
+                TiXmlAttribute* attribute
                     = next && next->NameTStr() == column.m_Name ? next : element->FirstAttribute();
                 while (attribute && attribute->NameTStr() != column.m_Name)
                     attribute = attribute->Next();
@@ -110,7 +122,13 @@ void CXmlDataReader::Fill(TiXmlDocument const& document, std::string const& sour
                     continue;
                 }
                 next = attribute->Next();
-                m_Cells.push_back(attribute->ValueStr());
+                // The document is the reader's own and goes once the rows are
+                // filled: its texts are moved out rather than copied, so that
+                // a large save's texts are not allocated and written twice.
+                if (movable[index])
+                    m_Cells.push_back(std::move(const_cast<std::string&>(attribute->ValueStr())));
+                else
+                    m_Cells.push_back(attribute->ValueStr());
                 if (scrambled)
                     ScrambleText(m_Cells.back().data(), m_Cells.back().size());
             }

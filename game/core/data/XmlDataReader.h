@@ -88,7 +88,8 @@ public:
     std::string const* FindRow(std::string const& table, int32_t row, size_t& count) const;
 
 private:
-    void Fill(TiXmlDocument const& document, std::string const& sourceName);
+    // Fills the rows from the document, whose texts it moves out.
+    void Fill(TiXmlDocument& document, std::string const& sourceName);
 
     std::map<std::string, Table> m_Schema;
     // The texts of all rows, row after row; m_RowStart holds where each row's

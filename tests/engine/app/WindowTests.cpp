@@ -165,6 +165,9 @@ TEST_F(WindowTest, SecondClicksAreDoubleClicksAndPositionsTravelInLParam)
 
 TEST_F(WindowTest, WheelStepsWindowChangesAndTheCloseRequest)
 {
+    // Only a shown window is minimized.
+    m_Window.Show();
+    Drain();
     SDL_Event event{};
     event.type = SDL_MOUSEWHEEL;
     event.wheel.windowID = m_Window.GetSystemId();

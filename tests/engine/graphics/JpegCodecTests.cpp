@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -88,19 +89,23 @@ TEST_F(JpegCodecTest, CmykFileTakesItsFirstThreeComponents)
 
 TEST_F(JpegCodecTest, WriteThenReadKeepsSizeAndColoursAndMakesAlphaOpaque)
 {
-    auto original = Gradient(50, 30);
-    std::string path = m_Folder.Path("written.jpg");
-    ASSERT_TRUE(ImageLib::WriteJPEG(path.c_str(), original.get()));
-    auto image = ImageLib::ReadJPEGImage(path.c_str());
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->GetWidth(), 50);
-    ASSERT_EQ(image->GetHeight(), 30);
-    for (size_t i = 0; i < 50 * 30; ++i) {
-        uint32_t got = image->m_Bits[i];
-        uint32_t want = original->m_Bits[i];
-        ASSERT_EQ(got >> 24, 0xFFu) << i;
-        for (int shift = 0; shift < 24; shift += 8)
-            ASSERT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(want >> shift & 0xFF), 12) << i;
+    // An odd height leaves the decoder one row for its last call.
+    for (auto [width, height] : { std::pair(50, 30), std::pair(37, 21) }) {
+        auto original = Gradient(width, height);
+        std::string path = m_Folder.Path("written.jpg");
+        ASSERT_TRUE(ImageLib::WriteJPEG(path.c_str(), original.get()));
+        auto image = ImageLib::ReadJPEGImage(path.c_str());
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->GetWidth(), width);
+        ASSERT_EQ(image->GetHeight(), height);
+        for (size_t i = 0; i < static_cast<size_t>(width * height); ++i) {
+            uint32_t got = image->m_Bits[i];
+            uint32_t want = original->m_Bits[i];
+            ASSERT_EQ(got >> 24, 0xFFu) << i;
+            for (int shift = 0; shift < 24; shift += 8)
+                ASSERT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(want >> shift & 0xFF), 12)
+                    << width << "x" << height << " at " << i;
+        }
     }
 }
 

@@ -42,6 +42,7 @@
 #include "game/screens/MainMenu.h"
 #include "game/screens/player/TrophyRoom.h"
 #include "tests/support/DriverScript.h"
+#include "tests/support/LoopPhase.h"
 #include "tests/support/ScreenShot.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,7 @@ public:
 
     void UpdateF(float fraction) override
     {
+        Engine::Testing::HoldUpdatePhaseWhileLoading(m_App);
         if (m_Next >= m_Options.m_Steps.size())
             return;
         if (++m_StepFrames > kMostStepFrames) {

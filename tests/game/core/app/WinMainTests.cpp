@@ -36,6 +36,7 @@ extern "C" {
 #include "game/screens/player/CreateProfileWindow.h"
 #include "particles/ParticleHost.h"
 #include "tests/support/LeakCheck.h"
+#include "tests/support/LoopPhase.h"
 #include "tests/support/SceneCapture.h"
 #include "tests/support/UserFolders.h"
 
@@ -165,6 +166,8 @@ public:
         if (m_MenuUpdates >= kMenuUpdates || m_Updates >= kMostUpdates)
             m_App.Shutdown();
     }
+
+    void UpdateF(float fraction) override { Engine::Testing::HoldUpdatePhaseWhileLoading(m_App); }
 
     // A sprite of a loaded image saved into the game's saves folder and loaded
     // back into a sprite without image, as a saved screen's sprites load.
