@@ -162,13 +162,15 @@ protected:
         m_Game->UpdateF(1.0f);
     }
 
-    // Updates until the loading thread has loaded the group "Game".
+    // Starts the loading thread with one update and waits until it has loaded the
+    // group "Game". The game is not updated while it waits: an update that saw the
+    // group loaded would switch the screens there, in the middle of the wait, or
+    // leave that to the caller's next update, by the thread's timing.
     void WaitForGameGroup()
     {
-        for (int i = 0; i < 500 && !m_Game->IsGameLoaded(); ++i) {
-            m_Game->Update();
+        m_Game->Update();
+        for (int i = 0; i < 500 && !m_Game->IsGameLoaded(); ++i)
             plat::Sleep(10);
-        }
         ASSERT_TRUE(m_Game->IsGameLoaded());
     }
 
