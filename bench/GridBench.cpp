@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include <boost/graph/breadth_first_search.hpp>
+
 #include "game/campaign/ElementType.h"
 #include "game/core/app/Random.h"
 #include "game/play/grid/Grid.h"
@@ -95,6 +97,20 @@ void BM_GetCellAt(benchmark::State& state)
 }
 BENCHMARK(BM_GetCellAt)->Iterations(41)->UseManualTime();
 
+// The peer of the shortest path: the number of vertices on the shortest chain
+// from one vertex to another found breadth first (every edge weighs 1), 0
+// when no chain joins them or they are the same vertex, as the game's path.
+size_t BreadthFirstPathLength(kelvo::CGridGraph::Graph const& graph, int32_t from, int32_t to)
+{
+    using Vertex = kelvo::CGridGraph::Graph::vertex_descriptor;
+    std::vector<int32_t> distances(boost::num_vertices(graph), -1);
+    distances[static_cast<size_t>(from)] = 0;
+    boost::breadth_first_search(graph, static_cast<Vertex>(from),
+        boost::visitor(boost::make_bfs_visitor(boost::record_distances(distances.data(), boost::on_tree_edge()))));
+    int32_t const distance = distances[static_cast<size_t>(to)];
+    return distance > 0 ? static_cast<size_t>(distance) + 1 : 0;
+}
+
 void BM_FindPath(benchmark::State& state)
 {
     FullGrid full;
@@ -103,16 +119,15 @@ void BM_FindPath(benchmark::State& state)
     int32_t const from = 0;
     int32_t const to = 19 * 40 + 39;
     std::vector<int32_t> const dijkstra = graph.ShortestPath(from, to);
-    std::vector<int32_t> const breadth = graph.BreadthFirstPath(from, to);
     std::vector<int32_t> const lengths = { static_cast<int32_t>(dijkstra.size()) };
-    std::vector<int32_t> const peerLengths = { static_cast<int32_t>(breadth.size()) };
+    std::vector<int32_t> const peerLengths = { static_cast<int32_t>(BreadthFirstPathLength(graph.m_Graph, from, to)) };
     if (!Bench::Check(state, "grid/find_path_corner_to_corner", "breadth_first_search",
             Bench::CompareBytes(lengths.data(), peerLengths.data(), sizeof(int32_t)), {}))
         return;
     Bench::RunPairs(
         state, "grid/find_path_corner_to_corner", "breadth_first_search",
         [&] { benchmark::DoNotOptimize(graph.ShortestPath(from, to)); },
-        [&] { benchmark::DoNotOptimize(graph.BreadthFirstPath(from, to)); });
+        [&] { benchmark::DoNotOptimize(BreadthFirstPathLength(graph.m_Graph, from, to)); });
 }
 BENCHMARK(BM_FindPath)->Iterations(41)->UseManualTime();
 

@@ -367,6 +367,7 @@ def main():
     location_pictures(data)
     campaign_pictures(data)
     level_effect_pictures(data)
+    shell_pictures(data)
     map_pictures(data)
     help_pictures(data)
     info_panel_pictures(data)
@@ -542,6 +543,13 @@ def animal(body, fin, shape):
                 return (*mix(body, fin, 0.5 + 0.5 * math.sin(turn * 2)), 255)
             if 6 < v < 14 and -20 < u < 18:
                 return (*fin, 255)
+        elif shape == "octopus":
+            if (u / 13) ** 2 + ((v + 6) / 12) ** 2 < 1:
+                if math.hypot(abs(u) - 5, v + 5) < 2.5:
+                    return (20, 20, 30, 255)
+                return (*body, 255)
+            if 2 < v < 21 and any(abs(u - leg - 2.5 * math.sin(v / 3 + leg)) < 2 for leg in (-11, -5, 1, 7, 13)):
+                return (*fin, 255)
         elif shape == "crab":
             if (u / 16) ** 2 + (v / 10) ** 2 < 1:
                 return (*body, 255)
@@ -568,6 +576,7 @@ ANIMALS = [
     ("crab", (220, 80, 60), (180, 60, 40), "crab"),
     ("shark", (120, 140, 160), (90, 105, 125), "long"),
     ("goldy", (250, 170, 40), (240, 120, 30), "round"),
+    ("octopus", (190, 90, 160), (150, 60, 130), "octopus"),
 ]
 
 
@@ -682,6 +691,71 @@ def bonus_stream(alpha):
         band = 0.5 + 0.5 * math.sin((x + y * 0.6) * 6.283 / 96)
         return (170, 220, 255, int(alpha * band * math.sin(math.pi * y / 160)))
     return pixel
+
+# The pearl shell of the play field: a scallop of SHELL_WIDTH x SHELL_HEIGHT
+# seen from the front, its hinge at the bottom. The open picture holds
+# SHELL_FRAMES cels, from barely open to wide open; the shell opens through them
+# and closes back through them. The pearl or the prize sits on the pink inside,
+# at two thirds of the picture's height.
+SHELL_WIDTH, SHELL_HEIGHT, SHELL_FRAMES = 96, 64, 4
+SHELL_HINGE = 44
+
+
+def shell_valve(u, v, top, height):
+    """How a valve covers the point (u, v) relative to the hinge line: a half
+    ellipse of the shell's half width and the given height, above the line
+    when top is true, below it else. Gives (cover, rib shade) or None."""
+    rx = SHELL_WIDTH / 2 - 6
+    if (v > 0) == top or height <= 0:
+        return None
+    d = (u / rx) ** 2 + (v / height) ** 2
+    if d >= 1:
+        return None
+    # Ribs fan out from the valve's outer tip, darker towards the rim.
+    angle = math.atan2(u, height * 1.6 - abs(v))
+    rib = (0.5 + 0.5 * math.cos(angle * 18)) * (1 - 0.5 * d ** 4)
+    return min(1.0, (1 - d) * height * 0.8), rib
+
+
+def shell_pixel(x, y, opening):
+    """One cel of the shell, opening from 0 (closed) to 1 (wide open)."""
+    u, v = x + 0.5 - SHELL_WIDTH / 2, y + 0.5 - SHELL_HINGE
+    outside_light, outside_dark = (238, 214, 190), (196, 150, 128)
+    lift = 24 * opening
+    # The upper valve, lifted by the opening, and the lower one resting on the
+    # ground, in front of the inside.
+    for valve, shade in ((shell_valve(u, v + lift, True, 16 + 2 * opening), 1.0),
+                         (shell_valve(u, v, False, 16), 0.8)):
+        if valve:
+            cover, rib = valve
+            return (*mix(outside_dark, outside_light, rib * shade), 255 * cover)
+    # The pink inside between the valves, its shine towards the back.
+    if opening > 0:
+        rx, ry = SHELL_WIDTH / 2 - 8, 2 + 12 * opening
+        d = (u / rx) ** 2 + ((v + lift / 2) / ry) ** 2
+        if d < 1:
+            shine = max(0.0, 1 - math.hypot(u / rx, (v + lift) / ry))
+            return (*mix((214, 150, 160), (252, 228, 232), shine), 255 * min(1.0, (1 - d) * 8))
+    return (0, 0, 0, 0)
+
+
+def shell_open(x, y):
+    """IMAGE_SHELL_OPEN: the cels of the opening shell side by side."""
+    cel, x = divmod(x, SHELL_WIDTH)
+    return shell_pixel(x, y, (cel + 1) / SHELL_FRAMES)
+
+
+def shell_closed(x, y):
+    """IMAGE_SHELL_CLOSE: the shell shut, both valves meeting at the hinge line."""
+    return shell_pixel(x, y, 0)
+
+
+def shell_pictures(data):
+    """The pearl shell, closed and opening; beside the level's other effects, as
+    images/grid holds only what elementgen draws."""
+    effects = os.path.join(data, "images/effects")
+    write_png(os.path.join(effects, "shell_open.png"), SHELL_WIDTH * SHELL_FRAMES, SHELL_HEIGHT, shell_open)
+    write_png(os.path.join(effects, "shell_close.png"), SHELL_WIDTH, SHELL_HEIGHT, shell_closed)
 
 
 def level_effect_pictures(data):

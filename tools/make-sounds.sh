@@ -121,3 +121,8 @@ effect trophy_room_apear synth 1.2 sine 523 sine 659 sine 784 fade 0.05 1.2 0.8 
 effect trophy_get synth 0.8 sine 784-1568 sine 988-1976 fade 0.02 0.8 0.5 vol 0.5
 effect mouse_on_trophy synth 0.1 sine 1320 fade 0 0.1 0.07 vol 0.3
 effect mouse_on_crown synth 0.3 sine 1047 sine 1319 sine 1568 fade 0 0.3 0.2 vol 0.4
+# The play field: a combo's bright rising arpeggio, a prize taken from a pearl
+# shell, and a fire pair flaring up and burning out.
+effect combo synth 0.45 sine 660-1320 sine 990-1980 fade 0.01 0.45 0.25 vol 0.5
+effect point_from_shell synth 0.3 sine 1568 sine 2093 fade 0 0.3 0.22 vol 0.4
+effect fire_elements_action synth 0.9 brownnoise sine 200-80 fade 0.05 0.9 0.6 vol 0.5

@@ -78,9 +78,10 @@ class Tables:
                        i % 4, i % 3, i % 2, i == 0, 0) for i in range(players)]
 
     def add(self, games):
-        # The best local records repeat queued games; each game is kept once.
+        # The best local records repeat queued games, without the age the
+        # queue gives them: a game is the same whatever its age, and is kept once.
         for game in games:
-            if game not in self.games:
+            if all(kept[:7] != game[:7] for kept in self.games):
                 self.games.append(game)
 
     def reply(self):

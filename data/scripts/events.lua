@@ -9,19 +9,109 @@ function main()
     set_showhints_text("show hints")
 end
 
+-- The tutorial: the first level of a new player teaches by hints, one step
+-- after the other, as the player gets there. Each hint shows once a level;
+-- a player who unticks "show hints" in the first one sees no more of them.
+local tutorial = { shown = {} }
+
+local function in_tutorial()
+    local level = get_level()
+    return level ~= nil and level:get_number() == 1001
+end
+
+-- Shows the tutorial's hint of that name once, when hints are on; false when
+-- it was shown before or hints are off.
+local function tutorial_hint(name, control_id, text, anchor, pause, checkbox)
+    if tutorial.shown[name] or not show_hints() then
+        return false
+    end
+    tutorial.shown[name] = true
+    -- A check box sits under the text, at the foot of a taller box.
+    local hint = add_hint_to_control(control_id, text, anchor, 320, checkbox and 175 or 60, 400,
+        pause and 9000 or 7000, pause, checkbox, false)
+    return true, hint
+end
+
+-- Where the carried piece is, or the middle of the field.
+local function cursor_pos()
+    local level = get_level()
+    local cursor = level and level:GetCursor()
+    if cursor then
+        return cursor.pos
+    end
+    return vector2(440, 380)
+end
+
 -- The play field's events. Each is raised by the level, its stream or its
--- grids; the bodies are empty where nothing is to happen yet.
+-- grids; the bodies are empty where nothing is to happen.
 
 -- A piece entered the stream, landed in the water, was taken by the cursor
 -- (landed: it was already in the water) or was placed in a grid.
 function on_create_element(id, element) end
-function on_drop_element(id, element) end
-function on_pickup_element(id, element, landed) end
-function on_insert_element(id, element, inserted) end
+
+function on_drop_element(id, element)
+    if in_tutorial() and tutorial.shown.welcome and not tutorial.taken then
+        -- On the level's control: the next hint, once a floe is taken, replaces it.
+        tutorial_hint("take", controls.level, "Click this floe to take it.", element.pos, false, false)
+    end
+end
+
+function on_pickup_element(id, element, landed)
+    if not in_tutorial() then
+        return
+    end
+    tutorial.taken = true
+    if tutorial.held then
+        tutorial.held = false
+        get_level():EnableCreator(true)
+    end
+    tutorial_hint("turn", controls.level, "Turn the floe with the right mouse button (or the wheel) "
+        .. "until it fits a free place of the grid.", cursor_pos(), false, false)
+end
+
+function on_insert_element(id, element, inserted)
+    if not in_tutorial() or not inserted or tutorial.shown.fill then
+        return
+    end
+    remove_hint_from_control(controls.level)
+    tutorial_hint("fill", controls.level, "Well placed! Fill every cell of the grid with floes "
+        .. "to win the level.", element.pos, false, false)
+end
 
 -- The level began, runs an update (times in milliseconds) or has ended.
-function on_level_start() end
-function level_update(dt, real_dt) end
+function on_level_start()
+    if in_tutorial() then
+        tutorial = { shown = {} }
+    end
+end
+
+function level_update(dt, real_dt)
+    -- The hints wait for the level's titles to end: a hint that pauses the
+    -- game while the level starts would hold back the close request as long
+    -- as it shows.
+    if not in_tutorial() or level_is_staring() then
+        return
+    end
+    -- The welcome comes with the level's first update once the level runs.
+    local shown, hint = tutorial_hint("welcome", controls.level, "Welcome to the floes! Pieces of ice "
+        .. "drop into the water below and drift along it. Take them one by one and put them into the grid.",
+        vector2(420, 330), true, true)
+    if shown then
+        set_hint_sound_id(hint, "welcome")
+    end
+    -- Until the first floe is taken, no more than three wait in the water.
+    local level = get_level()
+    if not tutorial.taken and not tutorial.held and show_hints() and get_count_elements_in_water() >= 3 then
+        tutorial.held = true
+        level:EnableCreator(false)
+    end
+    -- Once the player plays, a stream filling up is the next lesson.
+    if tutorial.taken and level.m_Pipeline:get_full_percents() > 0.4 then
+        tutorial_hint("stream", controls.level, "Mind the water: floes you do not use gather in it. "
+            .. "When it is full, the level is lost!", vector2(440, 600), true, false)
+    end
+end
+
 function on_end_level(level) end
 
 -- The tutorial level was prepared or is destroyed.
@@ -37,9 +127,20 @@ function on_pearl_count_changed(unused, pearls, from_shell) end
 -- A bonus cursor acted (bonus: its bonus_class type).
 function on_bonus_used(bonus) end
 
--- The tutorial's carried piece was turned, or a piece was dropped in the air.
-function tutorial_on_rotate_element(element) end
-function tutorial_on_drop_in_air(element) end
+-- The tutorial's carried piece was turned, or a piece was dropped back into
+-- the stream.
+function tutorial_on_rotate_element(element)
+    if not tutorial.shown.place then
+        remove_hint_from_control(controls.level)
+    end
+    tutorial_hint("place", controls.level, "Now click on the grid where the floe's cells cover "
+        .. "free cells.", cursor_pos(), false, false)
+end
+
+function tutorial_on_drop_in_air(element)
+    tutorial_hint("again", controls.level, "A floe put where it does not fit goes back into the "
+        .. "water. Take it again when you know its place.", element.pos, false, false)
+end
 
 -- The info panel: its buttons were made for a level; a press on a panel
 -- button (blocked: the press does not count) or on the pearl counter.

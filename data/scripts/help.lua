@@ -42,12 +42,15 @@ function row_star(window, image)
     star_twinkle(window, window:get_image(star), 0.6)
 end
 
--- Page 1: the stream and how floes are picked up.
+-- Page 1: the water, how a floe is placed, how a level is won and lost.
 function first_init(window)
-    title(window, "The stream")
-    paragraph(window, "Floes drift down the stream from the left. Click one to pick it up, "
-        .. "turn it with the right mouse button and drop it onto the field.", 170)
-    paragraph(window, "A floe that reaches the end of the stream melts the fire a little.", 290)
+    title(window, "The water")
+    paragraph(window, "Floes drop into the water below and drift along it. Click one to take it, "
+        .. "turn it with the right mouse button and click again to put it into the grid, "
+        .. "where its cells fit the free ones.", 170)
+    paragraph(window, "Fill every cell of the grids to win the level. Floes you leave "
+        .. "gather in the water: when it is full, the level is lost. A floe you cannot "
+        .. "use burns in the fire.", 290)
     local floe = window:add_image("IMAGE_HELP_FLOE", 10, vector2(-120, 450), 0)
     add_move_action(window:get_image(floe), vector2(640, 450), 1600, "floe_bob", 0, 10)
     local arrow = window:add_image("IMAGE_HELP_ARROW", 20, vector2(560, 400), 0)
@@ -55,18 +58,17 @@ function first_init(window)
     add_delayed_call_action(window:get_image(arrow), "show_arrow", 1600)
     local fish = window:add_image("IMAGE_HELP_FISH", 5, vector2(560, 580), 0)
     fish_swim(window, window:get_image(fish), 280)
-    window:add_flash("movies/help_stream.swf", vector2(620, 150))
 end
 
 function show_arrow(window, image)
     add_alpha_action(image, 255, 400, "", 0)
 end
 
--- Page 2: three of a kind melt.
+-- Page 2: three of a kind make a combo.
 function second_init(window)
     title(window, "Three of a kind")
-    paragraph(window, "Put three floes of one colour side by side and they melt. "
-        .. "Longer rows bring more pearls.", 170)
+    paragraph(window, "Put three or more floes of one colour side by side: the combo "
+        .. "scores extra points, and a big one brings a pearl.", 170)
     for i = 0, 2 do
         local floe = window:add_image("IMAGE_HELP_FLOE", 10, vector2(560 + i * 100, -80), 0)
         local image = window:get_image(floe)
@@ -75,15 +77,16 @@ function second_init(window)
             add_delayed_call_action(image, "row_star", 2400)
         end
     end
-    window:add_text("Pearls buy helpers in the shop.", vector2(90, 420), NOTE, "FONT_BODY", nil, 5)
+    window:add_text("Pearls buy helpers on the panel at the right.", vector2(90, 420), NOTE, "FONT_BODY", nil, 5)
 end
 
 -- Page 3: the sea's helpers and the bonuses they bring.
 function third_init(window)
     title(window, "Helpers of " .. local_string("$254"))
-    paragraph(window, "Some floes carry a sea creature. Melt the floe and the creature "
-        .. "joins you: the pufferfish clears a floe, the snail slows the stream, "
-        .. "the medusa changes a floe's colour.", 170)
+    paragraph(window, "Some floes carry a sea creature. Put the floe into the grid and "
+        .. "the creature joins your helpers: the pufferfish splashes free cells full, "
+        .. "the snail slows the floes down, the medusa takes a floe away, the octopus moves "
+        .. "one and the crab clears the water.", 170)
     local fish = window:add_image("IMAGE_HELP_FISH", 10, vector2(700, 380), 0)
     local image = window:get_image(fish)
     add_rotate_action(image, 0.5, 800, "fish_rock", 0, -0.5)

@@ -107,7 +107,10 @@ bool CLevel::Init(int32_t levelIndex)
     m_DisableDropInWater = false;
     m_DisableElementGrab = false;
     m_ForceElementPickup = -1;
+    // A stream that faded away at the end of the level before takes pieces
+    // again.
     m_Pipeline.Clear();
+    m_Pipeline.ResetFading();
 
     m_LevelInfo = CCampaign::GetLevelInfo(levelIndex);
     if (!m_LevelInfo) {
@@ -275,12 +278,14 @@ void CLevel::EndLevel(int32_t outcome)
     if (outcome == WIN || IsBonus()) {
         CPlayerInfo& player = CPlayerInfo::Instance();
         RecordStreamAtEnd();
-        // An ordinary level's trophies were evaluated by the insertion that won
-        // it; a bonus level's end is its win.
-        if (IsBonus())
-            player.CheckTrophies(0, 0, 0, true, true);
+        // Every won end counts, however the grids were filled: the trophies of
+        // the level, the room for those just earned, then the last check that
+        // may crown the campaign. A trophy the winning placement already gave
+        // is held and is not gained again.
+        player.CheckTrophies(0, 0, 0, true, false);
         if (player.HasNewTrophies())
             OpenTrophyRoom();
+        player.CheckTrophies(0, 0, 0, true, true);
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));
     }

@@ -173,7 +173,6 @@ public:
     bool IsBonus() const { return m_LevelInfo && m_LevelInfo->m_IsBonus; }
     int32_t GetNumber() const override { return m_LevelInfo ? m_LevelInfo->m_Number : -1; }
     bool IsWinning() const override { return m_Winning; }
-    bool IsTutorial() const { return GetNumber() == CCampaign::kTutorialNumber; }
     float GetWind() const { return m_Environment.m_Wind; }
     void CreateElement(int32_t type, int32_t kind) { m_Creator.Create(type, kind, 0); }
     void EnableCreator(bool enabled) { m_Creator.m_Enabled = enabled; }

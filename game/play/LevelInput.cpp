@@ -281,7 +281,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
     bool const complete = m_GridContainer.AreAllCellsCovered();
     if (complete)
         RecordStreamAtEnd();
-    player.CheckTrophies(kind, 0, largest, complete, complete);
+    player.CheckTrophies(kind, 0, largest, complete, false);
     if (!complete && player.HasNewTrophies())
         OpenTrophyRoom();
     return EmptyCursor(cursor);

@@ -235,9 +235,7 @@ std::shared_ptr<CRecordExchange> CRecordTable::StartSend(std::string const& url,
 bool CRecordTable::Send(CRecordExchange& exchange)
 {
     std::string const text = BuildTransferText(exchange.m_Queue, exchange.m_Local, exchange.m_Now);
-    std::printf("TRANSFER STRING BEGIN\n%sTRANSFER STRING END\n", text.c_str());
     std::string const encoded = EncodeTransferText(text, exchange.m_Key);
-    std::printf("TRANSFER CRYPTED STRING BEGIN\n%sTRANSFER CRYPTED STRING END\n", encoded.c_str());
 
     exchange.m_Transfer->SetTimeLimits(std::min(kConnectLimit, exchange.m_TimeLimit), exchange.m_TimeLimit);
     exchange.m_Transfer->Post(exchange.m_Url, "Data=" + encoded);
@@ -260,11 +258,8 @@ bool CRecordTable::Send(CRecordExchange& exchange)
             break;
         std::this_thread::sleep_for(kPollInterval);
     }
-    std::printf("TRANSFER RESULT %i\n", static_cast<int>(code));
 
-    std::printf("DECODED STRING BEGIN\n%sDECODED STRING END\n", DecodeTransferText(encoded, exchange.m_Key).c_str());
     std::string const reply = exchange.m_Transfer->GetContent();
-    std::printf("CONTENT IN BEGIN\n%sCONTENT IN END\n", reply.c_str());
     bool const received = code == Engine::HTTPTransfer::Finished && !givenUp
         && ParseRecordReply(reply, exchange.m_Daily, exchange.m_Global);
     if (code == Engine::HTTPTransfer::Finished && !received)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/campaign/Campaign.h"
+
 namespace kelvo {
 
 // What the player data reads of the level in play, which lives in a layer
@@ -12,6 +14,7 @@ public:
     // The level's number in the campaign (the tutorial's is
     // CCampaign::kTutorialNumber).
     virtual int32_t GetNumber() const = 0;
+    bool IsTutorial() const { return GetNumber() == CCampaign::kTutorialNumber; }
     // The level has been won and runs its end.
     virtual bool IsWinning() const = 0;
 

@@ -49,7 +49,6 @@ namespace {
     // The string of the level counter: location and level within it.
     constexpr int32_t kLevelCounterStringId = 410;
     constexpr int32_t kLevelsPerLocation = 10;
-    constexpr int32_t kTutorialNumber = 1001;
     // The pause clock shows at least this much as its full length.
     constexpr int32_t kPauseClockLength = 10000;
     // The snail's slow-down.
@@ -391,7 +390,7 @@ void CInfoPanel::Update(float elapsed)
 void CInfoPanel::SetBlocked(bool blocked)
 {
     CLevel const& level = m_Play->m_Level;
-    if (!blocked && (level.IsBonus() || level.GetNumber() == kTutorialNumber)) {
+    if (!blocked && (level.IsBonus() || level.IsTutorial())) {
         for (CImageButton* button : m_Buttons) {
             int32_t const id = button->m_Id;
             if (id == ID_MENU || id == ID_HELP || id == ID_MINIMIZE || id == ID_CLOSE)
@@ -403,15 +402,16 @@ void CInfoPanel::SetBlocked(bool blocked)
                 SetLocked(button, blocked);
         }
     }
-    // Minimize and close belong to full screen; the minimize button stays
-    // usable there whatever the level does.
+    // Minimize and close belong to full screen: in a window they are hidden
+    // and locked; in full screen they keep the lock they have (a bonus level's
+    // start locks the minimize button, and no block lifts it).
     bool const windowed = IsWindowed();
     for (CImageButton* button : { m_MinimizeButton, m_CloseButton }) {
         if (!button)
             continue;
         button->m_Hidden = windowed;
-        if (windowed || button == m_MinimizeButton)
-            SetLocked(button, windowed);
+        if (windowed)
+            SetLocked(button, true);
     }
 }
 
@@ -503,6 +503,14 @@ void CInfoPanel::OnKey(int32_t key, CCursor& cursor)
         OnButton(ID_HELP, cursor);
 }
 
+std::string CInfoPanel::LevelCounterText() const
+{
+    int32_t const number = CPlayerInfo::Instance().m_LevelNumber;
+    if (m_Play->m_Level.IsBonus() || number < 0 || number >= CCampaign::GetLevelCount())
+        return std::string();
+    return FormatLevelCounter(number);
+}
+
 void CInfoPanel::Draw(Engine::Graphics& g)
 {
     m_Background.Draw(g, static_cast<int32_t>(m_Pos.m_X), static_cast<int32_t>(m_Pos.m_Y));
@@ -525,9 +533,7 @@ void CInfoPanel::Draw(Engine::Graphics& g)
     drawAt(score, m_ScoreLabel.m_InfoPos, -font->StringWidth(score));
 
     drawAt(m_LevelLabel.m_Text, m_LevelLabel.m_TextPos, 0);
-    int32_t const number = player.m_LevelNumber;
-    if (number >= 0 && number < CCampaign::GetLevelCount())
-        drawAt(FormatLevelCounter(number), m_LevelLabel.m_InfoPos, 0);
+    drawAt(LevelCounterText(), m_LevelLabel.m_InfoPos, 0);
 
     drawAt(m_PointsLabel.m_Text, m_PointsLabel.m_TextPos, 0);
     drawAt(Engine::FormatString("%02i", player.m_Points), m_PointsLabel.m_InfoPos, 0);

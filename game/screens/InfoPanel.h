@@ -121,6 +121,9 @@ public:
     // Real elapsed milliseconds, not slowed by the pause bonus.
     void Update(float elapsed);
     void Draw(Engine::Graphics& g);
+    // The level counter's text: empty on a bonus level, which stands outside
+    // the count of its location's levels, and for a level outside the campaign.
+    std::string LevelCounterText() const;
     // Escape, Pause and P press the menu button; F1 the help button.
     void OnKey(int32_t key, CCursor& cursor);
     // The action of the button with the id, when its press counts.

@@ -386,7 +386,6 @@ void CPlay::WinFlow()
                 player.RestoreLevelStartState();
                 player.ResetLevelCounters();
                 Start();
-                m_Level.m_Pipeline.ResetFading();
                 m_Level.Start(true);
                 return;
             }

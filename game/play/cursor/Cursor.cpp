@@ -23,8 +23,6 @@ namespace {
     // The carried element's image box stays inside this area.
     constexpr float kFieldRight = 877.0f;
     constexpr float kFieldBottom = 768.0f;
-    // The tutorial level's record number.
-    constexpr int32_t kTutorialNumber = 1001;
 
     char const kMedusa[] = "IMAGE_GUI_CURSOR_MEDUSA";
     char const kMedusaAction[] = "IMAGE_GUI_CURSOR_MEDUSA_ACTION";
@@ -63,7 +61,7 @@ namespace {
     bool IsTutorialRunning()
     {
         CRunningLevel const* level = CPlayerInfo::Instance().GetRunningLevel();
-        return level && level->GetNumber() == CCampaign::kTutorialNumber;
+        return level && level->IsTutorial();
     }
 
     int32_t StockOf(int32_t slot)

@@ -53,17 +53,24 @@ void DrawAll(LevelEffectList const& effects, Engine::Graphics& g)
         effect->Draw(g);
 }
 
-CFadeElementEffect::CFadeElementEffect(CElement const& element, int32_t time, Engine::Vector2 const& position)
+CFadeElementEffect::CFadeElementEffect(CElement const& element, int32_t time, Engine::Vector2 const* target)
     : m_Element(element)
+    , m_TimeLeft(static_cast<float>(time))
 {
-    m_Element.SetPos(position);
     m_Element.fade(time);
+    if (target)
+        m_Element.MoveTo(*target);
 }
 
 void CFadeElementEffect::Update(float elapsed)
 {
-    m_Element.Update(elapsed, elapsed);
-    m_Finished = !m_Element.m_IsFading;
+    if (m_Finished)
+        return;
+    m_TimeLeft -= elapsed;
+    if (m_TimeLeft <= 0.0f)
+        m_Finished = true;
+    else
+        m_Element.Update(elapsed, elapsed);
 }
 
 void CFadeElementEffect::Draw(Engine::Graphics& g)

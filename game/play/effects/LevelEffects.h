@@ -41,15 +41,16 @@ namespace level_effects {
     // Draws every effect of the list in order.
     void DrawAll(LevelEffectList const& effects, Engine::Graphics& g);
 
-    // A copy of a piece that fades out where it was dropped (bonus levels,
-    // where the piece destroys the cells it covers).
+    // A copy of a piece that fades out over the time, where it is or while
+    // it slides to a target (on a bonus level, the cells the piece destroys).
     class CFadeElementEffect : public CLevelEffect {
     public:
-        CFadeElementEffect(CElement const& element, int32_t time, Engine::Vector2 const& position);
+        CFadeElementEffect(CElement const& element, int32_t time, Engine::Vector2 const* target = nullptr);
         void Update(float elapsed) override;
         void Draw(Engine::Graphics& g) override;
 
         CElement m_Element;
+        float m_TimeLeft;
     };
 
 }

@@ -123,9 +123,11 @@ void CFire::StartLevel(CCampaign::CLevelInfo const& level)
 
 void CFire::SetFireLevel(int32_t level)
 {
+    // A level outside the range asks for the next one, which only the levels
+    // 0 and 1 may take: from 2 on such a request does nothing.
     if (level < 0 || level > kMostFireLevel) {
         level = GetFireLevel() + 1;
-        if (level > kMostFireLevel)
+        if (level >= kMostFireLevel)
             return;
     }
     int32_t const oldDelay = m_Delay;
@@ -324,8 +326,7 @@ bool CFire::BurnOrRelight(int32_t x, int32_t y, CCursor& cursor)
         // A fire piece lights the fire again: the grow-back starts at once.
         m_DelayTimeLeft = ScaleTime();
         if (CLevel* level = CPlayerInfo::Instance().GetLevel())
-            level->AddEffect(
-                std::make_shared<level_effects::CFadeElementEffect>(carried, kRelightFadeTime, carried.m_Pos));
+            level->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(carried, kRelightFadeTime));
         EmptyCursor(cursor);
         return false;
     }

@@ -42,7 +42,7 @@ namespace {
     // The piece leaves the grid in a fading copy.
     void BurnAway(CGrid& grid, CElement const& element)
     {
-        AddToLevel(std::make_shared<CFadeElementEffect>(element, kBurnFadeTime, element.m_Pos));
+        AddToLevel(std::make_shared<CFadeElementEffect>(element, kBurnFadeTime));
         grid.RemoveElement(&element);
     }
 

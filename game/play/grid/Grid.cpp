@@ -300,7 +300,7 @@ CGrid::grid_element* CGrid::InsertElement(CElement& element, bool* pearlTaken, b
         int32_t fadeTime = 0;
         CConstants::Instance().GetInt("bonus_level", "fade_time_element", fadeTime);
         if (CFieldHost* host = CFieldHost::s_Current)
-            host->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(element, fadeTime, target));
+            host->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(element, fadeTime, &target));
         CApplication::Instance().PlaySound("SOUND_DESTROY_CELL_ON_BONUS_LEVEL");
         UpdateCompletion();
         return &SharedEmptyRecord();

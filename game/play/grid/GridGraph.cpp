@@ -1,6 +1,5 @@
 #include "game/play/grid/GridGraph.h"
 
-#include <boost/graph/breadth_first_search.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 
 #include "game/play/grid/Grid.h"
@@ -46,18 +45,6 @@ std::vector<int32_t> CGridGraph::ShortestPath(int32_t from, int32_t to) const
     std::vector<int32_t> distances(count, 0x7fffffff);
     boost::dijkstra_shortest_paths(
         m_Graph, static_cast<Vertex>(from), boost::predecessor_map(predecessors.data()).distance_map(distances.data()));
-    return WalkBack(predecessors, from, to);
-}
-
-std::vector<int32_t> CGridGraph::BreadthFirstPath(int32_t from, int32_t to) const
-{
-    size_t const count = boost::num_vertices(m_Graph);
-    std::vector<Vertex> predecessors(count);
-    for (size_t i = 0; i < count; ++i)
-        predecessors[i] = static_cast<Vertex>(i);
-    boost::breadth_first_search(m_Graph, static_cast<Vertex>(from),
-        boost::visitor(
-            boost::make_bfs_visitor(boost::record_predecessors(predecessors.data(), boost::on_tree_edge()))));
     return WalkBack(predecessors, from, to);
 }
 

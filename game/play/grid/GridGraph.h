@@ -20,8 +20,6 @@ public:
     // The vertices from `to` back to `from`, both included; empty when no chain
     // joins them or they are the same vertex.
     std::vector<int32_t> ShortestPath(int32_t from, int32_t to) const;
-    // The same search done breadth first, for comparison.
-    std::vector<int32_t> BreadthFirstPath(int32_t from, int32_t to) const;
 
     Graph m_Graph;
 };

@@ -15,9 +15,6 @@ namespace kelvo {
 
 namespace {
 
-    // The tutorial level's number.
-    constexpr int32_t kTutorialLevel = 1001;
-
     float SlotX(int32_t slot)
     {
         return static_cast<float>(CPipeline::kSlotWidth * slot);
@@ -222,8 +219,8 @@ bool CPipeline::ReturnElement(CElement& element, float vel, float acc)
     OccupySlots(record, chosen);
     UpdateFreeSpace();
 
-    CPlayerInfo const& player = CPlayerInfo::Instance();
-    if (player.m_Level && player.m_LevelNumber == kTutorialLevel)
+    CRunningLevel const* level = CPlayerInfo::Instance().GetRunningLevel();
+    if (level && level->IsTutorial())
         CEventLua::Instance().CallFunction("tutorial_on_drop_in_air", { &record.m_Element });
     return true;
 }
@@ -237,7 +234,7 @@ void CPipeline::AddLevelEffect(std::shared_ptr<level_effects::CLevelEffect> cons
 void CPipeline::FadeAndAward(CElement& element, bool fade, bool award)
 {
     if (fade)
-        AddLevelEffect(std::make_shared<level_effects::CFadeElementEffect>(element, 100, element.m_Pos));
+        AddLevelEffect(std::make_shared<level_effects::CFadeElementEffect>(element, 100));
     if (award)
         element.AwardBonus();
 }

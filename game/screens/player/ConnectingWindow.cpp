@@ -23,24 +23,36 @@ CConnectingWindow::~CConnectingWindow()
         CRecordTable::Instance().AbortSend(*m_Exchange);
 }
 
+bool CConnectingWindow::TakeAcceptedAnswer()
+{
+    if (!m_Exchange || m_Exchange->m_State.load() != CRecordExchange::SUCCEEDED)
+        return false;
+    CRecordTable::Instance().ApplyExchange(*m_Exchange);
+    m_Result = kSucceeded;
+    return true;
+}
+
 void CConnectingWindow::Update()
 {
     CStandardDialog::Update();
-    if (m_Result != NoResult)
+    if (m_Result != NoResult || TakeAcceptedAnswer())
         return;
-    int32_t const state = m_Exchange ? m_Exchange->m_State.load() : static_cast<int32_t>(CRecordExchange::FAILED);
-    if (state == CRecordExchange::SUCCEEDED) {
-        CRecordTable::Instance().ApplyExchange(*m_Exchange);
-        m_Result = kSucceeded;
-    } else if (state == CRecordExchange::FAILED) {
+    if (!m_Exchange || m_Exchange->m_State.load() == CRecordExchange::FAILED)
         m_Result = kFailed;
-    }
 }
 
 void CConnectingWindow::ButtonRelease(int id)
 {
+    int const decided = m_Result;
     CStandardDialog::ButtonRelease(id);
-    if (m_Result != NoResult)
+    if (m_Result == NoResult)
+        return;
+    // An answer taken before the press stands; so does one the server gave in
+    // the frame of the press: the server has accepted those games, and taking
+    // its answer keeps them from being sent again.
+    if (decided != NoResult)
+        m_Result = decided;
+    else if (!TakeAcceptedAnswer())
         m_Result = kCancelled;
 }
 

@@ -190,9 +190,9 @@ int32_t CStatisticWindowBase::OfferGame()
         ++reached;
     reached = std::min(reached, CCampaign::GetLevelCount());
     CRecordTable& records = CRecordTable::Instance();
+    // The table saves itself with the game entered: a crash after the window
+    // neither loses the game nor enters it twice.
     int32_t const place = records.AddGame(*profile, CPlayerInfo::Instance().GetTotalScore(), reached);
-    // A crash after the window neither loses the game nor enters it twice.
-    records.Save();
     if (place == -1)
         return place;
     Engine::Font* font = FindFontResource(s_Settings.m_NewRecordFont);

@@ -6,7 +6,7 @@
 //
 //   LevelDriver [--data FOLDER] [--seed N] [--level INDEX] [--continue SAVE]
 //               [--out FOLDER] [--window] [--3d] [--flow] [--profile NAME]
-//               [--campaign] [--kept ANIMALS] STEPS_FILE
+//               [--campaign] [--kept ANIMALS] [--hints] STEPS_FILE
 //
 // Steps, one a line ("#" starts a comment):
 //   wait MS        the game runs on for MS milliseconds
@@ -47,10 +47,10 @@
 // draws through OpenGL although its card list refuses this machine's driver.
 // --flow leaves the main menu to the steps: the game opens as a player opens
 // it, and waits count the driver's updates (10 ms each) outside the play
-// screen. Every run plays on a profile without hints or tutorial, the
-// profile named by --profile (chosen when the per-user folder has it, else
-// made) or the one the folder has current (else a new one, "Driver"); outside
-// a flow the level's story texts count as read.
+// screen. Every run plays on a profile without hints or tutorial (--hints
+// keeps its hints on), the profile named by --profile (chosen when the
+// per-user folder has it, else made) or the one the folder has current (else a
+// new one, "Driver"); outside a flow the level's story texts count as read.
 // --campaign plays the whole campaign as a flow: the per-user folder starts
 // empty, so the first start's window makes the profile, which keeps its
 // tutorial (not its hints); every play screen reseeds the generators with the
@@ -77,6 +77,8 @@
 //   bird           the game runs until a bird flies well inside the play
 //                  field, then clicks it at its middle
 //   strike         the game runs until a lightning cloud strikes
+//   shell [pearl]  the game runs until a pearl shell stands wide open with a
+//                  content (a pearl, when asked for), then clicks the content
 // --kept gives the profile the animals it kept from the level before the one
 // played: the "animal_info" rows of a saved table, as a won level leaves them
 // in the profile.
@@ -155,6 +157,8 @@ struct Options {
     bool m_Campaign = false;
     // The animal records the profile kept from the level before.
     std::string m_Kept;
+    // The profile reads the game's hints.
+    bool m_Hints = false;
     // Where the pictures and saves of the steps go: the folder the driver
     // started in unless --out names another.
     fs::path m_Out = fs::current_path();
@@ -209,6 +213,8 @@ Options ReadOptions(int argc, char** argv)
             options.m_Campaign = options.m_Flow = true;
         else if (argument == "--kept")
             options.m_Kept = fs::absolute(value()).string();
+        else if (argument == "--hints")
+            options.m_Hints = true;
         else if (stepsFile.empty())
             stepsFile = argument;
         else
@@ -281,9 +287,9 @@ public:
             play->AddEffect(m_Clock);
         }
         // The steps run on the play screen's frames while it plays; while a
-        // dialog holds it (its clock stands), or on the other screens of a
-        // flow, they run from here.
-        bool const held = play && (play->m_DialogOpen || play->m_Paused);
+        // dialog or a pause hint holds it (its clock stands), or on the other
+        // screens of a flow, they run from here.
+        bool const held = play && (play->m_DialogOpen || play->m_Paused || game->IsPaused());
         if (m_Options.m_Campaign && m_AnswerWindows)
             AnswerWindows();
         if (held || (m_Options.m_Flow && !play))
@@ -346,7 +352,8 @@ private:
         if (++m_MenuUpdates < kMenuUpdates)
             return;
         Reseed(m_Options.m_Seed);
-        // The player neither reads hints nor plays the tutorial.
+        // The player neither reads hints (unless asked to) nor plays the
+        // tutorial.
         kelvo::CProfileManager& profiles = kelvo::CProfileManager::Instance();
         if (!m_Options.m_Profile.empty() && profiles.FindProfile(m_Options.m_Profile))
             profiles.SelectProfile(m_Options.m_Profile);
@@ -354,7 +361,7 @@ private:
             profiles.AddProfile(m_Options.m_Profile, true);
         else if (!profiles.m_CurrentProfile)
             profiles.AddProfile("Driver", true);
-        profiles.m_CurrentProfile->m_ShowHints = false;
+        profiles.m_CurrentProfile->m_ShowHints = m_Options.m_Hints;
         if (!m_Options.m_Campaign)
             profiles.m_CurrentProfile->m_ShowTutorial = false;
         m_Started = true;
@@ -597,6 +604,19 @@ private:
                     continue;
                 Click(widgets, static_cast<int>(std::lround(bird.m_Pos.m_X)),
                     static_cast<int>(std::lround(bird.m_Pos.m_Y)), 1);
+                return true;
+            }
+            return false;
+        }
+        if (step.m_Verb == "shell") {
+            using Controller = kelvo::CLevel::CPearlShellController;
+            bool const pearl = !step.m_Arguments.empty() && step.m_Arguments[0] == "pearl";
+            for (Controller::CPearlShell const& shell : level.m_PearlShellController.m_Shells) {
+                bool const open = shell.m_State == 1 && shell.m_OpenTimer >= static_cast<float>(shell.GetPhaseTime());
+                if (!open || shell.m_Content == Controller::EMPTY || (pearl && shell.m_Content != Controller::PEARL))
+                    continue;
+                Engine::Vector2 const point = shell.GetContentPoint();
+                Click(widgets, static_cast<int>(point.m_X), static_cast<int>(point.m_Y), 1);
                 return true;
             }
             return false;

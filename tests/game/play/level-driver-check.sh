@@ -1,6 +1,6 @@
 #!/bin/sh
 # Plays the sample level 1 with the level driver and checks how it ends:
-#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|creatures|fullrun|fullrun3d
+#   level-driver-check.sh <build folder> win|lose|continue|window|campaign|particles|flow|melt|bonus|creatures|fullrun|fullrun3d|shell|tutorial
 # win: six placements win (state 0) with the expected score, and the level's
 # statistics show, counting and with the medals lit; lose: without a
 # click the level passes danger and its ending to the loss (state 1);
@@ -31,6 +31,9 @@
 # level 6, with a shark freed over the stream: the animals swim from the
 # start, two runs trace the aquarium alike, and the picture in software (no
 # sun) and on the 3D path (the sun on its arc) against its goldens.
+# shell: level 2 with seed 1, its pearl shell open and its pearl clicked away:
+# one pearl gained. tutorial: the tutorial with hints on, its welcome pause
+# hint and the hint after the first floe is taken.
 # The pictures are compared exactly with the goldens in tests/data/level/.
 # tools/regenerate-goldens.sh runs a mode with every golden taken anew.
 set -eu
@@ -240,6 +243,16 @@ fullrun | fullrun3d)
     # shellcheck disable=SC2086
     golden campaign $picture$suffix $tolerance
   done
+  ;;
+shell)
+  run shell --level 1 "$steps/level2_shell.steps"
+  expect shell "level 2, pearls 1, score 0"
+  same level2_shell.png level2_shell.png
+  ;;
+tutorial)
+  run tutorial --level 1000 --hints "$steps/tutorial_hints.steps"
+  same tutorial_welcome.png tutorial_welcome.png
+  same tutorial_turn.png tutorial_turn.png
   ;;
 creatures)
   for name in first second; do

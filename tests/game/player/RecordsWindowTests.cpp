@@ -8,9 +8,11 @@
 #include "engine/graphics/Graphics.h"
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
+#include "game/player/RecordExchange.h"
 #include "game/screens/player/ConnectingWindow.h"
 #include "game/screens/player/RecordsWindow.h"
 #include "game/screens/player/VerticalScrollbar.h"
+#include "platform/SystemTime.h"
 #include "tests/game/core/RecordingImage.h"
 #include "tests/game/player/ScoreServer.h"
 #include "tests/game/screens/FrontEndFixture.h"
@@ -351,6 +353,33 @@ TEST_F(RecordsTest, AFailedExchangeSaysSoAndKeepsTheTabWhileCancellingSaysNothin
     // transfer's idle limit of 30 s; the margin below it is for a loaded
     // machine, where the two exchanges alone have taken over 2 s.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST_F(RecordsTest, ACancelInTheFrameTheExchangeSucceededKeepsTheAcceptedAnswer)
+{
+    UseServer(m_Server.Url());
+    m_Server.Answer(ScoreServer::Ok("0\n0\n"));
+    CRecordTable& table = CRecordTable::Instance();
+    CRecordTable::CRecord game;
+    game.m_Name = "Anna";
+    game.m_Score = 700;
+    game.m_Level = "1-4";
+    game.SetDate(plat::GetSystemTimeAsFileTime());
+    table.m_SendQueue.push_back(game);
+
+    CConnectingWindow window;
+    ASSERT_TRUE(window.m_Exchange);
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (window.m_Exchange->m_State.load() == kelvo::CRecordExchange::RUNNING
+        && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(window.m_Exchange->m_State.load(), kelvo::CRecordExchange::SUCCEEDED);
+    // The press comes before the window's update has seen the answer.
+    window.ButtonRelease(kelvo::CStandardDialog::BUTTON_CENTER);
+    EXPECT_EQ(window.m_Result, CConnectingWindow::kSucceeded);
+    EXPECT_TRUE(table.m_SendQueue.empty()) << "the accepted game would be sent again";
+    window.Update();
+    EXPECT_EQ(window.m_Result, CConnectingWindow::kSucceeded);
 }
 
 TEST_F(RecordsTest, TheMedalCountIsFormattedOnlyByAFormatOfOneInteger)

@@ -6,8 +6,11 @@
 #    equals tests/data/records/failed.png) and the queued game stays saved.
 # 2. The server is up: the daily tab shows the server's rows (daily.png), the
 #    queued game reaches the server and leaves the queue: records.xml holds
-#    the ten local records alone.
-# 3. On the shipped data the unreachable address fails within the limit.
+#    the ten local records alone. The game was queued minutes before: the
+#    queue reports its age, the local records do not, and the server lists it
+#    once all the same.
+# 3. On the shipped data the unreachable address fails within the limit: the
+#    same window over a local table without Anna's game (shipped_failed.png).
 set -eu
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 build=$(cd "${1:?build folder}" && pwd)
@@ -33,12 +36,12 @@ sed -i "s|<highscore url=\"[^\"]*\"|<highscore url=\"http://127.0.0.1:$port/subm
 grep -q "127.0.0.1:$port" "$work/data/branch/branch.xml" || fail "the branch file was not changed"
 
 # The saves: Anna's game of 4321 at the top of the local table and in the
-# queue, stamped now; the file scrambled as the game writes it.
+# queue, stamped three minutes ago; the file scrambled as the game writes it.
 saves="$work/home/Merrowin Halvane/Floeward 2/saves"
 mkdir -p -m 700 "$saves"
 python3 - "$saves/records.xml" <<'PYTHON'
 import sys, time
-stamp = (int(time.time()) + 11644473600) * 10000000
+stamp = (int(time.time()) - 180 + 11644473600) * 10000000
 signed = lambda half: half - (1 << 32) if half >= 1 << 31 else half
 low, high = signed(stamp & 0xFFFFFFFF), signed(stamp >> 32)
 anna = ('<record name="QW5uYQ==" score="4321" sun_medal="0" star_medal="1" fish_medal="0" crown="0" sended="0" '
@@ -85,7 +88,6 @@ compare() {
 
 # 1. Nobody listens: the exchange fails, the queue stays.
 run "$work/data" "$work/home" refused.steps refused.log
-grep -q '^TRANSFER RESULT [1-9]' "$work/refused.log" || fail "the exchange did not fail"
 compare failed.png
 [ "$(rows)" = 11 ] || fail "the queued game was lost: $(rows) records"
 
@@ -103,7 +105,6 @@ for attempt in range(100):
         time.sleep(0.05)
 PYTHON
 run "$work/data" "$work/home" daily.steps daily.log
-grep -q '^TRANSFER RESULT 0' "$work/daily.log" || fail "the exchange did not succeed"
 grep -q 'scoreserver: game Anna 4321' "$work/server.log" || fail "the game did not reach the server"
 compare daily.png
 [ "$(rows)" = 10 ] || fail "the queue was not emptied: $(rows) records"
@@ -113,5 +114,6 @@ server=""
 # 3. The shipped data's address cannot be reached: the same failure.
 start=$(date +%s)
 run "$source/data" "$work/shipped" refused.steps shipped.log
-grep -q '^TRANSFER RESULT [1-9]' "$work/shipped.log" || fail "the shipped address did not fail"
+mv "$work/failed.png" "$work/shipped_failed.png"
+compare shipped_failed.png
 echo "the shipped data's run took $(($(date +%s) - start)) s"

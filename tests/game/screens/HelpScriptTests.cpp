@@ -66,7 +66,7 @@ TEST_F(HelpScript, EveryPageBuildsAndMovesWithoutScriptErrors)
             for (auto const& [id, text] : window.m_Texts)
                 EXPECT_NE(text.GetFont(), nullptr) << page;
         }
-        EXPECT_EQ(window.m_Flashes.size(), 0u); // the movie is on the first page
+        EXPECT_EQ(window.m_Flashes.size(), 0u);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(HelpPicturesLoaded());
