@@ -32,17 +32,22 @@ function(floeward_library name)
   endif()
 endfunction()
 
-# floeward_test(<name> LABEL <label> SOURCES <file>... LIBRARIES <lib>...)
-# A GoogleTest executable whose tests are registered with CTest under the label.
+# floeward_test(<name> LABEL <label> [TIMEOUT <seconds>] SOURCES <file>... LIBRARIES <lib>...)
+# A GoogleTest executable whose tests are registered with CTest under the label
+# (each stopped after the timeout, when one is given).
 # Tests run headless: SDL gets its dummy drivers, and the data folder of the tests
 # is passed as FLOEWARD_TEST_DATA.
 function(floeward_test name)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE FLOEWARD_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  set(timeout)
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL}
+    PROPERTIES LABELS ${ARG_LABEL} ${timeout}
     ENVIRONMENT SDL_VIDEODRIVER=dummy
     ENVIRONMENT SDL_AUDIODRIVER=dummy
     DISCOVERY_TIMEOUT 60)
@@ -58,6 +63,11 @@ function(floeward_fuzz_target name)
   add_executable(${name} ${ARG_SOURCE})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # The fuzz preset builds only these (and what they link), not the tests.
+  if(NOT TARGET fuzz_targets)
+    add_custom_target(fuzz_targets)
+  endif()
+  add_dependencies(fuzz_targets ${name})
 endfunction()
 
 

@@ -13,20 +13,31 @@ namespace plat {
 // temporary file over "<path>". A load that finds "<path>" missing or refused by
 // the caller's check reads "<path>.bak" instead, and keeps a refused file as
 // "<path>.bad" for a developer to look at.
+//
+// A file that is there but cannot be read (no permission, not a regular file) may
+// hold the user's data all the same: a load leaves it as it is and reads nothing,
+// and a write does not replace it.
 
 // Writes contents to path as described above. False (and the old file untouched)
 // when any step fails.
 bool WriteFileAtomically(std::string const& path, std::string const& contents);
 
 // Where a load found its contents.
-enum class AtomicLoadSource { None, Main, Backup };
+// Unreadable: path is there but cannot be read; neither it nor its backup is used.
+enum class AtomicLoadSource { None, Main, Backup, Unreadable };
 
 // Reads path, or its backup when path is missing or accept refuses its contents.
 // accept sees the bytes and says whether they are a good file; it may be empty
 // (every readable file is good). On Backup the refused main file, if there was
-// one, has been moved to "<path>.bad". On None, contents is empty.
+// one, has been moved to "<path>.bad". On None and Unreadable, contents is empty.
+// The first load of a path in a run also deletes the temporary files that
+// writes of it killed half-way left behind.
 AtomicLoadSource LoadFileWithBackup(
     std::string const& path, std::string& contents, std::function<bool(std::string const&)> const& accept = {});
+
+// False, with the reason, for a file that is there but cannot be read (no
+// permission, not a regular file). A missing file is not a failure.
+bool CanReadFile(std::string const& path, std::string& reason);
 
 // The names a write and a load use beside path.
 std::string BackupFileName(std::string const& path);

@@ -328,8 +328,10 @@ NetResult NetConnection::Receive(char* bytes, size_t capacity, size_t& received)
                 return NetResult::Ok;
             }
             int error = SSL_get_error(m_Tls->m_Session, count);
-            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+            if (error == SSL_ERROR_ZERO_RETURN)
                 return NetResult::Closed;
+            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+                return NetResult::CutShort;
             NetResult waited = Wait(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline);
             if (waited != NetResult::Ok)
                 return waited;
@@ -346,7 +348,7 @@ NetResult NetConnection::Receive(char* bytes, size_t capacity, size_t& received)
                 return waited;
             continue;
         }
-        return NetResult::Closed;
+        return count == 0 ? NetResult::Closed : NetResult::CutShort;
     }
 }
 

@@ -10,7 +10,8 @@ namespace plat {
 
 enum class NetResult {
     Ok,
-    Closed, // the peer closed the connection (or a receive failed)
+    Closed, // the peer closed the connection in order (TLS: with its close_notify)
+    CutShort, // a receive failed, or TLS ended without close_notify: what came may not be all
     Stopped, // the stop flag was raised
     SocketFailed,
     HostNotFound,
@@ -51,7 +52,8 @@ public:
     // Sends the text, removing what has been sent from its front.
     NetResult Send(std::string& text);
     // Waits for bytes and receives at most capacity of them; Closed when the
-    // peer has closed the connection.
+    // peer has closed the connection in order, CutShort when it ended otherwise
+    // (an attacker may end a TLS stream early by closing the socket).
     NetResult Receive(char* bytes, size_t capacity, size_t& received);
 
 private:

@@ -181,26 +181,7 @@ namespace {
         static std::set<std::string> reported;
         std::lock_guard<std::mutex> lock(mutex);
         if (reported.insert(text).second)
-            OutputDebugString(("Settings: " + text + "\n").c_str());
-    }
-
-    // False, with the reason, for a file that is there but cannot be read (no
-    // permission, not a regular file). A missing file is not a failure.
-    bool CanRead(std::string const& fileName, std::string& reason)
-    {
-        int descriptor = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (descriptor < 0) {
-            if (errno == ENOENT || errno == ENOTDIR)
-                return true;
-            reason = std::strerror(errno);
-            return false;
-        }
-        struct stat status { };
-        bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-        close(descriptor);
-        if (!regular)
-            reason = "not a regular file";
-        return regular;
+            OutputLogString(("Settings: " + text + "\n").c_str());
     }
 
     // The key's values. A file that cannot be read gives false and no values:
@@ -211,7 +192,7 @@ namespace {
     {
         values.clear();
         std::string reason;
-        if (!CanRead(fileName, reason)) {
+        if (!CanReadFile(fileName, reason)) {
             Report(fileName + " cannot be read (" + reason + "); the defaults are used and the file is left as it is");
             return false;
         }
@@ -222,7 +203,13 @@ namespace {
         AtomicLoadSource source = LoadFileWithBackup(fileName, contents, [&](std::string const& bytes) {
             SettingValues parsed;
             std::string error;
+            // Every file the game writes has at least its heading: an empty one
+            // is a write that did not finish, not a key without values.
             bool good = ParseSettingsFile(bytes, parsed, &error);
+            if (good && bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
+                error = "empty";
+                good = false;
+            }
             if (firstLook && mainPresent && !good)
                 damage = error;
             firstLook = false;

@@ -11,7 +11,8 @@ namespace plat {
 // the key "Halvane Studio\Floeward 2" lives in
 // $XDG_CONFIG_HOME/Halvane Studio/Floeward 2/ and its sub-key "Test3D" in the
 // folder Test3D below that. Every write replaces the file atomically and keeps
-// the previous one as settings.txt.bak; a damaged file is set aside as
+// the previous one as settings.txt.bak; a damaged file (an empty one too: every
+// written file has a heading) is set aside as
 // settings.txt.bad and reads as the backup, or as an empty key.
 //
 // The file is text, one value a line, "name=type:data":

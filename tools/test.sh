@@ -9,4 +9,8 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset asan
 cmake --build --preset asan
+# The libFuzzer targets must keep building with the set-up's clang; here they are
+# only built (their preset builds nothing else), never run.
+cmake --preset fuzz
+cmake --build --preset fuzz
 ctest --preset asan

@@ -86,13 +86,17 @@ function on_level_start()
 end
 
 function level_update(dt, real_dt)
-    -- The hints wait for the level's titles to end: a hint that pauses the
-    -- game while the level starts would hold back the close request as long
-    -- as it shows.
-    if not in_tutorial() or level_is_staring() then
+    if not in_tutorial() then
         return
     end
-    -- The welcome comes with the level's first update once the level runs.
+    -- The hints wait for the level's second update: the play screen lets the
+    -- close request through once it has seen the level run, on the update
+    -- after the level started, and a hint that pauses the game before that
+    -- would hold the close request back for as long as it shows.
+    if not tutorial.running then
+        tutorial.running = true
+        return
+    end
     local shown, hint = tutorial_hint("welcome", controls.level, "Welcome to the floes! Pieces of ice "
         .. "drop into the water below and drift along it. Take them one by one and put them into the grid.",
         vector2(420, 330), true, true)

@@ -570,6 +570,9 @@ public:
     bool m_LoadingCompletedHandled = false;
     bool m_LoaderPriority = false;
     std::atomic<bool> m_ShutdownRequested{ false };
+    // The program's exit status: 1 once a fatal error has ended the game (also
+    // one met by the loading thread), 0 for an end the player asked for.
+    std::atomic<int> m_ExitStatus{ 0 };
     bool m_CustomCursorsEnabled = false;
     bool m_ForceRedraw = false;
     bool m_LastShutdownWasGraceful = true;

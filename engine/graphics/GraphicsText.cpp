@@ -1,9 +1,11 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/graphics/Font.h"
+#include "engine/support/DebugPrint.h"
 #include "engine/support/StringHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 
 // Text layout of the drawing context: colour-coded runs and word wrapping.
 // Colour codes: "^RRGGBB^" sets the colour (the alpha stays), "^oldclr^"
@@ -25,11 +27,23 @@ namespace {
             value = value << 4 | std::max(HexDigitValue(text[position + k]), 0); // a stray character counts as 0
         return value;
     }
+
+    // A text without a font (one a damaged data file did not give) is neither
+    // drawn nor measured; the first such text of a run is reported.
+    bool HasFont(Font const* font)
+    {
+        static std::atomic<bool> reported{ false };
+        if (!font && !reported.exchange(true))
+            LogPrint("A text is drawn without a font; it is left out\n");
+        return font != nullptr;
+    }
 }
 
 int Graphics::DrawColorCodedString(
     std::string const& text, int x, int y, int width, int justification, bool draw, int start, int count, int oldColor)
 {
+    if (!HasFont(m_Font))
+        return 0;
     int length = static_cast<int>(text.size());
     int end = count >= 0 && start + count <= length ? start + count : length;
     if (oldColor == -1)
@@ -85,6 +99,11 @@ int Graphics::DrawColorCodedStringLimited(std::string const& text, int x, int y,
 int Graphics::DrawWrappedText(Rect const& rect, std::string const& text, int lineSpacing, int justification,
     int* outMaxWidth, int maxChars, int* inOutLastWidth)
 {
+    if (!HasFont(m_Font)) {
+        if (outMaxWidth)
+            *outMaxWidth = 0;
+        return 0;
+    }
     Color savedColor = m_Color;
     // Opaque white would pack to -1, the marker for the current colour.
     int oldColor = static_cast<int>(m_Color.ToInt());

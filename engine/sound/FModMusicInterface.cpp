@@ -4,10 +4,12 @@
 #include "engine/sound/PakAudioFile.h"
 #include "engine/sound/SoundCache.h"
 #include "engine/sound/WavReader.h"
+#include "engine/support/DebugPrint.h"
 #include "engine/support/PathHelpers.h"
 #include "platform/AudioStream.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 
@@ -108,8 +110,13 @@ std::shared_ptr<plat::AudioData> FModMusicInterface::LoadCachedSample(std::strin
         if (cached && ReadWavSound(*cached, *sound))
             return sound;
     }
-    if (!ReadOggSound(PakAudioFile::Open(fileName + ".ogg"), *sound))
+    std::unique_ptr<PakAudioFile> ogg = PakAudioFile::Open(fileName + ".ogg");
+    bool const present = ogg != nullptr;
+    if (!ReadOggSound(std::move(ogg), *sound)) {
+        if (present)
+            LogPrint("Music %s.ogg cannot be decoded; it is not played\n", fileName.c_str());
         return nullptr;
+    }
     if (!cachePath.empty())
         WritePlainWavFile(cachePath, *sound);
     return sound;

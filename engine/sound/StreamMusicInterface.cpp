@@ -28,7 +28,7 @@ namespace {
         else if (read && std::memcmp(magic, "RIFF", 4) == 0)
             source = WavStreamSource::Open(std::move(file));
         if (!source)
-            DebugPrint("Music file %s cannot be played: only Ogg Vorbis and PCM WAV files can.\n", fileName.c_str());
+            LogPrint("Music file %s cannot be played: only Ogg Vorbis and PCM WAV files can.\n", fileName.c_str());
         return source;
     }
 

@@ -16,4 +16,13 @@ void DebugPrint(char const* format, ...)
     plat::OutputDebugString(text.c_str());
 }
 
+void LogPrint(char const* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::string const text = VFormatString(format, arguments);
+    va_end(arguments);
+    plat::OutputLogString(text.c_str());
+}
+
 }

@@ -38,6 +38,17 @@ HTTPAnswerParser::State HTTPAnswerParser::Feed(char const* bytes, size_t count)
     return m_State;
 }
 
+HTTPAnswerParser::State HTTPAnswerParser::Finish()
+{
+    if (m_State != State::Reading)
+        return m_State;
+    if (m_Phase == Phase::Body && !(m_HasLength && m_ContentLength > 0))
+        m_State = State::Done;
+    else
+        Fail(CutShort);
+    return m_State;
+}
+
 bool HTTPAnswerParser::ParseHeaderLine()
 {
     size_t end = m_Pending.find("\r\n", m_Position);
@@ -88,6 +99,7 @@ void HTTPAnswerParser::HeaderField(std::string const& name, std::string const& v
             }
         }
         m_ContentLength = length;
+        m_HasLength = length > 0;
     }
 }
 

@@ -15,7 +15,9 @@ namespace Engine {
 // Content-Length, or made of chunks when Transfer-Encoding names anything other
 // than identity, or else runs until the peer closes. Header names match in any
 // letter case. A header block over MaxHeaderBytes, a body over MaxBodyBytes, and
-// a length or chunk size too large for either stop the answer with code 11.
+// a length or chunk size too large for either stop the answer with code 11. A
+// peer that closes before the answer is whole (inside the header, short of the
+// Content-Length, before the last chunk) cuts it short: code 13.
 class HTTPAnswerParser {
 public:
     enum class State { Reading, Done, Failed };
@@ -23,6 +25,7 @@ public:
     static constexpr int32_t NotFound = 3;
     static constexpr int32_t BadStatus = 4;
     static constexpr int32_t TooLarge = 11;
+    static constexpr int32_t CutShort = 13;
     static constexpr size_t MaxHeaderBytes = 64 * 1024;
     static constexpr size_t MaxBodyBytes = 16 * 1024 * 1024;
 
@@ -30,8 +33,13 @@ public:
     // is Done or Failed, further bytes are ignored.
     State Feed(char const* bytes, size_t count);
 
+    // The peer has closed the connection in order: an answer still Reading is
+    // Done when its body runs until the close, else Failed with CutShort.
+    State Finish();
+
     State GetState() const { return m_State; }
-    // The code of a Failed answer (NotFound, BadStatus or TooLarge), else 0.
+    // The code of a Failed answer (NotFound, BadStatus, TooLarge or CutShort),
+    // else 0.
     int32_t GetFailureCode() const { return m_FailureCode; }
     std::string const& GetContent() const { return m_Content; }
     std::string TakeContent() { return std::move(m_Content); }
@@ -56,6 +64,7 @@ private:
     size_t m_Position = 0;
     size_t m_HeaderBytes = 0;
     bool m_Chunked = false;
+    bool m_HasLength = false;
     uint64_t m_ContentLength = 0;
     uint64_t m_ChunkLeft = 0;
     size_t m_ChunkEndLeft = 0;

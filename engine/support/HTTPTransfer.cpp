@@ -27,6 +27,7 @@ namespace {
         case plat::NetResult::SendFailed: return HTTPTransfer::SendFailed;
         case plat::NetResult::TimedOut: return HTTPTransfer::TimedOut;
         case plat::NetResult::CertificateFailed: return HTTPTransfer::CertificateFailed;
+        case plat::NetResult::CutShort: return HTTPTransfer::CutShort;
         default: return otherwise;
         }
     }
@@ -212,8 +213,11 @@ void HTTPTransfer::RunTransfer()
             size_t received = 0;
             result = connection.Receive(piece, sizeof(piece), received);
             if (result != plat::NetResult::Ok) {
-                // A closed connection ends the body with what has arrived.
-                if (result != plat::NetResult::Closed && result != plat::NetResult::Stopped)
+                // A connection closed in order ends a body that runs until the
+                // close; one cut off is no answer, however much has arrived.
+                if (result == plat::NetResult::Closed)
+                    parser.Finish();
+                else if (result != plat::NetResult::Stopped)
                     Fail(ResultOf(result, SocketFailed));
                 break;
             }
@@ -221,12 +225,12 @@ void HTTPTransfer::RunTransfer()
         }
         // The content is in place before a final code tells a reader to take it;
         // a refused answer keeps none.
-        bool failed = parser.GetState() == HTTPAnswerParser::State::Failed;
+        bool failed = parser.GetState() == HTTPAnswerParser::State::Failed || m_Result.load() != InProgress;
         {
             std::lock_guard<std::mutex> lock(m_ContentMutex);
             m_Content = failed ? std::string() : parser.TakeContent();
         }
-        if (failed)
+        if (parser.GetState() == HTTPAnswerParser::State::Failed)
             Fail(parser.GetFailureCode());
     }
     if (m_Aborted.load()) {

@@ -32,6 +32,7 @@ public:
         TimedOut = 10, // 10 s to connect, or 30 s without progress
         TooLarge = 11, // header over 64 KiB, body over 16 MiB, lengths too large
         CertificateFailed = 12, // the TLS peer's certificate did not verify
+        CutShort = 13, // the answer ended before its length or last chunk, or TLS without close_notify
     };
 
     // The host serves the demo recording; null takes HTTPTransferHost::GetDefault.

@@ -24,6 +24,8 @@ namespace kelvo {
 class CProfile : public save::CSaveObject {
 public:
     static constexpr int32_t kTypeId = 1999;
+    // The element of its row.
+    static constexpr char const* kSaveElement = "profile";
     // The most animal records a level keeps, and the most profiles a file
     // holds; a file with more is cut there.
     static constexpr size_t kMaxAnimalsPerLevel = 256;

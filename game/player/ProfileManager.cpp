@@ -11,6 +11,8 @@
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/core/save/SaveFile.h"
+#include "game/core/save/SaveLists.h"
+#include "platform/AtomicFile.h"
 
 namespace kelvo {
 
@@ -105,8 +107,12 @@ int32_t CProfileManager::GetFreeSaveFileNumber() const
     std::set<int32_t> taken;
     for (CProfile const& profile : m_Profiles)
         taken.insert(profile.m_SaveFileNum);
+    // A saved game that cannot be read may be a player's all the same: its
+    // number is not given to another.
+    std::string const folder = Engine::GetAppDataFolder() + "saves/";
+    std::string reason;
     int32_t number = 0;
-    while (taken.count(number) != 0)
+    while (taken.count(number) != 0 || !plat::CanReadFile(folder + std::to_string(number), reason))
         ++number;
     return number;
 }
@@ -131,7 +137,8 @@ void CProfileManager::Load(int32_t)
     std::list<CProfile> loaded;
     std::string current;
     std::string error;
-    save::LoadSaveFile(
+    bool missing = false;
+    bool const found = save::LoadSaveFile(
         GetFilePath(),
         [&] {
             loaded.clear();
@@ -140,10 +147,18 @@ void CProfileManager::Load(int32_t)
             std::string const* cells = save::g_Reader->FindRow(kElement, 0, count);
             if (cells && count >= std::size(kAttributes)) {
                 std::vector<int32_t> rows;
-                ParseIntList(cells[0], rows);
+                save::ReadRowListField(cells[0], rows);
                 for (int32_t const row : rows) {
                     if (loaded.size() >= CProfile::kMaxProfiles)
                         break;
+                    // A row the file does not hold would make a profile without
+                    // a name or records, which would be written back and sent.
+                    size_t profileCells = 0;
+                    if (!save::g_Reader->FindRow(CProfile::kSaveElement, row, profileCells)) {
+                        Engine::LogPrint("%s names profile row %d, which it does not hold; it is left out\n",
+                            GetFilePath().c_str(), static_cast<int>(row));
+                        continue;
+                    }
                     loaded.emplace_back();
                     loaded.back().Load(row);
                 }
@@ -151,7 +166,11 @@ void CProfileManager::Load(int32_t)
             }
             save::g_Reader->Clear();
         },
-        error);
+        error, &missing);
+    // A file that is there but neither it nor its backup could be read: the
+    // player's profiles are not shown this run.
+    if (!found && !missing)
+        save::TellPlayer(save::kProfilesDroppedDialog);
     // A saved-game number outside the files the game names, or one an earlier
     // profile holds, is no saved game: nothing is opened or deleted for it.
     std::set<int32_t> taken;

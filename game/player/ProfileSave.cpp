@@ -18,7 +18,7 @@ namespace kelvo {
 
 namespace {
 
-    constexpr char const* kProfileElement = "profile";
+    constexpr char const* kProfileElement = CProfile::kSaveElement;
     constexpr char const* kProfileAttributes[] = { "name", "max_level", "is_saved", "save_file_num", "save_path",
         "show_hints", "medals", "crown", "level_infs", "bonus_levels", "destroy_elements", "free_animals", "blizzard",
         "use_bonus", "buy_bonus", "inserted", "inserted_random", "pearls", "birds", "trophy_flags",
@@ -218,7 +218,7 @@ bool CProfile::SaveGame(save::CSaveObject& game)
     std::string const path = GetSaveFilePath();
     m_SavePath = path;
     if (!save::WriteSaveFile(path, [&game] { game.Save(); })) {
-        Engine::DebugPrint("The saved game %s was not written\n", path.c_str());
+        Engine::LogPrint("The saved game %s was not written\n", path.c_str());
         return false;
     }
     m_IsSaved = true;
@@ -238,7 +238,7 @@ bool CProfile::LoadGame(save::CSaveObject& game)
         return true;
     // Neither the file nor its backup loads: the profile has no saved game,
     // and whatever is left on disk stays there for a developer.
-    Engine::DebugPrint("The saved game of profile %s does not load: %s\n", m_Name.c_str(), error.c_str());
+    Engine::LogPrint("The saved game of profile %s does not load: %s\n", m_Name.c_str(), error.c_str());
     m_SaveFileNum = -1;
     m_IsSaved = false;
     m_SavePath.clear();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/data/Conversions.h"
+#include "game/core/save/SaveLists.h"
 
 // What the rows of the profiles, records and player data share: the row index
 // lists of the objects a row owns, and the cells of numbers and slots.
@@ -27,13 +28,14 @@ std::vector<int32_t> SaveEach(Objects& objects)
 }
 
 // Appends one object per row index of the text, each made by make and loaded
-// from its row, until the list holds limit objects.
+// from its row, until the list holds limit objects. A text that is not a list
+// of row indices throws CDataError.
 template <typename Objects, typename Make>
 void LoadEach(
     std::string const& text, Objects& objects, Make const& make, size_t limit = std::numeric_limits<size_t>::max())
 {
     std::vector<int32_t> rows;
-    ParseIntList(text, rows);
+    ReadRowListField(text, rows);
     // A list that can make room for all of them at once does, so that a
     // profile of many levels does not move its records as the list grows.
     if constexpr (std::is_same_v<Objects, std::vector<typename Objects::value_type>>)

@@ -1,8 +1,10 @@
 #include "engine/graphics/d3d/D3DTester.h"
 
 #include "engine/graphics/display/DisplayHost.h"
+#include "engine/support/DebugPrint.h"
 #include "engine/support/DirectXErrorNames.h"
 #include "engine/support/StringHelpers.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
 #include "platform/gl/GLContext.h"
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace Engine {
 
@@ -297,14 +301,45 @@ bool D3DTester::IsCardInList(std::istream& list, std::string const& description)
     }
 }
 
+namespace {
+
+    // The card list's text; false when there is no list. A list that is there
+    // but cannot be read is skipped, and one holding bytes that are not text is
+    // used as its lines stand; either is named in the log.
+    bool ReadCardList(std::string const& path, std::string& text)
+    {
+        std::string reason;
+        if (!plat::CanReadFile(path, reason)) {
+            LogPrint("The card list %s cannot be read (%s); it is skipped\n", path.c_str(), reason.c_str());
+            return false;
+        }
+        std::ifstream file(path, std::ios::binary);
+        if (!file.is_open())
+            return false;
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        bool const binary = std::any_of(text.begin(), text.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r' && c != '\t'; });
+        if (binary)
+            LogPrint("The card list %s is damaged (it holds bytes that are not text); its lines are used as they "
+                     "stand\n",
+                path.c_str());
+        return true;
+    }
+
+}
+
 bool D3DTester::IsSupportedCard(std::string const& description)
 {
-    std::ifstream refused(m_ListFolder + "vhwb.dat");
-    if (refused.is_open() && IsCardInList(refused, description))
-        return false;
-    std::ifstream accepted(m_ListFolder + "vhw.dat");
-    if (accepted.is_open())
+    std::string text;
+    if (ReadCardList(m_ListFolder + "vhwb.dat", text)) {
+        std::istringstream refused(text);
+        if (IsCardInList(refused, description))
+            return false;
+    }
+    if (ReadCardList(m_ListFolder + "vhw.dat", text)) {
+        std::istringstream accepted(text);
         return IsCardInList(accepted, description);
+    }
     return m_DriverYear >= 2002 || FindNoCase(description.c_str(), "nvidia") >= 0
         || FindNoCase(description.c_str(), "radeon") >= 0 || FindNoCase(description.c_str(), "ati ") >= 0;
 }

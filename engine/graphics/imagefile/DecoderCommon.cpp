@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/support/DebugPrint.h"
 #include "platform/FileSystem.h"
 
 namespace ImageLib {
@@ -42,7 +43,9 @@ void LogImageError(char const* fileName, char const* format, ...)
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
-    std::fprintf(stderr, "image %s: %s\n", fileName, message);
+    // The log (output.txt) as well: a damaged picture is one of the data files
+    // a player may report.
+    Engine::LogPrint("image %s: %s\n", fileName, message);
 }
 
 PakFilePtr OpenImageFile(char const* fileName)

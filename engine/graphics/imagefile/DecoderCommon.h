@@ -27,8 +27,8 @@ bool IsImageSizeAllowed(int64_t width, int64_t height);
 // cleared: a decoder writes every one before it returns the image.
 std::unique_ptr<Image> AllocateImage(int64_t width, int64_t height, char const* fileName);
 
-// Writes "image <file name>: <message>" to stderr: why a file was refused or what
-// a decoder warned about.
+// Writes "image <file name>: <message>" to the log (output.txt) and stderr: why
+// a file was refused or what a decoder warned about.
 void LogImageError(char const* fileName, char const* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The 16-bit little-endian number at the bytes (TGA and GIF headers).

@@ -145,6 +145,7 @@ CApplication::CApplication()
             std::printf("%s (%s)\n", DataCheckResult::kMessage, check.m_FailedFile.c_str());
             std::fflush(stdout);
             MsgBox(std::string(DataCheckResult::kMessage), std::string(DataCheckResult::kCaption), 0);
+            m_ExitStatus = 1;
             Engine::AppBase::Shutdown();
         }
     }
@@ -220,6 +221,7 @@ bool CApplication::LoadGroupInBackground(std::string const& group)
     }
     if (m_ResourceManager->HadError()) {
         ShowResourceError(false);
+        m_ExitStatus = 1;
         m_ShutdownRequested = true;
         Engine::AppBase::Shutdown();
         return false;

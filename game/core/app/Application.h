@@ -108,6 +108,12 @@ public:
     void RequestCloseWidget(Engine::Dialog* dialog);
     void RequestState(int32_t stateId);
 
+    // The id of the message dialog that tells the player once of a problem
+    // with the saves (the profiles dropped, a save that failed).
+    static constexpr int kPlayerNoticeDialogId = 101;
+    // Opens that dialog, over a settled screen, when a problem waits.
+    void ShowPlayerNotice();
+
     CGameWiring m_Wiring;
     CAppStateController m_StateController;
     CProperties m_Properties;

@@ -8,6 +8,8 @@
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/app/AppState.h"
 #include "game/core/app/ScreenTransition.h"
+#include "game/core/save/SaveFile.h"
+#include "game/core/windows/StandardDialog.h"
 #include "platform/Clock.h"
 
 // The application states, their switching behind the freeze transition, and the
@@ -196,11 +198,27 @@ void CApplication::UpdateFrames()
         }
         if (m_WidgetManager->UpdateFrame())
             ++m_DirtyUpdateCount;
+        ShowPlayerNotice();
     } else {
         plat::Sleep(100);
     }
     if (m_MusicInterface)
         m_MusicInterface->Update();
+}
+
+void CApplication::ShowPlayerNotice()
+{
+    // Over a settled screen: not behind the loading screen or a screen change.
+    if (!m_LoadingCompletedHandled || m_SlowEffect || m_StateController.m_NextState || !GetCurrentState())
+        return;
+    std::string const notice = save::TakePlayerNotice();
+    if (notice.empty())
+        return;
+    auto* dialog = new CStandardDialog(notice, true);
+    // Its button closes it by its own id.
+    dialog->m_Id = kPlayerNoticeDialogId;
+    AddDialog(kPlayerNoticeDialogId, dialog);
+    m_WidgetManager->SetFocus(dialog);
 }
 
 void CApplication::AppGotFocus()

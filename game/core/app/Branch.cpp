@@ -80,8 +80,10 @@ CBranch::CBranch(std::string const& fileName)
     : m_FileName(fileName)
 {
     Engine::XMLParser parser;
-    if (!parser.OpenFile(fileName))
+    if (!parser.OpenFile(fileName)) {
+        std::printf("%s cannot be opened; the game runs without its logos and addresses\n", fileName.c_str());
         return;
+    }
     Engine::XMLElement element;
     bool inResources = false;
     while (parser.NextElement(&element)) {
@@ -96,6 +98,9 @@ CBranch::CBranch(std::string const& fileName)
         else
             m_Elements.push_back(element);
     }
+    if (parser.HasFailed())
+        std::printf("%s is damaged (%s); only what comes before the fault is used\n", fileName.c_str(),
+            parser.GetErrorText().c_str());
 }
 
 CBranch::~CBranch()

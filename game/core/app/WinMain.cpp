@@ -65,6 +65,8 @@ int WinMain(CGameWiring wiring, std::function<void(CApplication& application)> c
         delete states.m_NextState;
         states.m_NextState = nullptr;
         running->Engine::AppBase::Shutdown();
+        if (status == 0)
+            status = running->m_ExitStatus;
     }
     return status;
 }

@@ -17,24 +17,112 @@ namespace {
 
     char const kParseError[] = "Unable to load XML document into the parser";
 
-    [[noreturn]] void ThrowParseError(TiXmlDocument const& document, std::string const& sourceName)
+    // The line (from 1) of position in text.
+    int LineOf(std::string const& text, size_t position)
     {
-        if (document.ErrorRow() > 0)
-            throw CDataError(Engine::FormatString(
-                "%s (%s, line %d: %s)", kParseError, sourceName.c_str(), document.ErrorRow(), document.ErrorDesc()));
-        throw CDataError(Engine::FormatString("%s (%s: %s)", kParseError, sourceName.c_str(), document.ErrorDesc()));
+        int line = 1;
+        for (size_t i = 0; i < position && i < text.size(); ++i)
+            line += text[i] == '\n' ? 1 : 0;
+        return line;
+    }
+
+    // Where the markup opened at position ends (just past its closing text), or
+    // the end of text.
+    size_t SkipPast(std::string const& text, size_t position, char const* closing)
+    {
+        size_t const found = text.find(closing, position);
+        return found == std::string::npos ? text.size() : found + std::strlen(closing);
+    }
+
+    // Where an element's opening tag at position ends, past its '>'; quoted
+    // attribute values may hold '>'. selfClosed tells whether it ends in "/>".
+    size_t SkipTag(std::string const& text, size_t position, bool& selfClosed)
+    {
+        char quote = 0;
+        for (; position < text.size(); ++position) {
+            char const character = text[position];
+            if (quote) {
+                quote = character == quote ? 0 : quote;
+            } else if (character == '"' || character == '\'') {
+                quote = character;
+            } else if (character == '>') {
+                selfClosed = text[position - 1] == '/';
+                return position + 1;
+            }
+        }
+        selfClosed = true;
+        return position;
+    }
+
+    // The position of the first element that opens deeper than kMaxXmlNesting,
+    // or npos. Counts the tags the way TinyXML's recursive reader descends,
+    // stepping over comments, character data and declarations, before that
+    // reader sees the text.
+    size_t FindTooDeepElement(std::string const& text)
+    {
+        int depth = 0;
+        size_t position = text.find('<');
+        while (position != std::string::npos && position < text.size()) {
+            if (text.compare(position, 4, "<!--") == 0) {
+                position = SkipPast(text, position + 4, "-->");
+            } else if (text.compare(position, 9, "<![CDATA[") == 0) {
+                position = SkipPast(text, position + 9, "]]>");
+            } else if (text.compare(position, 2, "<?") == 0 || text.compare(position, 2, "<!") == 0) {
+                position = SkipPast(text, position + 2, ">");
+            } else if (text.compare(position, 2, "</") == 0) {
+                depth = depth > 0 ? depth - 1 : 0;
+                position = SkipPast(text, position + 2, ">");
+            } else {
+                bool selfClosed = false;
+                size_t const tag = position;
+                position = SkipTag(text, position + 1, selfClosed);
+                if (!selfClosed && ++depth > kMaxXmlNesting)
+                    return tag;
+            }
+            position = text.find('<', position);
+        }
+        return std::string::npos;
+    }
+
+    // Parses the text; false with the reason (the line and what is wrong) when it
+    // does not parse or nests too deep.
+    bool Parse(TiXmlDocument& document, std::string const& text, std::string& reason)
+    {
+        size_t const tooDeep = FindTooDeepElement(text);
+        if (tooDeep != std::string::npos) {
+            document.Clear();
+            // TinyXML has no error of its own for this; the document must still
+            // tell its callers that it holds nothing.
+            document.SetError(TiXmlBase::TIXML_ERROR_PARSING_ELEMENT, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+            reason = Engine::FormatString(
+                "line %d: elements nested deeper than %d", LineOf(text, tooDeep), kMaxXmlNesting);
+            return false;
+        }
+        std::string padded;
+        padded.reserve(text.size() + kEndPadding);
+        padded = text;
+        padded.append(kEndPadding, '\0');
+        document.Parse(padded.c_str());
+        if (!document.Error())
+            return true;
+        reason = document.ErrorRow() > 0
+            ? Engine::FormatString("line %d: %s", document.ErrorRow(), document.ErrorDesc())
+            : std::string(document.ErrorDesc());
+        return false;
+    }
+
+    [[noreturn]] void ThrowParseError(std::string const& reason, std::string const& sourceName)
+    {
+        throw CDataError(Engine::FormatString("%s (%s%s%s)", kParseError, sourceName.c_str(),
+            reason.compare(0, 5, "line ") == 0 ? ", " : ": ", reason.c_str()));
     }
 
 }
 
 bool ParseXmlText(TiXmlDocument& document, std::string const& text)
 {
-    std::string padded;
-    padded.reserve(text.size() + kEndPadding);
-    padded = text;
-    padded.append(kEndPadding, '\0');
-    document.Parse(padded.c_str());
-    return !document.Error();
+    std::string reason;
+    return Parse(document, text, reason);
 }
 
 std::string WithLineFeeds(char const* bytes, size_t size)
@@ -53,30 +141,46 @@ std::string WithLineFeeds(char const* bytes, size_t size)
     return text;
 }
 
-bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened)
+namespace {
+
+    // The file's text with its line feeds; false when it cannot be read.
+    bool ReadXmlFile(std::string const& path, std::string& text)
+    {
+        plat::MappedFile file;
+        if (!file.Open(path))
+            return false;
+        text = WithLineFeeds(reinterpret_cast<char const*>(file.GetData()), file.GetSize());
+        return true;
+    }
+
+}
+
+bool LoadXmlFile(TiXmlDocument& document, std::string const& path, bool& opened, std::string* reason)
 {
-    plat::MappedFile file;
-    opened = file.Open(path);
-    if (!opened)
-        return false;
-    std::string const text = WithLineFeeds(reinterpret_cast<char const*>(file.GetData()), file.GetSize());
-    return ParseXmlText(document, text);
+    std::string text;
+    opened = ReadXmlFile(path, text);
+    std::string why = "the file cannot be opened";
+    bool const parsed = opened && Parse(document, text, why);
+    if (!parsed && reason)
+        *reason = why;
+    return parsed;
 }
 
 void LoadXmlFileOrThrow(TiXmlDocument& document, std::string const& path)
 {
-    bool opened = false;
-    if (LoadXmlFile(document, path, opened))
-        return;
-    if (!opened)
+    std::string text;
+    if (!ReadXmlFile(path, text))
         throw CDataError(Engine::FormatString("%s (%s: the file cannot be opened)", kParseError, path.c_str()));
-    ThrowParseError(document, path);
+    std::string reason;
+    if (!Parse(document, text, reason))
+        ThrowParseError(reason, path);
 }
 
 void ParseXmlTextOrThrow(TiXmlDocument& document, std::string const& text, std::string const& sourceName)
 {
-    if (!ParseXmlText(document, text))
-        ThrowParseError(document, sourceName);
+    std::string reason;
+    if (!Parse(document, text, reason))
+        ThrowParseError(reason, sourceName);
 }
 
 }

@@ -1,5 +1,9 @@
 #include "game/core/save/SaveLists.h"
 
+#include <cmath>
+
+#include "game/core/data/DataError.h"
+
 namespace kelvo::save {
 
 std::string FormatIntList(std::vector<int32_t> const& numbers)
@@ -35,6 +39,23 @@ std::string FormatFlagList(std::deque<bool> const& flags)
         text += flag ? "1 " : "0 ";
     text += ' ';
     return text;
+}
+
+void RefuseNonFinite(std::initializer_list<float> numbers, std::string const& what)
+{
+    for (float const number : numbers) {
+        if (!std::isfinite(number))
+            throw CDataError("The saved row " + what + " holds a number that is not finite");
+    }
+}
+
+void ReadRowListField(std::string const& text, std::vector<int32_t>& rows)
+{
+    rows.clear();
+    size_t const wrong = text.find_first_not_of("0123456789 \t\r\n");
+    if (wrong != std::string::npos)
+        throw CDataError("A list of rows holds \"" + text.substr(0, 40) + "\", which is not a list of numbers");
+    ParseIntList(text, rows);
 }
 
 void ReadIntListField(std::string const& text, std::vector<int32_t>& numbers)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -39,6 +40,18 @@ std::string JoinListAttribute(Properties const& properties)
     }
     return FormatIntList(numbers);
 }
+
+// A saved game's numbers feed the play's arithmetic and its conversions to
+// whole pixels, where NaN or an infinity is undefined: a row holding one (a
+// damaged or edited save) throws CDataError naming the row, so the save is
+// refused as a whole. what names the row ("pipeline_element 3").
+void RefuseNonFinite(std::initializer_list<float> numbers, std::string const& what);
+
+// Clear the list, then append the row indices of the text, which holds nothing
+// but digits and white space; any other character (a damaged or edited file)
+// throws CDataError, so the save is refused as a whole rather than read as
+// fewer objects.
+void ReadRowListField(std::string const& text, std::vector<int32_t>& rows);
 
 // Clear the list, then append the numbers of the text (flags: true for every
 // number other than 0).

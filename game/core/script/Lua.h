@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -80,8 +81,20 @@ private:
 // failing on every frame writes its error once instead of a hundred lines a
 // second. A fatal error of the game thrown inside a bound call still ends the
 // program as a fatal error.
+//
+// A script must not freeze the game: each entry into it (the file's run, a
+// function call) may run at most kMostInstructions instructions, and the whole
+// state may hold at most kMostMemory bytes. A script over either is stopped and
+// reported like a script error, naming the script; from then on the state runs
+// nothing more (each later call fails with the same message, counted as a
+// repeat) and the game goes on.
 class CLua {
 public:
+    static constexpr uint64_t kMostInstructions = 20'000'000;
+    static constexpr size_t kMostMemory = size_t(64) << 20;
+    // What a state has used and whether it was stopped (kept in the .cpp).
+    struct Budget;
+
     // Whether the state's scripts get the io library, and with it every file the
     // player may write.
     enum class FileAccess { Allowed, Denied };
@@ -125,10 +138,14 @@ protected:
     virtual void ReportError(lua_State* state);
 
 private:
+    // Runs the function under the stack's arguments in protected mode with a
+    // fresh instruction budget; false with the message on top of the stack.
+    bool ProtectedCall(int argumentCount);
     // After a failed protected call: throws the game's fatal error when one was
     // thrown inside a bound call of this state.
     void RethrowFatalError();
 
+    std::unique_ptr<Budget> m_Budget;
     bool m_Registered = false;
     lua_State* m_State = nullptr;
     // The messages reported so far, each with the number of times it came again.

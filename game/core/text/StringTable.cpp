@@ -3,6 +3,7 @@
 #include <limits>
 #include <tinyxml.h>
 
+#include "engine/support/DebugPrint.h"
 #include "engine/support/StringHelpers.h"
 #include "game/core/data/Conversions.h"
 #include "game/core/data/XmlDocument.h"
@@ -37,9 +38,12 @@ bool CStringTable::Load(std::string const& fileName)
 {
     TiXmlDocument document;
     bool opened = false;
-    TiXmlElement const* root = LoadXmlFile(document, fileName, opened) ? document.RootElement() : nullptr;
-    if (!root)
+    std::string reason = "it has no root element";
+    TiXmlElement const* root = LoadXmlFile(document, fileName, opened, &reason) ? document.RootElement() : nullptr;
+    if (!root) {
+        Engine::LogPrint("%s cannot be used (%s); its texts are missing\n", fileName.c_str(), reason.c_str());
         return false;
+    }
 
     m_Texts.clear();
     for (TiXmlElement const* element = root->FirstChildElement("string"); element;

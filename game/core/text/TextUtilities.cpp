@@ -54,6 +54,24 @@ void RotateVector(Engine::Vector2& vector, float angle)
     vector = Engine::Vector2(x, y);
 }
 
+std::string CutToWidth(Engine::Font& font, std::string const& text, int width)
+{
+    if (font.StringWidth(text) <= width)
+        return text;
+    // The longest start that fits, found by halving: a text of any length
+    // costs a few measures, not one per character.
+    size_t fits = 0;
+    size_t tooLong = text.size();
+    while (tooLong - fits > 1) {
+        size_t const middle = fits + (tooLong - fits) / 2;
+        if (font.StringWidth(text.substr(0, middle)) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return text.substr(0, fits);
+}
+
 int FitWordsToWidth(Engine::Font& font, std::vector<std::string> const& words, size_t start, int limit)
 {
     int sum = 0;

@@ -28,6 +28,10 @@ void RotateVector(Engine::Vector2& vector, float angle);
 // the left offset that centres the taken words.
 int FitWordsToWidth(Engine::Font& font, std::vector<std::string> const& words, size_t start, int limit);
 
+// The text, cut at its end to the characters that fit in width pixels of the
+// font (a name from the score server is as long as the server likes).
+std::string CutToWidth(Engine::Font& font, std::string const& text, int width);
+
 // The decimal digits of value in groups of groupSize from the right, separated
 // by string 396 of the string table ("none": nothing, "space": one blank, else
 // the string itself). Empty when groupSize is not above 0.

@@ -3,6 +3,7 @@
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/save/SaveLists.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/element/Element.h"
 
@@ -43,6 +44,10 @@ void CElement::Load(int32_t row)
         m_IsTremble, m_AddAngle, m_TrembleTime, m_TrembleTimeLeft, m_IsMoving, m_Speed, m_TargetPos, imageRow,
         m_RotateSign, m_TypeElement, m_StopChange, m_Alpha, m_IsScaling, m_ScaleTime, m_ScaleTimeLeft, m_ScaleFrom,
         m_ScaleTo, hint);
+    save::RefuseNonFinite(
+        { m_Pos.m_X, m_Pos.m_Y, m_TimeLeft, m_FAngle, m_AddAngle, m_TrembleTime, m_TrembleTimeLeft, m_Speed.m_X,
+            m_Speed.m_Y, m_TargetPos.m_X, m_TargetPos.m_Y, m_ScaleTimeLeft, m_ScaleFrom, m_ScaleTo },
+        std::string(kElement) + " " + std::to_string(row));
     // A piece whose type the catalogue lacks could never be drawn or placed:
     // the saved game is refused now rather than failing in play.
     if (!GetElementType(m_Type)) {

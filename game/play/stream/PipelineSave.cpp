@@ -49,6 +49,7 @@ void CPipeline::CPipelineElement::Load(int32_t row)
         return;
     int32_t element = 0;
     save::g_Reader->GetRow(kRecord, row, element, m_Vel, m_Acc, m_InWater, m_SpacePos, m_TargetX, m_Inserted);
+    save::RefuseNonFinite({ m_Vel, m_Acc, m_TargetX }, std::string(kRecord) + " " + std::to_string(row));
     m_Element.Load(element);
 }
 
@@ -66,6 +67,7 @@ void CPipeline::CBonusPipelineElement::Load(int32_t row)
         return;
     int32_t element = 0;
     save::g_Reader->GetRow(kBonusRecord, row, element, m_Vel, m_Acc, m_InWater);
+    save::RefuseNonFinite({ m_Vel, m_Acc }, std::string(kBonusRecord) + " " + std::to_string(row));
     m_Element.Load(element);
 }
 

@@ -1,11 +1,13 @@
 #include "game/play/stream/Water.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/Image.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/core/save/SaveLists.h"
 #include "game/core/sprites/Image.h"
 
 namespace kelvo {
@@ -98,6 +100,7 @@ void CWater::Load(int32_t row)
     if (!save::g_Reader || !save::g_Reader->IsLoaded() || row < 0 || row >= save::g_Reader->GetRowCount(kElement))
         return;
     save::g_Reader->GetRow(kElement, row, m_Amplitude, m_Y, m_Time);
+    save::RefuseNonFinite({ m_Time }, std::string(kElement) + " " + std::to_string(row));
 }
 
 void CWater::DeclareWriterSchema(CXmlDataWriter& writer)

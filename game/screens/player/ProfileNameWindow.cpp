@@ -1,5 +1,10 @@
 #include "game/screens/player/ProfileNameWindow.h"
 
+#include <algorithm>
+#include <iterator>
+#include <list>
+
+#include "engine/app/AppBase.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/core/data/Constants.h"
 #include "game/core/text/TextUtilities.h"
@@ -47,8 +52,20 @@ void CProfileNameWindow::SelectAll()
 
 void CProfileNameWindow::FocusEdit()
 {
-    if (m_Edit && m_WidgetManager && m_WidgetManager->m_FocusWidget != m_Edit)
-        m_WidgetManager->SetFocus(m_Edit);
+    if (!m_Edit || !m_WidgetManager)
+        return;
+    Engine::Widget* const focus = m_WidgetManager->m_FocusWidget;
+    if (focus == m_Edit)
+        return;
+    // A dialog opened over this window (a message for the player) keeps the
+    // keyboard until it closes: its Enter must not name a profile.
+    if (Engine::gAppBase) {
+        std::list<Engine::DialogBase*> const& dialogs = Engine::gAppBase->m_DialogList;
+        auto const self = std::find(dialogs.begin(), dialogs.end(), this);
+        if (self != dialogs.end() && std::find(std::next(self), dialogs.end(), focus) != dialogs.end())
+            return;
+    }
+    m_WidgetManager->SetFocus(m_Edit);
 }
 
 std::string CProfileNameWindow::GetName() const

@@ -163,8 +163,11 @@ void CRecordsWindow::Draw(Engine::Graphics* g)
             g->SetColor(IsHighlighted(record, rank) ? kHighlight : kNormal);
             char rankText[32];
             std::snprintf(rankText, sizeof rankText, "%3s. ", std::to_string(rank).c_str());
-            g->DrawString(rankText + WithoutControlCharacters(record.m_Name), Pixel(l.m_NamePos.m_X),
-                Pixel(l.m_NamePos.m_Y) + dy);
+            // A name as long as the server sends ends where the level column
+            // begins, a blank before it.
+            int const nameWidth = Pixel(l.m_LevelPos.m_X) - Pixel(l.m_NamePos.m_X) - font->StringWidth(" ");
+            g->DrawString(CutToWidth(*font, rankText + WithoutControlCharacters(record.m_Name), nameWidth),
+                Pixel(l.m_NamePos.m_X), Pixel(l.m_NamePos.m_Y) + dy);
             g->DrawString(
                 WithoutControlCharacters(record.m_Level), Pixel(l.m_LevelPos.m_X), Pixel(l.m_LevelPos.m_Y) + dy);
             std::string score;

@@ -100,7 +100,9 @@ TEST(HTTPTransferTests, AnswersEndWithTheirCodesAndBodies)
             "z" },
         { "identity is not chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\n1\r\nz", 0, "1\r\nz" },
         { "no length reads to the close", "HTTP/1.0 200 OK\r\n\r\nall of it", 0, "all of it" },
-        { "closed without an answer", "", 0, "" },
+        { "closed without an answer", "", 13, "" },
+        { "closed short of its length", "HTTP/1.0 200 OK\r\nContent-Length: 9\r\n\r\nabc", 13, "" },
+        { "closed before the last chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", 13, "" },
         { "length too large", "HTTP/1.0 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nabc", 11, "" },
         { "chunk too large", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffffffffff\r\nabc", 11, "" },
     };
@@ -290,9 +292,9 @@ protected:
         ScratchFolderTest::TearDown();
     }
 
-    int32_t Fetch(std::string const& host, std::string& content)
+    int32_t Fetch(std::string const& host, std::string& content, bool closeNotify = true)
     {
-        LoopbackServer server("HTTP/1.0 200 OK\r\n\r\nsecret", m_Context);
+        LoopbackServer server("HTTP/1.0 200 OK\r\n\r\nsecret", m_Context, true, closeNotify);
         HTTPTransfer transfer;
         transfer.Post("https://" + host + ":" + std::to_string(server.Port()) + "/", "");
         int32_t code = Finish(transfer);
@@ -312,6 +314,16 @@ TEST_F(TlsTest, ATrustedCertificateForTheHostIsAccepted)
     std::string content;
     EXPECT_EQ(Fetch("localhost", content), HTTPTransfer::Finished);
     EXPECT_EQ(content, "secret");
+}
+
+// Without close_notify the end of a TLS stream may be an attacker's: a body
+// that runs until the close is then not known to be whole.
+TEST_F(TlsTest, AStreamEndedWithoutCloseNotifyIsCutShort)
+{
+    plat::SetExtraCertificateFile(m_Certificate);
+    std::string content = "old";
+    EXPECT_EQ(Fetch("localhost", content, false), HTTPTransfer::CutShort);
+    EXPECT_EQ(content, "");
 }
 
 TEST_F(TlsTest, UntrustedOrMisnamedCertificatesAreRefused)

@@ -15,14 +15,18 @@
 // A one-connection HTTP server on 127.0.0.1 with a port of the system's choice:
 // it takes one request (up to the blank line, plus Content-Length bytes), keeps
 // it, writes the scripted answer and closes. With a TLS context it speaks TLS.
-// An answer of nullptr keeps the connection open without answering until the
-// server is destroyed.
+// Without answerAtAll it keeps the connection open without answering until the
+// server is destroyed. Without closeNotify a TLS server ends by closing the
+// socket, as one cut off (or an attacker ending the stream) would, instead of
+// sending TLS's close_notify first.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(std::string answer, SSL_CTX* tls = nullptr, bool answerAtAll = true)
+    explicit LoopbackServer(
+        std::string answer, SSL_CTX* tls = nullptr, bool answerAtAll = true, bool closeNotify = true)
         : m_Answer(std::move(answer))
         , m_Tls(tls)
         , m_AnswerAtAll(answerAtAll)
+        , m_CloseNotify(closeNotify)
     {
         m_Listener = Engine::Testing::ListenOnLoopback(m_Port);
         m_Thread = std::thread([this] { Serve(); });
@@ -86,7 +90,8 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (session) {
-            SSL_shutdown(session);
+            if (m_CloseNotify)
+                SSL_shutdown(session);
             SSL_free(session);
         }
         close(connection);
@@ -95,6 +100,7 @@ private:
     std::string m_Answer;
     SSL_CTX* m_Tls;
     bool m_AnswerAtAll;
+    bool m_CloseNotify;
     int m_Listener = -1;
     uint16_t m_Port = 0;
     std::atomic<bool> m_Quit{ false };

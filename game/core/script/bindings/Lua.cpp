@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -76,6 +77,66 @@ std::string PopMessage(lua_State* state)
     }
     lua_pop(state, 1);
     return message;
+}
+
+}
+
+// What a state may still use, and whether it has been stopped for using too much.
+struct CLua::Budget {
+    std::string m_ScriptName;
+    size_t m_Bytes = 0;
+    uint64_t m_Instructions = 0;
+    // While a script runs it gets no byte past the limit; outside, the game's
+    // own calls into the state (its error message, closing it) get a little more.
+    bool m_Running = false;
+    // The message the state was stopped with; empty while it runs.
+    std::string m_Stopped;
+};
+
+namespace {
+
+// The hook runs once every so many instructions.
+int const kHookInterval = 1000;
+
+size_t const kMemoryOutsideScripts = size_t(1) << 20;
+
+// Lua's allocator, refusing to grow the state past its limit (Lua then raises
+// its out-of-memory error). Shrinking never fails, as Lua requires.
+void* LimitedAllocate(void* userData, void* block, size_t oldSize, size_t newSize)
+{
+    auto* budget = static_cast<CLua::Budget*>(userData);
+    size_t& bytes = budget->m_Bytes;
+    size_t const held = block ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        bytes -= held;
+        return nullptr;
+    }
+    size_t const limit = CLua::kMostMemory + (budget->m_Running ? 0 : kMemoryOutsideScripts);
+    if (newSize > held && bytes - held + newSize > limit)
+        return nullptr;
+    void* const grown = std::realloc(block, newSize);
+    if (grown)
+        bytes = bytes - held + newSize;
+    return grown;
+}
+
+// Stops a script that has run its entry's instructions, and any code of a
+// stopped state that a script's own pcall tries to go on with.
+void CountInstructions(lua_State* state, lua_Debug*)
+{
+    void* userData = nullptr;
+    lua_getallocf(state, &userData);
+    auto* budget = static_cast<CLua::Budget*>(userData);
+    budget->m_Instructions += kHookInterval;
+    if (budget->m_Stopped.empty() && budget->m_Instructions <= CLua::kMostInstructions)
+        return;
+    if (budget->m_Stopped.empty()) {
+        budget->m_Stopped = "the script " + budget->m_ScriptName + " is stopped: it ran more than "
+            + std::to_string(CLua::kMostInstructions) + " instructions without returning";
+    }
+    lua_pushstring(state, budget->m_Stopped.c_str());
+    lua_error(state);
 }
 
 }
@@ -162,9 +223,12 @@ CLua::CLua(std::string const& scriptName, std::string const& functionName, FileA
     static std::once_flag handlerInstalled;
     std::call_once(handlerInstalled, [] { luabind::register_exception_handler<kelvo::CDataError>(&KeepFatalError); });
 
-    m_State = luaL_newstate();
+    m_Budget = std::make_unique<Budget>();
+    m_Budget->m_ScriptName = scriptName;
+    m_State = lua_newstate(&LimitedAllocate, m_Budget.get());
     if (!m_State)
         throw std::bad_alloc();
+    lua_sethook(m_State, &CountInstructions, LUA_MASKCOUNT, kHookInterval);
     luabind::open(m_State);
     // Only what the scripts need: no debug library, no loading of native code.
     luaL_requiref(m_State, "_G", luaopen_base, 1);
@@ -193,7 +257,7 @@ void CLua::Run()
         m_Registered = true;
     }
     int const top = lua_gettop(m_State);
-    bool const ran = LoadScript(m_State, m_ScriptName) && lua_pcall(m_State, 0, 0, 0) == LUA_OK;
+    bool const ran = LoadScript(m_State, m_ScriptName) && ProtectedCall(0);
     RethrowFatalError();
     if (!ran) {
         ReportError(m_State);
@@ -212,6 +276,10 @@ void CLua::CallFunction(std::string_view name, std::initializer_list<CScriptArg>
 
 bool CLua::TryCallFunction(std::string_view name, std::initializer_list<CScriptArg> arguments)
 {
+    if (!m_Budget->m_Stopped.empty()) {
+        lua_pushstring(m_State, m_Budget->m_Stopped.c_str());
+        return false;
+    }
     int const top = lua_gettop(m_State);
     // What lua_getglobal does, without a copy of the name to end it with a zero.
     lua_rawgeti(m_State, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
@@ -232,7 +300,7 @@ bool CLua::TryCallFunction(std::string_view name, std::initializer_list<CScriptA
         lua_pushstring(m_State, error.what());
         return false;
     }
-    bool const called = lua_pcall(m_State, static_cast<int>(arguments.size()), 0, 0) == LUA_OK;
+    bool const called = ProtectedCall(static_cast<int>(arguments.size()));
     RethrowFatalError();
     if (called)
         lua_settop(m_State, top);
@@ -259,6 +327,30 @@ void CLua::ReportError(lua_State* state)
     if (m_ErrorRepeats.size() < kMostRememberedErrors)
         m_ErrorRepeats.emplace(message, 0);
     PrintReport(message);
+}
+
+bool CLua::ProtectedCall(int argumentCount)
+{
+    if (!m_Budget->m_Stopped.empty()) {
+        lua_pop(m_State, argumentCount + 1);
+        lua_pushstring(m_State, m_Budget->m_Stopped.c_str());
+        return false;
+    }
+    m_Budget->m_Instructions = 0;
+    // A script called from inside a script's bound call keeps the outer one's
+    // limit on memory.
+    bool const outer = !m_Budget->m_Running;
+    m_Budget->m_Running = true;
+    int const result = lua_pcall(m_State, argumentCount, 0, 0);
+    if (outer)
+        m_Budget->m_Running = false;
+    if (result == LUA_ERRMEM && m_Budget->m_Stopped.empty()) {
+        m_Budget->m_Stopped = "the script " + m_ScriptName + " is stopped: it needed more than "
+            + std::to_string(kMostMemory >> 20) + " MB of memory";
+        lua_pop(m_State, 1);
+        lua_pushstring(m_State, m_Budget->m_Stopped.c_str());
+    }
+    return result == LUA_OK;
 }
 
 void CLua::RethrowFatalError()

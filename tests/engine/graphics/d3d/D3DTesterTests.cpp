@@ -129,6 +129,13 @@ TEST(D3DTesterCards, ListsAndTheBuiltInRule)
     std::ofstream(folder + "vhw.dat") << "radeon\n";
     EXPECT_FALSE(tester.IsSupportedCard("Mesa iris"));
     EXPECT_TRUE(tester.IsSupportedCard("AMD Radeon"));
+
+    // A damaged list is used as its lines stand, and named in the log.
+    std::ofstream(folder + "vhw.dat", std::ios::binary) << std::string("radeon\0\x01iris\n", 13);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(tester.IsSupportedCard("AMD Radeon"));
+    std::string const log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("vhw.dat is damaged (it holds bytes that are not text)"), std::string::npos) << log;
     std::remove((folder + "vhwb.dat").c_str());
     std::remove((folder + "vhw.dat").c_str());
 }

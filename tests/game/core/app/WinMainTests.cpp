@@ -347,8 +347,9 @@ TEST_F(Startup, RunsOnTheDataFolderIntoTheMainMenu)
 }
 
 // A fatal error ends the program with exit status 1, so a script that runs the
-// game can tell: an empty resource manifest (shown with its reason) and a
-// missing property file (thrown out of the main loop to WinMain).
+// game can tell: an empty resource manifest (shown with its reason), a
+// missing property file (thrown out of the main loop to WinMain), a sound the
+// loading thread cannot load and a changed property file.
 TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
 {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -372,6 +373,18 @@ TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
     fs::rename(m_Root / "resources.xml", manifest);
     fs::remove(game / "properties" / "config.xml");
     EXPECT_EXIT(run(), testing::ExitedWithCode(1), "\"Error\": config.xml is missing");
+    fs::copy_file(RepositoryFolder() / "data" / "properties" / "config.xml", game / "properties" / "config.xml");
+
+    // The loading thread's fatal error, and the data check's, end the game
+    // from inside the main loop, with status 1 all the same.
+    for (fs::directory_entry const& file : fs::directory_iterator(game / "sounds")) {
+        if (file.path().stem() == "volume_sample")
+            fs::remove(file.path());
+    }
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "Failed to load sound");
+    std::ofstream(game / "game.ini") << "[debug]\nno_check=0\n";
+    std::ofstream(game / "properties" / "gui.xml", std::ios::app) << "\n";
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "Game will not run");
 }
 
 TEST_F(Startup, ChangedPropertyFileStopsBeforeTheFirstFrame)
