@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/data/XmlDataReader.h"
-#include "game/play/element/ElementType.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "game/campaign/PearlEffects.h"
 #include "game/core/app/Random.h"
+#include "game/play/features/PearlEffects.h"
 #include "particles/library/Particle.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/play/creator/ElementCreator.h"
-#include "game/play/element/ElementType.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 #include "tests/game/play/grid/OneCellType.h"

@@ -15,8 +15,8 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
 #include "game/core/data/Constants.h"
-#include "game/creatures/LightSource.h"
 #include "game/play/effects/GlowEffects.h"
+#include "game/play/effects/LightSource.h"
 #include "game/play/element/Element.h"
 #include "game/player/PlayerInfo.h"
 

@@ -14,8 +14,8 @@
 
 #include <boost/graph/breadth_first_search.hpp>
 
+#include "game/campaign/ElementType.h"
 #include "game/core/app/Random.h"
-#include "game/play/element/ElementType.h"
 #include "game/play/grid/Grid.h"
 #include "game/play/grid/GridGlow.h"
 #include "game/play/grid/GridGraph.h"

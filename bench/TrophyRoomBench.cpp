@@ -24,7 +24,7 @@
 #include "game/core/text/StringTable.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
-#include "game/player/TrophyRoom.h"
+#include "game/screens/player/TrophyRoom.h"
 
 namespace {
 

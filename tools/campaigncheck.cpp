@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/campaign/PearlCreator.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/Properties.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/text/StringTable.h"
-#include "game/play/element/ElementType.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "engine/support/DebugPrint.h"
 #include "engine/support/StringHelpers.h"
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/Conversions.h"
 #include "game/core/data/PropertyTables.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlSpreadsheet.h"
-#include "game/play/element/ElementType.h"
 
 namespace kelvo {
 

@@ -1,6 +1,5 @@
 #include "game/campaign/FireSettings.h"
 
-#include "game/campaign/Fire.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/save/SaveObject.h"
 
@@ -27,7 +26,7 @@ void CFireSettings::LoadProperties(CXmlDataReader& reader, CApplication*)
 {
     int32_t const rows = reader.GetRowCount(kTable);
     for (int32_t row = 0; row < rows; ++row)
-        GetPropertiesRow(reader, kTable, row, CFire::m_Info);
+        GetPropertiesRow(reader, kTable, row, m_Info);
 }
 
 int CFireSettings::GetPropertiesRow(
@@ -40,11 +39,13 @@ int CFireSettings::GetPropertiesRow(
         info.wood_light);
 }
 
+FireInfoT CFireSettings::m_Info;
+
 int32_t GetFireUpgradeCost(int32_t level)
 {
     if (level < 1 || level > 3)
         return 0;
-    return CFire::m_Info.cost[static_cast<size_t>(level - 1)];
+    return CFireSettings::m_Info.cost[static_cast<size_t>(level - 1)];
 }
 
 }

@@ -36,18 +36,20 @@ struct FireInfoT {
     std::array<std::string, 3> fireplace_images;
 };
 
-// The "fire" table of the property files, read into CFire::m_Info while the
-// property files load and only read afterwards.
+// The "fire" table of the property files, read into m_Info while the property
+// files load and only read afterwards (the fire sees it as CFire::m_Info).
 class CFireSettings {
 public:
     // Declares "fire" with its 21 columns; a second call replaces the first.
     static void DeclareProperties(CXmlDataReader& reader);
-    // Reads every "fire" row of the file the reader holds into CFire::m_Info, so the
+    // Reads every "fire" row of the file the reader holds into m_Info, so the
     // last row read wins; without rows the settings stay as they were.
     static void LoadProperties(CXmlDataReader& reader, CApplication* application);
     // Converts the row's 21 columns into info and returns how many it read: 0
     // when the reader holds nothing or the row does not exist.
     static int GetPropertiesRow(CXmlDataReader const& reader, std::string const& table, int32_t row, FireInfoT& info);
+
+    static FireInfoT m_Info;
 };
 
 // The price in pearls of raising the fire to level 1, 2 or 3; 0 for any other

@@ -11,6 +11,7 @@
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
 #include "game/core/sprites/LayerRenderable.h"
+#include "game/player/AnimalInfo.h"
 
 namespace Engine {
 class Graphics;
@@ -37,28 +38,8 @@ public:
     // The play width animals live on.
     static constexpr float kPlayWidth = 900.0f;
 
-    // The short record of an animal that stays in the water after its level:
-    // the prototype it was cloned from, where it was, its facing, depth and
-    // size. A profile keeps one list per won level (element "animal_info").
-    struct AnimalInfoT : save::CSaveObject {
-        static constexpr int32_t kTypeId = -1619;
-
-        // Stores one "animal_info" row and returns its index; 0 with no open
-        // writer.
-        int32_t Save() override;
-        // Reads that "animal_info" row; an index the reader does not hold
-        // changes nothing.
-        void Load(int32_t row) override;
-        int32_t GetTypeId() const override { return kTypeId; }
-        static void RegisterSaveType();
-
-        std::string m_Id;
-        Engine::Vector2 m_Pos;
-        int32_t m_State = 0;
-        int32_t m_Direction = 1;
-        int32_t m_Layer = 0;
-        float m_Scale = 1.0f;
-    };
+    // The record that brings an animal back in a later level.
+    using AnimalInfoT = kelvo::AnimalInfoT;
 
     // The bottom line creepers walk on: points sorted by ascending x.
     struct Path {

@@ -10,8 +10,8 @@
 #include "game/core/app/Random.h"
 #include "game/core/script/EventLua.h"
 #include "game/creatures/Animal.h"
-#include "game/creatures/Water.h"
 #include "game/play/stream/Pipeline.h"
+#include "game/play/stream/Water.h"
 
 namespace kelvo {
 

@@ -7,6 +7,7 @@
 #include "game/core/data/XmlDataReader.h"
 #include "game/creatures/Animal.h"
 #include "game/creatures/ConcreteAnimal.h"
+#include "game/play/element/Bonus.h"
 
 // The prototypes of the animals, one per row of the "animal" property table.
 
@@ -57,6 +58,12 @@ namespace {
             id.c_str(), problem.c_str());
     }
 
+    void ReleaseBonusAnimal(std::string const& name, Engine::Vector2 const* pos)
+    {
+        if (CAnimal* animal = CAnimal::CreateByName(name); animal && pos)
+            animal->m_Pos = *pos;
+    }
+
 }
 
 void CAnimal::DeclareProperties(CXmlDataReader& reader)
@@ -66,6 +73,9 @@ void CAnimal::DeclareProperties(CXmlDataReader& reader)
 
 void CAnimal::LoadPrototypes(CXmlDataReader& reader, CApplication*)
 {
+    // A taken bonus frees its animal from here on: there are prototypes to
+    // clone it from.
+    CBonus::s_ReleaseAnimal = &ReleaseBonusAnimal;
     int32_t const rows = reader.GetRowCount(kTable);
     for (int32_t row = 0; row < rows; ++row) {
         std::string id;

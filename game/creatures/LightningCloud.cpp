@@ -11,7 +11,6 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/d3d/TextureData.h"
 #include "engine/graphics/display/DDImage.h"
-#include "game/campaign/ElementEffects.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
@@ -19,6 +18,7 @@
 #include "game/core/data/XmlDataWriter.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/Level.h"
+#include "game/play/effects/ElementEffects.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/player/PlayerInfo.h"
 

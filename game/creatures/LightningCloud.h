@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/support/Vector2.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
+#include "game/play/effects/LevelEffects.h"
 
 struct lua_State;
 

@@ -4,7 +4,7 @@
 
 #include "engine/support/Vector2.h"
 #include "game/core/sprites/Image.h"
-#include "game/creatures/LightSource.h"
+#include "game/play/effects/LightSource.h"
 
 namespace Engine {
 class Graphics;

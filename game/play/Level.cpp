@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/campaign/BonusClockEffect.h"
-#include "game/campaign/LevelComplete.h"
-#include "game/campaign/StartLevel.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
+#include "game/play/PlayHost.h"
+#include "game/play/features/BonusClockEffect.h"
+#include "game/play/features/LevelComplete.h"
+#include "game/play/features/PairEffects.h"
+#include "game/play/features/StartLevel.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
-#include "game/screens/Game.h"
-#include "game/screens/Play.h"
 
 namespace kelvo {
 
@@ -63,7 +63,7 @@ int32_t BonusClockTime(CCampaign::CLevelInfo const& level)
     return std::max(std::clamp(level.m_Time, 0, kMostSeconds) * 1000, 1);
 }
 
-CLevel::CLevel(CPlay* play)
+CLevel::CLevel(CPlayHost* play)
     : CLayerRenderable(true, 0)
     , m_Play(play)
     , m_Pipeline(&m_Water, this)
@@ -73,7 +73,8 @@ CLevel::CLevel(CPlay* play)
     , m_BonusStreamFront("IMAGE_BONUS_STREAM_FRONT")
     , m_BonusStreamBack("IMAGE_BONUS_STREAM_BACK")
 {
-    CPlayerInfo::Instance().m_Level = this;
+    CPlayerInfo::Instance().SetRunningLevel(this);
+    CFieldHost::s_Current = this;
     CPipeline::s_Current = &m_Pipeline;
     m_Effects.push_back(std::make_shared<level_effects::CStartLevel>(*this));
 }
@@ -84,7 +85,9 @@ CLevel::~CLevel()
         CEventLua::Instance().CallFunction("tutorial_end");
     CPlayerInfo& player = CPlayerInfo::Instance();
     if (player.m_Level == this)
-        player.m_Level = nullptr;
+        player.ClearRunningLevel();
+    if (CFieldHost::s_Current == this)
+        CFieldHost::s_Current = nullptr;
     if (CPipeline::s_Current == &m_Pipeline)
         CPipeline::s_Current = nullptr;
     // The effects refer to the level and its parts: they go first.
@@ -94,7 +97,7 @@ CLevel::~CLevel()
 
 CCursor* CLevel::GetCursor() const
 {
-    return m_Play ? &m_Play->m_Cursor : nullptr;
+    return m_Play ? &m_Play->GetPlayCursor() : nullptr;
 }
 
 bool CLevel::Init(int32_t levelIndex)
@@ -145,6 +148,22 @@ bool CLevel::Init(int32_t levelIndex)
     return true;
 }
 
+void CLevel::JoinPair(CGrid& grid, std::vector<CGridCell const*> const& path, CElement const& placed)
+{
+    if (!m_Play)
+        return;
+    if (placed.m_TypeElement == CElement::WATER)
+        m_Play->AddEffect(std::make_shared<level_effects::CInsertTwoWaterElementsEffect>(grid, path));
+    else
+        m_Play->AddEffect(std::make_shared<level_effects::CInsertTwoFireElementsEffect>(grid, path, placed));
+}
+
+void CLevel::OpenTrophyRoom()
+{
+    if (m_Play)
+        m_Play->OpenTrophyRoom();
+}
+
 void CLevel::TakeLocationLayer()
 {
     if (m_LevelInfo && m_LevelInfo->m_Location)
@@ -170,8 +189,8 @@ void CLevel::Start(bool force)
     }
     CEventLua::Instance().CallFunction("on_level_start");
     CProfileManager& profiles = CProfileManager::Instance();
-    if (!IsTutorial() && m_Play && m_Play->m_Game)
-        profiles.SaveCurrentGame(*m_Play->m_Game);
+    if (!IsTutorial() && m_Play)
+        m_Play->SaveCurrentGame();
     profiles.Save();
     CRecordTable::Instance().Save();
     m_IsActive = true;
@@ -265,7 +284,7 @@ void CLevel::EndLevel(int32_t outcome)
         // is held and is not gained again.
         player.CheckTrophies(0, 0, 0, true, false);
         if (player.HasNewTrophies())
-            player.ShowTrophyRoom(m_Play);
+            OpenTrophyRoom();
         player.CheckTrophies(0, 0, 0, true, true);
         m_Effects.clear();
         m_Effects.push_back(std::make_shared<level_effects::CLevelComplete>(*this, m_Pipeline, m_GridContainer));

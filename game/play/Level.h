@@ -9,8 +9,6 @@
 #include "engine/support/Vector2.h"
 #include "game/campaign/BonusLevelVisuals.h"
 #include "game/campaign/Campaign.h"
-#include "game/campaign/Fire.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
 #include "game/core/sprites/LayerRenderable.h"
@@ -18,11 +16,15 @@
 #include "game/creatures/BirdController.h"
 #include "game/creatures/Environment.h"
 #include "game/creatures/LightningCloudController.h"
-#include "game/creatures/Water.h"
 #include "game/play/creator/ElementCreator.h"
+#include "game/play/effects/FieldHost.h"
+#include "game/play/effects/LevelEffects.h"
+#include "game/play/features/Fire.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/input/EventHandler.h"
 #include "game/play/stream/Pipeline.h"
+#include "game/play/stream/Water.h"
+#include "game/player/RunningLevel.h"
 
 struct lua_State;
 
@@ -33,7 +35,7 @@ class Graphics;
 namespace kelvo {
 
 class CCursor;
-class CPlay;
+class CPlayHost;
 
 // One level in play: its grids, its stream, the creator of its pieces, the
 // features and creatures that take part (fire, pearl shells, birds, clouds,
@@ -47,7 +49,11 @@ class CPlay;
 // Lifecycle in Level.cpp, input and scoring in LevelInput.cpp, the pearl
 // shells in LevelShells.cpp, the save record in LevelSave.cpp, the script
 // class in bindings/LevelBindings.cpp.
-class CLevel : public CLayerRenderable, public CEventHandler, public save::CSaveObject {
+class CLevel : public CLayerRenderable,
+               public CEventHandler,
+               public save::CSaveObject,
+               public CRunningLevel,
+               public CFieldHost {
 public:
     static constexpr int32_t kTypeId = 11;
     // The level's hint control, the `level` entry of the scripts' controls.
@@ -121,7 +127,7 @@ public:
 
     // Builds every part, queues the start-level effect and becomes the
     // running level.
-    explicit CLevel(CPlay* play = nullptr);
+    explicit CLevel(CPlayHost* play = nullptr);
     ~CLevel() override;
     CLevel(CLevel const&) = delete;
     CLevel& operator=(CLevel const&) = delete;
@@ -165,8 +171,8 @@ public:
 
     // What the scripts ask and do.
     bool IsBonus() const { return m_LevelInfo && m_LevelInfo->m_IsBonus; }
-    int32_t GetNumber() const { return m_LevelInfo ? m_LevelInfo->m_Number : -1; }
-    bool IsTutorial() const { return GetNumber() == CCampaign::kTutorialNumber; }
+    int32_t GetNumber() const override { return m_LevelInfo ? m_LevelInfo->m_Number : -1; }
+    bool IsWinning() const override { return m_Winning; }
     float GetWind() const { return m_Environment.m_Wind; }
     void CreateElement(int32_t type, int32_t kind) { m_Creator.Create(type, kind, 0); }
     void EnableCreator(bool enabled) { m_Creator.m_Enabled = enabled; }
@@ -183,12 +189,16 @@ public:
     void DebugFillAllFreeCells() { m_GridContainer.DebugFillFreeCells(); }
     void ToggleDebugFlag() { m_DebugDraw = !m_DebugDraw; }
 
-    void AddEffect(level_effects::LevelEffectPtr const& effect) { m_Effects.push_back(effect); }
+    void AddEffect(level_effects::LevelEffectPtr const& effect) override { m_Effects.push_back(effect); }
+    void JoinPair(CGrid& grid, std::vector<CGridCell const*> const& path, CElement const& placed) override;
+    // Opens the trophy room over the level on its play screen; nothing
+    // without one.
+    void OpenTrophyRoom();
     void AddTextEffect(level_effects::LevelEffectPtr const& effect) { m_TextEffects.push_back(effect); }
 
     CCampaign::CLevelInfo* m_LevelInfo = nullptr;
     // The play screen that shows the level; none in tests that run a level alone.
-    CPlay* m_Play;
+    CPlayHost* m_Play;
     CGridContainer m_GridContainer;
     CPipeline m_Pipeline;
     CElementCreator m_Creator;

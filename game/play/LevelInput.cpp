@@ -5,13 +5,6 @@
 
 #include "engine/app/AppBase.h"
 #include "engine/graphics/Font.h"
-#include "game/campaign/Bonus.h"
-#include "game/campaign/ElementEffects.h"
-#include "game/campaign/FadeImageEffect.h"
-#include "game/campaign/PearlEffects.h"
-#include "game/campaign/ScoreEffects.h"
-#include "game/campaign/SpatterEffect.h"
-#include "game/campaign/TextEffects.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
@@ -19,10 +12,17 @@
 #include "game/core/windows/WindowSupport.h"
 #include "game/creatures/Animal.h"
 #include "game/play/Level.h"
+#include "game/play/PlayHost.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/effects/ElementEffects.h"
+#include "game/play/effects/FadeImageEffect.h"
 #include "game/play/effects/GlowEffects.h"
+#include "game/play/effects/ScoreEffects.h"
+#include "game/play/effects/TextEffects.h"
+#include "game/play/element/Bonus.h"
+#include "game/play/features/PearlEffects.h"
+#include "game/play/features/SpatterEffect.h"
 #include "game/player/PlayerInfo.h"
-#include "game/screens/Play.h"
 
 // The level's clicks: taking a piece from the stream, placing the carried piece
 // or dropping it back into the water, the three bonus cursors, birds, clouds and
@@ -198,7 +198,7 @@ bool CLevel::HitBird(CBird& bird)
     AddFloatingScore(*this, bird.GetScore(), bird.m_Pos);
     bird.Hit();
     if (player.CheckLevelTrophies(1, 0))
-        player.ShowTrophyRoom(m_Play);
+        OpenTrophyRoom();
     return true;
 }
 
@@ -283,7 +283,7 @@ bool CLevel::Place(CCursor& cursor, int32_t x, int32_t y)
         RecordStreamAtEnd();
     player.CheckTrophies(kind, 0, largest, complete, false);
     if (!complete && player.HasNewTrophies())
-        player.ShowTrophyRoom(m_Play);
+        OpenTrophyRoom();
     return EmptyCursor(cursor);
 }
 

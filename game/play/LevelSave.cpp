@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 
-#include "game/campaign/BonusClockEffect.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/play/Level.h"
-#include "game/play/element/ElementType.h"
+#include "game/play/features/BonusClockEffect.h"
 #include "game/player/PlayerInfo.h"
 
 // The level's record "level": its members as the rows they saved, its state,

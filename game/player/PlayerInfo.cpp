@@ -4,15 +4,10 @@
 
 #include "engine/app/AppBase.h"
 #include "engine/sound/MusicInterface.h"
-#include "game/campaign/Bonus.h"
+#include "game/campaign/BonusTable.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/data/Constants.h"
-#include "game/creatures/Aquarium.h"
-#include "game/play/Level.h"
-#include "game/play/cursor/Cursor.h"
 #include "game/player/ProfileManager.h"
-#include "game/player/TrophyRoom.h"
-#include "game/screens/Play.h"
 
 namespace kelvo {
 
@@ -29,7 +24,7 @@ namespace {
 
     int32_t SlotCost(int32_t slot)
     {
-        return CBonus::GetCost(CBonus::SlotToType(slot));
+        return CBonusTable::GetCost(CBonusTable::SlotToType(slot));
     }
 
     Engine::MusicInterface* Music()
@@ -177,7 +172,7 @@ void CPlayerInfo::LoadLevelInfoFromProfile()
     m_BonusCount = info.m_BonusCount;
 }
 
-void CPlayerInfo::OnLevelFinished(bool won)
+void CPlayerInfo::OnLevelFinished(bool won, std::vector<AnimalInfoT> const* aquariumAnimals)
 {
     if ((m_Flags & kLevelInProgress) == 0)
         return;
@@ -204,8 +199,8 @@ void CPlayerInfo::OnLevelFinished(bool won)
     CProfile::CProfileLevelInfo* record = profile ? profile->GetLevelInfo(m_LevelNumber) : nullptr;
     if (!record)
         return;
-    if (!m_IsBonusLevel && CAquarium::s_Current)
-        record->SetAnimalsInfo(CAquarium::s_Current->GetAnimalInfos());
+    if (!m_IsBonusLevel && aquariumAnimals)
+        record->SetAnimalsInfo(*aquariumAnimals);
     int32_t const score = GetLevelScore();
     if (score > record->m_Score)
         record->m_Score = score;
@@ -235,7 +230,7 @@ void CPlayerInfo::Reset()
     m_BonusLevelPercents.clear();
     m_BonusUsedFlags.fill(false);
     for (int32_t slot : { 0, 1, 2, 4 })
-        m_BonusCount[static_cast<size_t>(slot)] = CBonus::GetCount(CBonus::SlotToType(slot));
+        m_BonusCount[static_cast<size_t>(slot)] = CBonusTable::GetCount(CBonusTable::SlotToType(slot));
     m_StartLevel = 0;
     m_LevelNumber = 0;
     m_Points = 0;
@@ -248,7 +243,7 @@ void CPlayerInfo::Reset()
     m_Flags = 0;
     m_IsBonusLevel = false;
     m_GameCompleted = false;
-    m_Level = nullptr;
+    ClearRunningLevel();
     m_LastLostLevel = -1;
     m_CustomData.clear();
     ResetLevelCounters();
@@ -296,21 +291,6 @@ bool CPlayerInfo::HasNewTrophies() const
 {
     CProfile const* profile = GetProfile();
     return profile && profile->m_NewTrophyFlags != 0;
-}
-
-void CPlayerInfo::ShowTrophyRoom(CPlay* play)
-{
-    if (!play)
-        return;
-    if (m_Cursor)
-        m_Cursor->SetState(CCursor::FREE);
-    // The level stands still while the room is open over it.
-    if (m_Level)
-        m_Level->m_IsActive = false;
-    play->ShowModal(new CTrophyRoom(play, 0), CTrophyRoom::kDialogId);
-    if (m_Level)
-        m_Level->m_IsActive = true;
-    play->OnActivation(false);
 }
 
 int CPlayerInfo::GetLevelMusicChannel()

@@ -9,12 +9,13 @@
 #include "game/campaign/PearlCreator.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/player/AnimalInfo.h"
+#include "game/player/RunningLevel.h"
 
 namespace kelvo {
 
 class CCursor;
 class CLevel;
-class CPlay;
 class CProfile;
 
 // The player's data of the running game: which level is played and what it has
@@ -77,6 +78,20 @@ public:
     CCursor* GetCursor() const { return m_Cursor; }
     void SetCursor(CCursor* cursor) { m_Cursor = cursor; }
     void SetLevel(int32_t levelNumber);
+    // The level in play hands itself over, as the game's level and as what the
+    // player data reads of it.
+    template <class Level>
+    void SetRunningLevel(Level* level)
+    {
+        m_Level = level;
+        m_RunningLevel = level;
+    }
+    void ClearRunningLevel()
+    {
+        m_Level = nullptr;
+        m_RunningLevel = nullptr;
+    }
+    CRunningLevel const* GetRunningLevel() const { return m_RunningLevel; }
     // The zero-based index of the current level in the campaign's records.
     int32_t GetLevelIndex() const { return m_LevelNumber; }
     int32_t GetPearlsForLevel(int32_t levelIndex) const { return m_PearlCreator.GetLevelPearls(levelIndex); }
@@ -114,8 +129,10 @@ public:
     void RestoreLevelStartState();
     // The balance, fire level and stocks the previous level was finished with.
     void LoadLevelInfoFromProfile();
-    // Streaks, and on a win or a bonus level the profile's record of the level.
-    void OnLevelFinished(bool won);
+    // Streaks, and on a win or a bonus level the profile's record of the level,
+    // which keeps the animals of the level's aquarium, when it has one, unless
+    // the level is a bonus level.
+    void OnLevelFinished(bool won, std::vector<AnimalInfoT> const* aquariumAnimals = nullptr);
     // The best completion percent of the bonus level now played.
     void UpdateBonusLevelPercent(int32_t percent);
     void Reset();
@@ -139,8 +156,6 @@ public:
     bool CheckLevelTrophies(int32_t birds, int32_t pearls);
     // The current profile has trophies the player has not seen yet.
     bool HasNewTrophies() const;
-    // Opens the trophy room over the running level and waits for it.
-    void ShowTrophyRoom(CPlay* play);
 
     // The level music (ids 1 to 4 in two pairs, 5 on a bonus level).
     int GetLevelMusicChannel() override;
@@ -194,7 +209,8 @@ public:
     bool m_GameCompleted = false;
     // 2 while a level other than the furthest is played, else 0.
     int32_t m_ReplayMode = 0;
-    // The running level (set by the level itself); none between levels.
+    // The running level; none between levels. The level sets it with
+    // SetRunningLevel and clears it with ClearRunningLevel.
     CLevel* m_Level = nullptr;
     std::array<int32_t, kBonusSlots> m_BonusCount{};
     std::array<bool, kBonusSlots> m_BonusUsedFlags{};
@@ -217,6 +233,7 @@ public:
 
 private:
     CCursor* m_Cursor = nullptr;
+    CRunningLevel const* m_RunningLevel = nullptr;
 };
 
 }

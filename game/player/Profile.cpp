@@ -4,7 +4,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/support/StringHelpers.h"
-#include "game/campaign/Bonus.h"
+#include "game/campaign/BonusTable.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/windows/WindowSupport.h"
 #include "game/player/PlayerInfo.h"
@@ -13,10 +13,11 @@ namespace kelvo {
 
 CProfile::CProfileLevelInfo::CProfileLevelInfo()
 {
-    m_BonusCount = { CBonus::GetCount(1), CBonus::GetCount(2), CBonus::GetCount(3), 0, CBonus::GetCount(4) };
+    m_BonusCount
+        = { CBonusTable::GetCount(1), CBonusTable::GetCount(2), CBonusTable::GetCount(3), 0, CBonusTable::GetCount(4) };
 }
 
-void CProfile::CProfileLevelInfo::SetAnimalsInfo(std::vector<CAnimal::AnimalInfoT> const& animals)
+void CProfile::CProfileLevelInfo::SetAnimalsInfo(std::vector<AnimalInfoT> const& animals)
 {
     size_t const kept = std::min(animals.size(), kMaxAnimalsPerLevel);
     m_AnimalsInfo.assign(animals.begin(), animals.begin() + static_cast<std::ptrdiff_t>(kept));

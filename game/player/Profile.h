@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/core/save/SaveObject.h"
-#include "game/creatures/Animal.h"
+#include "game/player/AnimalInfo.h"
 
 namespace Engine {
 class Graphics;
@@ -41,9 +41,9 @@ public:
         // The stocks are the bonus table's starting counts; no medal earned.
         CProfileLevelInfo();
 
-        std::vector<CAnimal::AnimalInfoT> const& GetAnimalsInfo() const { return m_AnimalsInfo; }
+        std::vector<AnimalInfoT> const& GetAnimalsInfo() const { return m_AnimalsInfo; }
         // Replaces the animal list (at most kMaxAnimalsPerLevel are kept).
-        void SetAnimalsInfo(std::vector<CAnimal::AnimalInfoT> const& animals);
+        void SetAnimalsInfo(std::vector<AnimalInfoT> const& animals);
 
         int32_t Save() override;
         void Load(int32_t row) override;
@@ -59,7 +59,7 @@ public:
         std::array<int32_t, 5> m_BonusCount{};
         // Per medal (fish, star, sun): non-zero while it is not earned here.
         std::array<uint8_t, 3> m_NoMedal{ 1, 1, 1 };
-        std::vector<CAnimal::AnimalInfoT> m_AnimalsInfo;
+        std::vector<AnimalInfoT> m_AnimalsInfo;
     };
 
     // A play log kept from the file and written back unchanged ("level_log").

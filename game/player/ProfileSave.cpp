@@ -77,7 +77,7 @@ void CProfile::CProfileLevelInfo::Load(int32_t row)
     for (size_t k = 0; k < m_NoMedal.size(); ++k)
         m_NoMedal[k] = save::BoolCell(cells[5 + k]) ? 1 : 0;
     save::LoadEach(
-        cells[8], m_AnimalsInfo, [] { return CAnimal::AnimalInfoT(); }, kMaxAnimalsPerLevel);
+        cells[8], m_AnimalsInfo, [] { return AnimalInfoT(); }, kMaxAnimalsPerLevel);
 }
 
 void CProfile::CProfileLevelInfo::RegisterSaveType()
@@ -195,7 +195,7 @@ void CProfile::RegisterSaveType()
     RegisterRow<kProfileElement, kProfileAttributes>(kTypeId);
     CProfileLevelInfo::RegisterSaveType();
     CLevelLog::RegisterSaveType();
-    CAnimal::AnimalInfoT::RegisterSaveType();
+    AnimalInfoT::RegisterSaveType();
 }
 
 std::string CProfile::GetSaveFilePath() const

@@ -5,7 +5,6 @@
 #include "game/campaign/Campaign.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/Conversions.h"
-#include "game/play/Level.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 
@@ -78,7 +77,7 @@ namespace {
         bool m_Gained = false;
     };
 
-    bool OnTutorial(CLevel const* level)
+    bool OnTutorial(CRunningLevel const* level)
     {
         return level && level->GetNumber() == CCampaign::kTutorialNumber;
     }
@@ -100,7 +99,7 @@ namespace {
 bool CPlayerInfo::CheckTrophies(int32_t kind, int32_t run, int32_t combo, bool levelWon, bool final)
 {
     CProfile* profile = GetProfile();
-    if (OnTutorial(m_Level) || !profile)
+    if (OnTutorial(m_RunningLevel) || !profile)
         return false;
     TrophyGain trophies(*profile);
 
@@ -129,7 +128,7 @@ bool CPlayerInfo::CheckTrophies(int32_t kind, int32_t run, int32_t combo, bool l
 
     int32_t const level = m_LevelNumber;
     if (m_IsBonusLevel) {
-        if (m_Level && m_Level->m_Winning) {
+        if (m_RunningLevel && m_RunningLevel->IsWinning()) {
             profile->m_CompletedBonusLevels.insert(level);
             if (profile->m_CompletedBonusLevels.size() == 10)
                 trophies.Gain(0);
@@ -186,7 +185,7 @@ bool CPlayerInfo::CheckTrophies(int32_t kind, int32_t run, int32_t combo, bool l
 bool CPlayerInfo::CheckLevelTrophies(int32_t birds, int32_t pearls)
 {
     CProfile* profile = GetProfile();
-    if (OnTutorial(m_Level) || !profile)
+    if (OnTutorial(m_RunningLevel) || !profile)
         return false;
     TrophyGain trophies(*profile);
     profile->m_CountPearls += pearls;

@@ -8,12 +8,12 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/ScreenTransition.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/play/Level.h"
-#include "game/play/element/ElementType.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
@@ -69,9 +69,8 @@ CGame::CGame(bool continueGame)
 
 CGame::~CGame()
 {
-    CPlayerInfo& player = CPlayerInfo::Instance();
-    if (player.m_Level && player.m_Level->m_Play)
-        level_effects::Clear(player.m_Level->m_Play->m_Effects);
+    if (CPlay* play = CPlay::OfRunningLevel())
+        level_effects::Clear(play->m_Effects);
     CProfileManager& profiles = CProfileManager::Instance();
     if (m_State && m_State->CanSaveGame())
         profiles.SaveCurrentGame(*this);

@@ -50,9 +50,8 @@ namespace {
     // The running level's play screen holds still while the help is open.
     void PausePlayScreen(bool pause)
     {
-        CLevel* level = CPlayerInfo::Instance().m_Level;
-        if (level && level->m_Play)
-            level->m_Play->SetPaused(pause);
+        if (CPlay* play = CPlay::OfRunningLevel())
+            play->SetPaused(pause);
     }
 
     // The lowest id above the first run of used ids (0 with none): with 0, 1, 3

@@ -18,14 +18,14 @@
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/player/CreateProfileWindow.h"
 #include "game/player/Profile.h"
 #include "game/player/ProfileManager.h"
 #include "game/player/RecordTable.h"
-#include "game/player/RecordsWindow.h"
-#include "game/player/TrophyRoom.h"
-#include "game/player/UserManagementWindow.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/player/CreateProfileWindow.h"
+#include "game/screens/player/RecordsWindow.h"
+#include "game/screens/player/TrophyRoom.h"
+#include "game/screens/player/UserManagementWindow.h"
 
 namespace kelvo {
 

@@ -103,9 +103,8 @@ void CPauseDialog::AddedToManager(Engine::WidgetManager* manager)
 
 void CPauseDialog::SetLevelDialogOpen(bool open)
 {
-    CLevel* level = CPlayerInfo::Instance().m_Level;
-    if (level && level->m_Play)
-        level->m_Play->SetDialogOpen(open);
+    if (CPlay* play = CPlay::OfRunningLevel())
+        play->SetDialogOpen(open);
 }
 
 void CPauseDialog::KeyDown(int keyCode)

@@ -26,15 +26,18 @@
 #include "game/core/windows/HintControl.h"
 #include "game/core/windows/StandardDialog.h"
 #include "game/creatures/Animal.h"
+#include "game/creatures/Aquarium.h"
+#include "game/play/features/DropText.h"
 #include "game/play/input/EventHandler.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/Profile.h"
-#include "game/player/RecordsWindow.h"
-#include "game/player/StatisticWindow.h"
-#include "game/player/TotalStatisticWindow.h"
-#include "game/screens/DropText.h"
+#include "game/player/ProfileManager.h"
 #include "game/screens/Game.h"
 #include "game/screens/LevelStartTexts.h"
+#include "game/screens/player/RecordsWindow.h"
+#include "game/screens/player/StatisticWindow.h"
+#include "game/screens/player/TotalStatisticWindow.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "platform/Clock.h"
 
 namespace kelvo {
@@ -199,6 +202,24 @@ int CPlay::ShowModal(Engine::Dialog* dialog, int dialogId)
     m_Paused = false;
     m_DialogOpen = false;
     return result;
+}
+
+CPlay* CPlay::OfRunningLevel()
+{
+    // A level's host is always the play screen that holds it.
+    CLevel* level = CPlayerInfo::Instance().m_Level;
+    return level ? static_cast<CPlay*>(level->m_Play) : nullptr;
+}
+
+void CPlay::SaveCurrentGame()
+{
+    if (m_Game)
+        CProfileManager::Instance().SaveCurrentGame(*m_Game);
+}
+
+void CPlay::OpenTrophyRoom()
+{
+    ShowTrophyRoom(this);
 }
 
 void CPlay::AddPause(float factor, float milliseconds)
@@ -371,7 +392,8 @@ void CPlay::WinFlow()
             m_ContinueText = MakeContinueText();
             application.m_WidgetManager->AddWidget(m_ContinueText);
             m_Level.StartFadeMelt(m_Won);
-            player.OnLevelFinished(m_Won);
+            std::vector<AnimalInfoT> const animals = CAquarium::GetAnimalInfos();
+            player.OnLevelFinished(m_Won, CAquarium::s_Current ? &animals : nullptr);
         }
         if (!m_ContinueText || !m_ContinueClicked)
             return;
@@ -392,7 +414,7 @@ void CPlay::WinFlow()
 void CPlay::FinishCampaign()
 {
     CApplication& application = CApplication::Instance();
-    CPlayerInfo::Instance().ShowTrophyRoom(this);
+    ShowTrophyRoom(this);
     ShowModal(new CTotalStatisticWindow(), -1);
     application.StartSlowEffect();
     // The records window comes once the overlay covers the screen; it is not

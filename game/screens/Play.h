@@ -4,9 +4,10 @@
 #include <functional>
 
 #include "engine/widgets/ButtonListener.h"
-#include "game/campaign/LevelEffects.h"
 #include "game/play/Level.h"
+#include "game/play/PlayHost.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/effects/LevelEffects.h"
 #include "game/screens/GameState.h"
 #include "game/screens/InfoPanel.h"
 
@@ -22,7 +23,7 @@ class CDropTextWidget;
 // panel and the effects drawn over them. It slows the level down while a pause
 // bonus runs, leads the player on when the level ends (play again, the map, or
 // at the campaign's end the main menu) and saves itself as the record "play".
-class CPlay : public CGameState, public Engine::ButtonListener {
+class CPlay : public CGameState, public Engine::ButtonListener, public CPlayHost {
 public:
     static constexpr int32_t kTypeId = 1;
     // The button id of the continue text after a won level.
@@ -68,12 +69,17 @@ public:
 
     // Starts or extends a slow-down: factor (clamped to 0..1) for the given
     // milliseconds, with a ramp of a second at each end.
-    void AddPause(float factor, float milliseconds);
+    void AddPause(float factor, float milliseconds) override;
     // The remaining pause in milliseconds, never below 0.
     float GetPause() const { return m_Pause > 0.0f ? m_Pause : 0.0f; }
     // A dialog of this screen runs: the level is held and the flow waits.
     void SetDialogOpen(bool open) { m_DialogOpen = open; }
-    void AddEffect(level_effects::LevelEffectPtr const& effect) { m_Effects.push_back(effect); }
+    void AddEffect(level_effects::LevelEffectPtr const& effect) override { m_Effects.push_back(effect); }
+    CCursor& GetPlayCursor() override { return m_Cursor; }
+    // The play screen of the running level, or none.
+    static CPlay* OfRunningLevel();
+    void SaveCurrentGame() override;
+    void OpenTrophyRoom() override;
 
     // Shows the dialog modally under its own id (dialogId -1), the given one,
     // or once the screen is covered (kShowWhenCovered): the screen is held

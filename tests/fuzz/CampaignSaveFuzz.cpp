@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/graphics/Graphics.h"
-#include "game/campaign/Fire.h"
 #include "game/campaign/Pearl.h"
 #include "game/campaign/PearlCreator.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/sprites/Image.h"
+#include "game/play/features/Fire.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/play/creator/ElementCreator.h"
-#include "game/play/element/ElementType.h"
 #include "game/play/grid/GridContainer.h"
 #include "game/play/stream/Pipeline.h"
 

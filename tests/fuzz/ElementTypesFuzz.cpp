@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
-#include "game/play/element/ElementType.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/sprites/Image.h"
 #include "game/play/Level.h"
-#include "game/play/element/ElementType.h"
 #include "tests/game/play/level/LevelSaveTypes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)

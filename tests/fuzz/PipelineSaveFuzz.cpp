@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/sprites/Image.h"
-#include "game/play/element/ElementType.h"
 #include "game/play/stream/Pipeline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)

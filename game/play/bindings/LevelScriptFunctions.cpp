@@ -1,13 +1,13 @@
-#include "game/campaign/LevelScriptFunctions.h"
+#include "game/play/features/LevelScriptFunctions.h"
 
 #include <iterator>
 
 #include <luabind/luabind.hpp>
 
 #include "engine/support/Vector2.h"
-#include "game/campaign/Bonus.h"
 #include "game/campaign/FireSettings.h"
 #include "game/play/Level.h"
+#include "game/play/element/Bonus.h"
 #include "game/player/PlayerInfo.h"
 
 // Tutorial scripts ask these during a level; they read the level the player

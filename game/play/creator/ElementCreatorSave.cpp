@@ -1,10 +1,10 @@
 #include <string>
 
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/play/creator/ElementCreator.h"
-#include "game/play/element/ElementType.h"
 
 namespace kelvo {
 

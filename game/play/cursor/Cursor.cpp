@@ -11,7 +11,6 @@
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/play/Level.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
@@ -61,7 +60,7 @@ namespace {
 
     bool IsTutorialRunning()
     {
-        CLevel const* level = CPlayerInfo::Instance().m_Level;
+        CRunningLevel const* level = CPlayerInfo::Instance().GetRunningLevel();
         return level && level->IsTutorial();
     }
 

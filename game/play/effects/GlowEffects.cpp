@@ -6,7 +6,7 @@
 #include "engine/graphics/Graphics.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
-#include "game/creatures/LightSource.h"
+#include "game/play/effects/LightSource.h"
 #include "game/play/element/Element.h"
 
 namespace kelvo::element_effects {

@@ -12,11 +12,11 @@
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
-#include "game/creatures/LightSource.h"
 #include "game/play/cursor/Cursor.h"
 #include "game/play/effects/BonusEffect.h"
 #include "game/play/effects/GlowEffects.h"
 #include "game/play/effects/KindEffects.h"
+#include "game/play/effects/LightSource.h"
 #include "game/play/effects/RainbowEffect.h"
 #include "game/player/PlayerInfo.h"
 

@@ -7,12 +7,12 @@
 
 #include "engine/support/Color.h"
 #include "engine/support/Vector2.h"
-#include "game/campaign/Bonus.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/save/SaveObject.h"
 #include "game/core/sprites/Image.h"
 #include "game/core/windows/HintControl.h"
 #include "game/play/effects/ElementEffect.h"
-#include "game/play/element/ElementType.h"
+#include "game/play/element/Bonus.h"
 
 struct lua_State;
 

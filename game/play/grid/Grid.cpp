@@ -5,16 +5,14 @@
 #include <stdexcept>
 
 #include "engine/graphics/MemoryImage.h"
-#include "game/campaign/PairEffects.h"
 #include "game/core/app/Application.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/Conversions.h"
 #include "game/core/script/EventLua.h"
-#include "game/play/Level.h"
+#include "game/play/effects/FieldHost.h"
 #include "game/play/grid/GridGraph.h"
 #include "game/player/PlayerInfo.h"
-#include "game/screens/Play.h"
 
 namespace kelvo {
 
@@ -301,8 +299,8 @@ CGrid::grid_element* CGrid::InsertElement(CElement& element, bool* pearlTaken, b
         }
         int32_t fadeTime = 0;
         CConstants::Instance().GetInt("bonus_level", "fade_time_element", fadeTime);
-        if (CLevel* level = CPlayerInfo::Instance().m_Level)
-            level->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(element, fadeTime, &target));
+        if (CFieldHost* host = CFieldHost::s_Current)
+            host->AddEffect(std::make_shared<level_effects::CFadeElementEffect>(element, fadeTime, &target));
         CApplication::Instance().PlaySound("SOUND_DESTROY_CELL_ON_BONUS_LEVEL");
         UpdateCompletion();
         return &SharedEmptyRecord();
@@ -340,15 +338,8 @@ void CGrid::JoinPair(grid_element& placed)
         std::vector<Cell const*> path = FindPath(placed.element, other->element);
         if (path.empty())
             continue;
-        CLevel* level = CPlayerInfo::Instance().m_Level;
-        CPlay* play = level ? level->m_Play : nullptr;
-        if (play) {
-            if (kind == CElement::WATER)
-                play->AddEffect(std::make_shared<level_effects::CInsertTwoWaterElementsEffect>(*this, path));
-            else
-                play->AddEffect(
-                    std::make_shared<level_effects::CInsertTwoFireElementsEffect>(*this, path, placed.element));
-        }
+        if (CFieldHost* host = CFieldHost::s_Current)
+            host->JoinPair(*this, path, placed.element);
         return;
     }
 }

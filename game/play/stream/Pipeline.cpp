@@ -4,11 +4,11 @@
 #include <cmath>
 #include <functional>
 
-#include "game/campaign/LevelEffects.h"
 #include "game/core/data/Constants.h"
 #include "game/core/script/EventLua.h"
-#include "game/creatures/Water.h"
-#include "game/play/Level.h"
+#include "game/play/effects/FieldHost.h"
+#include "game/play/effects/LevelEffects.h"
+#include "game/play/stream/Water.h"
 #include "game/player/PlayerInfo.h"
 
 namespace kelvo {
@@ -50,7 +50,7 @@ CPipeline::CBonusPipelineElement::CBonusPipelineElement(CPipeline* owner, CEleme
 {
 }
 
-CPipeline::CPipeline(CWater* water, CLevel* level)
+CPipeline::CPipeline(CWater* water, CFieldHost* level)
     : m_Water(water)
     , m_Level(level)
 {
@@ -219,7 +219,7 @@ bool CPipeline::ReturnElement(CElement& element, float vel, float acc)
     OccupySlots(record, chosen);
     UpdateFreeSpace();
 
-    CLevel const* level = CPlayerInfo::Instance().m_Level;
+    CRunningLevel const* level = CPlayerInfo::Instance().GetRunningLevel();
     if (level && level->IsTutorial())
         CEventLua::Instance().CallFunction("tutorial_on_drop_in_air", { &record.m_Element });
     return true;

@@ -18,7 +18,7 @@ class Graphics;
 
 namespace kelvo {
 
-class CLevel;
+class CFieldHost;
 class CWater;
 class CXmlDataReader;
 class CXmlDataWriter;
@@ -107,9 +107,10 @@ public:
         CPipelineElement* m_Owner = nullptr;
     };
 
-    // The water and the level are borrowed; either may be null in tools and
-    // tests (no surface: pieces land at once; no level: no effects).
-    CPipeline(CWater* water, CLevel* level);
+    // The water and the level (the field's host) are borrowed; either may be
+    // null in tools and tests (no surface: pieces land at once; no level: no
+    // effects).
+    CPipeline(CWater* water, CFieldHost* level);
     ~CPipeline() override;
     CPipeline(CPipeline const&) = delete;
     CPipeline& operator=(CPipeline const&) = delete;
@@ -197,7 +198,7 @@ public:
     std::array<Slot, kSlotCount> m_Slots;
     std::list<std::unique_ptr<CPipelineElement>> m_Elements;
     CWater* m_Water = nullptr;
-    CLevel* m_Level = nullptr;
+    CFieldHost* m_Level = nullptr;
     bool m_IsFull = false;
     bool m_IsNearlyFull = false;
     int32_t m_FreeSpace = kSlotCount;

@@ -1,8 +1,8 @@
-#include "game/campaign/ElementEffects.h"
-#include "game/campaign/ScoreEffects.h"
 #include "game/core/windows/WindowSupport.h"
-#include "game/creatures/Water.h"
+#include "game/play/effects/ElementEffects.h"
+#include "game/play/effects/ScoreEffects.h"
 #include "game/play/stream/Pipeline.h"
+#include "game/play/stream/Water.h"
 
 // The crab bonus: every landed piece of the stream is cleared at once. A
 // cleared record stays in the stream, in the water, holding the empty piece,

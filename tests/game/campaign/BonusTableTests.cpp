@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/Constants.h"
 #include "game/core/data/XmlDataReader.h"
+#include "game/play/element/Bonus.h"
 #include "game/play/element/Element.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/ProfileManager.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
 #include "game/core/app/Random.h"
+#include "game/play/element/Bonus.h"
 #include "game/play/element/Element.h"
 #include "game/player/PlayerInfo.h"
 

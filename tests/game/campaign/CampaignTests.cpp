@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/ElementType.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlSpreadsheet.h"
 #include "game/core/text/StringTable.h"
-#include "game/play/element/ElementType.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {

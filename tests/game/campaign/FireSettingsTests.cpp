@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign/Fire.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
+#include "game/play/features/Fire.h"
 #include "tests/game/core/SaveText.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -8,10 +8,10 @@
 #include <lua.hpp>
 
 #include "engine/graphics/Graphics.h"
-#include "game/campaign/Fire.h"
 #include "game/core/app/Random.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/features/Fire.h"
 #include "particles/game/Particle.h"
 #include "tests/game/core/SaveText.h"
 #include "tests/game/core/script/EventScriptNotes.h"

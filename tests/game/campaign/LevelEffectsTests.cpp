@@ -9,7 +9,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/campaign/LevelEffects.h"
+#include "game/play/effects/LevelEffects.h"
 
 namespace {
 

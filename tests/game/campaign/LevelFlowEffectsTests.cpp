@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "game/campaign/BonusClockEffect.h"
-#include "game/campaign/FadeImageEffect.h"
-#include "game/campaign/LevelComplete.h"
 #include "game/campaign/LevelEffectSettings.h"
-#include "game/campaign/PearlEffects.h"
-#include "game/campaign/SpatterEffect.h"
-#include "game/campaign/StartLevel.h"
+#include "game/play/effects/FadeImageEffect.h"
+#include "game/play/features/BonusClockEffect.h"
+#include "game/play/features/LevelComplete.h"
+#include "game/play/features/PearlEffects.h"
+#include "game/play/features/SpatterEffect.h"
+#include "game/play/features/StartLevel.h"
 #include "tests/game/play/grid/GridFixture.h"
 #include "tests/support/FakeSound.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/graphics/Font.h"
-#include "game/campaign/BonusClockEffect.h"
-#include "game/campaign/DropTitle.h"
-#include "game/campaign/LevelComplete.h"
 #include "game/campaign/LevelEffectSettings.h"
-#include "game/campaign/StartLevel.h"
 #include "game/core/windows/WindowSupport.h"
+#include "game/play/features/BonusClockEffect.h"
+#include "game/play/features/DropTitle.h"
+#include "game/play/features/LevelComplete.h"
+#include "game/play/features/StartLevel.h"
 #include "tests/game/play/grid/GridFixture.h"
 
 namespace {

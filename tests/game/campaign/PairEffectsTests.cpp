@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "game/campaign/ElementEffects.h"
-#include "game/campaign/PairEffects.h"
-#include "game/campaign/SpatterEffect.h"
+#include "game/play/effects/ElementEffects.h"
+#include "game/play/features/PairEffects.h"
+#include "game/play/features/SpatterEffect.h"
 #include "particles/game/Particle.h"
 #include "tests/game/play/grid/GridFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/campaign/SlowEffectWidget.h"
+#include "game/screens/SlowEffectWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -62,7 +62,7 @@ protected:
 
         kelvo::CAnimal::ClearPrototypes();
         m_Aquarium = std::make_unique<kelvo::CAquarium>(nullptr);
-        kelvo::CPlayerInfo::Instance().m_Level = &m_Level;
+        kelvo::CPlayerInfo::Instance().SetRunningLevel(&m_Level);
         kelvo::CPipeline::s_Current = m_Pipeline.get();
         kelvo::SeedRandom(42);
     }
@@ -72,7 +72,7 @@ protected:
         m_Aquarium.reset();
         kelvo::CAnimal::ClearPrototypes();
         kelvo::CPipeline::s_Current = nullptr;
-        kelvo::CPlayerInfo::Instance().m_Level = nullptr;
+        kelvo::CPlayerInfo::Instance().ClearRunningLevel();
     }
 
     // Loads more constants over those of the fixture.

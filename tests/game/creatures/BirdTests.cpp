@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/campaign/FadeImageEffect.h"
-#include "game/campaign/ScoreEffects.h"
 #include "game/core/app/Random.h"
 #include "game/creatures/BirdController.h"
-#include "game/player/TrophyRoom.h"
+#include "game/play/effects/FadeImageEffect.h"
+#include "game/play/effects/ScoreEffects.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "tests/game/play/level/LevelFixture.h"
 
 using kelvo::CBird;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/graphics/Graphics.h"
-#include "game/campaign/ElementEffects.h"
+#include "game/play/effects/ElementEffects.h"
 #include "tests/game/creatures/AnimalFixture.h"
 
 using kelvo::CAnimal;

@@ -8,8 +8,8 @@
 #include "engine/graphics/MemoryImage.h"
 #include "engine/graphics/d3d/TextureData.h"
 #include "engine/graphics/d3d/TextureFormat.h"
-#include "game/campaign/ElementEffects.h"
 #include "game/core/app/Random.h"
+#include "game/play/effects/ElementEffects.h"
 #include "tests/game/creatures/CloudFixture.h"
 
 using kelvo::CLightningCloud;

@@ -6,7 +6,7 @@
 #include "engine/graphics/MemoryImage.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
-#include "game/creatures/Water.h"
+#include "game/play/stream/Water.h"
 #include "tests/game/core/SaveText.h"
 #include "tests/game/core/TestResources.h"
 #include "tests/support/SceneCapture.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/campaign/Campaign.h"
+#include "game/campaign/ElementType.h"
 #include "game/core/data/XmlDataReader.h"
-#include "game/play/element/ElementType.h"
 #include "game/player/PlayerInfo.h"
 #include "tests/game/core/TestResources.h"
 

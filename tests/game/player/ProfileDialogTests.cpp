@@ -10,10 +10,10 @@
 #include "game/core/windows/MyDialogButton.h"
 #include "game/core/windows/MyEditWidget.h"
 #include "game/core/windows/StandardDialog.h"
-#include "game/player/CreateProfileWindow.h"
-#include "game/player/EditProfileWindow.h"
 #include "game/player/ProfileManager.h"
-#include "game/player/UserManagementWindow.h"
+#include "game/screens/player/CreateProfileWindow.h"
+#include "game/screens/player/EditProfileWindow.h"
+#include "game/screens/player/UserManagementWindow.h"
 #include "tests/game/player/RecordsFixture.h"
 
 namespace {

@@ -128,7 +128,7 @@ TEST_F(Profiles, EveryAttributeRoundTrips)
     record.m_FireLevel = 3;
     record.m_BonusCount = { 5, 4, 3, 2, 1 };
     record.m_NoMedal = { 0, 1, 0 };
-    kelvo::CAnimal::AnimalInfoT animal;
+    kelvo::AnimalInfoT animal;
     animal.m_Id = "goldy";
     animal.m_Pos = Engine::Vector2(120.5f, 300.0f);
     animal.m_State = 2;
@@ -237,7 +237,7 @@ TEST_F(Profiles, EveryAttributeRoundTrips)
     EXPECT_EQ(loadedInfo.m_BonusCount, info.m_BonusCount);
     EXPECT_EQ(loadedInfo.m_NoMedal, info.m_NoMedal);
     ASSERT_EQ(loadedInfo.m_AnimalsInfo.size(), 2u);
-    kelvo::CAnimal::AnimalInfoT const& loadedAnimal = loadedInfo.m_AnimalsInfo[1];
+    kelvo::AnimalInfoT const& loadedAnimal = loadedInfo.m_AnimalsInfo[1];
     EXPECT_EQ(loadedAnimal.m_Id, "goldy");
     EXPECT_EQ(loadedAnimal.m_Pos, animal.m_Pos);
     EXPECT_EQ(loadedAnimal.m_State, 2);
@@ -307,7 +307,7 @@ TEST_F(Profiles, ALoadedProfileHasOneRecordPerCampaignLevel)
 TEST_F(Profiles, ALevelKeepsAtMostItsLimitOfAnimals)
 {
     CProfile::CProfileLevelInfo info;
-    info.SetAnimalsInfo(std::vector<kelvo::CAnimal::AnimalInfoT>(300));
+    info.SetAnimalsInfo(std::vector<kelvo::AnimalInfoT>(300));
     EXPECT_EQ(info.GetAnimalsInfo().size(), CProfile::kMaxAnimalsPerLevel);
     info.SetAnimalsInfo({});
     EXPECT_TRUE(info.GetAnimalsInfo().empty());

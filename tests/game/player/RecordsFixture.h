@@ -9,10 +9,10 @@
 
 #include "engine/controls/Dialog.h"
 #include "game/campaign/Campaign.h"
-#include "game/player/ModalWindow.h"
 #include "game/player/PlayerInfo.h"
 #include "game/player/RecordTable.h"
-#include "game/player/StatisticWindow.h"
+#include "game/screens/player/ModalWindow.h"
+#include "game/screens/player/StatisticWindow.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 // The front end's application with the windows of the player records: the

@@ -2,7 +2,7 @@
 // pause, the pearls counted into score after the campaign's last level only,
 // the medals lit one after another with their sounds, the record with its
 // caption, the replay question; and the bonus level's time counted into score.
-#include "game/player/StatisticWindow.h"
+#include "game/screens/player/StatisticWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The campaign's totals as a recording drawing target sees them: every value
 // at its place, the play time in minutes without limit, the best score of an
 // empty record list, and each medal picture beside the count of its own medal.
-#include "game/player/TotalStatisticWindow.h"
+#include "game/screens/player/TotalStatisticWindow.h"
 
 #include <gtest/gtest.h>
 

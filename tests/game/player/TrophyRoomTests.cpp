@@ -1,7 +1,7 @@
 // The trophy room on test profiles: how it opens from the menu and over a
 // level, held, new and gray trophies, the hidden last trophy, the texts under
 // the mouse, the medals, the keys, and the presentation of new trophies.
-#include "game/player/TrophyRoom.h"
+#include "game/screens/player/TrophyRoom.h"
 
 #include <gtest/gtest.h>
 

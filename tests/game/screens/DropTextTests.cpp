@@ -9,7 +9,7 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/screens/DropText.h"
+#include "game/play/features/DropText.h"
 #include "tests/game/core/TestResources.h"
 #include "tests/support/FakeSound.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/MemoryImage.h"
-#include "game/campaign/Bonus.h"
 #include "game/campaign/Campaign.h"
+#include "game/play/element/Bonus.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/ImageButton.h"
 #include "tests/game/core/EventScript.h"

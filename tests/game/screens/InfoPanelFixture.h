@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/campaign/Bonus.h"
-#include "game/campaign/LevelScriptFunctions.h"
+#include "game/campaign/BonusTable.h"
 #include "game/core/script/EventLua.h"
+#include "game/play/features/LevelScriptFunctions.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/ImageButton.h"
 #include "game/screens/InfoPanel.h"

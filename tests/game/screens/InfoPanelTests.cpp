@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/campaign/Bonus.h"
-#include "game/campaign/LevelScriptFunctions.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/text/StringTable.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/PlayerDataHost.h"
+#include "game/play/element/Bonus.h"
+#include "game/play/features/LevelScriptFunctions.h"
 #include "game/player/PlayerInfo.h"
 #include "game/screens/ImageButton.h"
 #include "game/screens/InfoPanel.h"

@@ -12,10 +12,10 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/Graphics.h"
 #include "game/core/windows/MyDialogButton.h"
-#include "game/player/CreateProfileWindow.h"
-#include "game/player/RecordsWindow.h"
-#include "game/player/TrophyRoom.h"
 #include "game/screens/PauseDialog.h"
+#include "game/screens/player/CreateProfileWindow.h"
+#include "game/screens/player/RecordsWindow.h"
+#include "game/screens/player/TrophyRoom.h"
 #include "tests/game/screens/FrontEndFixture.h"
 
 namespace {

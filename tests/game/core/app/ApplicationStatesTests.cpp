@@ -7,11 +7,11 @@
 #include "engine/controls/Dialog.h"
 #include "engine/widgets/WidgetManager.h"
 #include "game/Floeward2Wiring.h"
-#include "game/campaign/SlowEffectWidget.h"
 #include "game/core/app/AppState.h"
 #include "game/core/data/Constants.h"
 #include "game/screens/HelpWindow.h"
 #include "game/screens/MainMenu.h"
+#include "game/screens/SlowEffectWidget.h"
 
 using namespace kelvo;
 

@@ -1,17 +1,17 @@
 // The event script's questions about the level, the bonuses and the fire's
 // prices, asked by an events.lua between levels, and the Flash hint it attaches
 // with the game's Flash widget.
-#include "game/campaign/LevelScriptFunctions.h"
+#include "game/play/features/LevelScriptFunctions.h"
 
 #include <lua.hpp>
 #include <string>
 #include <vector>
 
 #include "game/campaign/Campaign.h"
-#include "game/campaign/Fire.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/windows/Hint.h"
 #include "game/core/windows/HintControl.h"
+#include "game/play/features/Fire.h"
 #include "game/screens/FlashWidget.h"
 #include "tests/game/core/windows/WindowFixture.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "game/campaign/PairEffects.h"
 #include "game/core/app/Random.h"
 #include "game/core/data/DataError.h"
+#include "game/play/features/PairEffects.h"
 #include "tests/game/play/grid/GridFixture.h"
 
 using kelvo::CElement;

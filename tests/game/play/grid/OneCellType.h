@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/play/element/ElementType.h"
+#include "game/campaign/ElementType.h"
 
 // The one-cell piece of the grid tests and benchmarks: two positions, the up
 // cell of the origin and the down cell to its right, with the centres of those

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/controls/Dialog.h"
-#include "game/campaign/LevelScriptFunctions.h"
 #include "game/core/script/EventLua.h"
 #include "game/play/cursor/Cursor.h"
+#include "game/play/features/LevelScriptFunctions.h"
 #include "game/player/ProfileManager.h"
 #include "tests/game/play/grid/GridFixture.h"
 
@@ -62,7 +62,7 @@ function main() end
 
     ~LevelFixture() override
     {
-        kelvo::CPlayerInfo::Instance().m_Level = nullptr;
+        kelvo::CPlayerInfo::Instance().ClearRunningLevel();
         kelvo::CProfileManager::Instance().m_CurrentProfile = nullptr;
         kelvo::CPlay::s_RunModal = m_RunModal;
     }

@@ -2,12 +2,12 @@
 
 #include "engine/graphics/MemoryImage.h"
 #include "game/campaign/Campaign.h"
-#include "game/campaign/ElementEffects.h"
-#include "game/campaign/PearlEffects.h"
-#include "game/campaign/ScoreEffects.h"
-#include "game/campaign/SpatterEffect.h"
-#include "game/campaign/TextEffects.h"
 #include "game/creatures/ConcreteAnimal.h"
+#include "game/play/effects/ElementEffects.h"
+#include "game/play/effects/ScoreEffects.h"
+#include "game/play/effects/TextEffects.h"
+#include "game/play/features/PearlEffects.h"
+#include "game/play/features/SpatterEffect.h"
 #include "tests/game/play/level/LevelFixture.h"
 
 using kelvo::CCursor;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/campaign/Fire.h"
-#include "game/campaign/LevelEffects.h"
+#include "game/play/effects/LevelEffects.h"
+#include "game/play/features/Fire.h"
 #include "tests/game/play/level/LevelFixture.h"
 
 // Rules of the level that reach the player only through the whole game: the

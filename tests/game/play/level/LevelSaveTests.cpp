@@ -4,12 +4,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/campaign/BonusClockEffect.h"
 #include "game/core/data/DataError.h"
 #include "game/core/data/XmlDataReader.h"
 #include "game/core/data/XmlDataWriter.h"
 #include "game/creatures/ConcreteAnimal.h"
 #include "game/play/creator/ElementCreator.h"
+#include "game/play/features/BonusClockEffect.h"
 #include "tests/game/core/SaveText.h"
 #include "tests/game/play/level/LevelFixture.h"
 #include "tests/game/play/level/LevelSaveTypes.h"

@@ -6,12 +6,12 @@
 #include "game/creatures/AnimalSave.h"
 #include "game/creatures/Aquarium.h"
 #include "game/creatures/Environment.h"
-#include "game/creatures/Water.h"
 #include "game/play/Level.h"
 #include "game/play/creator/ElementCreator.h"
 #include "game/play/element/Element.h"
 #include "game/play/grid/Grid.h"
 #include "game/play/stream/Pipeline.h"
+#include "game/play/stream/Water.h"
 
 // Registers the saved types of a level and of everything it saves, as the
 // program does at start-up; once per test program (a second registration

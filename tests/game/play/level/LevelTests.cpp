@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <lua.hpp>
 
-#include "game/campaign/BonusClockEffect.h"
-#include "game/campaign/LevelComplete.h"
-#include "game/campaign/StartLevel.h"
 #include "game/core/script/EventLua.h"
 #include "game/core/script/KelvoLua.h"
+#include "game/play/features/BonusClockEffect.h"
+#include "game/play/features/LevelComplete.h"
+#include "game/play/features/StartLevel.h"
 #include "tests/game/play/level/LevelFixture.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/campaign/ElementEffects.h"
-#include "game/campaign/ScoreEffects.h"
+#include "game/play/effects/ElementEffects.h"
+#include "game/play/effects/ScoreEffects.h"
 #include "game/player/PlayerInfo.h"
 #include "tests/game/play/stream/StreamFixture.h"
 
