@@ -3,8 +3,9 @@
 #   frontend-driver-check.sh <build folder>
 # Every picture the steps take equals its golden in tests/data/frontend/ (but
 # for the menu's moving scenery, see below), no script reported an error (a
-# line starting with "-- " or with the time of day), the game ended by itself after the last step, and the profiles
-# file holds the one player the steps leave, current.
+# line starting with "-- " or with the time of day), the game ended by itself
+# after the last step, and the profiles file holds the one player the steps
+# leave, current.
 set -eu
 # The leak checker's tracer can crash on the dynamic thread-local storage of
 # Mesa's drivers, which every run loads for its 3D test: these runs check for
