@@ -21,8 +21,9 @@ first (the default): a first start. The new player's window is answered, the
   the map, its Menu button, the main menu and the close request there.
 features: the player Anna of tests/data/window/new (no saved game) starts a
   new game on a data copy with the cheat keys on, twice: in software, and with
-  the 3D choice stored ("Is3D"; a first start stores the 3D test's results and
-  is closed, the second draws through OpenGL). Level 1 shows its scenery and
+  the 3D choice stored ("Is3D"; a first start stores the 3D test's results,
+  erases the choice and is closed, the second, with the choice stored again,
+  draws through OpenGL). Level 1 shows its scenery and
   fireplace; a carried piece dropped on the flame burns (on the 3D path with
   haze puffs rising), the fire goes out and grows back after its out-time
   while pieces are placed, the third of a row making a combo whose text
@@ -198,6 +199,12 @@ def continue_window(screen):
 
 def map_screen(screen):
     return screen.near(100, 700, (0xC8, 0xDC, 0xE8), 24) and screen.near(30, 600, (0x10, 0x50, 0x90), 60)
+
+
+def tutorial_welcome(screen):
+    # The tutorial's first hint: its white balloon over the field's sky, right of
+    # its "show hints" check box.
+    return screen.near(700, 290, (255, 255, 255), 8)
 
 
 def play_screen(screen):
@@ -491,12 +498,21 @@ class Session:
         self.shots = 0
         if saves:
             self.copy_saves(os.path.join(FIXTURES, saves))
-        if is3d:
-            # The choice as the options' 3D switch stores it.
-            settings = os.path.join(self.work, "config", SETTINGS_FOLDER)
-            os.makedirs(settings, mode=0o700)
-            with open(os.path.join(settings, "settings.txt"), "w") as file:
-                file.write("Is3D=dword:1\n")
+        self.is3d = is3d
+
+    def store_3d_choice(self):
+        """The choice as the options' 3D switch stores it, kept beside the other
+        settings. A start whose 3D test runs anew erases it, so it is stored
+        before every start."""
+        settings = os.path.join(self.work, "config", SETTINGS_FOLDER)
+        os.makedirs(settings, mode=0o700, exist_ok=True)
+        path = os.path.join(settings, "settings.txt")
+        lines = []
+        if os.path.exists(path):
+            with open(path) as file:
+                lines = [line for line in file if not line.startswith("Is3D=")]
+        with open(path, "w") as file:
+            file.writelines(lines + ["Is3D=dword:1\n"])
 
     def copy_saves(self, fixture):
         """The fixture's saves, kept plain in the repository, scrambled as the
@@ -532,6 +548,8 @@ class Session:
 def played(session, scenario):
     """Starts the session's game, runs the scenario and the close request
     after it, then checks output.txt."""
+    if session.is3d:
+        session.store_3d_choice()
     game = session.start()
     try:
         scenario(game)
@@ -572,6 +590,8 @@ def first_start(game):
     # A new profile plays the tutorial first, and it leads to the map.
     game.wait("tutorial", play_screen, 60)
     game.shot("tutorial")
+    # Its titles over, the tutorial greets the new player with its first hint.
+    game.shot("tutorial-welcome", game.wait("the tutorial's welcome", tutorial_welcome, 30))
     game.fill(TUTORIAL_PIECES, map_screen, 180)
     game.wait("map", map_screen, 30)
     game.shot("map")
@@ -599,7 +619,8 @@ def first_start(game):
 def features(program, out):
     in_session(program, out, "features", ["cheats"], "new", False, lambda game: level_features(game, False))
     # On this machine's renderer the 3D test warns: its first start stores
-    # the results and keeps to software, the second draws through OpenGL.
+    # the results, erases the stored choice and keeps to software; the second,
+    # with the choice stored again, draws through OpenGL.
     log = in_session(program, out, "features-gl", ["cheats"], "new", True,
                      lambda game: game.shot("first-start", game.wait("main menu", main_menu, 120)),
                      lambda game: level_features(game, True))
