@@ -5,7 +5,7 @@
 #include "engine/graphics/d3d/D3DTester.h"
 #include "engine/graphics/display/DDInterface.h"
 #include "platform/gl/GLContext.h"
-#include "tests/support/FakeSound.h"
+#include "tests/engine/app/StartApp.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UserFolders.h"
 
@@ -17,20 +17,6 @@ using namespace Engine;
 using namespace Engine::Testing;
 
 namespace {
-
-class StartApp : public AppBase {
-public:
-    StartApp()
-    {
-        m_CommandLineParsed = true;
-        m_RegKey = "Halvane Studio\\Floeward 2";
-        m_SoundManager = std::make_unique<FakeSoundManager>();
-        m_MusicInterface = std::make_unique<FakeMusic>();
-        m_Width = 64;
-        m_Height = 48;
-        m_AutoEnable3D = true;
-    }
-};
 
 class Fresh3DTest : public UserFoldersTest {
 protected:

@@ -4,7 +4,7 @@
 #include "engine/app/AppBase.h"
 #include "engine/graphics/d3d/D3DTester.h"
 #include "engine/graphics/display/DDInterface.h"
-#include "tests/support/FakeSound.h"
+#include "tests/engine/app/StartApp.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Stored3DChoice.h"
 #include "tests/support/UserFolders.h"
@@ -20,20 +20,6 @@ using namespace Engine;
 using namespace Engine::Testing;
 
 namespace {
-
-class SoftwareApp : public AppBase {
-public:
-    SoftwareApp()
-    {
-        m_CommandLineParsed = true;
-        m_RegKey = "Halvane Studio\\Floeward 2";
-        m_SoundManager = std::make_unique<FakeSoundManager>();
-        m_MusicInterface = std::make_unique<FakeMusic>();
-        m_Width = 64;
-        m_Height = 48;
-        m_AutoEnable3D = true;
-    }
-};
 
 // The lines of this process's memory map that name a library of an OpenGL
 // driver (the dispatch libraries of libglvnd are no driver).
@@ -63,7 +49,7 @@ TEST_F(SoftwareStart, WithTheChoiceStoredOffItMapsNoGLDriverUntilTheTestIsAskedF
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        SoftwareApp setup;
+        StartApp setup;
         StoreThe3DChoice(setup);
         setup.RegistryWriteBoolean("Is3D", false);
         std::_Exit(0);
@@ -72,7 +58,7 @@ TEST_F(SoftwareStart, WithTheChoiceStoredOffItMapsNoGLDriverUntilTheTestIsAskedF
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    SoftwareApp app;
+    StartApp app;
     app.MakeWindow();
     ASSERT_TRUE(app.m_DDInterface && app.m_DDInterface->m_Initialized);
     EXPECT_FALSE(app.Is3DAccelerated());
