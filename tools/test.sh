@@ -13,4 +13,9 @@ cmake --build --preset asan
 # only built (their preset builds nothing else), never run.
 cmake --preset fuzz
 cmake --build --preset fuzz
-ctest --preset asan
+# A failed run shows the failing tests' own output again at its end, where a
+# short tail of the log still holds it; the run fails either way.
+ctest --preset asan || {
+    ctest --preset asan --rerun-failed --output-on-failure 2>&1 | tail -n 150
+    exit 1
+}

@@ -166,8 +166,18 @@ void SampleApp::UpdateFrames()
 {
     AppBase::UpdateFrames();
     for (ScriptStep const& step : m_Script) {
-        if (step.m_Update == m_UpdateCount)
+        if (step.m_Update != m_UpdateCount)
+            continue;
+        if (step.m_Kind == ScriptStep::Kind::Close && !m_LoadingCompletedHandled)
+            m_CloseWhenLoaded = true;
+        else
             SendScripted(step);
+    }
+    // On a busy machine the loading thread can finish after the close's update;
+    // the close then waits for the hand-over, so every run sees it.
+    if (m_CloseWhenLoaded && m_LoadingCompletedHandled) {
+        m_CloseWhenLoaded = false;
+        SendScripted({ m_UpdateCount, ScriptStep::Kind::Close, 0, 0 });
     }
 }
 

@@ -20,7 +20,8 @@ public:
     SampleApp();
     ~SampleApp() override;
 
-    // One scripted input, sent (as the system's events) right after the given update.
+    // One scripted input, sent (as the system's events) right after the given update;
+    // a close waits until loading has been handed over.
     struct ScriptStep {
         enum class Kind { Move, Press, Release, Key, Close };
         int32_t m_Update = 0;
@@ -57,6 +58,8 @@ public:
 
 private:
     void SendScripted(ScriptStep const& step);
+
+    bool m_CloseWhenLoaded = false;
 
     std::vector<std::unique_ptr<Engine::Widget>> m_Widgets;
     Engine::EditWidget* m_Edit = nullptr;

@@ -153,6 +153,9 @@ TEST_F(SampleAppTest, ADemoFromAnotherVersionIsRefusedAtStart)
 
 TEST_F(SampleAppTest, WhenNeitherAWindowNorFullScreenCanBeMadeTheStartStopsWithAnError)
 {
+    // The child starts afresh: a forked one would keep the video driver an
+    // earlier test in this program opened.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     SetGameCommandLine({});
     EXPECT_EXIT(
         {
