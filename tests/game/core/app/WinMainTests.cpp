@@ -360,12 +360,17 @@ TEST_F(Startup, AFatalErrorEndsTheProgramWithStatusOne)
     fs::path const game = m_Root / "game";
     fs::copy(RepositoryFolder() / "data", game, fs::copy_options::recursive);
     std::ofstream(game / "game.ini") << "[debug]\nno_check=1\n";
+    // A stored software choice: no 3D test, so no 3D driver and none of its
+    // worker threads, which the leak checker's pass can crash on when the
+    // machine is busy.
+    fs::create_directories(Config() / "Halvane Studio" / "Floeward 2");
+    std::ofstream(Config() / "Halvane Studio" / "Floeward 2" / "settings.txt") << "Is3D=dword:0\n";
     auto const run = [&game] {
         fs::current_path(game);
         kelvo::CApplication::Instance().m_CommandLineParsed = true;
         // Leaks are checked before leaving, and the child leaves by _Exit:
-        // the checker's pass at exit races the 3D driver's worker threads,
-        // which are still running when WinMain returns.
+        // the checker's pass at exit would race threads still running when
+        // WinMain returns.
         int const status = kelvo::WinMain(floeward2::MakeWiring());
         Engine::Testing::CheckLeaksBeforeExit();
         std::_Exit(status);
