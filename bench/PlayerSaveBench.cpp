@@ -69,14 +69,14 @@ void Prepare(int64_t megabytes)
     kelvo::CProfileManager& manager = kelvo::CProfileManager::Instance();
     manager.m_CurrentProfile = nullptr;
     manager.m_Profiles.clear();
-    kelvo::CAnimal::AnimalInfoT animal;
+    kelvo::AnimalInfoT animal;
     animal.m_Id = "goldy";
     animal.m_Pos = Engine::Vector2(431.25f, 512.5f);
     for (int32_t p = 0; p < kProfiles; ++p) {
         manager.AddProfile("Player " + std::to_string(p), true);
         for (kelvo::CProfile::CProfileLevelInfo& info : manager.m_CurrentProfile->m_LevelInfos) {
             info.m_Score = 12345;
-            info.SetAnimalsInfo(std::vector<kelvo::CAnimal::AnimalInfoT>(kAnimals, animal));
+            info.SetAnimalsInfo(std::vector<kelvo::AnimalInfoT>(kAnimals, animal));
         }
     }
     kelvo::CRecordTable& records = kelvo::CRecordTable::Instance();

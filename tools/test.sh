@@ -9,6 +9,10 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake --preset asan
 cmake --build --preset asan
+# The release build (the game the README runs, and the benchmarks) must keep
+# building too; its benchmarks are run by tools/bench.sh, not here.
+cmake --preset release
+cmake --build --preset release
 # The libFuzzer targets must keep building with the set-up's clang; here they are
 # only built (their preset builds nothing else), never run.
 cmake --preset fuzz
