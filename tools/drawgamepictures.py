@@ -4,13 +4,19 @@ loading screen and main menu backgrounds, the main menu's logo, the windows'
 frame, the standard buttons and the ice tile of the screen freeze) as PNG files into the data folder, and draws the particle
 pictures that tools/packparticles.py packs into the particle atlas, also as
 sprites of their own for the game's particle systems, the play field's
-bonus cursors, and the campaign's fireplace, bonus animals and trophies. Only
-the standard library is used, and the pictures come out the same on every run."""
+bonus cursors, and the campaign's fireplace, bonus animals and trophies. The
+loading screen's two full-screen pictures are opaque and shown before the
+first frame, so they are written as JPEG files, which decode several times
+faster than PNG, with libjpeg-turbo's cjpeg (Debian package
+libjpeg-turbo-progs); everything else uses the standard library alone. The
+pictures come out the same on every run."""
 
 import math
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 
@@ -40,6 +46,22 @@ def write_png(path, width, height, pixel):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as file:
         file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def write_jpeg(path, width, height, pixel):
+    """pixel(x, y) gives (r, g, b, a) from 0 to 255; a is dropped. Quality 95
+    with full-size colour planes keeps single-pixel stars and smooth gradients
+    within a few levels of the drawing."""
+    rows = bytearray()
+    for y in range(height):
+        for x in range(width):
+            rows.extend(clamp(channel) for channel in pixel(x, y)[:3])
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tempfile.NamedTemporaryFile(suffix=".ppm") as source:
+        source.write(b"P6\n%d %d\n255\n" % (width, height) + bytes(rows))
+        source.flush()
+        subprocess.run(["cjpeg", "-quality", "95", "-sample", "1x1", "-optimize", "-outfile", path, source.name],
+                       check=True)
 
 
 def mix(a, b, t):
@@ -336,7 +358,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: drawgamepictures.py <data folder>")
     data = sys.argv[1]
-    write_png(os.path.join(data, "images/loading/background.png"), 1024, 768, loading_background)
+    write_jpeg(os.path.join(data, "images/loading/background.jpg"), 1024, 768, loading_background)
     loading_pictures(data)
     write_png(os.path.join(data, "images/mainmenu/background.png"), 1024, 768, menu_background)
     write_png(os.path.join(data, "images/mainmenu/logo.png"), 400, 120, menu_logo)
@@ -1093,7 +1115,7 @@ def snow_flake(x, y):
 def loading_pictures(data):
     """The loading screen's dawn, strip, plaques, sun and snowflake."""
     folder = os.path.join(data, "images/loading")
-    write_png(os.path.join(folder, "melt.png"), 1024, 768, loading_melt)
+    write_jpeg(os.path.join(folder, "melt.jpg"), 1024, 768, loading_melt)
     write_png(os.path.join(folder, "progress.png"), 420, 16, loading_progress)
     write_png(os.path.join(folder, "title.png"), 480, 120, loading_title)
     write_png(os.path.join(folder, "sun.png"), 200, 200, loading_sun)

@@ -8,7 +8,7 @@ PACKAGES="
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libx11-dev libxext-dev libxss-dev libegl-dev libgl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 xvfb xauth
   liblua5.2-dev libluabind-dev libtinyxml-dev libloki-dev libboost-dev libboost-graph-dev
-  libpng-dev zlib1g-dev libjpeg62-turbo-dev libopenjp2-7-dev
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev libjpeg-turbo-progs libopenjp2-7-dev
   libvorbisidec-dev libogg-dev sox vorbis-tools
   fonts-dejavu-core libfreetype-dev libfontconfig-dev
   libpixman-1-dev libsdl2-mixer-dev x11-apps x11-utils imagemagick xdotool openbox
