@@ -173,6 +173,19 @@ void PixelArena::UseHugePages()
         madvise(reinterpret_cast<void*>(chunk->m_Start), chunk->m_Length, MADV_HUGEPAGE);
 }
 
+void PixelArena::ReleaseFreePages()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    for (auto const& chunk : m_Chunks) {
+        for (auto const& [offset, length] : chunk->m_Free) {
+            // Past the fresh mark the pages were never touched.
+            size_t const end = std::min(offset + length, chunk->m_Fresh);
+            if (end > offset)
+                madvise(reinterpret_cast<void*>(chunk->m_Start + offset), end - offset, MADV_DONTNEED);
+        }
+    }
+}
+
 size_t PixelArena::GetChunkCount() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -211,10 +224,33 @@ namespace {
         if (now)
             madvise(from, end - begin, kCollapse);
     }
+
+    // The window's pixels advised before the start-up loading was done.
+    struct WaitingAdvice {
+        std::mutex m_Lock;
+        bool m_Settled = false;
+        void* m_Start = nullptr;
+        size_t m_Bytes = 0;
+    };
+
+    WaitingAdvice& Waiting()
+    {
+        static WaitingAdvice waiting;
+        return waiting;
+    }
 }
 
 void AdviseHugePages(void* start, size_t bytes)
 {
+    {
+        WaitingAdvice& waiting = Waiting();
+        std::lock_guard<std::mutex> lock(waiting.m_Lock);
+        if (!waiting.m_Settled) {
+            waiting.m_Start = start;
+            waiting.m_Bytes = bytes;
+            return;
+        }
+    }
     MarkForHugePages(start, bytes, true);
 }
 
@@ -223,7 +259,15 @@ void SettleMemoryAfterStart()
     // What the loading freed on its threads' heaps goes back to the kernel
     // rather than staying resident for the rest of the run.
     malloc_trim(0);
+    SharedArena().ReleaseFreePages();
     SharedArena().UseHugePages();
+    {
+        WaitingAdvice& waiting = Waiting();
+        std::lock_guard<std::mutex> lock(waiting.m_Lock);
+        if (!waiting.m_Settled && waiting.m_Start)
+            MarkForHugePages(waiting.m_Start, waiting.m_Bytes, false);
+        waiting.m_Settled = true;
+    }
     FILE* maps = std::fopen("/proc/self/maps", "r");
     if (!maps)
         return;

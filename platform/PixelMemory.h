@@ -58,6 +58,12 @@ public:
     // ones are mapped marked. Before, they use small pages.
     void UseHugePages();
 
+    // Gives the pages of the free stretches back to the kernel; a block made
+    // there later starts on its zeroed pages again. For the end of a stretch
+    // of work whose pictures are gone for good (the start-up's loading
+    // screen), whose freed blocks would otherwise stay resident.
+    void ReleaseFreePages();
+
     // The number of chunks mapped now.
     size_t GetChunkCount() const;
 
@@ -108,12 +114,16 @@ PixelBuffer<T> MakePixelBuffer(size_t count)
 
 // Asks the kernel to move the 2 MiB-aligned stretches within [start,
 // start + bytes) onto huge pages, for a pixel buffer allocated elsewhere (the
-// window's). Nothing happens where the kernel does not offer them.
+// window's). Nothing happens where the kernel does not offer them. Before the
+// start-up loading is done the last such request waits for
+// SettleMemoryAfterStart, which marks the stretch without moving it at once:
+// moving it cost the first frame the kernel's search for free 2 MiB pages.
 void AdviseHugePages(void* start, size_t bytes);
 
 // Called once the start-up loading is done and the heap has nearly reached its
-// size: the free memory of the heaps (the loading threads' scratch) goes back
-// to the kernel, then the shared arena's chunks (UseHugePages) and the heap as
+// size: the free memory of the heaps (the loading threads' scratch) and of the
+// shared arena (the pictures of the start-up dropped by then) goes back to the
+// kernel, then the shared arena's chunks (UseHugePages) and the heap as
 // it stands (the program's data segment, where most of what the game
 // allocates on its main thread lies) are marked for huge pages, which the
 // kernel moves them onto in the background.

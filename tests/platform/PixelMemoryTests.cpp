@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +27,15 @@ bool AllZero(void const* block, size_t bytes)
 uintptr_t Address(void const* block)
 {
     return reinterpret_cast<uintptr_t>(block);
+}
+
+// How many of the pages of a page-aligned stretch are resident.
+size_t ResidentPages(void* start, size_t bytes)
+{
+    std::vector<unsigned char> pages((bytes + PixelArena::kPageBytes - 1) / PixelArena::kPageBytes);
+    if (mincore(start, bytes, pages.data()) != 0)
+        return SIZE_MAX;
+    return static_cast<size_t>(std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return p & 1; }));
 }
 
 TEST(PixelArenaTest, BlocksArePageAlignedZeroedAndApart)
@@ -90,6 +100,29 @@ TEST(PixelArenaTest, ABlockOverUsedAndNeverUsedMemoryIsClearedThroughout)
         EXPECT_TRUE(arena.Free(larger));
         EXPECT_TRUE(arena.Free(keeper));
     }
+}
+
+TEST(PixelArenaTest, ReleasingFreePagesDropsOnlyFreedStretchesAndTheyComeBackZeroed)
+{
+    PixelArena arena;
+    void* dropped = arena.Allocate(kMiB);
+    void* kept = arena.Allocate(kMiB);
+    std::memset(dropped, 0x5A, kMiB);
+    std::memset(kept, 0x3C, kMiB);
+    ASSERT_TRUE(arena.Free(dropped));
+    EXPECT_EQ(ResidentPages(dropped, kMiB), kMiB / PixelArena::kPageBytes);
+
+    arena.ReleaseFreePages();
+    EXPECT_EQ(ResidentPages(dropped, kMiB), 0u);
+    EXPECT_EQ(ResidentPages(kept, kMiB), kMiB / PixelArena::kPageBytes);
+    auto const* keptBytes = static_cast<uint8_t const*>(kept);
+    EXPECT_TRUE(std::all_of(keptBytes, keptBytes + kMiB, [](uint8_t b) { return b == 0x3C; }));
+
+    void* again = arena.Allocate(kMiB);
+    EXPECT_EQ(again, dropped);
+    EXPECT_TRUE(AllZero(again, kMiB));
+    EXPECT_TRUE(arena.Free(again));
+    EXPECT_TRUE(arena.Free(kept));
 }
 
 TEST(PixelArenaTest, ABlockLargerThanAChunkGetsOneOfItsOwn)
