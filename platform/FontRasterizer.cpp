@@ -4,12 +4,14 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -66,18 +68,43 @@ namespace {
         bool m_Embolden = false;
     };
 
-    // Asks fontconfig for the face of that family; false when the best match it
-    // offers carries another family name.
-    bool FindFace(std::string const& family, bool bold, bool italic, FaceFile& found)
+    // Reads fontconfig's configuration once; a second caller waits for the
+    // first. It is freed at exit; no pattern outlives a search.
+    bool FontconfigReady()
     {
-        // Fontconfig's configuration is freed at exit; no pattern outlives a search.
         static bool const initialized = [] {
             if (!FcInit())
                 return false;
             std::atexit(FcFini);
             return true;
         }();
-        if (!initialized)
+        return initialized;
+    }
+
+    // The thread of PrepareInBackground, joined once it is done with, at exit.
+    struct Preparation {
+        ~Preparation() { Finish(); }
+        void Finish()
+        {
+            std::lock_guard<std::mutex> guard(m_Lock);
+            if (m_Thread.joinable())
+                m_Thread.join();
+        }
+        std::mutex m_Lock;
+        std::thread m_Thread;
+    };
+
+    Preparation& ThePreparation()
+    {
+        static Preparation preparation;
+        return preparation;
+    }
+
+    // Asks fontconfig for the face of that family; false when the best match it
+    // offers carries another family name.
+    bool FindFace(std::string const& family, bool bold, bool italic, FaceFile& found)
+    {
+        if (!FontconfigReady())
             return false;
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
@@ -172,6 +199,19 @@ struct FontFace {
     std::mutex m_Lock; // guards the face and the cache
     std::array<CachedGlyph, 256> m_Glyphs;
 };
+
+void FontRasterizer::PrepareInBackground()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Preparation& preparation = ThePreparation();
+        // A child forked halfway would wait for ever on a reading whose thread
+        // it does not have: a fork waits for the reading to end first.
+        pthread_atfork([] { ThePreparation().Finish(); }, nullptr, nullptr);
+        std::lock_guard<std::mutex> guard(preparation.m_Lock);
+        preparation.m_Thread = std::thread([] { FontconfigReady(); });
+    });
+}
 
 std::unique_ptr<FontRasterizer> FontRasterizer::Open(
     std::string const& faceName, int pixelHeight, bool bold, bool italic, bool underline)

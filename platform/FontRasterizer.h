@@ -19,6 +19,10 @@ public:
     // cell height). Null when not even the fallback face can be opened.
     static std::unique_ptr<FontRasterizer> Open(
         std::string const& faceName, int pixelHeight, bool bold, bool italic, bool underline);
+    // Starts reading fontconfig's configuration (tens of files) on a thread of
+    // its own, so that a program's start can go on meanwhile; the first face
+    // opened waits for it to finish. Only the first call does anything.
+    static void PrepareInBackground();
     ~FontRasterizer();
     FontRasterizer(FontRasterizer const&) = delete;
     FontRasterizer& operator=(FontRasterizer const&) = delete;

@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
 #include "platform/Cursor.h"
+#include "platform/FontRasterizer.h"
 #include "platform/ShellCommandLine.h"
 #include "platform/SingleInstance.h"
 #include "platform/Thread.h"
@@ -38,6 +39,10 @@ AppBase::AppBase()
     gAppBase = this;
     // Pictures in JPEG 2000 load from now until Shutdown.
     ImageLib::LoadJpeg2000Codec();
+    // The system fonts (the overlays', the standard controls', the manifest's)
+    // find their faces through fontconfig, whose configuration is read while
+    // the start goes on.
+    plat::FontRasterizer::PrepareInBackground();
 
     std::string executable = plat::GetExecutablePath();
     m_ProductVersion = GetProductVersion(executable);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using namespace Engine;
@@ -73,6 +74,28 @@ TEST(SysFontTests, FallsBackToDejaVuSansForAnAbsentFace)
     for (uint8_t coverage : mask)
         inked += coverage > 0 ? 1 : 0;
     EXPECT_GT(inked, 10);
+}
+
+TEST(SysFontTests, FacesOpenedWhileTheConfigurationIsReadInTheBackgroundAreAlike)
+{
+    plat::FontRasterizer::PrepareInBackground();
+    plat::FontRasterizer::PrepareInBackground();
+    // Two threads open the face at once, as early as they can: both wait for
+    // the one reading of the configuration rather than racing it.
+    std::unique_ptr<plat::FontRasterizer> faces[2];
+    std::thread other([&faces] { faces[1] = plat::FontRasterizer::Open("DejaVu Sans", 16, true, false, false); });
+    faces[0] = plat::FontRasterizer::Open("DejaVu Sans", 16, true, false, false);
+    other.join();
+    ASSERT_NE(faces[0], nullptr);
+    ASSERT_NE(faces[1], nullptr);
+    EXPECT_EQ(faces[0]->GetFamilyName(), "DejaVu Sans");
+    EXPECT_EQ(faces[1]->GetFamilyName(), "DejaVu Sans");
+    EXPECT_EQ(faces[0]->GetAscent(), faces[1]->GetAscent());
+    EXPECT_EQ(faces[0]->GetHeight(), faces[1]->GetHeight());
+    EXPECT_EQ(faces[0]->StringWidth("Floeward"), faces[1]->StringWidth("Floeward"));
+    // Both are the bold face asked for.
+    auto regular = plat::FontRasterizer::Open("DejaVu Sans", 16, false, false, false);
+    EXPECT_GT(faces[0]->StringWidth("Floeward"), regular->StringWidth("Floeward"));
 }
 
 TEST(SysFontTests, DrawsShadowAndSimulatedBold)
