@@ -2,6 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/support/StringHelpers.h"
@@ -34,35 +38,76 @@ namespace {
         return found == std::string::npos ? text.size() : found + std::strlen(closing);
     }
 
-    // Where an element's opening tag at position ends, past its '>'; quoted
-    // attribute values may hold '>'. selfClosed tells whether it ends in "/>".
-    size_t SkipTag(std::string const& text, size_t position, bool& selfClosed)
-    {
-        char quote = 0;
-        for (; position < text.size(); ++position) {
-            char const character = text[position];
-            if (quote) {
-                quote = character == quote ? 0 : quote;
-            } else if (character == '"' || character == '\'') {
-                quote = character;
-            } else if (character == '>') {
-                selfClosed = text[position - 1] == '/';
-                return position + 1;
-            }
+    // Finds the characters the nesting count reacts to ('<', '>' and both
+    // quotes) sixteen bytes at a time: the count runs over every file the game
+    // parses, before the parser sees it. The last block's marks are kept, so
+    // that stepping from one mark to the next in it loads nothing again.
+    class MarkupScanner {
+    public:
+        explicit MarkupScanner(std::string const& text)
+            : m_Data(text.data())
+            , m_Size(text.size())
+        {
         }
-        selfClosed = true;
-        return position;
-    }
+
+        // The first mark at or after position; npos when there is none.
+        size_t Next(size_t position)
+        {
+            if (position >= m_Block && position < m_Block + kBlock) {
+                uint32_t const marks = m_Marks & (~0u << (position - m_Block));
+                if (marks)
+                    return m_Block + static_cast<size_t>(__builtin_ctz(marks));
+                position = m_Block + kBlock;
+            }
+            for (; position + kBlock <= m_Size; position += kBlock) {
+                m_Block = position;
+                m_Marks = MarksAt(position);
+                if (m_Marks)
+                    return position + static_cast<size_t>(__builtin_ctz(m_Marks));
+            }
+            m_Block = std::string::npos - kBlock;
+            for (; position < m_Size; ++position) {
+                char const c = m_Data[position];
+                if (c == '<' || c == '>' || c == '"' || c == '\'')
+                    return position;
+            }
+            return std::string::npos;
+        }
+
+    private:
+        static constexpr size_t kBlock = 16;
+
+        uint32_t MarksAt(size_t position) const
+        {
+            __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(m_Data + position));
+            __m128i const tags
+                = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
+            __m128i const quotes
+                = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')));
+            return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(tags, quotes)));
+        }
+
+        char const* m_Data;
+        size_t m_Size;
+        size_t m_Block = std::string::npos - kBlock;
+        uint32_t m_Marks = 0;
+    };
 
     // The position of the first element that opens deeper than kMaxXmlNesting,
     // or npos. Counts the tags the way TinyXML's recursive reader descends,
     // stepping over comments, character data and declarations, before that
-    // reader sees the text.
+    // reader sees the text. Inside an opening tag quoted attribute values may
+    // hold '>'; an opening tag that ends in "/>" opens nothing.
     size_t FindTooDeepElement(std::string const& text)
     {
+        MarkupScanner scanner(text);
         int depth = 0;
-        size_t position = text.find('<');
-        while (position != std::string::npos && position < text.size()) {
+        size_t position = 0;
+        while ((position = scanner.Next(position)) != std::string::npos) {
+            if (text[position] != '<') {
+                ++position;
+                continue;
+            }
             if (text.compare(position, 4, "<!--") == 0) {
                 position = SkipPast(text, position + 4, "-->");
             } else if (text.compare(position, 9, "<![CDATA[") == 0) {
@@ -73,13 +118,25 @@ namespace {
                 depth = depth > 0 ? depth - 1 : 0;
                 position = SkipPast(text, position + 2, ">");
             } else {
-                bool selfClosed = false;
                 size_t const tag = position;
-                position = SkipTag(text, position + 1, selfClosed);
-                if (!selfClosed && ++depth > kMaxXmlNesting)
+                char quote = 0;
+                for (position = scanner.Next(position + 1); position != std::string::npos;
+                     position = scanner.Next(position + 1)) {
+                    char const c = text[position];
+                    if (quote)
+                        quote = c == quote ? 0 : quote;
+                    else if (c == '"' || c == '\'')
+                        quote = c;
+                    else if (c == '>')
+                        break;
+                }
+                // A tag the text ends inside opens nothing.
+                if (position == std::string::npos)
+                    return std::string::npos;
+                if (text[position - 1] != '/' && ++depth > kMaxXmlNesting)
                     return tag;
+                ++position;
             }
-            position = text.find('<', position);
         }
         return std::string::npos;
     }
@@ -98,13 +155,29 @@ namespace {
                 "line %d: elements nested deeper than %d", LineOf(text, tooDeep), kMaxXmlNesting);
             return false;
         }
+        // Only a multi-byte sequence that starts in the last few bytes can make
+        // TinyXML step past the terminator; such a text is parsed from a padded
+        // copy, every other one in place.
+        size_t const tail = std::min(text.size(), kEndPadding);
+        bool const needsPadding = std::any_of(
+            text.end() - static_cast<std::ptrdiff_t>(tail), text.end(), [](char c) { return (c & 0x80) != 0; });
         std::string padded;
-        padded.reserve(text.size() + kEndPadding);
-        padded = text;
-        padded.append(kEndPadding, '\0');
-        document.Parse(padded.c_str());
+        if (needsPadding) {
+            padded.reserve(text.size() + kEndPadding);
+            padded = text;
+            padded.append(kEndPadding, '\0');
+        }
+        char const* const source = needsPadding ? padded.c_str() : text.c_str();
+        // Nothing reads the nodes' rows and columns, and keeping them count is a
+        // fifth of the parse (a tab size of 0 turns it off); only an error's
+        // line is wanted, so a text that fails is parsed once more with them.
+        int const tabSize = document.TabSize();
+        document.SetTabSize(0);
+        document.Parse(source);
+        document.SetTabSize(tabSize);
         if (!document.Error())
             return true;
+        document.Parse(source);
         reason = document.ErrorRow() > 0
             ? Engine::FormatString("line %d: %s", document.ErrorRow(), document.ErrorDesc())
             : std::string(document.ErrorDesc());
