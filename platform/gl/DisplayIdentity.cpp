@@ -138,7 +138,9 @@ namespace {
     }
 
     // The GL and EGL dispatch this process links: another libGL found first
-    // on the library path leads to another driver.
+    // on the library path leads to another driver. The vendor libraries the
+    // dispatch loads once a context is made are left out (the installed ones
+    // are named above), so that the text is the same before and after.
     void AddLoadedLibraries(std::string& identity)
     {
         std::vector<std::string> loaded;
@@ -146,8 +148,11 @@ namespace {
             [](dl_phdr_info* info, size_t, void* data) {
                 std::string const path = info->dlpi_name ? info->dlpi_name : "";
                 std::string const name = path.substr(path.find_last_of('/') + 1);
-                if (StartsWith(name, "libGL") || StartsWith(name, "libEGL") || StartsWith(name, "libOpenGL"))
-                    static_cast<std::vector<std::string>*>(data)->push_back(path);
+                std::string const stem = name.substr(0, name.find(".so"));
+                for (char const* dispatch : { "libGL", "libEGL", "libOpenGL", "libGLX", "libGLdispatch" }) {
+                    if (stem == dispatch)
+                        static_cast<std::vector<std::string>*>(data)->push_back(path);
+                }
                 return 0;
             },
             &loaded);

@@ -2,6 +2,7 @@
 // read of one machine, another when the card, its kernel driver, the installed
 // GL driver or the environment that picks one changes.
 #include "platform/gl/DisplayIdentity.h"
+#include "platform/gl/GLContext.h"
 
 #include "tests/support/ScratchFolder.h"
 
@@ -161,7 +162,7 @@ TEST(DisplayIdentity, NamesHowTheDisplayIsReached)
     EXPECT_NE(headless, x11);
 }
 
-TEST(DisplayIdentity, ReadingTheSystemsOwnMapsNoDriver)
+TEST(DisplayIdentity, TheSystemsOwnIsReadWithoutADriverAndStaysOnceOneRuns)
 {
     ScopedVariable headless("SDL_VIDEODRIVER", "offscreen");
     std::string const identity = plat::ReadDisplayIdentity();
@@ -171,4 +172,11 @@ TEST(DisplayIdentity, ReadingTheSystemsOwnMapsNoDriver)
         for (char const* driver : { "mesa", "_dri.so", "gallium", "libglapi", "libLLVM" })
             EXPECT_EQ(line.find(driver), std::string::npos) << line;
     }
+    // Results stored by a process that had started the driver are found by
+    // one that has not.
+    std::string reason;
+    auto context = plat::GLContext::CreateHeadless(reason);
+    if (!context)
+        GTEST_SKIP() << "no OpenGL here: " << reason;
+    EXPECT_EQ(plat::ReadDisplayIdentity(), identity);
 }
