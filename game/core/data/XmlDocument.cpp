@@ -2,10 +2,7 @@
 
 #include <tinyxml.h>
 
-#include <emmintrin.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #include "engine/support/StringHelpers.h"
@@ -38,76 +35,44 @@ namespace {
         return found == std::string::npos ? text.size() : found + std::strlen(closing);
     }
 
-    // Finds the characters the nesting count reacts to ('<', '>' and both
-    // quotes) sixteen bytes at a time: the count runs over every file the game
-    // parses, before the parser sees it. The last block's marks are kept, so
-    // that stepping from one mark to the next in it loads nothing again.
-    class MarkupScanner {
-    public:
-        explicit MarkupScanner(std::string const& text)
-            : m_Data(text.data())
-            , m_Size(text.size())
-        {
-        }
-
-        // The first mark at or after position; npos when there is none.
-        size_t Next(size_t position)
-        {
-            if (position >= m_Block && position < m_Block + kBlock) {
-                uint32_t const marks = m_Marks & (~0u << (position - m_Block));
-                if (marks)
-                    return m_Block + static_cast<size_t>(__builtin_ctz(marks));
-                position = m_Block + kBlock;
+    // Where an element's opening tag at position ends, past its '>'; quoted
+    // attribute values may hold '>'. selfClosed tells whether it ends in "/>".
+    // Searches by memchr: the scan runs over every file the game parses.
+    size_t SkipTag(std::string const& text, size_t position, bool& selfClosed)
+    {
+        char const* const begin = text.data();
+        size_t const size = text.size();
+        auto find = [&](char character, size_t from, size_t to) {
+            void const* found = from < to ? std::memchr(begin + from, character, to - from) : nullptr;
+            return found ? static_cast<size_t>(static_cast<char const*>(found) - begin) : std::string::npos;
+        };
+        size_t end = find('>', position, size);
+        while (end != std::string::npos) {
+            size_t const quote = std::min(find('"', position, end), find('\'', position, end));
+            if (quote == std::string::npos) {
+                selfClosed = text[end - 1] == '/';
+                return end + 1;
             }
-            for (; position + kBlock <= m_Size; position += kBlock) {
-                m_Block = position;
-                m_Marks = MarksAt(position);
-                if (m_Marks)
-                    return position + static_cast<size_t>(__builtin_ctz(m_Marks));
-            }
-            m_Block = std::string::npos - kBlock;
-            for (; position < m_Size; ++position) {
-                char const c = m_Data[position];
-                if (c == '<' || c == '>' || c == '"' || c == '\'')
-                    return position;
-            }
-            return std::string::npos;
+            size_t const closing = find(text[quote], quote + 1, size);
+            if (closing == std::string::npos)
+                break;
+            position = closing + 1;
+            if (end < position)
+                end = find('>', position, size);
         }
-
-    private:
-        static constexpr size_t kBlock = 16;
-
-        uint32_t MarksAt(size_t position) const
-        {
-            __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(m_Data + position));
-            __m128i const tags
-                = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('>')));
-            __m128i const quotes
-                = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')));
-            return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(tags, quotes)));
-        }
-
-        char const* m_Data;
-        size_t m_Size;
-        size_t m_Block = std::string::npos - kBlock;
-        uint32_t m_Marks = 0;
-    };
+        selfClosed = true;
+        return size;
+    }
 
     // The position of the first element that opens deeper than kMaxXmlNesting,
     // or npos. Counts the tags the way TinyXML's recursive reader descends,
     // stepping over comments, character data and declarations, before that
-    // reader sees the text. Inside an opening tag quoted attribute values may
-    // hold '>'; an opening tag that ends in "/>" opens nothing.
+    // reader sees the text.
     size_t FindTooDeepElement(std::string const& text)
     {
-        MarkupScanner scanner(text);
         int depth = 0;
-        size_t position = 0;
-        while ((position = scanner.Next(position)) != std::string::npos) {
-            if (text[position] != '<') {
-                ++position;
-                continue;
-            }
+        size_t position = text.find('<');
+        while (position != std::string::npos && position < text.size()) {
             if (text.compare(position, 4, "<!--") == 0) {
                 position = SkipPast(text, position + 4, "-->");
             } else if (text.compare(position, 9, "<![CDATA[") == 0) {
@@ -118,25 +83,13 @@ namespace {
                 depth = depth > 0 ? depth - 1 : 0;
                 position = SkipPast(text, position + 2, ">");
             } else {
+                bool selfClosed = false;
                 size_t const tag = position;
-                char quote = 0;
-                for (position = scanner.Next(position + 1); position != std::string::npos;
-                     position = scanner.Next(position + 1)) {
-                    char const c = text[position];
-                    if (quote)
-                        quote = c == quote ? 0 : quote;
-                    else if (c == '"' || c == '\'')
-                        quote = c;
-                    else if (c == '>')
-                        break;
-                }
-                // A tag the text ends inside opens nothing.
-                if (position == std::string::npos)
-                    return std::string::npos;
-                if (text[position - 1] != '/' && ++depth > kMaxXmlNesting)
+                position = SkipTag(text, position + 1, selfClosed);
+                if (!selfClosed && ++depth > kMaxXmlNesting)
                     return tag;
-                ++position;
             }
+            position = text.find('<', position);
         }
         return std::string::npos;
     }
