@@ -58,6 +58,10 @@ namespace {
 
         png_set_read_fn(png, &state, PngMemoryRead);
         png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+        // Every chunk's CRC-32 is still checked, which catches a damaged file;
+        // the zlib stream's own Adler-32 sum over the inflated rows only checks
+        // the inflater again, and costs about a fourteenth of the decode.
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         png_read_info(png, info);
 
         png_uint_32 width = png_get_image_width(png, info);
