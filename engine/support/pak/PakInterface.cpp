@@ -143,27 +143,20 @@ bool PakReadFileBytes(char const* name, PakFileBytes& bytes)
     PakFileHandle* file = PakFileOpen(name, "rb");
     if (!file)
         return false;
-    uint64_t size = 0;
+    uint64_t size = static_cast<uint64_t>(file->m_Record ? file->m_Record->m_Size : 0);
     if (file->m_File) {
         // Unbuffered, the read below goes straight into the result in one call.
         std::setvbuf(file->m_File, nullptr, _IONBF, 0);
         if (!plat::GetOpenFileSize(file->m_File, size))
             size = UINT64_MAX;
-    } else {
-        size = static_cast<uint64_t>(file->m_Record->m_Size);
     }
-    bool const fits = size <= INT32_MAX;
-    if (fits) {
+    if (size <= INT32_MAX) {
         bytes.m_Data.reset(new (std::nothrow) uint8_t[size]);
         if (bytes.m_Data)
             bytes.m_Size = PakFileRead(bytes.m_Data.get(), 1, static_cast<int>(size), file);
     }
     PakFileClose(file);
-    if (!bytes.m_Data) {
-        bytes = PakFileBytes{};
-        return false;
-    }
-    return true;
+    return bytes.m_Data != nullptr;
 }
 
 std::string PakNormalizeName(std::string const& name)

@@ -162,10 +162,10 @@ struct PakFileBytes {
 
 // The whole file (a pak's copy first, then the plain file) in one piece of memory,
 // for a decoder that reads from memory: an archive entry is unscrambled in one
-// pass, a plain file read in one call of the size its folder gives. A file that
-// shrinks meanwhile gives the bytes it still had. False, with bytes empty, when
-// it cannot be opened, is not a regular file, or is 2 GiB or larger (no entry
-// can be) or too large for memory.
+// pass, a plain file read by one call of the size the file system reports (a
+// file that shrinks meanwhile gives the bytes it still had). False, with bytes
+// empty, when it cannot be opened, is not a regular file, is 2 GiB or larger
+// (as no entry can be), or does not fit in memory.
 bool PakReadFileBytes(char const* name, PakFileBytes& bytes);
 
 // The lookup key of a file name: separators become one backslash, a "dir\.."
