@@ -77,7 +77,8 @@ struct BusyPlay {
         while (play.m_Pipeline.AddElement(kelvo::CElement(1, 0, kelvo::CElement::PLAIN), 0, 0, false)) { }
         for (int i = 0; i < kEffects; ++i) {
             kelvo::CElement piece(1, 0, kelvo::CElement::PLAIN);
-            Engine::Vector2 const target(static_cast<float>(40 + (i % 20) * 48), static_cast<float>(60 + (i / 20) * 60));
+            Engine::Vector2 const target(
+                static_cast<float>(40 + (i % 20) * 48), static_cast<float>(60 + (i / 20) * 60));
             m_Play->AddEffect(std::make_shared<kelvo::level_effects::CFadeElementEffect>(piece, 1000000000, &target));
         }
     }

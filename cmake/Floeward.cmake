@@ -46,7 +46,11 @@ function(floeward_test name)
   if(ARG_TIMEOUT)
     set(timeout TIMEOUT ${ARG_TIMEOUT})
   endif()
+  # Value-parameterised cases keep GoogleTest's own names (an index or the
+  # suite's name generator's): CTest's "pretty" names would hold the printed
+  # value, raw bytes with pointers for a struct, or the whole list comment.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     PROPERTIES LABELS ${ARG_LABEL} ${timeout}
     ENVIRONMENT SDL_VIDEODRIVER=dummy
     ENVIRONMENT SDL_AUDIODRIVER=dummy

@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -92,7 +93,25 @@ FILE* OpenFile(char const* name, char const* mode)
 {
     if (!name || !mode)
         return nullptr;
+    // A read of a name that exists as written opens it without a look at each
+    // folder on the way (the resolution would keep it unchanged); only a miss
+    // pays for the search.
+    if (mode[0] == 'r') {
+        std::string path = name;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        if (FILE* file = fopen(path.c_str(), mode))
+            return file;
+    }
     return fopen(ResolveFileName(name).c_str(), mode);
+}
+
+bool GetOpenFileSize(FILE* file, uint64_t& size)
+{
+    struct stat status { };
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    size = static_cast<uint64_t>(status.st_size);
+    return true;
 }
 
 std::string GetCurrentDirectory()

@@ -22,6 +22,10 @@ std::string ResolveFileName(std::string const& name);
 // new file name is kept as written.
 FILE* OpenFile(char const* name, char const* mode);
 
+// The size in bytes of an open regular file; false for anything else (a folder,
+// a pipe) or when the system cannot tell.
+bool GetOpenFileSize(FILE* file, uint64_t& size);
+
 std::string GetCurrentDirectory();
 // Makes one folder, private to the user (0700): every folder the game makes
 // holds its own files (saves, caches, logs). True when the folder exists afterwards.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Engine {
 class AppBase;
 }
@@ -14,5 +16,10 @@ namespace Engine::Testing {
 // the game itself decides nothing differently. The application's settings key
 // must be set.
 void StoreThe3DChoice(AppBase& application);
+
+// Leaves the 3D test's results for this machine stored, as a first run in the
+// current folder stores them, with the warning given in place of the test's
+// own; "Is3D" stays as it was.
+void StoreThe3DTestResults(AppBase& application, std::string const& warning);
 
 }

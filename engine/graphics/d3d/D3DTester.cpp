@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "platform/Window.h"
+#include "platform/gl/DisplayIdentity.h"
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLDevice.h"
 
@@ -26,8 +27,8 @@ namespace {
     // Farther than this (on average 16 per channel) is a wrong colour.
     constexpr int kColorTolerance = 768;
 
-    // Two 64-bit FNV-1a hashes of the driver's identity, as the display's
-    // 16-byte identifier.
+    // Two 64-bit FNV-1a hashes of the display's identity, as its 16-byte
+    // identifier.
     std::vector<uint8_t> IdentityHash(std::string const& text)
     {
         std::vector<uint8_t> guid(16, 0);
@@ -200,6 +201,16 @@ bool D3DTester::PrepareTest()
     m_DriverYear = 0;
     if (m_UseRegistry && m_Host)
         m_Store = m_Host->GetTestStore();
+    // The identity is read without starting a driver, so stored results
+    // settle the test before any GL context maps the driver into the process.
+    m_DisplayGUID = IdentityHash(plat::ReadDisplayIdentity());
+    if (m_UseRegistry) {
+        if (ReadPreviousResults())
+            return false;
+        // A stored failure is tested again from clear results.
+        m_FailureReason.clear();
+        m_Warning.clear();
+    }
     try {
         std::string reason;
         if (plat::HasDisplay()) {
@@ -213,11 +224,10 @@ bool D3DTester::PrepareTest()
         if (!m_Context)
             return SetFailureReason("No OpenGL: " + reason);
 
-        // Identity: the driver names the card; the identifier follows both.
+        // The driver names the card, for the card lists and the warning.
         plat::GLDriverInfo info = m_Context->GetDriverInfo();
         m_DisplayDescription = info.m_Vendor + " " + info.m_Renderer;
         m_DriverName = info.m_Version;
-        m_DisplayGUID = IdentityHash(m_DisplayDescription + "\n" + m_DriverName);
 
         if (info.m_VideoMemoryMegabytes >= 0) {
             uint64_t bytes = static_cast<uint64_t>(m_DesktopBitsPerPixel / 8) * static_cast<uint64_t>(m_DesktopWidth)
@@ -226,11 +236,8 @@ bool D3DTester::PrepareTest()
             if ((bytes >> 20) < static_cast<uint64_t>(std::max(m_MinVidMemory, 0)))
                 return SetFailureReason("Not enough video memory.");
         }
-        if (m_UseRegistry) {
-            if (ReadPreviousResults())
-                return false;
+        if (m_UseRegistry)
             m_ResultsChanged = true;
-        }
         m_FailureReason.clear();
         m_Warning.clear();
 

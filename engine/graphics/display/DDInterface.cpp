@@ -80,7 +80,9 @@ void DDInterface::RunTest(DisplayRequest const& request)
     m_D3DTester->m_DesktopWidth = m_DesktopWidth;
     m_D3DTester->m_DesktopHeight = m_DesktopHeight;
     m_D3DTester->TestD3D();
-    DebugPrint("3D test of %s: failure \"%s\", warning \"%s\"%s\n", m_D3DTester->m_DisplayDescription.c_str(),
+    // Stored results name no card: the test took them without asking the driver.
+    DebugPrint("3D test%s%s: failure \"%s\", warning \"%s\"%s\n",
+        m_D3DTester->m_DisplayDescription.empty() ? "" : " of ", m_D3DTester->m_DisplayDescription.c_str(),
         m_D3DTester->m_FailureReason.c_str(), m_D3DTester->m_Warning.c_str(),
         m_D3DTester->m_NoStoredResults ? "" : " (stored)");
     bool passed = m_D3DTester->m_FailureReason.empty();

@@ -15,14 +15,20 @@ bool IsImageSizeAllowed(int64_t width, int64_t height)
         && width * height <= kMaxImagePixels;
 }
 
+bool CheckImageSize(int64_t width, int64_t height, char const* fileName)
+{
+    if (IsImageSizeAllowed(width, height))
+        return true;
+    LogImageError(fileName, "image size %lld x %lld is outside the limits (at most %lld per side, %lld pixels)",
+        static_cast<long long>(width), static_cast<long long>(height), static_cast<long long>(kMaxImageSide),
+        static_cast<long long>(kMaxImagePixels));
+    return false;
+}
+
 std::unique_ptr<Image> AllocateImage(int64_t width, int64_t height, char const* fileName)
 {
-    if (!IsImageSizeAllowed(width, height)) {
-        LogImageError(fileName, "image size %lld x %lld is outside the limits (at most %lld per side, %lld pixels)",
-            static_cast<long long>(width), static_cast<long long>(height), static_cast<long long>(kMaxImageSide),
-            static_cast<long long>(kMaxImagePixels));
+    if (!CheckImageSize(width, height, fileName))
         return nullptr;
-    }
     try {
         auto image = std::make_unique<Image>();
         image->m_Bits.reset(new uint32_t[static_cast<size_t>(width * height)]);

@@ -22,6 +22,9 @@ constexpr int64_t kMaxImagePixels = int64_t(32) << 20; // 128 MiB of pixels
 // True when both sides are 1..kMaxImageSide and the image has at most kMaxImagePixels pixels.
 bool IsImageSizeAllowed(int64_t width, int64_t height);
 
+// IsImageSizeAllowed, with the reason logged for the named file when it is not.
+bool CheckImageSize(int64_t width, int64_t height, char const* fileName);
+
 // A new image of that size for the named file, or null (with the reason logged)
 // when the size is outside the limits or memory runs out. Its pixels are not
 // cleared: a decoder writes every one before it returns the image.

@@ -4,7 +4,6 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include <jerror.h>
 #include <jpeglib.h>
 
 #include "engine/graphics/imagefile/DecoderCommon.h"
@@ -45,62 +44,11 @@ namespace {
         errors.m_FileName = fileName;
     }
 
-    // The data source: the file is read through the pak layer in chunks, large
-    // enough that a picture's file takes a few reads.
-    constexpr size_t kSourceChunk = 64 << 10;
-
-    struct JpegPakSource {
-        jpeg_source_mgr m_Manager = {}; // first, so libjpeg's pointer to it is a pointer to the whole record
-        PakFileHandle* m_File = nullptr;
-        bool m_AtStart = true;
-        JOCTET m_Buffer[kSourceChunk];
-    };
-
-    void JpegInitSource(j_decompress_ptr)
-    {
-    }
-    void JpegTermSource(j_decompress_ptr)
-    {
-    }
-
-    boolean JpegFillInputBuffer(j_decompress_ptr info)
-    {
-        auto* source = reinterpret_cast<JpegPakSource*>(info->src);
-        size_t count = PakFileRead(source->m_Buffer, 1, kSourceChunk, source->m_File);
-        if (count == 0) {
-            if (source->m_AtStart)
-                ERREXIT(info, JERR_INPUT_EMPTY);
-            // A file that ends early gets an end-of-image marker, so the decoder stops
-            // with what it has.
-            WARNMS(info, JWRN_JPEG_EOF);
-            source->m_Buffer[0] = 0xFF;
-            source->m_Buffer[1] = JPEG_EOI;
-            count = 2;
-        }
-        source->m_AtStart = false;
-        source->m_Manager.next_input_byte = source->m_Buffer;
-        source->m_Manager.bytes_in_buffer = count;
-        return TRUE;
-    }
-
-    void JpegSkipInputData(j_decompress_ptr info, long count)
-    {
-        if (count <= 0)
-            return;
-        jpeg_source_mgr* source = info->src;
-        while (static_cast<size_t>(count) > source->bytes_in_buffer) {
-            count -= static_cast<long>(source->bytes_in_buffer);
-            JpegFillInputBuffer(info);
-        }
-        source->next_input_byte += count;
-        source->bytes_in_buffer -= static_cast<size_t>(count);
-    }
-
     struct JpegReadState {
         char const* m_FileName = nullptr;
         jpeg_decompress_struct m_Info = {};
         JpegErrorManager m_Errors;
-        JpegPakSource m_Source;
+        PakFileBytes m_Bytes; // the whole file, the decoder's source
         std::unique_ptr<Image> m_Image;
     };
 
@@ -111,17 +59,13 @@ namespace {
             return false;
 
         jpeg_create_decompress(&info);
-        state.m_Source.m_Manager.init_source = JpegInitSource;
-        state.m_Source.m_Manager.fill_input_buffer = JpegFillInputBuffer;
-        state.m_Source.m_Manager.skip_input_data = JpegSkipInputData;
-        state.m_Source.m_Manager.resync_to_restart = jpeg_resync_to_restart;
-        state.m_Source.m_Manager.term_source = JpegTermSource;
-        info.src = &state.m_Source.m_Manager;
+        // An empty file is an error here; a file that ends early gets an
+        // end-of-image marker with a warning, so the decoder stops with what it has.
+        jpeg_mem_src(&info, state.m_Bytes.m_Data.get(), static_cast<unsigned long>(state.m_Bytes.m_Size));
 
         jpeg_read_header(&info, TRUE);
         // Checked before decompression starts, so a huge header allocates nothing.
-        state.m_Image = AllocateImage(info.image_width, info.image_height, state.m_FileName);
-        if (!state.m_Image)
+        if (!CheckImageSize(info.image_width, info.image_height, state.m_FileName))
             return false;
         // Grey, YCbCr and RGB files decode straight into the image's rows as blue,
         // green, red, alpha 255 (libjpeg-turbo's extended output). Others (CMYK) come
@@ -131,21 +75,25 @@ namespace {
         if (direct)
             info.out_color_space = JCS_EXT_BGRA;
         jpeg_start_decompress(&info);
+        // Made once the decoder is set up, so a file it refuses there costs no image.
+        state.m_Image = AllocateImage(info.output_width, info.output_height, state.m_FileName);
+        if (!state.m_Image)
+            return false;
 
         uint32_t* pixel = state.m_Image->m_Bits.get();
         if (direct) {
-            // As many rows a call as the decoder makes at once (two for the
-            // usual halved colour), so that it writes them in place rather
-            // than through a row of its own.
+            // Room for a whole row group a call (as many rows as the tallest
+            // sampling: two for the usual halved colour, at most four). The
+            // decoder then converts all of a group's rows straight into the
+            // image in one call; offered one row, it needs a call for each.
             constexpr int kMostRows = 4;
-            int const batch = std::clamp(info.rec_outbuf_height, 1, kMostRows);
             while (info.output_scanline < info.output_height) {
                 JSAMPROW rows[kMostRows];
-                for (int i = 0; i < batch; ++i) {
+                for (int i = 0; i < kMostRows; ++i) {
                     JDIMENSION const y = std::min(info.output_scanline + i, info.output_height - 1);
                     rows[i] = reinterpret_cast<JSAMPROW>(pixel + static_cast<size_t>(y) * info.output_width);
                 }
-                jpeg_read_scanlines(&info, rows, static_cast<JDIMENSION>(batch));
+                jpeg_read_scanlines(&info, rows, kMostRows);
             }
         } else {
             int components = info.output_components;
@@ -205,21 +153,16 @@ namespace {
 
 std::unique_ptr<Image> ReadJPEGImage(char const* fileName)
 {
-    PakFilePtr file = OpenImageFile(fileName);
-    if (!file)
+    JpegReadState state;
+    if (!PakReadFileBytes(fileName, state.m_Bytes))
         return nullptr;
-
-    // The state holds the source's buffer and the decoder: kept off the stack of
-    // callers such as the loading thread.
-    auto state = std::make_unique<JpegReadState>();
-    state->m_FileName = fileName;
-    state->m_Source.m_File = file.get();
-    InstallErrorManager(state->m_Errors, *reinterpret_cast<j_common_ptr>(&state->m_Info), fileName);
-    bool decoded = DecodeJpeg(*state);
-    jpeg_destroy_decompress(&state->m_Info);
+    state.m_FileName = fileName;
+    InstallErrorManager(state.m_Errors, *reinterpret_cast<j_common_ptr>(&state.m_Info), fileName);
+    bool decoded = DecodeJpeg(state);
+    jpeg_destroy_decompress(&state.m_Info);
     if (!decoded)
         return nullptr;
-    return std::move(state->m_Image);
+    return std::move(state.m_Image);
 }
 
 bool WriteJPEG(char const* fileName, Image const* image)

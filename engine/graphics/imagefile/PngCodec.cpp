@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <png.h>
 
@@ -20,7 +21,8 @@ namespace {
         char const* m_FileName = nullptr;
         png_structp m_Png = nullptr;
         png_infop m_Info = nullptr;
-        PakFileHandle* m_File = nullptr; // reading only
+        PakFileBytes m_Bytes; // reading only: the whole file
+        size_t m_Position = 0; // and the next byte to read of it
         std::unique_ptr<Image> m_Image; // reading only
     };
 
@@ -37,12 +39,14 @@ namespace {
         LogImageError(state->m_FileName, "PNG warning: %s", message);
     }
 
-    // libpng's read callback: the bytes come through the pak layer; a short read is an error.
-    void PngPakRead(png_structp png, png_bytep data, png_size_t length)
+    // libpng's read callback: the next bytes of the file; a read past its end is an error.
+    void PngMemoryRead(png_structp png, png_bytep data, png_size_t length)
     {
         auto* state = static_cast<PngState*>(png_get_io_ptr(png));
-        if (PakFileRead(data, 1, static_cast<int>(length), state->m_File) != length)
+        if (length > state->m_Bytes.m_Size - state->m_Position)
             png_error(png, "Read Error");
+        std::memcpy(data, state->m_Bytes.m_Data.get() + state->m_Position, length);
+        state->m_Position += length;
     }
 
     bool DecodePng(PngState& state)
@@ -52,8 +56,12 @@ namespace {
         if (setjmp(png_jmpbuf(png)))
             return false;
 
-        png_set_read_fn(png, &state, PngPakRead);
+        png_set_read_fn(png, &state, PngMemoryRead);
         png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+        // Every chunk's CRC-32 is still checked, which catches a damaged file;
+        // the zlib stream's own Adler-32 sum over the inflated rows only checks
+        // the inflater again, and costs about a fourteenth of the decode.
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         png_read_info(png, info);
 
         png_uint_32 width = png_get_image_width(png, info);
@@ -111,13 +119,10 @@ namespace {
 
 std::unique_ptr<Image> ReadPNGImage(char const* fileName)
 {
-    PakFilePtr file = OpenImageFile(fileName);
-    if (!file)
-        return nullptr;
-
     PngState state;
+    if (!PakReadFileBytes(fileName, state.m_Bytes))
+        return nullptr;
     state.m_FileName = fileName;
-    state.m_File = file.get();
     state.m_Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, PngError, PngWarning);
     if (!state.m_Png) {
         LogImageError(fileName, "PNG: cannot create the decoder");

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
+#include <new>
 
 namespace {
 
@@ -134,6 +137,28 @@ bool PakReadWholeFile(std::string const& name, std::string& bytes)
     return true;
 }
 
+bool PakReadFileBytes(char const* name, PakFileBytes& bytes)
+{
+    bytes = PakFileBytes{};
+    PakFileHandle* file = PakFileOpen(name, "rb");
+    if (!file)
+        return false;
+    uint64_t size = static_cast<uint64_t>(file->m_Record ? file->m_Record->m_Size : 0);
+    if (file->m_File) {
+        // Unbuffered, the read below goes straight into the result in one call.
+        std::setvbuf(file->m_File, nullptr, _IONBF, 0);
+        if (!plat::GetOpenFileSize(file->m_File, size))
+            size = UINT64_MAX;
+    }
+    if (size <= INT32_MAX) {
+        bytes.m_Data.reset(new (std::nothrow) uint8_t[size]);
+        if (bytes.m_Data)
+            bytes.m_Size = PakFileRead(bytes.m_Data.get(), 1, static_cast<int>(size), file);
+    }
+    PakFileClose(file);
+    return bytes.m_Data != nullptr;
+}
+
 std::string PakNormalizeName(std::string const& name)
 {
     // A name from the root that lies inside the current folder is looked up
@@ -213,7 +238,8 @@ PakFileHandle* PakInterface::Open(char const* name, char const* mode)
 {
     if (!name || !mode)
         return nullptr;
-    if (IsReadMode(mode)) {
+    // Without an archive there is no name to look up (and no key to make).
+    if (!m_PakRecordMap.empty() && IsReadMode(mode)) {
         auto found = m_PakRecordMap.find(PakNormalizeName(name));
         if (found != m_PakRecordMap.end()) {
             auto* handle = new PakFileHandle;

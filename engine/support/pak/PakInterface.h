@@ -154,6 +154,20 @@ PakInterfaceBase* GetPakInterface();
 // the plain file); false, with bytes empty, when it cannot be opened.
 bool PakReadWholeFile(std::string const& name, std::string& bytes);
 
+// A whole file's bytes, as PakReadFileBytes gives them.
+struct PakFileBytes {
+    std::unique_ptr<uint8_t[]> m_Data;
+    size_t m_Size = 0;
+};
+
+// The whole file (a pak's copy first, then the plain file) in one piece of memory,
+// for a decoder that reads from memory: an archive entry is unscrambled in one
+// pass, a plain file read by one call of the size the file system reports (a
+// file that shrinks meanwhile gives the bytes it still had). False, with bytes
+// empty, when it cannot be opened, is not a regular file, is 2 GiB or larger
+// (as no entry can be), or does not fit in memory.
+bool PakReadFileBytes(char const* name, PakFileBytes& bytes);
+
 // The lookup key of a file name: separators become one backslash, a "dir\.."
 // pair is removed, a to z are upper-cased, and a name that starts at the root
 // inside the current folder is made relative to it.

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/support/StringHelpers.h"
@@ -36,22 +37,31 @@ namespace {
 
     // Where an element's opening tag at position ends, past its '>'; quoted
     // attribute values may hold '>'. selfClosed tells whether it ends in "/>".
+    // Searches by memchr: the scan runs over every file the game parses.
     size_t SkipTag(std::string const& text, size_t position, bool& selfClosed)
     {
-        char quote = 0;
-        for (; position < text.size(); ++position) {
-            char const character = text[position];
-            if (quote) {
-                quote = character == quote ? 0 : quote;
-            } else if (character == '"' || character == '\'') {
-                quote = character;
-            } else if (character == '>') {
-                selfClosed = text[position - 1] == '/';
-                return position + 1;
+        char const* const begin = text.data();
+        size_t const size = text.size();
+        auto find = [&](char character, size_t from, size_t to) {
+            void const* found = from < to ? std::memchr(begin + from, character, to - from) : nullptr;
+            return found ? static_cast<size_t>(static_cast<char const*>(found) - begin) : std::string::npos;
+        };
+        size_t end = find('>', position, size);
+        while (end != std::string::npos) {
+            size_t const quote = std::min(find('"', position, end), find('\'', position, end));
+            if (quote == std::string::npos) {
+                selfClosed = text[end - 1] == '/';
+                return end + 1;
             }
+            size_t const closing = find(text[quote], quote + 1, size);
+            if (closing == std::string::npos)
+                break;
+            position = closing + 1;
+            if (end < position)
+                end = find('>', position, size);
         }
         selfClosed = true;
-        return position;
+        return size;
     }
 
     // The position of the first element that opens deeper than kMaxXmlNesting,
@@ -98,13 +108,29 @@ namespace {
                 "line %d: elements nested deeper than %d", LineOf(text, tooDeep), kMaxXmlNesting);
             return false;
         }
+        // Only a multi-byte sequence that starts in the last few bytes can make
+        // TinyXML step past the terminator; such a text is parsed from a padded
+        // copy, every other one in place.
+        size_t const tail = std::min(text.size(), kEndPadding);
+        bool const needsPadding = std::any_of(
+            text.end() - static_cast<std::ptrdiff_t>(tail), text.end(), [](char c) { return (c & 0x80) != 0; });
         std::string padded;
-        padded.reserve(text.size() + kEndPadding);
-        padded = text;
-        padded.append(kEndPadding, '\0');
-        document.Parse(padded.c_str());
+        if (needsPadding) {
+            padded.reserve(text.size() + kEndPadding);
+            padded = text;
+            padded.append(kEndPadding, '\0');
+        }
+        char const* const source = needsPadding ? padded.c_str() : text.c_str();
+        // Nothing reads the nodes' rows and columns, and keeping them count is a
+        // fifth of the parse (a tab size of 0 turns it off); only an error's
+        // line is wanted, so a text that fails is parsed once more with them.
+        int const tabSize = document.TabSize();
+        document.SetTabSize(0);
+        document.Parse(source);
+        document.SetTabSize(tabSize);
         if (!document.Error())
             return true;
+        document.Parse(source);
         reason = document.ErrorRow() > 0
             ? Engine::FormatString("line %d: %s", document.ErrorRow(), document.ErrorDesc())
             : std::string(document.ErrorDesc());

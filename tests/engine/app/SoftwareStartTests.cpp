@@ -1,6 +1,8 @@
 // A start that draws in software on a machine whose 3D test results are kept
-// loads no OpenGL driver: the test waits until its answer is asked for. The
-// results are stored by a child process, so this one has loaded nothing.
+// loads no OpenGL driver: without 3D switched on by itself the test waits until
+// its answer is asked for, and with it the stored results are found without
+// asking the driver. The results are stored by a child process, so this one
+// has loaded nothing.
 #include "engine/app/AppBase.h"
 #include "engine/graphics/d3d/D3DTester.h"
 #include "engine/graphics/display/DDInterface.h"
@@ -38,25 +40,36 @@ std::string DriverLines()
     return found;
 }
 
-using SoftwareStart = UserFoldersTest;
+class SoftwareStart : public UserFoldersTest {
+protected:
+    // Runs the settings' set-up in a child process, which ends with it.
+    void StoreInAChild(void (*store)(StartApp& setup))
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_EQ(DriverLines(), "");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            StartApp setup;
+            store(setup);
+            std::_Exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+};
 
 }
 
 TEST_F(SoftwareStart, WithTheChoiceStoredOffItMapsNoGLDriverUntilTheTestIsAskedFor)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_EQ(DriverLines(), "");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        StartApp setup;
+    StoreInAChild([](StartApp& setup) {
         StoreThe3DChoice(setup);
         setup.RegistryWriteBoolean("Is3D", false);
-        std::_Exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    });
+    if (HasFatalFailure())
+        return;
 
     StartApp app;
     app.MakeWindow();
@@ -74,4 +87,24 @@ TEST_F(SoftwareStart, WithTheChoiceStoredOffItMapsNoGLDriverUntilTheTestIsAskedF
     bool stored = true;
     EXPECT_TRUE(app.RegistryReadBoolean("Is3D", &stored));
     EXPECT_FALSE(stored);
+}
+
+TEST_F(SoftwareStart, WithStoredResultsThatWarnTheTestAtTheStartMapsNoGLDriver)
+{
+    // No choice stored: the start tests by itself and takes the results.
+    StoreInAChild([](StartApp& setup) { StoreThe3DTestResults(setup, "Unsupported video card: stored"); });
+    if (HasFatalFailure())
+        return;
+
+    StartApp app;
+    app.MakeWindow();
+    ASSERT_TRUE(app.m_DDInterface && app.m_DDInterface->m_Initialized);
+    ASSERT_NE(app.m_DDInterface->m_D3DTester, nullptr);
+    EXPECT_FALSE(app.m_DDInterface->m_D3DTester->m_NoStoredResults);
+    EXPECT_EQ(app.m_DDInterface->m_D3DTester->m_Warning, "Unsupported video card: stored");
+    EXPECT_FALSE(app.Is3DAccelerated());
+    EXPECT_TRUE(app.Has3DTestPassed());
+    bool stored = false;
+    EXPECT_FALSE(app.RegistryReadBoolean("Is3D", &stored));
+    EXPECT_EQ(DriverLines(), "");
 }

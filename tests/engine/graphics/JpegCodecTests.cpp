@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 
 #include "engine/graphics/imagefile/JpegCodec.h"
+#include "engine/support/pak/PakInterface.h"
+#include "engine/support/pak/PakWriter.h"
 #include "tests/engine/graphics/ImageTestFiles.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -125,6 +127,34 @@ TEST_F(JpegCodecTest, TruncatedFileKeepsTheDecodedPartWithoutCrashing)
     EXPECT_EQ(image->GetHeight(), 128);
     EXPECT_NEAR(static_cast<int>(image->m_Bits[0] >> 16 & 0xFF), 0x20, 4); // the first rows were decoded
     EXPECT_NEAR(static_cast<int>(image->m_Bits[0] & 0xFF), 0x60, 4);
+}
+
+// A file inside a pak is read from the archive's unscrambled copy: the same
+// pixels as the plain file, whole or cut short.
+TEST_F(JpegCodecTest, PakMemberDecodesAsThePlainFile)
+{
+    std::mt19937 random(5);
+    auto original
+        = MakeImage(64, 48, [&](int, int y) { return y < 8 ? 0xFF804020u : static_cast<uint32_t>(random()); });
+    ASSERT_TRUE(ImageLib::WriteJPEG(m_Folder.Path("source.jpg").c_str(), original.get()));
+    Bytes const whole = ReadBytes(m_Folder.Path("source.jpg"));
+    Bytes const cut(whole.begin(), whole.begin() + whole.size() / 2);
+    Engine::Testing::WorkingFolder working(m_Folder.Root());
+    PakWriter writer;
+    writer.AddEntry("packed\\whole.jpg", whole, 0);
+    writer.AddEntry("packed\\cut.jpg", cut, 0);
+    std::string error;
+    ASSERT_TRUE(writer.Write("images.pak", error)) << error;
+    ASSERT_TRUE(gPakInterface->AddPakFile(m_Folder.Path("images.pak")));
+
+    for (auto const& [name, bytes] : { std::pair("whole.jpg", whole), std::pair("cut.jpg", cut) }) {
+        auto plain = ImageLib::ReadJPEGImage(m_Folder.Write(name, bytes).c_str());
+        auto member = ImageLib::ReadJPEGImage((std::string("packed/") + name).c_str());
+        ASSERT_TRUE(plain && member) << name;
+        EXPECT_EQ(member->GetWidth(), 64);
+        EXPECT_EQ(member->GetHeight(), 48);
+        EXPECT_EQ(Pixels(*member), Pixels(*plain)) << name;
+    }
 }
 
 TEST_F(JpegCodecTest, DamagedFilesAreRefused)

@@ -238,11 +238,24 @@ TEST(HostileXml, NestingPastTheLimitIsRefusedWithItsLine)
         manyEmpty += "<a/>";
     manyEmpty += "</data>";
     std::string const markupInside = "<data><!-- <a><a><a> --><![CDATA[<b><b>]]><c x=\"<d>\" y='>'/></data>";
+    // Every level's tag holds quotes with '>' and "/>" in them, at lengths that
+    // put the marks at every place of the scan's blocks.
+    auto const quotedLevels = [](int depth) {
+        std::string text = "<data>";
+        for (int i = 0; i < depth; ++i)
+            text += "<a x=\"" + std::string(static_cast<size_t>(i % 17), '>') + "\" y='/>" + "\"'>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text + "</data>";
+    };
     Case const cases[] = {
         { "at the limit", atLimit, true },
         { "one past it", overLimit, false },
         { "a thousand empty elements side by side", manyEmpty, true },
         { "tags in comments, character data and attributes", markupInside, true },
+        { "quoted marks on every level, at the limit", quotedLevels(kelvo::kMaxXmlNesting - 1), true },
+        { "quoted marks on every level, one past it", quotedLevels(kelvo::kMaxXmlNesting), false },
+        { "a multi-byte sequence begun in the last byte", "<data/>\xF0", true },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.m_Name);

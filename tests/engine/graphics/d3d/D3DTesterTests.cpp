@@ -169,23 +169,49 @@ TEST_F(D3DTesterGL, BlendTestsPassAndStoredResultsSkipTheDrawing)
     EXPECT_EQ(host.m_Store.m_Integers["Version"], 2u);
     EXPECT_EQ(host.m_Store.m_Data["DisplayGUID"].size(), 16u);
 
-    // A stored pass with a warning is taken as it stands: no scene is drawn.
+    // A stored pass with a warning is taken as it stands: no driver is
+    // asked for the card's name and no scene is drawn.
+    MemoryStore const stored = host.m_Store;
     host.m_Store.m_Strings["Warning"] = "kept";
     D3DTester second(&host);
     second.SetVidMemoryConstraints(6, 14);
     second.TestD3D();
     EXPECT_FALSE(second.m_NoStoredResults);
     EXPECT_EQ(second.m_Warning, "kept");
+    EXPECT_EQ(second.m_DisplayDescription, "");
     EXPECT_EQ(second.m_TestImage.m_Width, 0);
 
-    // Other thresholds or a stored failure are tested again.
-    host.m_Store.m_Strings["FailureReason"] = "old failure";
-    D3DTester third(&host);
-    third.SetVidMemoryConstraints(6, 14);
-    third.TestD3D();
-    EXPECT_EQ(third.m_FailureReason, "");
-    EXPECT_EQ(host.m_Store.m_Strings["FailureReason"], "");
-    EXPECT_EQ(third.m_TestImage.m_Width, 100);
+    // Results of another display or thresholds, or a stored failure, are
+    // tested again and stored anew.
+    struct Case {
+        char const* m_Change;
+        void (*m_Apply)(MemoryStore&);
+        bool m_NoStoredResults;
+    };
+    Case const cases[] = {
+        { "another display", [](MemoryStore& s) { s.m_Data["DisplayGUID"][3] ^= 1; }, true },
+        { "an older layout", [](MemoryStore& s) { s.m_Integers["Version"] = 1; }, true },
+        { "another minimum", [](MemoryStore& s) { s.m_Integers["MinVidMemory"] = 4; }, true },
+        { "another recommendation", [](MemoryStore& s) { s.m_Integers["RecVidMemory"] = 16; }, true },
+        { "a stored failure", [](MemoryStore& s) { s.m_Strings["FailureReason"] = "old failure"; }, false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.m_Change);
+        host.m_Store = stored;
+        host.m_Store.m_Strings["Warning"] = "old warning";
+        c.m_Apply(host.m_Store);
+        D3DTester again(&host);
+        again.SetVidMemoryConstraints(6, 14);
+        again.TestD3D();
+        EXPECT_EQ(again.m_NoStoredResults, c.m_NoStoredResults);
+        EXPECT_EQ(again.m_FailureReason, "");
+        EXPECT_EQ(again.m_Warning, "");
+        EXPECT_NE(again.m_DisplayDescription, "");
+        EXPECT_EQ(again.m_TestImage.m_Width, 100);
+        EXPECT_EQ(host.m_Store.m_Data, stored.m_Data);
+        EXPECT_EQ(host.m_Store.m_Integers, stored.m_Integers);
+        EXPECT_EQ(host.m_Store.m_Strings, stored.m_Strings);
+    }
 }
 
 TEST_F(D3DTesterGL, AReplayTakesTheRecordedDecisionWithoutGL)

@@ -213,6 +213,49 @@ TEST_F(PakTest, ReadsWholeElementsAndCopiesTheTrailingPart)
     m_Pak.Close(handle);
 }
 
+// A decoder's whole file in one piece: the entry unscrambled, else the plain
+// file, and nothing for a name that is neither or for a folder.
+TEST_F(PakTest, WholeFileBytesComeFromTheEntryOrThePlainFile)
+{
+    std::mt19937 random(11);
+    std::vector<uint8_t> packed(70'000);
+    for (uint8_t& value : packed)
+        value = static_cast<uint8_t>(random());
+    std::vector<uint8_t> const plain(packed.rbegin(), packed.rend());
+    std::vector<uint8_t> const empty;
+    PakWriter writer;
+    writer.AddEntry("whole\\entry.bin", packed, 0);
+    writer.AddEntry("whole\\empty.bin", {}, 0);
+    std::string error;
+    ASSERT_TRUE(writer.Write("whole.pak", error)) << error;
+    ASSERT_TRUE(gPakInterface->AddPakFile((m_Root / "whole.pak").string()));
+    WriteFile("Whole/Plain.bin", plain);
+    WriteFile("whole/plain-empty.bin", empty);
+    fs::create_directories(m_Root / "whole" / "folder");
+
+    struct Case {
+        char const* m_Name;
+        std::vector<uint8_t> const* m_Bytes; // null where nothing is found
+    };
+    Case const cases[] = {
+        { "whole/entry.bin", &packed },
+        { "whole/empty.bin", &empty },
+        { "Whole\\Plain.bin", &plain },
+        { "WHOLE/PLAIN.BIN", &plain },
+        { "whole/plain-empty.bin", &empty },
+        { "whole/none.bin", nullptr },
+        { "whole/folder", nullptr },
+    };
+    for (Case const& c : cases) {
+        PakFileBytes bytes;
+        bytes.m_Size = 99;
+        EXPECT_EQ(PakReadFileBytes(c.m_Name, bytes), c.m_Bytes != nullptr) << c.m_Name;
+        EXPECT_EQ(bytes.m_Data != nullptr, c.m_Bytes != nullptr) << c.m_Name;
+        std::vector<uint8_t> const read(bytes.m_Data.get(), bytes.m_Data.get() + bytes.m_Size);
+        EXPECT_EQ(read, c.m_Bytes ? *c.m_Bytes : empty) << c.m_Name;
+    }
+}
+
 // The block-wise unscrambling gives the byte-wise one at every length
 // around the block sizes, around the length from which it streams its stores
 // past the caches, and at every alignment of source and target (the target
