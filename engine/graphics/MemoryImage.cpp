@@ -178,12 +178,29 @@ uint16_t const* MemoryImage::GetNativeCopy16(DDInterface* display)
 {
     if (m_Native16)
         return m_Native16.get();
-    uint32_t const* native = GetNativeAlphaCopy(display);
     size_t count = static_cast<size_t>(m_Width) * m_Height;
-    uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
     auto packed = NewArray<uint16_t>(count);
-    for (size_t i = 0; i < count; ++i)
-        packed[i] = static_cast<uint16_t>(native[indices ? indices[i] : i]);
+    if (m_NativeAlpha || m_Palette) {
+        uint32_t const* native = GetNativeAlphaCopy(display);
+        uint8_t const* indices = m_Palette ? m_PaletteIndices.get() : nullptr;
+        for (size_t i = 0; i < count; ++i)
+            packed[i] = static_cast<uint16_t>(native[indices ? indices[i] : i]);
+    } else {
+        // Packed from the premultiplied words a stretch at a time: an opaque
+        // picture that is only copied to a 16-bit display (a background) then
+        // keeps no 32-bit copy of a whole screen beside its bits.
+        ScanAlphaAfterChange();
+        PixelFormat format = NativeFormat(display);
+        ARGB const* bits = GetBits();
+        constexpr size_t kStretch = 1024;
+        uint32_t words[kStretch];
+        for (size_t start = 0; start < count; start += kStretch) {
+            size_t length = std::min(kStretch, count - start);
+            ImageCacheRows::Premultiply(words, bits + start, length, format);
+            for (size_t i = 0; i < length; ++i)
+                packed[start + i] = static_cast<uint16_t>(words[i]);
+        }
+    }
     m_Native16 = std::move(packed);
     return m_Native16.get();
 }

@@ -370,7 +370,9 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
         }
         if (m_LockDisabled)
             return;
-        uint32_t const* words = source->GetNativeAlphaCopy(m_DDInterface);
+        // The source's copies are fetched where a draw reads them: an opaque
+        // source copied to a 16-bit surface needs only its 16-bit copy, so its
+        // 32-bit copy is never made for it.
         DrawLocked(*this, [&](auto format) {
             using F = decltype(format);
             // A palettised source keeps to its indices, the smaller form.
@@ -379,10 +381,11 @@ void DDImage::NormalBlt(Image* src, int x, int y, Rect const& srcRect, Color con
                     PackedCopy<F>(
                         View<F>(m_LockedDesc), *source, source->GetNativeCopy16(m_DDInterface), x, y, srcRect);
                 else
-                    PackedCopy<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect);
+                    PackedCopy<F>(
+                        View<F>(m_LockedDesc), *source, source->GetNativeAlphaCopy(m_DDInterface), x, y, srcRect);
                 return;
             }
-            OpaqueCopy<F>(View<F>(m_LockedDesc), *source, words, x, y, srcRect);
+            OpaqueCopy<F>(View<F>(m_LockedDesc), *source, source->GetNativeAlphaCopy(m_DDInterface), x, y, srcRect);
         });
         return;
     }

@@ -196,7 +196,8 @@ TEST_F(SurfaceBlitTest, OpaqueBlitsAgreeWithTheMemoryImage)
 
 // An opaque copy onto a 16-bit surface reads the source's pixels packed to
 // 16 bits: a rectangle from inside the source lands pixel for pixel, and
-// changed pixels are copied as they now are.
+// changed pixels are copied as they now are. The source keeps no 32-bit copy
+// for it (a full-screen background would hold one of 3 MB).
 TEST_F(SurfaceBlitTest, OpaqueCopyOnto565FollowsTheSourcePixels)
 {
     std::mt19937 random(9);
@@ -208,6 +209,7 @@ TEST_F(SurfaceBlitTest, OpaqueCopyOnto565FollowsTheSourcePixels)
             p = 0xFF000000 | (random() & 0xFFFFFF);
         source->SetBits(sprite.data(), 16, 8, true);
         m_Test565.Screen().Blt(source.get(), 3, 5, Rect(2, 1, 12, 6), Color::White, DRAWMODE_NORMAL);
+        EXPECT_EQ(source->m_NativeAlpha, nullptr);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 12; ++x)
                 ASSERT_EQ(Pixel(m_Test565, 3 + x, 5 + y), to565(sprite[(1 + y) * 16 + 2 + x]))
