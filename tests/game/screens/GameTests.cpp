@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -163,9 +165,8 @@ protected:
     }
 
     // Starts the loading thread with one update and waits until it has loaded the
-    // group "Game". The game is not updated while it waits: an update that saw the
-    // group loaded would switch the screens there, in the middle of the wait, or
-    // leave that to the caller's next update, by the thread's timing.
+    // group "Game". The game is not updated while it waits. The starting update
+    // itself switches the screens when the thread is done before it looks.
     void WaitForGameGroup()
     {
         m_Game->Update();
@@ -208,9 +209,15 @@ TEST_F(GameState, ANewGameStartsOnTheMapAndAScreenRequestWaitsForTheIdleOverlayA
     g_Log.clear();
     WaitForGameGroup();
     game.Update();
-    ASSERT_GE(g_Log.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(g_Log.end() - 4, g_Log.end()),
+    // The switch comes in the update that first sees "Game" loaded: the one
+    // that started the loader, when the thread was that quick, or the next.
+    auto const leave = std::find(g_Log.begin(), g_Log.end(), "new-map Leave");
+    ASSERT_GE(g_Log.end() - leave, 4);
+    EXPECT_EQ(std::vector<std::string>(leave, leave + 4),
         (std::vector<std::string>{ "new-map Leave", "new-map deleted", "play Start", "play UpdateState" }));
+    EXPECT_LE(g_Log.end() - leave, 5);
+    for (auto entry = leave + 4; entry != g_Log.end(); ++entry)
+        EXPECT_EQ(*entry, "play UpdateState");
     EXPECT_EQ(Screen(game)->m_Game, &game);
 }
 
