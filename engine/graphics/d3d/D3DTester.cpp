@@ -204,13 +204,11 @@ bool D3DTester::PrepareTest()
     // The identity is read without starting a driver, so stored results
     // settle the test before any GL context maps the driver into the process.
     m_DisplayGUID = IdentityHash(plat::ReadDisplayIdentity());
-    if (m_UseRegistry) {
-        if (ReadPreviousResults())
-            return false;
-        // A stored failure is tested again from clear results.
-        m_FailureReason.clear();
-        m_Warning.clear();
-    }
+    if (m_UseRegistry && ReadPreviousResults())
+        return false;
+    // The test starts from clear results; a stored failure is tested again.
+    m_FailureReason.clear();
+    m_Warning.clear();
     try {
         std::string reason;
         if (plat::HasDisplay()) {
@@ -238,8 +236,6 @@ bool D3DTester::PrepareTest()
         }
         if (m_UseRegistry)
             m_ResultsChanged = true;
-        m_FailureReason.clear();
-        m_Warning.clear();
 
         if (!info.m_DriverFile.empty())
             m_DriverYear = FileYear(info.m_DriverFile);
